@@ -1,0 +1,31 @@
+# Thin wrapper over the CMake presets.
+PRESET ?= release
+JOBS ?= $(shell nproc)
+
+.PHONY: deps build play test bench assets asan clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+play: build
+	build/$(PRESET)/brackenmaw
+
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+bench: build
+	build/$(PRESET)/brackenmaw-bench
+
+assets: deps
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build --preset $(PRESET) --target assets -j $(JOBS)
+
+asan:
+	$(MAKE) test PRESET=asan
+
+clean:
+	rm -rf build

@@ -1,0 +1,110 @@
+#pragma once
+// The services a backend supplies to the runtime. The SDL backend (platform/sdl) implements them
+// for the real game; the headless backend (platform/headless) for tests and the harness.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bm {
+
+/// Pixels per logical point pick the image variant: at least 2.13 takes "@3", at least 2 "@2",
+/// below that the base file. Returns the file name to load ("Interface/A@2.png").
+std::string VariantFile(std::string_view baseFile, double pixelsPerPoint);
+/// 1, 2 or 3 for the same thresholds.
+int VariantScale(double pixelsPerPoint);
+
+struct ImageInfo {
+    bool found = false;
+    int texture = -1;
+    /// Size of the base (1x) file in pixels, taken as logical points for an image shown at its
+    /// natural size.
+    float naturalWidth = 0, naturalHeight = 0;
+};
+
+/// Alpha of an image, decoded once, for mask clipping.
+struct AlphaMap {
+    int width = 0, height = 0;
+    std::vector<uint8_t> alpha;  // row-major
+    /// u, v in 0..1 across the image; 0 outside.
+    float Sample(float u, float v) const;
+};
+
+class ImageStore {
+public:
+    virtual ~ImageStore() = default;
+    /// Resolves (and loads, once) an image by its base file name. Never called per frame.
+    virtual ImageInfo Find(const std::string& file) = 0;
+    /// The alpha of a found texture, or nullptr when not available.
+    virtual const AlphaMap* Alpha(int texture) = 0;
+    /// Drops cached images that no display object uses any more (low-memory warning).
+    virtual void ReleaseUnused() {}
+};
+
+class TextMetrics {
+public:
+    virtual ~TextMetrics() = default;
+    /// Size in logical points of one line of text at a point size.
+    virtual void Measure(const std::string& text, const std::string& face, float size, float& width,
+                         float& height) const = 0;
+};
+
+/// Numbered channels from 1; channels 1 and 2 are reserved for music (never picked for "any").
+class Audio {
+public:
+    using Handle = int;  // -1: not loaded
+    virtual ~Audio() = default;
+    /// Whole-loaded effect.
+    virtual Handle LoadSound(const std::string& file) = 0;
+    /// Streamed music.
+    virtual Handle LoadStream(const std::string& file) = 0;
+    virtual void Dispose(Handle handle) = 0;
+    /// Plays on the given channel, or on any free unreserved channel when channel is 0.
+    /// loops: 0 once, -1 endless. Returns the channel used, or 0 when nothing played.
+    virtual int Play(Handle handle, int channel, int loops) = 0;
+    virtual void Stop(int channel) = 0;
+    virtual void Pause(int channel) = 0;
+    virtual void Resume(int channel) = 0;
+    /// 0..1
+    virtual void SetVolume(int channel, float volume) = 0;
+    /// Playing or paused.
+    virtual bool IsActive(int channel) const = 0;
+    virtual bool IsPaused(int channel) const = 0;
+    /// The file last played on a channel, empty if none.
+    virtual std::string FileOn(int channel) const = 0;
+    virtual int ChannelCount() const = 0;
+};
+
+/// The application's documents folder.
+class Files {
+public:
+    virtual ~Files() = default;
+    virtual std::optional<std::string> Read(const std::string& name) const = 0;
+    /// Writes through a temporary file and a rename, so a crash leaves the old or the new file.
+    virtual bool WriteAtomic(const std::string& name, const std::string& content) = 0;
+    virtual std::string Folder() const = 0;
+};
+
+struct LocalDate {
+    int year = 2011, month = 1, day = 1;
+};
+
+class Device {
+public:
+    virtual ~Device() = default;
+    virtual LocalDate Today() const = 0;
+    /// Wall-clock seconds since the epoch.
+    virtual int64_t WallSeconds() const = 0;
+    virtual void SetStatusBarHidden(bool hidden) = 0;
+    virtual void SetIdleTimerEnabled(bool enabled) = 0;
+};
+
+class Console {
+public:
+    virtual ~Console() = default;
+    virtual void Log(std::string_view line) = 0;
+};
+
+}  // namespace bm
