@@ -1,0 +1,143 @@
+#pragma once
+// The battle's shared state: one object owned by the `gameplay` scene, living exactly as long as the
+// scene. Every battle and enemy module reads and writes these fields by their names. Times are
+// milliseconds of the platform clock; positions are logical points; rates are per frame.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "platform/Display.h"
+#include "platform/Runtime.h"
+
+namespace bm {
+
+class gameplay;
+
+struct TrailPoint {
+    float x = 0, y = 0;
+};
+
+/// A fixed list of random numbers read in rotation. A read advances the position first (wrapping),
+/// then returns the element there, so the first read gives the second element.
+struct RandomCycle {
+    std::vector<int> values;
+    size_t position = 0;  // 0-based index of the element read last; starts at the first element
+    int Next();
+};
+
+struct BattleState {
+    BattleState(Game& game, gameplay& scene) : game(game), rt(game.rt), scene(scene) {}
+    BattleState(const BattleState&) = delete;
+    BattleState& operator=(const BattleState&) = delete;
+
+    Game& game;
+    Runtime& rt;
+    gameplay& scene;
+
+    // ---- display layers, bottom to top
+    GroupRef BattleGroup;
+    GroupRef PreloadLayer;   // hidden; one copy of every rig image in use
+    GroupRef BackdropLayer;  // fixed far backdrop
+    GroupRef WorldGroup;     // moved by the camera: StageLayer, EnemyLayer, DecalLayer
+    GroupRef StageLayer;
+    GroupRef EnemyLayer;     // children are LayerObjects: "Enemy", "Body" or "Mover"
+    GroupRef DecalLayer;
+    GroupRef OverlayLayer;   // GoreOverlay
+    GroupRef HudLayer;
+    GroupRef ResultLayer;    // pause, options, victory and defeat screens
+
+    // ---- shared fields, first values as at build
+    int StartingWeapon = 1;
+    int BattleScore = 0;
+    double ScoreMultiplier = 1.0;
+    int DailyScoreMax = 0;
+    int Difficulty = 1;
+    int CameraOffset = 0;
+    int CameraSpeed = 15;
+    std::string CameraMode = "false";  // "false", "Pan" or "Shake"
+    int WavePhase = 1;
+    int SpawnTimer = 0;
+    int SpawnInterval = 0;
+    int EnemiesSpawned = 0;
+    int EnemiesKilled = 0;
+    std::string GameState = "Intro";  // "Intro", then "Gameplay"
+    int SpawnPointIndex = 1;          // 1-based into SpawnXpoint / SpawnYpoint
+    int GroundY = 290;
+    int HorizonY = 0;
+    int SpawnQuota = 0;
+    std::vector<int> LaneX{60, 100, 140, 180, 220, 240, 300, 340, 380, 420};
+    std::vector<bool> LaneFree = std::vector<bool>(10, true);
+    std::vector<int> FreeLanes;
+    std::vector<int> KindWeights;
+    std::vector<std::string> EnemyKinds{"Basic", "Stalker", "Tank", "Slasher", "Thrower"};
+    std::vector<std::string> KindPool;
+    double PlayerLife = 100;
+    bool StaminaExhausted = false;
+    bool ChainsawRunning = false;
+    int ExhaustTimer = 0;
+    double StaminaRegen = 0.5;
+    double Stamina = 100;
+    int Armor = 0;
+    int Ammo = 0;
+    double Fuel = 0;
+    std::string EquippedWeapon = "None";
+    std::string WeaponClass = "Melee";
+    std::string WeaponUsageType;  // empty until the first weapon change
+    double WeaponDamage = 0;
+    double WeaponCost = 0;
+    double WeaponSplash = 0;
+    int HeadshotKills = 0;
+    bool Untouched = true;
+    int64_t BattleStartTime = 0;
+    int64_t PauseStartTime = 0;
+    int64_t PausedTime = 0;
+    int64_t BattleTime = 0;
+    bool SlashSoundReady = true;
+    double TrailWidth = 5;
+    int TrailTime = 300;
+    std::vector<TrailPoint> SwipeTrail;  // newest first, at most 2
+    bool Winded = false;
+    std::vector<int> CamSpawnPoints;
+    std::vector<int> CameraPresets;
+    std::vector<int> SpawnXpoint;
+    std::vector<int> SpawnYpoint;
+
+    // swipe settings
+    static constexpr int kSlashSoundPauseMs = 150;
+    static constexpr float kSlashSoundDistance = 20;
+    static constexpr size_t kTrailLength = 2;
+
+    // ---- random cycles
+    RandomCycle SpawnPatternCycle;  // 15 values 1..10
+    RandomCycle SideCycle;          // 15 values 1..2
+    RandomCycle CamPopsCycle;       // 10 values 3..5
+};
+
+/// Base of every child of EnemyLayer.
+class LayerObject : public Group {
+public:
+    std::string Type;  // "Enemy", "Body" or "Mover"
+};
+
+// ---- operations the battle modules offer one another (src/battle)
+int NextSpawnPattern(BattleState& b);
+int NextSide(BattleState& b);
+int NextCamPopsCount(BattleState& b);
+void ResetCamSpawnPoints(BattleState& b);
+bool LongsSpawnPossible(BattleState& b);
+/// Sets SpawnPointIndex to a spawn point in the view's inner band, other than the last one.
+void PickLongsSpawnPoint(BattleState& b);
+void HurtPlayer(BattleState& b, int damage, const std::string& direction, const std::string& attackType);
+void ShowScore(BattleState& b);
+
+// ---- operations of the enemy modules (src/battle/enemies)
+void CreateZombie(BattleState& b, const std::string& placement);
+void PreloadRigImages(BattleState& b);
+/// Step 7 of a battle frame: every child of EnemyLayer, top-most first.
+void EnemyLoop(BattleState& b);
+void DeathEmitter(BattleState& b, float x, float y, float scale);
+void CreateProjectile(BattleState& b, const std::string& kind, float x, float y);
+
+}  // namespace bm
