@@ -1,0 +1,157 @@
+#pragma once
+// The objects of EnemyLayer: zombies ("Enemy"), thrown crowbars ("Mover") and death splashes
+// ("Body"). Each is a display group carrying its record's fields by name.
+//
+// For the hit search: a blow that lands on part `p` of an active zombie `e` does
+//     p->Life -= 2 * WeaponDamage;
+//     if (e->Life > 0) e->DealDamage(WeaponDamage * factor, p->Name);
+// (factor 2 for "Head", 1 for "Body", 0.5 for the arms). Walk the zombie's children from the last to
+// the first and map each one to its part with PartAtChild(i); a part with Life <= 0 cannot be struck.
+// A melee slash also sets e->StunSlash. A thrown object takes ThrownObject::DealDamage(damage).
+// DealDamage may remove the object from EnemyLayer: hold a reference while calling it if the
+// object is used afterwards.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battle/BattleState.h"
+
+namespace bm {
+
+namespace movieclip {
+class Anim;
+}
+
+/// The six body parts, in the order their sprites are built (and preloaded).
+enum class PartId { RightUpperArm = 0, LeftUpperArm, Body, Head, RightLowerArm, LeftLowerArm };
+inline constexpr size_t kPartCount = 6;
+const char* PartName(PartId id);
+
+/// The attitudes a rig can be posed in. WalkC exists for "Basic" only; AltStrike not for "Slasher"
+/// and "Thrower" (their strike is always the plain one).
+enum class Pose { WalkA = 0, WalkB, WalkC, Raised, Strike, AltStrike };
+
+/// One body part: a frame-sequence sprite with one frame per view of the kind, and the part's own
+/// life (a limb comes off once it is below 1).
+struct EnemyPart {
+    PartId id = PartId::Body;
+    std::string Name;
+    double Life = 0;
+    std::shared_ptr<movieclip::Anim> sprite;
+};
+
+/// Statistics of a kind at a difficulty, before the random part of Speed.
+struct KindStats {
+    int AttackPower = 0;
+    double Life = 0;
+    int Score = 0;
+    int AttackSpeed = 0;
+    int SpeedBase = 0;  // Speed = SpeedBase + random 1 to 6
+    double SizeModifier = 1;
+};
+
+/// Index of a kind in EnemyKinds order (0 "Basic" .. 4 "Thrower"), or -1.
+int KindIndex(std::string_view kind);
+KindStats StatsFor(std::string_view kind, int difficulty);
+
+class Enemy : public LayerObject {
+public:
+    explicit Enemy(BattleState& battle);
+
+    // ---- the enemy record
+    std::string Name;    // the kind: "Basic", "Stalker", "Tank", "Slasher", "Thrower"
+    std::string Action;  // "Walking", "Stand Still", "StepNegitiveDirection", ...
+    int StunCounter = 0;
+    bool StunSlash = false;
+    double SetScale = 1;  // current depth scale, applied to both scales of the group
+    double SizeModifier = 1;
+    double IntroSlidePoint = 0;  // world x; "SidePops" only
+    bool HeadAttached = true;
+    bool LeftUpperArmAttached = true;
+    bool RightUpperArmAttached = true;
+    bool LeftLowerArmAttached = true;
+    bool RightLowerArmAttached = true;
+    int AttackPower = 0;
+    double Life = 0;
+    int Score = 0;
+    int Position = 1;
+    int NextPosition = 2;
+    int MoveRate = 10;
+    int PosTimer = 10;
+    int AttackTimer = 0;
+    int AttackSpeed = 25;
+    int Speed = 15;
+    double ProxyWidth = 0;  // unscaled rig width in walk pose A, taken at creation
+
+    /// Takes damage; at 0 or less the zombie dies once: splash, kill count, headshot when `part` is
+    /// "Head", removal from EnemyLayer, score. `part` is empty when no part was struck.
+    void DealDamage(double damage, std::string_view part = {});
+
+    /// "Enemy", alive and with its head on: only such a zombie moves, blocks, attacks and is hit.
+    bool IsActive() const;
+
+    // ---- the rig
+    /// Builds the six part sprites of the kind in `Name` with lives from `Life`, poses walk A.
+    void BuildRig();
+    void ApplyPose(Pose pose);
+    /// The pose applied last.
+    Pose CurrentPose() const { return pose_; }
+    /// The part shown as child `childIndex` of the group (drawing order), or nullptr.
+    EnemyPart* PartAtChild(size_t childIndex);
+    EnemyPart* PartOf(const DisplayObject* child);
+    EnemyPart* PartNamed(std::string_view name);
+    EnemyPart& Part(PartId id) { return parts_[static_cast<size_t>(id)]; }
+    const EnemyPart& Part(PartId id) const { return parts_[static_cast<size_t>(id)]; }
+
+    /// Unscaled width and height of the rig as it now stands (shown parts only).
+    double RigWidth() const;
+    double RigHeight() const;
+    /// y + half the unscaled rig height x SetScale.
+    double FootLine() const;
+    /// Puts SetScale into both scales of the group.
+    void ApplyScale();
+    /// Depth scale at the current y with the kind's size factor, uncapped.
+    double DepthScale() const;
+
+    BattleState& battle;
+    int kindIndex = 0;  // Name as an index into EnemyKinds order
+
+private:
+    void BoundsAsPosed(double& x1, double& y1, double& x2, double& y2) const;
+    std::array<EnemyPart, kPartCount> parts_;
+    Pose pose_ = Pose::WalkA;
+};
+
+/// A crowbar in flight ("Mover"): grows and turns until it reaches the player.
+class ThrownObject : public LayerObject {
+public:
+    explicit ThrownObject(BattleState& battle);
+    double SetScale = 1;
+    double Life = 5;
+    bool Destructable = true;
+    /// The first hit only lowers Life; a hit that finds Life at or below 0 destroys the object.
+    void DealDamage(double damage);
+
+    BattleState& battle;
+    std::shared_ptr<movieclip::Anim> sprite;
+};
+
+/// The splash a zombie leaves where it dies ("Body"); the enemy loop removes it once empty.
+class DeathSplash : public LayerObject {
+public:
+    DeathSplash() { Type = "Body"; }
+};
+
+/// Builds a zombie of a kind without placing it (no random draws but Speed and MoveRate, and the
+/// record's statistics for the battle's Difficulty). CreateZombie uses it; tests use it to set up
+/// a scene by hand. The caller positions it, sets Action and calls ApplyScale.
+std::shared_ptr<Enemy> NewEnemy(BattleState& battle, const std::string& kind);
+
+/// The frames of a part, in frame order ("EnemyGraphics/BasicFrontHead.png", ...).
+const std::vector<std::string>& RigFrames(int kindIndex, PartId part);
+
+}  // namespace bm
