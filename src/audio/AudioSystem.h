@@ -1,0 +1,70 @@
+#pragma once
+// Music and the shared sound effects. Channel 1 carries the menu music and channel 2 the level
+// music (both reserved, never taken by an effect); effects play on any other free channel, and
+// only while the profile's SoundOn is on. Music is gated by the callers (they check MusicOn).
+
+#include <string>
+#include <unordered_map>
+
+#include "platform/Services.h"
+
+namespace bm {
+
+class Runtime;
+class varibles;
+
+class AudioSystem {
+public:
+    static constexpr int kMenuChannel = 1;
+    static constexpr int kLevelChannel = 2;
+
+    /// Loads every shared effect; they stay loaded for the whole run.
+    AudioSystem(Runtime& rt, varibles& profile);
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    void PlayMenuMusic();
+    /// Does nothing (and keeps the stream) when channel 1 is not active.
+    void StopMenuMusic();
+    /// Plays "Sound/Level<area>.mp3" on channel 2, looping.
+    void StartLevelMusic(int area);
+    /// Does nothing (and keeps the stream) when channel 2 is not active.
+    void StopLevelMusic();
+
+    void PlayChaChingSFX();
+    void PlayPressedSFX();
+    void PlaySlideSFX();
+    void PlayFadeSFX();
+    void PlayClickSFX();
+    void PlayErrorSFX();
+    void PlayVictorySFX();
+    void PlayDefeatSFX();
+    void PlayEnemyMetalPipeAttackSFX();
+    void PlayEnemyMetalAttackSFX();
+    void PlayEnemyBluntAttackSFX();
+    void PlayEnemySlashAttackSFX();
+    void PlayRifleShotSFX();
+    void PlayShotgunShotSFX();
+
+    /// Any other effect file ("Sound/slash1.mp3"), once on a free channel when SoundOn is on.
+    /// Loaded on first use and kept; call PreloadEffect outside play to keep loads off the frame.
+    void PlayEffect(const std::string& file);
+    void PreloadEffect(const std::string& file);
+
+    /// Stream handles last opened (-1 when none), for checks.
+    Audio::Handle MenuStream() const { return menuStream_; }
+    Audio::Handle LevelStream() const { return levelStream_; }
+
+private:
+    Audio::Handle Effect(const std::string& file);
+
+    Runtime& rt_;
+    varibles& profile_;
+    Audio& audio_;
+    std::unordered_map<std::string, Audio::Handle> effects_;
+    Audio::Handle menuStream_ = -1;
+    Audio::Handle levelStream_ = -1;
+};
+
+}  // namespace bm

@@ -1,0 +1,74 @@
+#pragma once
+// Short-lived hit marks: decals that appear at a hit point, grow, fade and vanish. Each decal is a
+// group placed in a layer the caller chooses; one per-frame handler advances every live decal
+// while it runs. Decals and their images are recycled, so a steady frame allocates nothing.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Display.h"
+
+namespace bm {
+
+class Runtime;
+
+/// One decal: a group at the hit point holding the mark images spawned so far.
+class Decal : public Group {
+public:
+    int SpawnAmount = 0;
+    /// Base scale in percent for marks of random rotation.
+    double Spray = 0;
+    /// 0: each mark gets a random rotation and scale; else the fixed rotation of every mark.
+    double Angle = 0;
+    /// Kept with the decal; decals do not move.
+    double Momentum = 0;
+    /// Frames of growth still to run.
+    int Lifetime = 0;
+    /// Alpha lost per frame once growth has ended.
+    double FadeOut = 0;
+    std::string Texture;
+    bool UseGravity = false;
+    float IntialWidth = 0, IntialHeight = 0;
+};
+
+class Partical {
+public:
+    static constexpr const char* kHandlerName = "Partical";
+    static constexpr const char* kMaskFile = "ParticleMask.png";
+    /// Local units per frame; only for decals made with the use-gravity flag.
+    static constexpr double kGravity = 9.8;
+
+    explicit Partical(Runtime& rt);
+    ~Partical();
+    Partical(const Partical&) = delete;
+    Partical& operator=(const Partical&) = delete;
+
+    /// Places a decal in layer at (x, y), scaled by scale. No mark shows until the next update.
+    Decal& CreateDecal(Group* layer, const std::string& texture, double scale, double x, double y,
+                       int spawnAmount, double spray, double angle, double momentum, int lifetime,
+                       double fadeOut, bool mask, bool useGravity, float intialWidth, float intialHeight);
+    /// The update runs on every frame from now on.
+    void ResumeParticles();
+    /// The update stops; live decals stay on screen, frozen.
+    void PauseParticles();
+    /// Removes every decal and its images. Does not stop the update.
+    void ClearAllParticles();
+    bool Running() const;
+
+    /// Live decals, oldest first.
+    const std::vector<std::shared_ptr<Decal>>& Decals() const { return decals_; }
+    /// One step of every decal (what the per-frame handler runs).
+    void UpdateParticles();
+
+private:
+    void Recycle(const std::shared_ptr<Decal>& decal);
+    ImageRef TakeImage(Group* parent, const std::string& file, float width, float height);
+
+    Runtime& rt_;
+    std::vector<std::shared_ptr<Decal>> decals_;
+    std::vector<std::shared_ptr<Decal>> freeDecals_;
+    std::vector<ImageRef> freeImages_;
+};
+
+}  // namespace bm
