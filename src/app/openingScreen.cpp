@@ -1,23 +1,33 @@
 #include "app/Scenes.h"
 #include "platform/Runtime.h"
 
-// Stand-in until the real screen lands.
 namespace bm {
 namespace {
+
+constexpr double kSplashMs = 5000;
+
+// The splash: one picture, then the main menu. It takes no input, so nothing cuts it short.
 class openingScreen : public Scene {
 public:
     explicit openingScreen(Game& game) : game_(game) {}
+
     GroupRef New() override {
-        auto root = game_.rt.NewGroup(nullptr);
-        auto label = game_.rt.NewText(root.get(), "openingScreen", "Helvetica-BoldOblique", 24);
-        label->SetPosition(240, 160);
+        Runtime& rt = game_.rt;
+        auto root = rt.NewGroup(nullptr);
+        // 480 x 360 overhangs the 320-point screen by 20 at the top and at the bottom.
+        auto splash = rt.NewImage(root.get(), "Splash.png", 480, 360);
+        splash->SetPosition(240, 160);
+        // Not cancelled on leaving: the splash's timer always runs to its end.
+        rt.After(kSplashMs, [&rt] { rt.GotoScene("mainmenu", Transition::Fade); });
         return root;
     }
 
 private:
     Game& game_;
 };
+
 }  // namespace
 
 std::unique_ptr<Scene> MakeOpeningScreen(Game& game) { return std::make_unique<openingScreen>(game); }
+
 }  // namespace bm

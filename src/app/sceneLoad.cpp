@@ -1,23 +1,41 @@
+#include <string>
+
 #include "app/Scenes.h"
 #include "platform/Runtime.h"
 
-// Stand-in until the real screen lands.
 namespace bm {
 namespace {
+
+constexpr int kTipCount = 8;
+
+// The loading screen: the menu backdrop and a random tip. It has no input and no timer; the
+// loading route that entered it also leaves it.
 class sceneLoad : public Scene {
 public:
     explicit sceneLoad(Game& game) : game_(game) {}
+
     GroupRef New() override {
-        auto root = game_.rt.NewGroup(nullptr);
-        auto label = game_.rt.NewText(root.get(), "sceneLoad", "Helvetica-BoldOblique", 24);
-        label->SetPosition(240, 160);
+        Runtime& rt = game_.rt;
+        auto root = rt.NewGroup(nullptr);
+        auto background = rt.NewImage(root.get(), "Interface/MainMenuBG.png", 480, 360);
+        background->SetPosition(240, 160);
+
+        // Whole seconds: two loading screens within one clock second show the same tip.
+        rt.Rng().Seed(static_cast<uint32_t>(rt.GetDevice().WallSeconds()));
+        const int tip = rt.Rng().Int(1, kTipCount);
+        auto tipImage = rt.NewImage(root.get(), "Interface/Tip" + std::to_string(tip) + ".png", 960, 252);
+        tipImage->SetScale(0.5f);
+        tipImage->SetPosition(240, 320.0f / 1.2f);
+        tipImage->name = "Tip";
         return root;
     }
 
 private:
     Game& game_;
 };
+
 }  // namespace
 
 std::unique_ptr<Scene> MakeSceneLoad(Game& game) { return std::make_unique<sceneLoad>(game); }
+
 }  // namespace bm

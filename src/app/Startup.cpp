@@ -1,0 +1,83 @@
+#include "app/Startup.h"
+
+#include <cassert>
+#include <string>
+#include <utility>
+
+#include "app/Scenes.h"
+#include "app/preloader.h"
+#include "audio/AudioSystem.h"
+#include "effects/Partical.h"
+#include "profile/varibles.h"
+#include "services/GameService.h"
+
+namespace bm {
+
+namespace {
+
+constexpr const char* kDisplayName = "Brackenmaw";
+
+using Factory = std::unique_ptr<Scene> (*)(Game&);
+
+// Every scene of the game by its scene name.
+const std::pair<const char*, Factory> kScenes[] = {
+    {"openingScreen", MakeOpeningScreen}, {"sceneLoad", MakeSceneLoad},
+    {"mainmenu", MakeMainMenu},           {"LevelSelection", MakeLevelSelection},
+    {"BattleSetup", MakeBattleSetup},     {"Shop", MakeShop},
+    {"OptionsMenu", MakeOptionsMenu},     {"CreditsMenu", MakeCreditsMenu},
+    {"ComicPanel", MakeComicPanel},       {"gameplay", MakeGameplay},
+};
+
+}  // namespace
+
+GameApp::GameApp(const Backend& backend) : backend_(backend) {}
+
+GameApp::~GameApp() = default;
+
+void GameApp::Start() {
+    if (Started()) return;
+
+    backend_.device->SetStatusBarHidden(true);
+
+    // The route and the profile keep references to the scene manager and the service, so those
+    // objects are made just before them. Neither does anything observable when made: the service
+    // starts working when initialised below, after the audio.
+    runtime_ = std::make_unique<Runtime>(backend_);
+    loader_ = std::make_unique<preloader>(*runtime_);
+    service_ = std::make_unique<GameService>(*runtime_);
+    profile_ = std::make_unique<varibles>(*runtime_, *service_);
+    // Reserves the music channels and loads every effect.
+    audio_ = std::make_unique<AudioSystem>(*runtime_, *profile_);
+    particles_ = std::make_unique<Partical>(*runtime_);
+
+    service_->InitGameService(kDisplayName);
+
+    // The runtime's stage is the top-level group and already holds the scene view as its first
+    // child, under anything drawn over every scene.
+    assert(runtime_->Stage().NumChildren() > 0 && runtime_->Stage().ChildAt(0) == &runtime_->SceneView());
+
+    // Each load writes its first-run file when there is none, before the splash is shown.
+    profile_->LoadSavedSettings();
+    profile_->LoadGameData();
+
+    game_ = std::make_unique<Game>(Game{*runtime_, *profile_, *audio_, *particles_, *service_, *loader_});
+    for (const auto& [name, make] : kScenes) {
+        Game& game = *game_;
+        Factory factory = make;
+        runtime_->RegisterScene(name, [&game, factory] { return factory(game); });
+    }
+
+    runtime_->GotoScene("openingScreen", Transition::None);
+}
+
+Runtime& GameApp::rt() {
+    assert(runtime_ && "GameApp::rt() before Start(): call Start() first");
+    return *runtime_;
+}
+
+Game& GameApp::game() {
+    assert(game_ && "GameApp::game() before Start(): call Start() first");
+    return *game_;
+}
+
+}  // namespace bm

@@ -1,0 +1,47 @@
+#pragma once
+// The game's start-up: builds every shared service in its fixed order, loads the profile, registers
+// every scene and shows the splash. Owns everything it builds for the whole run; a backend (the SDL
+// window or the headless one) drives the runtime afterwards.
+
+#include <memory>
+
+#include "app/Game.h"
+#include "platform/Runtime.h"
+
+namespace bm {
+
+class varibles;
+class AudioSystem;
+class Partical;
+class GameService;
+class preloader;
+
+class GameApp {
+public:
+    /// Keeps the backend; nothing is built until Start. The backend's services must outlive this.
+    explicit GameApp(const Backend& backend);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    /// Runs the start-up once; a second call does nothing. Ends with the splash on screen.
+    void Start();
+    bool Started() const { return game_ != nullptr; }
+
+    /// Valid after Start.
+    Runtime& rt();
+    Game& game();
+
+private:
+    Backend backend_;
+    // Declared first so it goes last: every service keeps a reference to it.
+    std::unique_ptr<Runtime> runtime_;
+    std::unique_ptr<preloader> loader_;
+    std::unique_ptr<varibles> profile_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<GameService> service_;
+    std::unique_ptr<Partical> particles_;
+    std::unique_ptr<Game> game_;
+};
+
+}  // namespace bm

@@ -1,0 +1,28 @@
+#pragma once
+// The loading-screen route: every way into a freshly built battle (or back to the setup after a
+// defeat) passes through `sceneLoad`, which stays for a fixed time before the target is built.
+
+#include <string>
+
+#include "platform/Scene.h"
+
+namespace bm {
+
+class Runtime;
+
+class preloader {
+public:
+    /// How long the loading screen stays, in clock milliseconds; it cannot be cut short.
+    static constexpr double kLoadingMs = 4000;
+
+    explicit preloader(Runtime& rt) : rt_(rt) {}
+
+    /// Shows the loading screen with the transition, then after kLoadingMs changes to the target
+    /// with no transition. The target is built only then.
+    void ChangeScene(const std::string& target, Transition transition);
+
+private:
+    Runtime& rt_;
+};
+
+}  // namespace bm
