@@ -3,6 +3,7 @@
 // scene. Every battle and enemy module reads and writes these fields by their names. Times are
 // milliseconds of the platform clock; positions are logical points; rates are per frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,12 @@
 namespace bm {
 
 class gameplay;
+namespace ui {
+class Button;
+}
+namespace movieclip {
+class Anim;
+}
 
 struct TrailPoint {
     float x = 0, y = 0;
@@ -27,7 +34,41 @@ struct RandomCycle {
     int Next();
 };
 
-struct BattleState {
+/// The full-screen blood overlay; its opacity follows Amount, the blood level.
+class BloodOverlay : public Group {
+public:
+    double Amount = 0;
+};
+
+/// One camera pan (the intro or a move between stops); kept while paused so it resumes in place.
+struct PanEffect {
+    int state = 4;     // 1 travel, 2 overshoot, 3 return, 4 end
+    int target = 0;    // x the world group comes to rest at
+    int direction = 0; // -1 decreasing x, +1 increasing x
+    double bob = 0;    // counts down the first half of the travel
+    double bobStep = 0;
+    double speed = 0;  // unit steps per travel frame, as a real
+    double ease = 0;
+};
+
+/// A rotation wobble (shake) or a sideways knock (jolt); one at a time, both under CameraMode "Shake".
+struct ShakeEffect {
+    bool jolt = false;
+    // shake
+    double amplitude = 0;
+    int stepsPerFrame = 0;
+    int swings = 0;
+    bool flipPending = false;
+    // jolt
+    int state = 4;
+    int origin = 0;    // x0: the group's x when the jolt began
+    int knockTo = 0;   // P = x0 + H
+    int direction = 0;
+    double speed = 0;
+    double ease = 0;
+};
+
+struct BattleState : std::enable_shared_from_this<BattleState> {
     BattleState(Game& game, gameplay& scene) : game(game), rt(game.rt), scene(scene) {}
     BattleState(const BattleState&) = delete;
     BattleState& operator=(const BattleState&) = delete;
@@ -47,6 +88,26 @@ struct BattleState {
     GroupRef OverlayLayer;   // GoreOverlay
     GroupRef HudLayer;
     GroupRef ResultLayer;    // pause, options, victory and defeat screens
+    std::shared_ptr<BloodOverlay> GoreOverlay;  // in OverlayLayer
+    /// Holds the swipe trail's lines, over every battle layer (a child of the runtime's stage,
+    /// removed with the scene).
+    GroupRef TrailLayer;
+
+    // ---- HUD (built by BuildHud)
+    GroupRef HudPanel;  // everything but the HUD bar, the pause button and the item panel
+    ImageRef HudBar, BarFrame, ArmorBox, LifeBar, HealthIcon, StaminaBar, StaminaMarker, FuelBar, AmmoBar;
+    std::shared_ptr<movieclip::Anim> UsageIcon;   // frames: stamina, fuel, ammunition
+    std::shared_ptr<movieclip::Anim> WeaponIcon;  // frames: weapons 1..7
+    std::shared_ptr<ui::Button> PauseButton;
+    std::shared_ptr<ui::Button> ShowItemsButton;
+    TextRef ScoreText, ArmorText;
+    GroupRef ItemsGroup;  // the item panel: one button per owned weapon
+    std::vector<std::shared_ptr<ui::Button>> ItemButtons;
+    float ItemsRestX = 0;
+    uint64_t ItemsSlideTween = 0;
+
+    /// The selected level (1..6) this battle is fought on.
+    int Level = 1;
 
     // ---- shared fields, first values as at build
     int StartingWeapon = 1;
@@ -109,6 +170,18 @@ struct BattleState {
     static constexpr float kSlashSoundDistance = 20;
     static constexpr size_t kTrailLength = 2;
 
+    // ---- camera effects in progress (Camera.h)
+    PanEffect CameraPan;
+    ShakeEffect CameraShake;
+
+    // ---- attack input
+    bool AttackInputLive = false;  // a touch or tap listener of the weapon in hand is registered
+    int EquippedIndex = 0;         // 1..7, 0 before the first EquipWeapon
+    int SlashSounds[3] = {-1, -1, -1};
+    int ChainsawSound = -1;
+    int ChainsawEmptySound = -1;
+    uint64_t SlashSoundTimer = 0;
+
     // ---- random cycles
     RandomCycle SpawnPatternCycle;  // 15 values 1..10
     RandomCycle SideCycle;          // 15 values 1..2
@@ -131,6 +204,8 @@ bool LongsSpawnPossible(BattleState& b);
 void PickLongsSpawnPoint(BattleState& b);
 void HurtPlayer(BattleState& b, int damage, const std::string& direction, const std::string& attackType);
 void ShowScore(BattleState& b);
+/// The battle state of the running battle scene, or nullptr when the scene is not the battle.
+BattleState* BattleOf(Scene* scene);
 
 // ---- operations of the enemy modules (src/battle/enemies)
 void CreateZombie(BattleState& b, const std::string& placement);

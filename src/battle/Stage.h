@@ -1,0 +1,35 @@
+#pragma once
+// The six levels' stage data, the stage images, the long-range spawn-point pickers and the wave
+// scheduler (spawning, camera moves, settling, victory).
+
+#include <array>
+#include <vector>
+
+#include "battle/BattleState.h"
+
+namespace bm {
+
+/// Stage data of one level, in world coordinates.
+struct StageData {
+    std::array<int, 5> KindWeights{};  // "Basic", "Stalker", "Tank", "Slasher", "Thrower"
+    int HorizonY = 0;
+    std::vector<int> CameraPresets;    // camera stops in visiting order
+    std::vector<int> SpawnXpoint;      // ascending
+    std::vector<int> SpawnYpoint;
+};
+
+inline constexpr int kStageLevels = 6;
+/// Stage data of level 1..6; other values are taken as level 1.
+const StageData& StageFor(int level);
+/// Frames between spawn steps at a difficulty: 100 - floor(difficulty * 0.3).
+int SpawnIntervalFor(int difficulty);
+
+/// Sets the selected level's stage fields and SpawnInterval, and fills KindPool.
+void LoadStageData(BattleState& b);
+/// The fixed backdrop and the six stage panels of the selected level.
+void BuildStage(BattleState& b);
+
+/// One step of the wave scheduler, once per frame of play.
+void WaveScheduler(BattleState& b);
+
+}  // namespace bm
