@@ -19,12 +19,9 @@
 #include <vector>
 
 #include "battle/BattleState.h"
+#include "widgets/movieclip.h"
 
 namespace bm {
-
-namespace movieclip {
-class Anim;
-}
 
 /// The six body parts, in the order their sprites are built (and preloaded).
 enum class PartId { RightUpperArm = 0, LeftUpperArm, Body, Head, RightLowerArm, LeftLowerArm };
@@ -107,9 +104,12 @@ public:
     EnemyPart& Part(PartId id) { return parts_[static_cast<size_t>(id)]; }
     const EnemyPart& Part(PartId id) const { return parts_[static_cast<size_t>(id)]; }
 
-    /// Unscaled width and height of the rig as it now stands (shown parts only).
-    double RigWidth() const;
-    double RigHeight() const;
+    /// Unscaled width and height of the rig as it now stands, counted as the display counts them
+    /// (severed, hidden parts drop out). Kept up to date by ApplyPose and RefreshBounds.
+    double RigWidth() const { return rigWidth_; }
+    double RigHeight() const { return rigHeight_; }
+    /// Recomputes the rig box after a part was moved by hand.
+    void RefreshBounds();
     /// y + half the unscaled rig height x SetScale.
     double FootLine() const;
     /// Puts SetScale into both scales of the group.
@@ -124,6 +124,7 @@ private:
     void BoundsAsPosed(double& x1, double& y1, double& x2, double& y2) const;
     std::array<EnemyPart, kPartCount> parts_;
     Pose pose_ = Pose::WalkA;
+    double rigWidth_ = 0, rigHeight_ = 0;
 };
 
 /// A crowbar in flight ("Mover"): grows and turns until it reaches the player.

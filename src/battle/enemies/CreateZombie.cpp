@@ -1,0 +1,99 @@
+// Making zombies: placement, kind, statistics and rig; and loading the rigs before play.
+
+#include <cmath>
+
+#include "battle/enemies/Enemy.h"
+#include "battle/enemies/RigData.h"
+
+namespace bm {
+
+namespace {
+
+// Takes the screen x of a rising zombie from FreeLanes, clearing the lanes it will stand over.
+int TakeFrontLane(BattleState& b) {
+    auto& lanes = b.FreeLanes;
+    if (lanes.empty()) return b.rt.Rng().Int(100, 380);
+    if (lanes.size() == 1) {
+        const int lane = lanes.front();
+        lanes.clear();
+        return lane;
+    }
+    const int drawn = lanes[static_cast<size_t>(b.rt.Rng().Int(1, static_cast<int>(lanes.size())) - 1)];
+    std::erase_if(lanes, [drawn](int lane) { return drawn - 100 < lane && lane < drawn + 120; });
+    return drawn;
+}
+
+}  // namespace
+
+void CreateZombie(BattleState& b, const std::string& placement) {
+    b.EnemiesSpawned += 1;
+    auto& rng = b.rt.Rng();
+    const double groundSpan = static_cast<double>(b.GroundY - b.HorizonY);
+
+    // Placement, drawing in the order the rules do.
+    double x = 0, y = 0;
+    int side = 0;
+    const char* action = "Walking";
+    if (placement == "Longs") {
+        PickLongsSpawnPoint(b);
+        const size_t i = static_cast<size_t>(b.SpawnPointIndex - 1);
+        if (i < b.SpawnXpoint.size() && i < b.SpawnYpoint.size()) {
+            x = b.SpawnXpoint[i];
+            y = b.SpawnYpoint[i];
+        }
+    } else if (placement == "SidePops") {
+        side = NextSide(b);
+        x = side == 1 ? -b.CameraOffset - 50 : -b.CameraOffset + 530;
+        y = rng.Int(190, b.GroundY - 30);
+        action = "MoveFromSide";
+    } else if (placement == "FrontPops") {
+        x = TakeFrontLane(b) - b.CameraOffset;
+        y = b.GroundY;  // the first depth scale is taken at the front line; moved below it further on
+        action = "MoveFromBottom";
+    } else {  // "CamPops"
+        int slot = 1;
+        if (!b.CamSpawnPoints.empty()) {
+            const int k = rng.Int(1, static_cast<int>(b.CamSpawnPoints.size()));
+            slot = b.CamSpawnPoints[static_cast<size_t>(k - 1)];
+            b.CamSpawnPoints.erase(b.CamSpawnPoints.begin() + (k - 1));
+        }
+        const int column = slot > 4 ? slot - 4 : slot;
+        x = -b.CameraOffset + 70 * column + 70;
+        y = rng.Int(b.GroundY - 40, b.GroundY - 20) - (slot > 4 ? 50 : 0);
+    }
+
+    std::string kind = "Basic";
+    if (!b.KindPool.empty()) {
+        kind = b.KindPool[static_cast<size_t>(rng.Int(1, static_cast<int>(b.KindPool.size())) - 1)];
+    }
+    const double s0 = (y - b.HorizonY) / groundSpan;
+
+    double introSlidePoint = 0;
+    if (side != 0) {
+        const int r = rng.Int(15, 30);
+        const double d = std::ceil(r * 5 * s0 + 5);
+        introSlidePoint = side == 1 ? -b.CameraOffset + d : -b.CameraOffset + 480 - d;
+    }
+    if (placement == "FrontPops") y = b.GroundY + 300;
+
+    auto e = NewEnemy(b, kind);
+    e->Action = action;
+    e->IntroSlidePoint = introSlidePoint;
+    e->x = static_cast<float>(x);
+    e->y = static_cast<float>(y);
+    e->SetScale = std::min(e->DepthScale(), e->SizeModifier);
+    e->ApplyScale();
+    b.EnemyLayer->InsertAt(0, e);
+}
+
+void PreloadRigImages(BattleState& b) {
+    const auto& kinds = rig::Kinds();
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        if (k >= b.KindWeights.size() || b.KindWeights[k] <= 0) continue;
+        for (const rig::PartImage& image : rig::PreloadImages(kinds[k])) {
+            b.rt.NewImage(b.PreloadLayer.get(), std::string(image.file));
+        }
+    }
+}
+
+}  // namespace bm

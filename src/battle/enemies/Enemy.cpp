@@ -1,0 +1,291 @@
+#include "battle/enemies/Enemy.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/enemies/RigData.h"
+#include "widgets/movieclip.h"
+
+namespace bm {
+
+namespace {
+// Frame files and sizes of every part sprite, made once per kind from the rig table.
+struct PartFrames {
+    std::vector<std::string> files;
+    std::vector<float> widths, heights;
+};
+struct KindFrames {
+    std::array<PartFrames, kPartCount> parts;
+};
+
+const KindFrames& FramesOf(int kindIndex) {
+    static std::array<KindFrames, 5> table;
+    static std::array<bool, 5> built{};
+    if (kindIndex < 0 || kindIndex > 4) kindIndex = 0;
+    if (!built[kindIndex]) {
+        const rig::KindRig& kind = rig::Kinds()[kindIndex];
+        for (size_t i = 0; i < kPartCount; ++i) {
+            rig::SpriteFrames f = rig::PartSprite(kind, static_cast<rig::Part>(i));
+            table[kindIndex].parts[i] = PartFrames{std::move(f.files), std::move(f.widths), std::move(f.heights)};
+        }
+        built[kindIndex] = true;
+    }
+    return table[kindIndex];
+}
+
+const rig::Pose& PoseData(int kindIndex, Pose pose) {
+    const rig::KindRig& kind = rig::Kinds()[kindIndex < 0 || kindIndex > 4 ? 0 : kindIndex];
+    if (const rig::Pose* p = rig::PoseOf(kind, static_cast<rig::PoseLabel>(pose))) return *p;
+    // A kind without this attitude: the plain strike stands in for the alternate one, walk B for
+    // walk C. The behaviour never asks for these; the fallback only keeps a slip harmless.
+    if (pose == Pose::AltStrike) return PoseData(kindIndex, Pose::Strike);
+    if (pose == Pose::WalkC) return PoseData(kindIndex, Pose::WalkB);
+    return *rig::PoseOf(kind, rig::PoseLabel::WalkA);
+}
+
+// Life of a zombie that has died; DealDamage acts only above it, so a zombie dies once.
+constexpr double kDeathMark = -99999999999999.0;
+// Life of a thrown object once destroyed.
+constexpr double kDestroyedMark = -999999.0;
+}  // namespace
+
+const char* PartName(PartId id) {
+    switch (id) {
+        case PartId::RightUpperArm: return "RightUpperArm";
+        case PartId::LeftUpperArm: return "LeftUpperArm";
+        case PartId::Body: return "Body";
+        case PartId::Head: return "Head";
+        case PartId::RightLowerArm: return "RightLowerArm";
+        case PartId::LeftLowerArm: return "LeftLowerArm";
+    }
+    return "Body";
+}
+
+int KindIndex(std::string_view kind) {
+    static constexpr std::string_view kKinds[] = {"Basic", "Stalker", "Tank", "Slasher", "Thrower"};
+    for (int i = 0; i < 5; ++i) {
+        if (kKinds[i] == kind) return i;
+    }
+    return -1;
+}
+
+KindStats StatsFor(std::string_view kind, int difficulty) {
+    // The factors are applied in the order the rules write them, in double precision.
+    const double d = difficulty;
+    KindStats s;
+    switch (KindIndex(kind)) {
+        case 1:  // Stalker
+            s.AttackPower = static_cast<int>(std::floor(10 + d * 0.01 * 10));
+            s.Life = 50 + d;
+            s.Score = static_cast<int>(std::ceil(15 + 150 * d / 100));
+            s.AttackSpeed = 25 - static_cast<int>(std::floor(d / 20));
+            s.SpeedBase = 10;
+            s.SizeModifier = 0.75;
+            break;
+        case 2:  // Tank
+            s.AttackPower = static_cast<int>(std::floor(15 + d * 0.01 * 15));
+            s.Life = 100 + d;
+            s.Score = static_cast<int>(std::ceil(20 + 200 * d / 100));
+            s.AttackSpeed = 25 - static_cast<int>(std::floor(d / 20));
+            s.SpeedBase = 30;
+            s.SizeModifier = 0.75;
+            break;
+        case 3:  // Slasher
+            s.AttackPower = static_cast<int>(std::floor(20 + d * 0.01 * 20));
+            s.Life = 85 + d;
+            s.Score = static_cast<int>(std::ceil(25 + 250 * d / 100));
+            s.AttackSpeed = 30 - static_cast<int>(std::floor(d / 20));
+            s.SpeedBase = 30;
+            s.SizeModifier = 0.8;
+            break;
+        case 4:  // Thrower
+            s.AttackPower = static_cast<int>(std::floor(15 + d * 0.01 * 15));
+            s.Life = 70 + d;
+            s.Score = static_cast<int>(std::ceil(15 + 150 * d / 100));
+            s.AttackSpeed = 20 - static_cast<int>(std::floor(d / 20));
+            s.SpeedBase = 30;
+            s.SizeModifier = 0.9;
+            break;
+        default:  // Basic
+            s.AttackPower = static_cast<int>(std::floor(10 + d * 0.01 * 10));
+            s.Life = 70 + d;
+            s.Score = static_cast<int>(std::ceil(10 + 100 * d / 100));
+            s.AttackSpeed = 25 - static_cast<int>(std::floor(d / 20));
+            s.SpeedBase = 14;
+            s.SizeModifier = 1;
+            break;
+    }
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Enemy::Enemy(BattleState& b) : battle(b) {
+    Type = "Enemy";
+    // Room for the longest action text, so changing Action never allocates during play.
+    Action.reserve(32);
+    for (size_t i = 0; i < kPartCount; ++i) {
+        parts_[i].id = static_cast<PartId>(i);
+        parts_[i].Name = PartName(parts_[i].id);
+    }
+}
+
+bool Enemy::IsActive() const { return Type == "Enemy" && Life > 0 && HeadAttached; }
+
+void Enemy::DealDamage(double damage, std::string_view part) {
+    if (Life > 0) Life -= damage;
+    if (!(Life <= 0 && Life > kDeathMark)) return;
+
+    // Keep this object alive until the death is complete: removal may drop the last owner.
+    auto keep = shared_from_this();
+    DeathEmitter(battle, x, static_cast<float>(y - 40 * SetScale), static_cast<float>(SetScale));
+    battle.EnemiesKilled += 1;
+    if (part == "Head") battle.HeadshotKills += 1;
+    Life = kDeathMark;
+    battle.rt.SetFocus(nullptr);
+    RemoveSelf();
+    battle.BattleScore += Score;
+    ShowScore(battle);
+}
+
+EnemyPart* Enemy::PartOf(const DisplayObject* child) {
+    for (auto& p : parts_) {
+        if (p.sprite.get() == child) return &p;
+    }
+    return nullptr;
+}
+
+EnemyPart* Enemy::PartAtChild(size_t childIndex) {
+    if (childIndex >= NumChildren()) return nullptr;
+    return PartOf(ChildAt(childIndex));
+}
+
+EnemyPart* Enemy::PartNamed(std::string_view partName) {
+    for (auto& p : parts_) {
+        if (p.Name == partName) return &p;
+    }
+    return nullptr;
+}
+
+void Enemy::BuildRig() {
+    kindIndex = KindIndex(Name);
+    if (kindIndex < 0) kindIndex = 0;
+    const double partLife[kPartCount] = {0.2, 0.2, 1.0, 0.5, 0.1, 0.1};
+    for (size_t i = 0; i < kPartCount; ++i) {
+        auto& p = parts_[i];
+        const PartFrames& f = FramesOf(kindIndex).parts[i];
+        p.sprite = movieclip::newAnim(battle.rt, this, f.files, 1, &f.widths, &f.heights);
+        p.Life = partLife[i] * Life;
+    }
+    ApplyPose(Pose::WalkA);
+}
+
+void Enemy::ApplyPose(Pose pose) {
+    const rig::Pose& data = PoseData(kindIndex, pose);
+    pose_ = pose;
+    // Reorder by bringing each part to the front in turn; already in order, nothing moves.
+    bool inOrder = NumChildren() == kPartCount;
+    for (size_t i = 0; inOrder && i < kPartCount; ++i) {
+        inOrder = ChildAt(i) == Part(static_cast<PartId>(data.order[i])).sprite.get();
+    }
+    if (!inOrder) {
+        for (size_t i = 0; i < kPartCount; ++i) ToFront(Part(static_cast<PartId>(data.order[i])).sprite.get());
+    }
+    for (size_t i = 0; i < kPartCount; ++i) {
+        auto& sprite = *parts_[i].sprite;
+        sprite.stopAtFrame(data.frame);
+        sprite.rotation = 0;
+        sprite.pivotX = 0;
+        sprite.pivotY = 0;
+        sprite.x = data.offset[i].x;
+        sprite.y = data.offset[i].y;
+    }
+    if (data.turnedPart) Part(static_cast<PartId>(*data.turnedPart)).sprite->rotation = data.turnDegrees;
+    RefreshBounds();
+}
+
+void Enemy::RefreshBounds() {
+    double x1, y1, x2, y2;
+    BoundsAsPosed(x1, y1, x2, y2);
+    rigWidth_ = x2 - x1;
+    rigHeight_ = y2 - y1;
+}
+
+void Enemy::BoundsAsPosed(double& x1, double& y1, double& x2, double& y2) const {
+    bool any = false;
+    x1 = y1 = x2 = y2 = 0;
+    for (const auto& p : parts_) {
+        // As the display counts them: severed (hidden) parts drop out, blank placeholders stay.
+        if (!p.sprite || !p.sprite->visible) continue;
+        const int frame = p.sprite->CurrentFrame();
+        const PartFrames& f = FramesOf(kindIndex).parts[static_cast<size_t>(p.id)];
+        if (frame < 1 || frame > static_cast<int>(f.widths.size())) continue;
+        const double hw = f.widths[frame - 1] / 2.0;
+        const double hh = f.heights[frame - 1] / 2.0;
+        // A part turns about its centre; take the box of the turned image.
+        const double rad = p.sprite->rotation * 3.14159265358979323846 / 180.0;
+        const double c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
+        const double ex = hw * c + hh * s, ey = hw * s + hh * c;
+        const double cx = p.sprite->x, cy = p.sprite->y;
+        if (!any) {
+            x1 = cx - ex, x2 = cx + ex, y1 = cy - ey, y2 = cy + ey;
+            any = true;
+        } else {
+            x1 = std::min(x1, cx - ex), x2 = std::max(x2, cx + ex);
+            y1 = std::min(y1, cy - ey), y2 = std::max(y2, cy + ey);
+        }
+    }
+}
+
+double Enemy::FootLine() const { return y + rigHeight_ / 2 * SetScale; }
+
+void Enemy::ApplyScale() {
+    xScale = static_cast<float>(SetScale);
+    yScale = static_cast<float>(SetScale);
+}
+
+double Enemy::DepthScale() const {
+    return (y - battle.HorizonY) / static_cast<double>(battle.GroundY - battle.HorizonY) * SizeModifier;
+}
+
+std::shared_ptr<Enemy> NewEnemy(BattleState& b, const std::string& kind) {
+    auto e = std::make_shared<Enemy>(b);
+    e->Name = kind;
+    e->StunCounter = 0;
+    e->StunSlash = false;
+    const KindStats s = StatsFor(kind, b.Difficulty);
+    e->AttackPower = s.AttackPower;
+    e->Life = s.Life;
+    e->Score = s.Score;
+    e->AttackSpeed = s.AttackSpeed;
+    e->Speed = s.SpeedBase + b.rt.Rng().Int(1, 6);
+    e->Position = 1;
+    e->NextPosition = 2;
+    e->MoveRate = b.rt.Rng().Int(8, 12);
+    e->PosTimer = e->MoveRate;
+    e->AttackTimer = 0;
+    e->BuildRig();
+    e->ProxyWidth = e->RigWidth();
+    e->SizeModifier = s.SizeModifier;
+    return e;
+}
+
+const std::vector<std::string>& RigFrames(int kindIndex, PartId part) {
+    return FramesOf(kindIndex).parts[static_cast<size_t>(part)].files;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ThrownObject::ThrownObject(BattleState& b) : battle(b) { Type = "Mover"; }
+
+void ThrownObject::DealDamage(double damage) {
+    if (!Destructable) return;
+    if (Life <= 0 && Life > kDestroyedMark) {
+        Life = kDestroyedMark;
+        RemoveSelf();
+    } else {
+        Life -= damage;
+    }
+}
+
+}  // namespace bm

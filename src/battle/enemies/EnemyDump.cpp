@@ -1,0 +1,90 @@
+// The harness's view of EnemyLayer.
+
+#include <nlohmann/json.hpp>
+
+#include "battle/BattleDump.h"
+#include "battle/enemies/Enemy.h"
+#include "widgets/movieclip.h"
+
+namespace bm {
+
+namespace {
+
+const char* PoseLabel(Pose pose) {
+    switch (pose) {
+        case Pose::WalkA: return "walk A";
+        case Pose::WalkB: return "walk B";
+        case Pose::WalkC: return "walk C";
+        case Pose::Raised: return "raised";
+        case Pose::Strike: return "strike";
+        case Pose::AltStrike: return "alternate strike";
+    }
+    return "walk A";
+}
+
+nlohmann::json DumpEnemy(Enemy& e) {
+    nlohmann::json parts = nlohmann::json::array();
+    for (size_t i = 0; i < e.NumChildren(); ++i) {
+        if (EnemyPart* p = e.PartAtChild(i)) {
+            parts.push_back({{"Name", p->Name}, {"Life", p->Life}, {"visible", p->sprite->visible}});
+        }
+    }
+    return {
+        {"Type", e.Type},
+        {"Name", e.Name},
+        {"Action", e.Action},
+        {"x", e.x},
+        {"y", e.y},
+        {"StunCounter", e.StunCounter},
+        {"StunSlash", e.StunSlash},
+        {"SetScale", e.SetScale},
+        {"SizeModifier", e.SizeModifier},
+        {"IntroSlidePoint", e.IntroSlidePoint},
+        {"HeadAttached", e.HeadAttached},
+        {"LeftUpperArmAttached", e.LeftUpperArmAttached},
+        {"RightUpperArmAttached", e.RightUpperArmAttached},
+        {"LeftLowerArmAttached", e.LeftLowerArmAttached},
+        {"RightLowerArmAttached", e.RightLowerArmAttached},
+        {"AttackPower", e.AttackPower},
+        {"Life", e.Life},
+        {"Score", e.Score},
+        {"Position", e.Position},
+        {"NextPosition", e.NextPosition},
+        {"MoveRate", e.MoveRate},
+        {"PosTimer", e.PosTimer},
+        {"AttackTimer", e.AttackTimer},
+        {"AttackSpeed", e.AttackSpeed},
+        {"Speed", e.Speed},
+        {"ProxyWidth", e.ProxyWidth},
+        {"pose", PoseLabel(e.CurrentPose())},
+        {"parts", parts},
+    };
+}
+
+}  // namespace
+
+nlohmann::json DumpEnemies(const Scene* scene) {
+    nlohmann::json list = nlohmann::json::array();
+    BattleState* b = BattleOf(const_cast<Scene*>(scene));
+    if (!b || !b->EnemyLayer) return list;
+    for (const ObjectRef& child : b->EnemyLayer->Children()) {
+        if (auto* e = dynamic_cast<Enemy*>(child.get())) {
+            list.push_back(DumpEnemy(*e));
+        } else if (auto* t = dynamic_cast<ThrownObject*>(child.get())) {
+            list.push_back({{"Type", t->Type},
+                            {"x", t->x},
+                            {"y", t->y},
+                            {"SetScale", t->SetScale},
+                            {"Life", t->Life},
+                            {"Destructable", t->Destructable},
+                            {"rotation", t->rotation}});
+        } else if (auto* o = dynamic_cast<LayerObject*>(child.get())) {
+            list.push_back({{"Type", o->Type}, {"x", o->x}, {"y", o->y}, {"scale", o->xScale}});
+        } else {
+            list.push_back({{"Type", nullptr}, {"x", child->x}, {"y", child->y}});
+        }
+    }
+    return list;
+}
+
+}  // namespace bm

@@ -1,0 +1,463 @@
+// The enemy loop: once per battle frame, every object of EnemyLayer from the front-most back.
+// Zombies lose limbs, claim front-line lanes, are kept on screen, look for a way forward and then
+// take one frame of their action. Nothing here allocates once the scratch lists have grown.
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "battle/enemies/Enemy.h"
+
+namespace bm {
+
+namespace {
+
+enum Kind { kBasic = 0, kStalker, kTank, kSlasher, kThrower };
+
+const std::string kSlash = "Slash";
+const std::string kBlunt = "Blunt";
+const std::string kMetalic = "Metalic";
+const std::string kCrowbar = "Crowbar";
+const std::string kHitFromCamLeft = "HitFromCamLeft";
+const std::string kHitFromCamRight = "HitFromCamRight";
+const std::string kThrownObject = "ThrownObject";
+
+// The loop's own lists, kept between frames so a steady frame allocates nothing.
+struct Scratch {
+    std::vector<ObjectRef> visit;   // EnemyLayer's children as the loop found them
+    std::vector<Enemy*> zombies;    // the zombies among them
+};
+Scratch& LoopScratch() {
+    static Scratch scratch;
+    return scratch;
+}
+
+bool CameraIdle(const BattleState& b) { return b.CameraMode == "false"; }
+bool Stunned(const Enemy& e) { return e.StunCounter != 0; }
+
+const std::string& AttackType(const Enemy& e) {
+    switch (e.kindIndex) {
+        case kTank: return kBlunt;
+        case kSlasher: return kMetalic;
+        case kThrower: return kCrowbar;
+        default: return kSlash;
+    }
+}
+
+bool& AttachedFlag(Enemy& e, PartId id) {
+    switch (id) {
+        case PartId::LeftUpperArm: return e.LeftUpperArmAttached;
+        case PartId::RightUpperArm: return e.RightUpperArmAttached;
+        case PartId::LeftLowerArm: return e.LeftLowerArmAttached;
+        case PartId::RightLowerArm: return e.RightLowerArmAttached;
+        default: return e.HeadAttached;
+    }
+}
+
+bool IsUpperArm(PartId id) { return id == PartId::LeftUpperArm || id == PartId::RightUpperArm; }
+bool IsForearm(PartId id) { return id == PartId::LeftLowerArm || id == PartId::RightLowerArm; }
+bool UpperArmOfSideAttached(const Enemy& e, PartId forearm) {
+    return forearm == PartId::LeftLowerArm ? e.LeftUpperArmAttached : e.RightUpperArmAttached;
+}
+
+void Detach(Enemy& e, EnemyPart& part) {
+    AttachedFlag(e, part.id) = false;
+    part.sprite->visible = false;
+    e.RefreshBounds();
+}
+
+// Limb detachment, the disarm rule and the stun. Returns false when the zombie died.
+bool LimbsAndStun(Enemy& e) {
+    bool upperArmLost = false;
+    for (size_t i = e.NumChildren(); i-- > 0;) {
+        EnemyPart* part = e.PartAtChild(i);
+        if (!part) continue;
+        const PartId id = part->id;
+        if (part->Life < 1) {
+            if ((IsUpperArm(id) || IsForearm(id)) && AttachedFlag(e, id)) {
+                Detach(e, *part);
+                if (IsUpperArm(id)) upperArmLost = true;
+            }
+        } else if (IsForearm(id) && AttachedFlag(e, id) && !UpperArmOfSideAttached(e, id)) {
+            Detach(e, *part);
+        }
+    }
+    if (upperArmLost) {
+        // A forearm visited before its upper arm came off goes with it.
+        for (PartId id : {PartId::RightLowerArm, PartId::LeftLowerArm}) {
+            EnemyPart& part = e.Part(id);
+            if (part.Life > 0 && AttachedFlag(e, id) && !UpperArmOfSideAttached(e, id)) Detach(e, part);
+        }
+    }
+
+    const bool disarmed = e.kindIndex == kThrower ? !e.RightLowerArmAttached
+                                                  : !e.LeftLowerArmAttached && !e.RightLowerArmAttached;
+    if (disarmed) {
+        e.DealDamage(100);
+        if (!e.IsActive()) return false;
+    }
+
+    if (e.StunSlash) {
+        if (e.StunCounter >= 15) {
+            e.StunCounter = 0;
+            e.StunSlash = false;
+        } else {
+            e.StunCounter += 1;
+        }
+    }
+    return true;
+}
+
+void ClaimLanes(BattleState& b, const Enemy& e) {
+    if (e.y >= b.GroundY - 5) {
+        const double screenX = e.x + b.CameraOffset;
+        const double reach = 0.75 * e.ProxyWidth;
+        for (size_t k = 0; k < b.LaneX.size() && k < b.LaneFree.size(); ++k) {
+            if (std::fabs(b.LaneX[k] - screenX) <= reach) b.LaneFree[k] = false;
+        }
+    }
+    b.FreeLanes.clear();
+    for (size_t k = 0; k < b.LaneX.size() && k < b.LaneFree.size(); ++k) {
+        if (b.LaneFree[k]) b.FreeLanes.push_back(b.LaneX[k]);
+    }
+}
+
+void ScreenClamp(BattleState& b, Enemy& e) {
+    if (!CameraIdle(b)) return;
+    if (e.Action != "Walking" && e.Action != "Attacking" && e.Action != "MoveFromBottom") return;
+    const double screenX = e.x + b.CameraOffset;
+    const double lo = 80 * e.SetScale;
+    const double hi = 480 - 80 * e.SetScale;
+    if (screenX < lo) e.x = static_cast<float>(lo - b.CameraOffset);
+    else if (screenX > hi) e.x = static_cast<float>(hi - b.CameraOffset);
+}
+
+// The horizontal window within which `other` stands in front of `z`.
+bool InWindow(const Enemy& z, const Enemy& other) {
+    const double window = (other.RigWidth() / 2 + z.RigWidth() / 2 * other.SetScale) / 2;
+    return std::fabs(z.x - other.x) <= window;
+}
+
+void SeekSideStep(BattleState& b, Enemy& z, const std::vector<Enemy*>& zombies) {
+    const double step = z.Speed * z.SetScale + z.Speed;
+    const double screenX = z.x + b.CameraOffset;
+    bool rightOpen = true, leftOpen = true;
+    for (Enemy* n : zombies) {
+        if (!n->IsActive() || std::fabs(n->SetScale - z.SetScale) >= 0.05) continue;
+        if ((n->x > z.x && z.x + step + z.ProxyWidth / 2 * z.SetScale > n->x - n->ProxyWidth / 2) ||
+            screenX + step + z.ProxyWidth * z.SetScale >= 460) {
+            rightOpen = false;
+        }
+        if ((n->x < z.x && z.x - step - z.ProxyWidth / 2 * z.SetScale < n->x + n->ProxyWidth / 2) ||
+            screenX - step - z.ProxyWidth * z.SetScale <= 0) {
+            leftOpen = false;
+        }
+    }
+    if (b.FreeLanes.empty()) return;
+
+    // The farthest free lane on each open side.
+    const double from = std::fabs(screenX);
+    int leftTarget = 0, rightTarget = 0;
+    for (int lane : b.FreeLanes) {
+        if (leftOpen && leftTarget == 0 && lane < from) leftTarget = lane;
+        if (rightOpen && lane > from) rightTarget = lane;
+    }
+    int direction = 0;
+    if (leftTarget != 0 && rightTarget != 0) {
+        direction = (rightTarget - from) > (from - leftTarget) ? -1 : 1;
+    } else if (leftTarget != 0) {
+        direction = -1;
+    } else if (rightTarget != 0) {
+        direction = 1;
+    }
+    if (direction == 0) return;
+    z.Action = direction < 0 ? "StepNegitiveDirection" : "StepPositiveDirection";
+    z.Position = 2;
+    z.NextPosition = 1;
+    z.PosTimer = z.MoveRate;
+}
+
+void PathCheck(BattleState& b, Enemy& z, const std::vector<Enemy*>& zombies) {
+    const bool thrower = z.kindIndex == kThrower;
+    if (!(z.Action == "Walking" || (thrower && z.Action == "AltAttack"))) return;
+
+    const double foot = z.FootLine();
+    bool blocked = false, lineClosed = false;
+    for (Enemy* o : zombies) {
+        if (o == &z || !o->IsActive()) continue;
+        const double otherFoot = o->FootLine();
+        if (!(foot < otherFoot) || !InWindow(z, *o)) continue;
+        lineClosed = true;
+        if (otherFoot - foot <= o->Speed + 100 * std::pow(o->SetScale, 9)) blocked = true;
+        if (blocked) break;
+    }
+
+    if (thrower) {
+        if (!lineClosed) {
+            z.Action = "AltAttack";
+            return;
+        }
+        if (z.Action == "AltAttack") {
+            z.Action = "Stand Still";
+            // The attack cycle leaves a pose number the two-pose walk cannot go on from (1 after 1,
+            // or 3): start the walk afresh so that it really walks again.
+            if (!(z.Position == 2 && z.NextPosition == 2) &&
+                (z.Position == z.NextPosition || z.Position > 2 || z.NextPosition > 2)) {
+                z.Position = 1;
+                z.NextPosition = 2;
+            }
+            return;
+        }
+    }
+    if (!blocked) return;
+    z.Action = "Stand Still";
+    SeekSideStep(b, z, zombies);
+}
+
+void StepForward(BattleState& b, Enemy& e, bool fullStep) {
+    const double stride = e.Speed * e.SetScale;
+    e.y = static_cast<float>(e.y + (fullStep ? stride : stride / 2));
+    (void)b;
+    e.SetScale = e.DepthScale();
+    e.ApplyScale();
+    e.PosTimer = 0;
+}
+
+void Walk(BattleState& b, Enemy& e) {
+    if (e.y >= b.GroundY) {
+        e.Action = "Attacking";
+        e.Position = 1;
+        e.NextPosition = 2;
+        return;
+    }
+    const int m = e.MoveRate;
+    const bool due = ((e.NextPosition == 2 || e.NextPosition == 4) && e.PosTimer >= m) || e.PosTimer >= 3 * m ||
+                     e.NextPosition == e.Position;
+    if (!due) {
+        e.PosTimer += 1;
+        return;
+    }
+    const bool stunned = Stunned(e);
+    if (e.NextPosition != e.Position && !stunned) {
+        StepForward(b, e, e.NextPosition == 2 || e.NextPosition == 4);
+    }
+
+    if (e.kindIndex == kBasic) {
+        if (e.NextPosition == 1 && e.Position != 1 && !stunned) {
+            e.Position = 1;
+            e.ApplyPose(Pose::WalkA);
+            e.NextPosition = 2;
+        } else if (e.NextPosition == 2 && e.Position != 2 && !stunned) {
+            e.Position = 2;
+            e.ApplyPose(Pose::WalkB);
+        } else if (e.NextPosition == 2 && e.Position == 2) {
+            e.NextPosition = 3;
+            // The right forearm swings 120 degrees round on a 30-point arm from the elbow.
+            constexpr double kPi = 3.14159265358979323846;
+            auto& forearm = *e.Part(PartId::RightLowerArm).sprite;
+            forearm.x = static_cast<float>(-35 + 30 * std::cos(120 * kPi / 180));
+            forearm.y = static_cast<float>(-105 + 30 * std::sin(120 * kPi / 180));
+            e.RefreshBounds();
+        } else if (e.NextPosition == 3 && e.Position != 3 && !stunned) {
+            e.Position = 3;
+            e.ApplyPose(Pose::WalkA);
+            e.NextPosition = 4;
+        } else if (e.NextPosition == 4 && e.Position != 4 && !stunned) {
+            e.Position = 4;
+            e.ApplyPose(Pose::WalkC);
+        } else if (e.NextPosition == 4 && e.Position == 4) {
+            e.NextPosition = 1;
+        }
+    } else {
+        if (e.NextPosition == 1 && e.Position != 1 && !stunned) {
+            e.Position = 1;
+            e.ApplyPose(Pose::WalkA);
+            e.NextPosition = 2;
+        } else if (e.NextPosition == 2 && e.Position != 2 && !stunned) {
+            e.Position = 2;
+            e.ApplyPose(Pose::WalkB);
+        } else if (e.NextPosition == 2 && e.Position == 2) {
+            e.NextPosition = 1;
+        }
+    }
+}
+
+void SideStep(Enemy& e, int direction) {
+    const int m = e.MoveRate;
+    if (e.PosTimer < 2 * m) {
+        e.PosTimer += 1;
+        return;
+    }
+    const bool stunned = Stunned(e);
+    if (e.NextPosition == 1 && e.Position != 1 && !stunned) {
+        e.PosTimer = 0;
+        e.Position = 1;
+        e.ApplyPose(Pose::WalkA);
+        e.NextPosition = 2;
+    } else if (e.NextPosition == 2 && e.Position != 2 && !stunned) {
+        e.PosTimer = 0;
+        e.Position = 2;
+        e.ApplyPose(e.kindIndex == kBasic && direction > 0 ? Pose::WalkC : Pose::WalkB);
+        e.NextPosition = 1;
+        e.x = static_cast<float>(e.x + direction * (e.Speed * e.SetScale + e.Speed));
+        e.Action = "Walking";
+    }
+}
+
+void MoveFromSide(Enemy& e) {
+    if (e.Position != e.NextPosition && !Stunned(e)) {
+        e.Position = 2;
+        e.NextPosition = 2;
+        e.ApplyPose(Pose::Raised);
+        return;
+    }
+    const double target = e.IntroSlidePoint;
+    for (int i = 0; i < 20; ++i) {
+        const double gap = target - e.x;
+        if (gap == 0) {
+            e.NextPosition = 1;
+            e.Position = 3;
+            e.PosTimer = 3 * e.MoveRate;
+            e.Action = "Walking";
+            return;
+        }
+        // Whole steps of 1; a fractional remainder (never made by the placements) is closed at once.
+        e.x = static_cast<float>(std::fabs(gap) < 1 ? target : e.x + (gap > 0 ? 1 : -1));
+    }
+}
+
+void MoveFromBottom(BattleState& b, Enemy& e) {
+    if (e.Position != e.NextPosition) {
+        e.Position = 1;
+        e.NextPosition = 1;
+        e.ApplyPose(Pose::Raised);
+    }
+    const int rise = e.kindIndex == kBasic ? e.Speed : static_cast<int>(std::ceil(0.4 * e.Speed));
+    for (int i = 0; i < rise; ++i) {
+        if (e.y > b.GroundY) {
+            e.y -= 1;
+            continue;
+        }
+        e.Action = "Attacking";
+        e.Position = 1;
+        e.NextPosition = 2;
+        e.PosTimer = 0;
+        e.Life = e.kindIndex == kBasic ? 1 : e.Life * 0.25;
+        e.AttackTimer = static_cast<int>(std::ceil(e.AttackSpeed * 0.5));
+        return;
+    }
+}
+
+Pose StrikePose(const Enemy& e) {
+    switch (e.kindIndex) {
+        case kTank: return e.LeftLowerArmAttached ? Pose::Strike : Pose::AltStrike;
+        case kSlasher:
+        case kThrower: return Pose::Strike;
+        default: return e.RightLowerArmAttached ? Pose::Strike : Pose::AltStrike;
+    }
+}
+
+// One frame of the attack cycle (walk A, raised, strike). `ranged` throws a crowbar at the strike
+// instead of landing a blow.
+void AttackStep(BattleState& b, Enemy& e, bool ranged) {
+    const bool idle = CameraIdle(b);
+    if (!idle && e.NextPosition <= 1) return;
+
+    const int at = e.NextPosition >= 1 && e.NextPosition <= 3 ? e.NextPosition : 1;
+    e.ApplyPose(at == 1 ? Pose::WalkA : at == 2 ? Pose::Raised : StrikePose(e));
+    e.Position = e.NextPosition;
+
+    if (e.AttackTimer != e.AttackSpeed) {
+        e.AttackTimer += 1;
+        return;
+    }
+    e.AttackTimer = 0;
+    if (at == 1) {
+        if (idle) e.NextPosition = 2;
+    } else if (at == 2) {
+        // Only a "Basic" holds its blow while the camera is busy.
+        if (idle || e.kindIndex != kBasic) {
+            e.NextPosition = 3;
+            if (ranged) {
+                CreateProjectile(b, kCrowbar, e.x, e.y);
+            } else {
+                HurtPlayer(b, e.AttackPower, e.RightLowerArmAttached ? kHitFromCamLeft : kHitFromCamRight,
+                           AttackType(e));
+            }
+        }
+    } else {
+        e.NextPosition = 1;
+    }
+}
+
+void ActionStep(BattleState& b, Enemy& e) {
+    const std::string& action = e.Action;
+    if (action == "Walking") {
+        Walk(b, e);
+    } else if (action == "Stand Still") {
+        e.Action = "Walking";
+    } else if (action == "StepNegitiveDirection") {
+        SideStep(e, -1);
+    } else if (action == "StepPositiveDirection") {
+        SideStep(e, 1);
+    } else if (action == "MoveFromSide") {
+        MoveFromSide(e);
+    } else if (action == "MoveFromBottom") {
+        MoveFromBottom(b, e);
+    } else if (action == "Attacking") {
+        AttackStep(b, e, false);
+    } else if (action == "AltAttack") {
+        AttackStep(b, e, true);
+    }
+}
+
+void ThrownStep(BattleState& b, ThrownObject& t) {
+    if (t.SetScale < 2) {
+        t.SetScale += 0.1;
+        t.rotation -= 1;
+        t.xScale = static_cast<float>(t.SetScale);
+        t.yScale = static_cast<float>(t.SetScale);
+        return;
+    }
+    t.RemoveSelf();
+    HurtPlayer(b, static_cast<int>(std::floor(15 + b.Difficulty * 0.01 * 15)), kThrownObject, kCrowbar);
+}
+
+}  // namespace
+
+void EnemyLoop(BattleState& b) {
+    if (!b.EnemyLayer) return;
+    const GroupRef layer = b.EnemyLayer;  // the loop finishes even if the battle lets go of it
+    Scratch& scratch = LoopScratch();
+    scratch.visit.assign(layer->Children().begin(), layer->Children().end());
+    scratch.zombies.clear();
+    for (const ObjectRef& child : scratch.visit) {
+        if (auto* e = dynamic_cast<Enemy*>(child.get())) scratch.zombies.push_back(e);
+    }
+    if (b.FreeLanes.capacity() < b.LaneX.size()) b.FreeLanes.reserve(b.LaneX.size());
+    for (size_t k = 0; k < b.LaneFree.size(); ++k) b.LaneFree[k] = true;
+
+    for (size_t i = scratch.visit.size(); i-- > 0;) {
+        DisplayObject* child = scratch.visit[i].get();
+        if (child->Parent() != layer.get()) continue;  // removed earlier in this frame
+        auto* object = dynamic_cast<LayerObject*>(child);
+        if (!object) continue;
+        if (object->Type == "Body") {
+            if (static_cast<Group*>(object)->NumChildren() == 0) object->RemoveSelf();
+        } else if (object->Type == "Mover") {
+            if (auto* thrown = dynamic_cast<ThrownObject*>(object)) ThrownStep(b, *thrown);
+        } else if (object->Type == "Enemy") {
+            auto* e = dynamic_cast<Enemy*>(object);
+            if (!e || !e->IsActive()) continue;
+            if (!LimbsAndStun(*e)) continue;
+            ClaimLanes(b, *e);
+            ScreenClamp(b, *e);
+            PathCheck(b, *e, scratch.zombies);
+            ActionStep(b, *e);
+        }
+    }
+    scratch.visit.clear();  // let go of what was removed this frame
+    scratch.zombies.clear();
+}
+
+}  // namespace bm

@@ -1,0 +1,36 @@
+// Thrown crowbars: made where the thrower stands, they grow and turn toward the camera.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/enemies/Enemy.h"
+#include "battle/enemies/RigData.h"
+#include "widgets/movieclip.h"
+
+namespace bm {
+
+void CreateProjectile(BattleState& b, const std::string& kind, float x, float y) {
+    // "Crowbar" is the only thrown object there is.
+    (void)kind;
+    if (!b.EnemyLayer) return;
+    static const std::vector<std::string> frames{std::string(rig::kCrowbar.file)};
+    static const std::vector<float> widths{static_cast<float>(rig::kCrowbar.width)};
+    static const std::vector<float> heights{static_cast<float>(rig::kCrowbar.height)};
+
+    auto t = std::make_shared<ThrownObject>(b);
+    b.EnemyLayer->Add(t);
+    t->sprite = movieclip::newAnim(b.rt, t.get(), frames, 1, &widths, &heights);
+    t->sprite->x = rig::kCrowbarOffset.x;
+    t->sprite->y = rig::kCrowbarOffset.y;
+    t->x = x;
+    t->y = y;
+    t->SetScale = (static_cast<double>(y) - b.HorizonY) / static_cast<double>(b.GroundY - b.HorizonY);
+    t->xScale = static_cast<float>(t->SetScale);
+    t->yScale = static_cast<float>(t->SetScale);
+    t->Life = 5;
+    t->Destructable = true;
+    t->y = y + 20;
+}
+
+}  // namespace bm
