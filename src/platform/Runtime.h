@@ -84,8 +84,12 @@ public:
     void Tick();
 
     /// Named per-frame handler; adding a name again replaces it. Safe to add or remove from
-    /// inside any callback, including the handler itself.
+    /// inside any callback, including the handler itself. A handler added while a scene is current
+    /// (from its New on) belongs to that scene and goes when the scene is left; one added before
+    /// any scene exists stays for the whole run. The same holds for screen-wide listeners.
     void AddFrameHandler(const std::string& name, std::function<void()> handler);
+    /// A handler that stays across scene changes (for services that outlive every scene).
+    void AddPersistentFrameHandler(const std::string& name, std::function<void()> handler);
     void RemoveFrameHandler(const std::string& name);
     bool HasFrameHandler(const std::string& name) const;
 

@@ -75,6 +75,8 @@ public:
     /// The file last played on a channel, empty if none.
     virtual std::string FileOn(int channel) const = 0;
     virtual int ChannelCount() const = 0;
+    /// Called by the runtime at every tick with its clock, for backends that keep time themselves.
+    virtual void OnTick(int64_t nowMs) { (void)nowMs; }
 };
 
 /// The application's documents folder.
@@ -99,6 +101,9 @@ public:
     virtual int64_t WallSeconds() const = 0;
     virtual void SetStatusBarHidden(bool hidden) = 0;
     virtual void SetIdleTimerEnabled(bool enabled) = 0;
+    /// Called by the runtime at every tick with its clock (the headless device moves its wall
+    /// clock with it).
+    virtual void OnTick(int64_t nowMs) { (void)nowMs; }
 };
 
 class Console {

@@ -15,7 +15,7 @@ struct TweenSpec {
     double time = 500;   // ms
     double delay = 0;    // ms
     Ease ease = Ease::Linear;
-    std::optional<float> x, y, xScale, yScale, rotation, alpha, width;
+    std::optional<float> x{}, y{}, xScale{}, yScale{}, rotation{}, alpha{}, width{};
 };
 
 using TimerId = uint64_t;

@@ -1,0 +1,163 @@
+#pragma once
+// The headless backend: no window and no SDL. Images are known by their file headers, text by
+// approximate metrics, audio records what it is asked, the device clock is set by the caller and
+// moves with the runtime's clock. Tests and the harness build the runtime on it.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/FolderFiles.h"
+#include "platform/Runtime.h"
+#include "platform/Services.h"
+
+#ifdef BM_ASSETS_DIR
+#define BM_HEADLESS_DEFAULT_ASSETS BM_ASSETS_DIR
+#else
+#define BM_HEADLESS_DEFAULT_ASSETS "assets"
+#endif
+
+namespace bm {
+
+/// Pixel size of a PNG or JPEG file read from its header; false when unreadable.
+bool ReadImageSize(const std::string& path, int& width, int& height);
+
+class HeadlessImageStore : public ImageStore {
+public:
+    explicit HeadlessImageStore(std::string assetsDir);
+    ImageInfo Find(const std::string& file) override;
+    const AlphaMap* Alpha(int texture) override;
+    void ReleaseUnused() override { ++releases_; }
+
+    const std::string& AssetsDir() const { return assetsDir_; }
+    /// Base file name of a texture id, empty when unknown.
+    std::string FileOf(int texture) const;
+    int ReleaseCount() const { return releases_; }
+
+private:
+    std::string assetsDir_;
+    std::map<std::string, ImageInfo> cache_;
+    std::vector<std::string> files_;
+    int releases_ = 0;
+};
+
+/// Deterministic metrics close to the faces' real widths: per-character advances times the size.
+class HeadlessText : public TextMetrics {
+public:
+    void Measure(const std::string& text, const std::string& face, float size, float& width,
+                 float& height) const override;
+};
+
+/// Records what it is asked. Effects end after their length (read from WAV headers, estimated for
+/// MP3), counted on the runtime clock; music on channels 1 and 2 usually loops.
+class HeadlessAudio : public Audio {
+public:
+    /// With an assets folder, a file that does not exist there fails to load (logged once to the
+    /// console when one is given). Without one, every file loads.
+    explicit HeadlessAudio(std::string assetsDir = "", Console* console = nullptr, int channels = 32);
+
+    Handle LoadSound(const std::string& file) override;
+    Handle LoadStream(const std::string& file) override;
+    void Dispose(Handle handle) override;
+    int Play(Handle handle, int channel, int loops) override;
+    void Stop(int channel) override;
+    void Pause(int channel) override;
+    void Resume(int channel) override;
+    void SetVolume(int channel, float volume) override;
+    bool IsActive(int channel) const override;
+    bool IsPaused(int channel) const override;
+    std::string FileOn(int channel) const override;
+    int ChannelCount() const override { return static_cast<int>(channels_.size()); }
+    void OnTick(int64_t nowMs) override;
+
+    /// Files started since the last call, in order.
+    std::vector<std::string> TakePlayed();
+    /// "playing", "paused" or "stopped".
+    std::string StateName(int channel) const;
+    float Volume(int channel) const;
+    int Loops(int channel) const;
+    /// Every file started since creation.
+    const std::vector<std::string>& AllPlayed() const { return allPlayed_; }
+
+private:
+    struct Clip {
+        std::string file;
+        double lengthMs = 1000;
+        bool stream = false;
+        bool loaded = false;
+    };
+    struct Channel {
+        std::string file;
+        bool active = false;
+        bool paused = false;
+        int loops = 0;
+        float volume = 1;
+        double lengthMs = 0;
+        double playedMs = 0;  // time played of the current pass set
+    };
+    Handle Load(const std::string& file, bool stream);
+    bool Valid(int channel) const { return channel >= 1 && channel <= static_cast<int>(channels_.size()); }
+
+    std::string assetsDir_;
+    Console* console_;
+    std::vector<Clip> clips_;
+    std::vector<Channel> channels_;
+    std::vector<std::string> played_;
+    std::vector<std::string> allPlayed_;
+    std::vector<std::string> missingLogged_;
+    int64_t lastMs_ = -1;
+};
+
+class HeadlessDevice : public Device {
+public:
+    HeadlessDevice();
+    LocalDate Today() const override { return today_; }
+    /// The wall clock set last plus the runtime time passed since.
+    int64_t WallSeconds() const override;
+    void SetStatusBarHidden(bool hidden) override { statusBarHidden_ = hidden; }
+    void SetIdleTimerEnabled(bool enabled) override { idleTimerEnabled_ = enabled; }
+    void OnTick(int64_t nowMs) override { nowMs_ = nowMs; }
+
+    void SetToday(LocalDate date) { today_ = date; }
+    void SetWallSeconds(int64_t seconds);
+    bool StatusBarHidden() const { return statusBarHidden_; }
+    bool IdleTimerEnabled() const { return idleTimerEnabled_; }
+
+private:
+    LocalDate today_;
+    int64_t wallBase_ = 0;
+    int64_t msAtBase_ = 0;
+    int64_t nowMs_ = 0;
+    bool statusBarHidden_ = false;
+    bool idleTimerEnabled_ = true;
+};
+
+class CaptureConsole : public Console {
+public:
+    explicit CaptureConsole(bool echo = false) : echo_(echo) {}
+    void Log(std::string_view line) override;
+    const std::vector<std::string>& Lines() const { return lines_; }
+    /// Lines written since the last call.
+    std::vector<std::string> TakeNew();
+    void SetEcho(bool echo) { echo_ = echo; }
+
+private:
+    std::vector<std::string> lines_;
+    size_t taken_ = 0;
+    bool echo_;
+};
+
+struct HeadlessBackend {
+    explicit HeadlessBackend(std::string docsDir, std::string assetsDir = BM_HEADLESS_DEFAULT_ASSETS);
+    Backend Get();
+
+    CaptureConsole console;
+    HeadlessImageStore images;
+    HeadlessText text;
+    HeadlessAudio audio;
+    FolderFiles files;
+    HeadlessDevice device;
+};
+
+}  // namespace bm
