@@ -1,0 +1,191 @@
+#pragma once
+// A whole game on the headless backend, past its splash, for the campaign screens' tests (level
+// selection, battle setup, comic): enter a scene, touch what the player sees, read the screen,
+// the sounds and the save file.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/Startup.h"
+#include "platform/Runtime.h"
+#include "platform/headless/Headless.h"
+#include "profile/varibles.h"
+
+namespace bm::testing {
+
+class CampaignTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        docs_ = std::filesystem::temp_directory_path() /
+                ("bm-campaign-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(docs_);
+        std::filesystem::create_directories(docs_);
+        backend_ = std::make_unique<HeadlessBackend>(docs_.string(), BM_ASSETS_DIR);
+        app_ = std::make_unique<GameApp>(backend_->Get());
+        app_->Start();
+        // The splash's timer always runs out and changes to the main menu; let it, so it cannot
+        // land in the middle of a test.
+        for (int i = 0; i < 400 && !(rt().CurrentSceneName() == "mainmenu" && !rt().IsTransitioning()); ++i) Tick();
+        ASSERT_EQ(rt().CurrentSceneName(), "mainmenu");
+        TakePlayed();
+    }
+
+    void TearDown() override {
+        app_.reset();
+        backend_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(docs_, ignored);
+    }
+
+    Runtime& rt() { return app_->rt(); }
+    Game& game() { return app_->game(); }
+    varibles& profile() { return app_->game().profile; }
+    HeadlessBackend& backend() { return *backend_; }
+
+    void Tick(int n = 1) {
+        for (int i = 0; i < n; ++i) rt().Tick();
+    }
+    /// Ticks until the clock has moved on by at least ms.
+    void RunMs(double ms) {
+        const int64_t until = rt().NowMs() + static_cast<int64_t>(std::ceil(ms));
+        while (rt().NowMs() < until) rt().Tick();
+    }
+    /// Runs until no transition is left (bounded).
+    void Settle() {
+        for (int i = 0; i < 300 && rt().IsTransitioning(); ++i) Tick();
+    }
+
+    /// Enters a scene with no transition, as a fresh visit.
+    void Enter(const std::string& scene) {
+        rt().GotoScene(scene, Transition::None);
+        Tick();
+        Settle();
+        ASSERT_EQ(rt().CurrentSceneName(), scene);
+        TakePlayed();
+    }
+
+    // ---- what is on screen
+    static void Walk(const DisplayObject& object, const std::function<void(const DisplayObject&)>& visit) {
+        if (!object.visible) return;
+        visit(object);
+        if (object.GetKind() == DisplayObject::Kind::Group)
+            for (const auto& child : static_cast<const Group&>(object).Children()) Walk(*child, visit);
+    }
+
+    /// Every visible text, in drawing order.
+    std::vector<std::string> Texts() {
+        std::vector<std::string> texts;
+        Walk(rt().Stage(), [&](const DisplayObject& object) {
+            if (object.GetKind() == DisplayObject::Kind::Text && object.alpha > 0)
+                texts.push_back(static_cast<const Text&>(object).GetText());
+        });
+        return texts;
+    }
+    bool ShowsText(const std::string& text) {
+        for (const auto& shown : Texts())
+            if (shown == text) return true;
+        return false;
+    }
+    std::string TextsJoined() {
+        std::string all;
+        for (const auto& shown : Texts()) all += "[" + shown + "]";
+        return all;
+    }
+
+    /// The visible images showing a file, in drawing order.
+    std::vector<const Image*> ImagesOf(const std::string& file) {
+        std::vector<const Image*> found;
+        Walk(rt().Stage(), [&](const DisplayObject& object) {
+            if (object.GetKind() == DisplayObject::Kind::Image && static_cast<const Image&>(object).file == file)
+                found.push_back(static_cast<const Image*>(&object));
+        });
+        return found;
+    }
+    bool Shows(const std::string& file) { return !ImagesOf(file).empty(); }
+
+    /// The first object of the current scene with this name (visible or not).
+    DisplayObject* Named(const std::string& name) {
+        DisplayObject* found = nullptr;
+        std::function<void(DisplayObject&)> search = [&](DisplayObject& object) {
+            if (found) return;
+            if (object.name == name) {
+                found = &object;
+                return;
+            }
+            if (object.GetKind() == DisplayObject::Kind::Group)
+                for (const auto& child : static_cast<Group&>(object).Children()) search(*child);
+        };
+        search(rt().SceneView());
+        return found;
+    }
+
+    static void CentreOf(const DisplayObject& object, float& x, float& y) {
+        double cx = 0, cy = 0;
+        object.ScreenTransform().Apply(0, 0, cx, cy);
+        x = static_cast<float>(cx);
+        y = static_cast<float>(cy);
+    }
+
+    // ---- input
+    void Touch(TouchPhase phase, float x, float y, int id = 0) { rt().HandleTouch(phase, x, y, id); }
+    void TapAt(float x, float y) {
+        Touch(TouchPhase::Began, x, y);
+        Tick();
+        Touch(TouchPhase::Ended, x, y);
+        Tick();
+    }
+    /// Taps the middle of the named object as it shows on screen.
+    void TapNamed(const std::string& name) {
+        DisplayObject* object = Named(name);
+        ASSERT_NE(object, nullptr) << name;
+        const Rect box = object->ScreenBounds();
+        TapAt((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
+    }
+
+    // ---- sound and saves
+    std::vector<std::string> TakePlayed() { return backend_->audio.TakePlayed(); }
+    static int Count(const std::vector<std::string>& played, const std::string& file) {
+        int n = 0;
+        for (const auto& each : played) n += each == file ? 1 : 0;
+        return n;
+    }
+
+    std::vector<long long> SavedGameData() {
+        std::vector<long long> numbers;
+        const auto content = backend_->files.Read(varibles::kGameDataFile);
+        if (!content) return numbers;
+        std::istringstream in(*content);
+        long long n = 0;
+        while (in >> n) numbers.push_back(n);
+        return numbers;
+    }
+    /// A number of the game data file by its 1-based position.
+    long long SavedAt(int position) {
+        const auto numbers = SavedGameData();
+        return position >= 1 && position <= static_cast<int>(numbers.size()) ? numbers[position - 1] : -1;
+    }
+
+    static constexpr const char* kPressed = "Sound/Pressed.mp3";
+    static constexpr const char* kSlide = "Sound/Pressed.wav";
+    static constexpr const char* kClick = "Sound/Click.mp3";
+    static constexpr const char* kError = "Sound/Error.mp3";
+    static constexpr const char* kFade = "Sound/Fade.mp3";
+
+private:
+    std::filesystem::path docs_;
+    std::unique_ptr<HeadlessBackend> backend_;
+    std::unique_ptr<GameApp> app_;
+};
+
+}  // namespace bm::testing
