@@ -1,0 +1,74 @@
+#pragma once
+// Images from the assets folder as SDL textures, in the "@2"/"@3" variant that the output's pixels
+// per point ask for. Texture ids index this store's own table and stay valid for its lifetime.
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/Services.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace bm {
+
+class SdlImageStore : public ImageStore {
+public:
+    /// console (may be null) hears of files that exist but cannot be read; the runtime reports
+    /// missing ones.
+    SdlImageStore(SDL_Renderer* renderer, std::string assetsDir, double pixelsPerPoint = 1, Console* console = nullptr);
+    ~SdlImageStore() override;
+    SdlImageStore(const SdlImageStore&) = delete;
+    SdlImageStore& operator=(const SdlImageStore&) = delete;
+
+    ImageInfo Find(const std::string& file) override;
+    const AlphaMap* Alpha(int texture) override;
+    /// Frees the textures that were not drawn in the latest frame; they load again when next drawn.
+    void ReleaseUnused() override;
+
+    /// Reloads every loaded texture in the variant of the new factor, when the variant changes.
+    /// For a window resize, never per frame.
+    void SetPixelsPerPoint(double pixelsPerPoint);
+    double PixelsPerPoint() const { return pixelsPerPoint_; }
+
+    /// The texture to draw for an id; counts it as drawn in the current frame. nullptr for a
+    /// bad id or a file that failed to load.
+    SDL_Texture* Texture(int texture);
+    /// Starts a new frame for ReleaseUnused's bookkeeping.
+    void BeginFrame() { ++frame_; }
+
+    /// The file that was actually loaded for an id ("A@2.png"), for tests and logs.
+    std::string LoadedFile(int texture) const;
+    int LoadedCount() const;
+    const std::string& AssetsDir() const { return assetsDir_; }
+
+private:
+    struct Entry {
+        std::string file;    // base name as requested
+        std::string loaded;  // variant on disk
+        SDL_Texture* texture = nullptr;
+        float naturalWidth = 0, naturalHeight = 0;
+        bool alphaDecoded = false;
+        AlphaMap alpha;
+        uint64_t lastDrawn = 0;
+        bool reloadFailed = false;
+    };
+    bool Load(Entry& entry);
+    std::string Path(const std::string& file) const;
+
+    SDL_Renderer* renderer_;
+    std::string assetsDir_;
+    double pixelsPerPoint_;
+    Console* console_;
+    std::vector<Entry> entries_;
+    std::unordered_map<std::string, int> byFile_;
+    std::unordered_set<std::string> missing_;
+    uint64_t frame_ = 1;
+};
+
+/// Pixel size read from a PNG or JPEG header without decoding; false when unreadable.
+bool ReadImageSize(const std::string& path, int& width, int& height);
+
+}  // namespace bm

@@ -1,0 +1,176 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Runtime.h"
+#include "platform/sdl/SdlImageStore.h"
+#include "platform/sdl/SdlText.h"
+
+namespace bm {
+namespace {
+
+// A text texture nobody drew for this many frames is freed (about two seconds at 60 Hz).
+constexpr uint64_t kTextKeepFrames = 120;
+// Larger texts are rasterised at this size and stretched.
+constexpr int kMaxTextPixels = 512;
+
+/// Mask lookups for a tree whose ids belong to another image store.
+class MappedStore : public ImageStore {
+public:
+    MappedStore(SdlImageStore& inner, const std::vector<int>& map) : inner_(inner), map_(map) {}
+    ImageInfo Find(const std::string& file) override { return inner_.Find(file); }
+    const AlphaMap* Alpha(int texture) override {
+        if (texture < 0 || static_cast<size_t>(texture) >= map_.size()) return nullptr;
+        return inner_.Alpha(map_[static_cast<size_t>(texture)]);
+    }
+
+private:
+    SdlImageStore& inner_;
+    const std::vector<int>& map_;
+};
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlImageStore& images, const SdlText& text)
+    : renderer_(renderer), images_(images), text_(text) {}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, entry] : textsByKey_) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
+}
+
+int SdlRenderer::PixelSizeOf(const DrawBatch& batch, float sx, float sy) const {
+    // Output pixels per local unit along the text's vertical axis, times its point size.
+    const Affine m = batch.text->ScreenTransform();
+    const double perUnit = std::hypot(m.c * sx, m.d * sy);
+    return static_cast<int>(std::lround(batch.text->Size() * perUnit));
+}
+
+bool SdlRenderer::IsPlainQuad(const DrawBatch& batch) const {
+    if (batch.indexCount != 6) return false;
+    const int* i = list_.indices.data() + batch.firstIndex;
+    return i[1] == i[0] + 1 && i[2] == i[0] + 2 && i[3] == i[0] && i[4] == i[0] + 2 && i[5] == i[0] + 3;
+}
+
+SdlRenderer::TextEntry* SdlRenderer::TextTexture(const Text& text, int pixelSize) {
+    TextSlot& slot = textsByObject_[&text];
+    TextEntry* entry = slot.entry;
+    // The address of a destroyed text can come back with another string: compare it too.
+    if (!entry || slot.revision != text.Revision() || slot.pixelSize != pixelSize || entry->text != text.GetText() ||
+        entry->face != text.Face()) {
+        std::string key = text.Face() + '\n' + std::to_string(pixelSize) + '\n' + text.GetText();
+        auto [it, inserted] = textsByKey_.try_emplace(std::move(key));
+        entry = &it->second;
+        if (inserted) {
+            entry->text = text.GetText();
+            entry->face = text.Face();
+            entry->pixelSize = pixelSize;
+            if (SDL_Surface* surface = text_.Render(text.GetText(), text.Face(), pixelSize)) {
+                entry->texture = SDL_CreateTextureFromSurface(renderer_, surface);
+                entry->width = surface->w;
+                entry->height = surface->h;
+                SDL_FreeSurface(surface);
+                if (entry->texture) {
+                    SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(entry->texture, SDL_ScaleModeLinear);
+                }
+            }
+            ++stats_.textRenders;
+        }
+        slot.entry = entry;
+        slot.revision = text.Revision();
+        slot.pixelSize = pixelSize;
+    }
+    slot.lastUsed = frame_;
+    entry->lastUsed = frame_;
+    return entry;
+}
+
+void SdlRenderer::FitText(const DrawBatch& batch, const TextEntry& entry) {
+    // The quad has the box of the tree's metrics; place the rasterised string's own box on the
+    // same origin and axes, so a tree measured by other metrics still shows undistorted text.
+    const Text& text = *batch.text;
+    DrawVertex* v = &list_.vertices[static_cast<size_t>(list_.indices[batch.firstIndex])];
+    const float w = text.Width(), h = text.Height();
+    if (w <= 0 || h <= 0 || entry.pixelSize <= 0) return;
+    const float exX = (v[1].x - v[0].x) / w, exY = (v[1].y - v[0].y) / w;
+    const float eyX = (v[3].x - v[0].x) / h, eyY = (v[3].y - v[0].y) / h;
+    const float ox = v[0].x + text.anchorX * w * exX + text.anchorY * h * eyX;
+    const float oy = v[0].y + text.anchorX * w * exY + text.anchorY * h * eyY;
+    const float rw = static_cast<float>(entry.width) * text.Size() / entry.pixelSize;
+    const float rh = static_cast<float>(entry.height) * text.Size() / entry.pixelSize;
+    const float left = -text.anchorX * rw, right = left + rw, top = -text.anchorY * rh, bottom = top + rh;
+    const float xs[4] = {left, right, right, left}, ys[4] = {top, top, bottom, bottom};
+    for (int i = 0; i < 4; ++i) {
+        v[i].x = ox + xs[i] * exX + ys[i] * eyX;
+        v[i].y = oy + xs[i] * exY + ys[i] * eyY;
+    }
+}
+
+void SdlRenderer::EvictTexts() {
+    if (frame_ < kTextKeepFrames) return;
+    const uint64_t oldest = frame_ - kTextKeepFrames;
+    for (auto it = textsByObject_.begin(); it != textsByObject_.end();) {
+        it = it->second.lastUsed < oldest ? textsByObject_.erase(it) : std::next(it);
+    }
+    for (auto it = textsByKey_.begin(); it != textsByKey_.end();) {
+        if (it->second.lastUsed < oldest) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = textsByKey_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderer::Draw(const Group& stage, int outputWidth, int outputHeight, const std::vector<int>* textureMap) {
+    ++frame_;
+    stats_ = Stats{};
+    images_.BeginFrame();
+    list_.Clear();
+    const float sx = static_cast<float>(outputWidth) / kLogicalWidth;
+    const float sy = static_cast<float>(outputHeight) / kLogicalHeight;
+    if (textureMap) {
+        MappedStore mapped(images_, *textureMap);
+        BuildDrawList(stage, sx, sy, &mapped, list_);
+    } else {
+        BuildDrawList(stage, sx, sy, &images_, list_);
+    }
+
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    const int vertexCount = static_cast<int>(list_.vertices.size());
+    for (const DrawBatch& batch : list_.batches) {
+        if (batch.indexCount == 0) continue;
+        SDL_Texture* texture = nullptr;
+        if (batch.source == DrawBatch::Source::Texture) {
+            int id = batch.texture;
+            if (textureMap) id = (id >= 0 && static_cast<size_t>(id) < textureMap->size()) ? (*textureMap)[static_cast<size_t>(id)] : -1;
+            texture = images_.Texture(id);
+            if (!texture) continue;
+        } else if (batch.source == DrawBatch::Source::Text) {
+            const int pixelSize = std::min(PixelSizeOf(batch, sx, sy), kMaxTextPixels);
+            if (pixelSize <= 0) continue;
+            const TextEntry* entry = TextTexture(*batch.text, pixelSize);
+            if (!entry->texture) continue;
+            if (IsPlainQuad(batch)) FitText(batch, *entry);
+            texture = entry->texture;
+        }
+        const DrawVertex* v = list_.vertices.data();
+        SDL_RenderGeometryRaw(renderer_, texture, &v->x, sizeof(DrawVertex), reinterpret_cast<const SDL_Color*>(&v->r),
+                              sizeof(DrawVertex), &v->u, sizeof(DrawVertex), vertexCount,
+                              list_.indices.data() + batch.firstIndex, static_cast<int>(batch.indexCount), sizeof(int));
+        ++stats_.batches;
+    }
+    stats_.vertices = vertexCount;
+    if (frame_ % 60 == 0) EvictTexts();
+    stats_.cachedTexts = static_cast<int>(textsByKey_.size());
+}
+
+}  // namespace bm

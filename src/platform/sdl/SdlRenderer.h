@@ -1,0 +1,71 @@
+#pragma once
+// Draws the display tree with SDL_RenderGeometry: one call per batch of the draw list, the
+// 480 x 320 logical screen stretched to the output with independent x and y factors.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace bm {
+
+class SdlImageStore;
+class SdlText;
+
+class SdlRenderer {
+public:
+    SdlRenderer(SDL_Renderer* renderer, SdlImageStore& images, const SdlText& text);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    /// Clears the output and draws the tree over outputWidth x outputHeight pixels; does not present.
+    /// textureMap, when given, turns the tree's texture ids into this store's (a tree built on
+    /// another backend's image store); ids it does not cover draw as missing.
+    void Draw(const Group& stage, int outputWidth, int outputHeight, const std::vector<int>* textureMap = nullptr);
+
+    struct Stats {
+        int batches = 0;        // geometry calls of the last frame
+        int vertices = 0;
+        int textRenders = 0;    // strings rasterised during the last frame
+        int cachedTexts = 0;    // text textures held
+    };
+    const Stats& LastStats() const { return stats_; }
+    const DrawList& LastList() const { return list_; }
+
+private:
+    struct TextEntry {
+        std::string text, face;
+        int pixelSize = 0;
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;  // texture pixels
+        uint64_t lastUsed = 0;
+    };
+    struct TextSlot {
+        uint64_t revision = 0;
+        int pixelSize = 0;
+        TextEntry* entry = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    TextEntry* TextTexture(const Text& text, int pixelSize);
+    void FitText(const DrawBatch& batch, const TextEntry& entry);
+    int PixelSizeOf(const DrawBatch& batch, float sx, float sy) const;
+    bool IsPlainQuad(const DrawBatch& batch) const;
+    void EvictTexts();
+
+    SDL_Renderer* renderer_;
+    SdlImageStore& images_;
+    const SdlText& text_;
+    DrawList list_;
+    Stats stats_;
+    uint64_t frame_ = 0;
+    std::unordered_map<std::string, TextEntry> textsByKey_;
+    std::unordered_map<const Text*, TextSlot> textsByObject_;
+};
+
+}  // namespace bm

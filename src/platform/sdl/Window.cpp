@@ -1,0 +1,364 @@
+#include "platform/sdl/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <unordered_map>
+
+#include "platform/FolderFiles.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlDevice.h"
+#include "platform/sdl/SdlImageStore.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlText.h"
+
+namespace bm {
+namespace {
+
+constexpr double kTickMs = 1000.0 / kTicksPerSecond;
+// After a stall (a drag of the window, a breakpoint) the game skips ahead instead of racing.
+constexpr double kMaxCatchUpMs = 250.0;
+
+const char* kUsage =
+    "usage: brackenmaw [--frames N] [--screenshot FILE] [--docs DIR] [--assets DIR]\n"
+    "  --frames N         run N ticks (30 a second), then exit\n"
+    "  --screenshot FILE  write the last frame as a PNG when the run ends\n"
+    "  --docs DIR         documents folder for the save files\n"
+    "  --assets DIR       folder of the game's images, sounds and fonts\n";
+
+bool ParseCount(const char* text, int64_t& out) {
+    const char* end = text + std::char_traits<char>::length(text);
+    auto [ptr, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && ptr == end && out >= 0;
+}
+
+double Seconds(uint64_t counts) { return static_cast<double>(counts) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+}  // namespace
+
+bool ParseWindowOptions(int argc, char** argv, WindowOptions& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else if (arg == "--frames") {
+            std::string n;
+            if (!value(n)) return false;
+            if (!ParseCount(n.c_str(), out.frames)) {
+                error = "--frames needs a whole number, not \"" + n + "\"";
+                return false;
+            }
+        } else if (arg == "--screenshot") {
+            if (!value(out.screenshot)) return false;
+        } else if (arg == "--docs") {
+            if (!value(out.docs)) return false;
+        } else if (arg == "--assets") {
+            if (!value(out.assets)) return false;
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DefaultAssetsDir() {
+    std::error_code ec;
+#ifdef BM_ASSETS_DIR
+    if (std::filesystem::is_directory(BM_ASSETS_DIR, ec)) return BM_ASSETS_DIR;
+#endif
+    if (char* base = SDL_GetBasePath()) {
+        std::string beside = std::string(base) + "assets";
+        SDL_free(base);
+        if (std::filesystem::is_directory(beside, ec)) return beside;
+    }
+    return "assets";
+}
+
+std::string DefaultDocsDir() {
+    std::string folder;
+    if (char* pref = SDL_GetPrefPath("Brackenmaw", "Brackenmaw")) {
+        folder = pref;
+        SDL_free(pref);
+    }
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder.empty() ? "." : folder;
+}
+
+struct GameWindow::Impl {
+    WindowOptions options;
+    int exitCode = 0;
+    bool ok = false;
+    bool sdlStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SdlConsole console;
+    SdlDevice device;
+    std::unique_ptr<FolderFiles> files;
+    std::unique_ptr<SdlImageStore> images;
+    std::unique_ptr<SdlText> text;
+    std::unique_ptr<SdlAudio> audio;
+    std::unique_ptr<SdlRenderer> drawer;
+    Backend backend;
+    int outputW = 0, outputH = 0;
+    double ppp = 1;
+    uint64_t ticks = 0, frames = 0;
+    bool mouseDown = false;
+    std::unordered_map<SDL_FingerID, int> fingers;
+    int nextFinger = 1;
+
+    bool Open() {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+            console.Log(std::string("window: SDL cannot start: ") + SDL_GetError());
+            return false;
+        }
+        sdlStarted = true;
+        window = SDL_CreateWindow("Brackenmaw", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window) {
+            console.Log(std::string("window: cannot open a window: ") + SDL_GetError());
+            return false;
+        }
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+        if (!renderer) {
+            console.Log(std::string("window: no renderer: ") + SDL_GetError());
+            return false;
+        }
+        UpdateOutputSize();
+
+        const std::string assets = options.assets.empty() ? DefaultAssetsDir() : options.assets;
+        std::error_code ec;
+        if (!std::filesystem::is_directory(assets, ec)) console.Log("window: no assets folder at " + assets);
+        const std::string docs = options.docs.empty() ? DefaultDocsDir() : options.docs;
+        files = std::make_unique<FolderFiles>(docs);
+        images = std::make_unique<SdlImageStore>(renderer, assets, ppp, &console);
+        text = std::make_unique<SdlText>(assets, &console);
+        audio = std::make_unique<SdlAudio>(assets, &console);
+        drawer = std::make_unique<SdlRenderer>(renderer, *images, *text);
+        backend = Backend{images.get(), text.get(), audio.get(), files.get(), &device, &console};
+        return true;
+    }
+
+    void UpdateOutputSize() {
+        SDL_GetRendererOutputSize(renderer, &outputW, &outputH);
+        ppp = std::max(outputW / static_cast<double>(kLogicalWidth), outputH / static_cast<double>(kLogicalHeight));
+    }
+
+    void Resized(Runtime& rt) {
+        UpdateOutputSize();
+        rt.SetPixelsPerPoint(ppp);
+        images->SetPixelsPerPoint(ppp);
+    }
+
+    /// Window points (mouse) to logical points.
+    void ToLogical(int wx, int wy, float& lx, float& ly) const {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        lx = static_cast<float>(wx) * kLogicalWidth / std::max(ww, 1);
+        ly = static_cast<float>(wy) * kLogicalHeight / std::max(wh, 1);
+    }
+
+    void ToggleFullscreen() {
+        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    /// Returns false when the window was closed.
+    bool HandleEvent(const SDL_Event& e, Runtime& rt) {
+        float lx = 0, ly = 0;
+        switch (e.type) {
+            case SDL_QUIT: return false;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                mouseDown = true;
+                ToLogical(e.button.x, e.button.y, lx, ly);
+                rt.HandleTouch(TouchPhase::Began, lx, ly, 0);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
+                ToLogical(e.motion.x, e.motion.y, lx, ly);
+                rt.HandleTouch(TouchPhase::Moved, lx, ly, 0);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
+                mouseDown = false;
+                ToLogical(e.button.x, e.button.y, lx, ly);
+                rt.HandleTouch(TouchPhase::Ended, lx, ly, 0);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                auto it = fingers.find(e.tfinger.fingerId);
+                if (it == fingers.end()) {
+                    if (e.type != SDL_FINGERDOWN) break;
+                    it = fingers.emplace(e.tfinger.fingerId, nextFinger++).first;
+                }
+                const int id = it->second;
+                const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                                         : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                  : TouchPhase::Moved;
+                if (e.type == SDL_FINGERUP) fingers.erase(it);
+                rt.HandleTouch(phase, e.tfinger.x * kLogicalWidth, e.tfinger.y * kLogicalHeight, id);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_s) rt.HandleShake();
+                if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+                // Escape only leaves full screen: the game has no quit of its own.
+                if (e.key.keysym.sym == SDLK_ESCAPE && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+                    SDL_SetWindowFullscreen(window, 0);
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized(rt);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown) {
+                    // The button may come up outside the window: end the touch here.
+                    mouseDown = false;
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    ToLogical(mx, my, lx, ly);
+                    rt.HandleTouch(TouchPhase::Cancelled, lx, ly, 0);
+                }
+                break;
+            case SDL_APP_LOWMEMORY: rt.HandleLowMemory(); break;
+            default: break;
+        }
+        return true;
+    }
+
+    void Draw(Runtime& rt) {
+        drawer->Draw(rt.Stage(), outputW, outputH);
+        ++frames;
+    }
+
+    bool WriteScreenshot(const std::string& path) {
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, outputW, outputH, 32, SDL_PIXELFORMAT_ARGB8888);
+        bool written = shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+                       IMG_SavePNG(shot, path.c_str()) == 0;
+        if (shot) SDL_FreeSurface(shot);
+        console.Log(written ? "window: screenshot " + path : "window: cannot write screenshot " + path + ": " + SDL_GetError());
+        return written;
+    }
+
+    double DisplayPeriodMs() const {
+        SDL_DisplayMode mode;
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+        if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return 1000.0 / mode.refresh_rate;
+        return 1000.0 / 60;
+    }
+
+    int Run(Runtime& rt) {
+        rt.SetPixelsPerPoint(ppp);
+        const double periodMs = DisplayPeriodMs();
+        const bool limited = options.frames >= 0;
+        bool running = !(limited && options.frames == 0);
+        double pendingMs = 0;
+        uint64_t last = SDL_GetPerformanceCounter();
+        Draw(rt);
+        SDL_RenderPresent(renderer);
+        while (running) {
+            const uint64_t frameStart = SDL_GetPerformanceCounter();
+            SDL_Event e;
+            while (running && SDL_PollEvent(&e)) running = HandleEvent(e, rt);
+            if (!running) break;
+
+            pendingMs = std::min(pendingMs + Seconds(frameStart - last) * 1000.0, kMaxCatchUpMs);
+            last = frameStart;
+            while (pendingMs >= kTickMs) {
+                pendingMs -= kTickMs;
+                rt.Tick();
+                ++ticks;
+                if (limited && ticks >= static_cast<uint64_t>(options.frames)) {
+                    running = false;
+                    break;
+                }
+            }
+
+            const bool minimised = (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
+            if (!minimised || !running) {
+                Draw(rt);
+                if (!running && !options.screenshot.empty()) WriteScreenshot(options.screenshot);
+                SDL_RenderPresent(renderer);
+            }
+            // Vsync may be missing (Xvfb has none): never run faster than the display.
+            const double spentMs = Seconds(SDL_GetPerformanceCounter() - frameStart) * 1000.0;
+            if (running && spentMs < periodMs - 0.5) SDL_Delay(static_cast<Uint32>(periodMs - spentMs));
+        }
+        if (limited && options.frames == 0 && !options.screenshot.empty()) WriteScreenshot(options.screenshot);
+        if (limited) {
+            console.Log("window: " + std::to_string(ticks) + " ticks, " + std::to_string(frames) + " frames drawn");
+        }
+        return 0;
+    }
+
+    ~Impl() {
+        drawer.reset();
+        audio.reset();
+        text.reset();
+        images.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (sdlStarted) SDL_Quit();
+    }
+};
+
+GameWindow::GameWindow(int argc, char** argv) : impl_(std::make_unique<Impl>()) {
+    std::string error;
+    if (!ParseWindowOptions(argc, argv, impl_->options, error)) {
+        std::fprintf(stderr, "brackenmaw: %s\n%s", error.c_str(), kUsage);
+        impl_->exitCode = 2;
+        return;
+    }
+    if (impl_->options.help) {
+        std::fputs(kUsage, stdout);
+        impl_->exitCode = 0;
+        return;
+    }
+    impl_->ok = impl_->Open();
+    if (!impl_->ok) impl_->exitCode = 1;
+}
+
+GameWindow::GameWindow(WindowOptions options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = std::move(options);
+    impl_->ok = impl_->Open();
+    if (!impl_->ok) impl_->exitCode = 1;
+}
+
+GameWindow::~GameWindow() = default;
+
+bool GameWindow::Ok() const { return impl_->ok; }
+int GameWindow::ExitCode() const { return impl_->exitCode; }
+const Backend& GameWindow::GetBackend() const { return impl_->backend; }
+const WindowOptions& GameWindow::Options() const { return impl_->options; }
+double GameWindow::PixelsPerPoint() const { return impl_->ppp; }
+int GameWindow::Run(Runtime& rt) { return impl_->ok ? impl_->Run(rt) : impl_->exitCode; }
+uint64_t GameWindow::TicksRun() const { return impl_->ticks; }
+uint64_t GameWindow::FramesDrawn() const { return impl_->frames; }
+
+int RunGameWindow(int argc, char** argv, const std::function<Runtime&(const Backend&)>& start,
+                  const std::function<void()>& stop) {
+    GameWindow window(argc, argv);
+    if (!window.Ok()) return window.ExitCode();
+    const int status = window.Run(start(window.GetBackend()));
+    if (stop) stop();
+    return status;
+}
+
+}  // namespace bm

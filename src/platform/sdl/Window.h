@@ -1,0 +1,73 @@
+#pragma once
+// The game's desktop window: SDL events in, 30 ticks a second, drawing at the display's rate.
+// Usage (the services live in the window, so the game must go before it):
+//
+//   bm::GameWindow window(argc, argv);
+//   if (!window.Ok()) return window.ExitCode();
+//   bm::GameApp app(window.GetBackend());
+//   app.Start();
+//   return window.Run(app.rt());
+//
+// Options: --frames N (run N ticks, then exit 0), --screenshot FILE (PNG of the last frame on exit),
+// --docs DIR (documents folder; default the SDL preference folder), --assets DIR, --help.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Runtime.h"
+
+namespace bm {
+
+struct WindowOptions {
+    int64_t frames = -1;     // ticks to run before exiting; -1 runs until the window closes
+    std::string screenshot;  // PNG written from the window when the run ends
+    std::string docs;        // documents folder; empty: SDL_GetPrefPath("Brackenmaw", "Brackenmaw")
+    std::string assets;      // empty: the build's assets (see DefaultAssetsDir)
+    int width = 960, height = 640;
+    bool help = false;
+};
+
+/// Reads the options; false with a message for an unknown option or a bad value.
+bool ParseWindowOptions(int argc, char** argv, WindowOptions& out, std::string& error);
+/// The assets folder when none is given: BM_ASSETS_DIR where compiled in, else "assets" beside the
+/// executable (the build puts both in build/<preset>/).
+std::string DefaultAssetsDir();
+/// The documents folder when none is given (created by SDL).
+std::string DefaultDocsDir();
+
+class GameWindow {
+public:
+    GameWindow(int argc, char** argv);
+    explicit GameWindow(WindowOptions options);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    /// False when the options were bad, help was asked for, or SDL could not open a window.
+    bool Ok() const;
+    /// The exit status when not Ok: 0 after --help, 2 for bad options, 1 when SDL failed.
+    int ExitCode() const;
+    /// The services (images, text, audio, files, device, console) for the game's runtime.
+    const Backend& GetBackend() const;
+    const WindowOptions& Options() const;
+    /// Pixels per logical point of the window now (2 at 960 x 640).
+    double PixelsPerPoint() const;
+
+    /// Runs until the window closes or the frame count is reached; returns the exit status.
+    int Run(Runtime& rt);
+    uint64_t TicksRun() const;
+    uint64_t FramesDrawn() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+/// The same as a one-call: start builds the game on the backend and returns its runtime; stop
+/// (optional) releases what start made, before the window's services go.
+int RunGameWindow(int argc, char** argv, const std::function<Runtime&(const Backend&)>& start,
+                  const std::function<void()>& stop = {});
+
+}  // namespace bm
