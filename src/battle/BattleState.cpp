@@ -8,4 +8,10 @@ int RandomCycle::Next() {
     return values[position];
 }
 
+int NextSpawnPattern(BattleState& b) { return b.SpawnPatternCycle.Next(); }
+int NextSide(BattleState& b) { return b.SideCycle.Next(); }
+int NextCamPopsCount(BattleState& b) { return b.CamPopsCycle.Next(); }
+
+void ResetCamSpawnPoints(BattleState& b) { b.CamSpawnPoints = {1, 2, 3, 4, 5, 6, 7, 8}; }
+
 }  // namespace bm

@@ -177,10 +177,10 @@ struct BattleState : std::enable_shared_from_this<BattleState> {
     // ---- attack input
     bool AttackInputLive = false;  // a touch or tap listener of the weapon in hand is registered
     int EquippedIndex = 0;         // 1..7, 0 before the first EquipWeapon
-    int SlashSounds[3] = {-1, -1, -1};
-    int ChainsawSound = -1;
-    int ChainsawEmptySound = -1;
     uint64_t SlashSoundTimer = 0;
+    /// Scratch of the depth ordering (feet and "Mover" marks by position), kept between frames.
+    std::vector<double> LayerFeet;
+    std::vector<char> LayerMovers;
 
     // ---- random cycles
     RandomCycle SpawnPatternCycle;  // 15 values 1..10

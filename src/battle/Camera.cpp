@@ -1,0 +1,243 @@
+#include "battle/Camera.h"
+
+#include <cmath>
+
+#include "battle/Handlers.h"
+#include "battle/gameplay.h"
+
+namespace bm {
+namespace {
+
+int WorldX(const BattleState& b) { return static_cast<int>(std::lround(b.WorldGroup->x)); }
+void SetWorldX(BattleState& b, int x) { b.WorldGroup->x = static_cast<float>(x); }
+
+void RegisterPan(BattleState& b) { b.rt.AddFrameHandler(kPanCameraAnimation, Guarded(b, PanCameraAnimation)); }
+void RegisterShake(BattleState& b) {
+    b.rt.AddFrameHandler(kShakeCameraAnimation, Guarded(b, ShakeCameraAnimation));
+}
+
+void EndShake(BattleState& b) {
+    b.CameraMode = "false";
+    b.CameraShake.state = 4;
+    b.rt.RemoveFrameHandler(kShakeCameraAnimation);
+}
+
+// One frame of the wobble; the rotation only ever takes whole or half degrees, so it meets 0 exactly.
+void StepShake(BattleState& b) {
+    ShakeEffect& s = b.CameraShake;
+    Group& world = *b.WorldGroup;
+    if (s.flipPending) {
+        s.flipPending = false;
+        s.amplitude = -s.amplitude;
+    }
+    for (int i = 0; i < s.stepsPerFrame; ++i) {
+        if (s.swings <= 0) {
+            if (world.rotation > 0) {
+                world.rotation = std::max(0.0f, world.rotation - 0.5f);
+            } else if (world.rotation < 0) {
+                world.rotation = std::min(0.0f, world.rotation + 0.5f);
+            }
+            if (world.rotation == 0) {
+                world.pivotX = 0;
+                world.pivotY = 0;
+                EndShake(b);
+                return;
+            }
+        } else if (world.rotation < s.amplitude) {
+            world.rotation += 1;
+        } else if (world.rotation > s.amplitude) {
+            world.rotation -= 1;
+        } else {
+            s.flipPending = true;
+            s.amplitude = s.amplitude - 2 + b.rt.Rng().Int(1, 4);
+            s.swings -= 1;
+        }
+    }
+}
+
+void StepJolt(BattleState& b) {
+    ShakeEffect& s = b.CameraShake;
+    Group& world = *b.WorldGroup;
+    switch (s.state) {
+        case 1: {
+            const int steps = static_cast<int>(std::floor(s.speed));
+            for (int i = 0; i < steps && s.state == 1; ++i) {
+                world.y -= 3;
+                const int x = WorldX(b);
+                if (x != s.knockTo) {
+                    SetWorldX(b, x + s.direction);
+                } else {
+                    s.state = 2;
+                }
+            }
+            break;
+        }
+        case 2:
+            if (s.ease > 1) {
+                s.ease *= 0.15;
+                SetWorldX(b, WorldX(b) + s.direction * static_cast<int>(std::floor(s.ease)));
+            } else {
+                s.state = 3;
+                s.ease = 1;
+            }
+            break;
+        case 3: {
+            world.y *= 0.75f;
+            if (WorldX(b) != s.origin) {
+                const int steps = static_cast<int>(std::floor(s.ease));
+                for (int i = 0; i < steps && s.state == 3; ++i) {
+                    const int x = WorldX(b);
+                    if (x != s.origin) {
+                        SetWorldX(b, x + (s.origin < x ? -1 : 1));
+                    } else {
+                        s.state = 4;
+                    }
+                }
+                s.ease += 1;
+            } else {
+                s.state = 4;
+            }
+            break;
+        }
+        default:
+            EndShake(b);
+            break;
+    }
+}
+
+}  // namespace
+
+void BeginPan(BattleState& b, int target) {
+    PanEffect& p = b.CameraPan;
+    if (target > 0) target = -target;
+    const int x0 = WorldX(b);
+    const double d = std::abs(target - x0);
+    p.target = target;
+    p.bob = d * 0.5;
+    p.bobStep = d > 0 ? 20.0 / (2.0 * d) : 0;
+    p.speed = b.CameraSpeed * (d / 512.0 + 1.0);
+    p.ease = p.speed;
+    p.direction = target < x0 ? -1 : 1;
+    p.state = target == x0 ? 4 : 1;
+}
+
+bool StepPan(BattleState& b) {
+    PanEffect& p = b.CameraPan;
+    Group& world = *b.WorldGroup;
+    switch (p.state) {
+        case 1: {
+            const int steps = static_cast<int>(std::floor(p.speed));
+            for (int i = 0; i < steps && p.state == 1; ++i) {
+                if (p.bob > 0) {
+                    world.y += static_cast<float>(p.bobStep);
+                    p.bob -= 1;
+                } else {
+                    world.y -= static_cast<float>(p.bobStep);
+                }
+                const int x = WorldX(b);
+                if (x != p.target) {
+                    SetWorldX(b, x + p.direction);
+                } else {
+                    p.state = 2;
+                }
+            }
+            return false;
+        }
+        case 2:
+            if (p.ease > 1) {
+                p.ease *= 0.15;
+                SetWorldX(b, WorldX(b) + p.direction * static_cast<int>(std::floor(p.ease)));
+            } else {
+                p.state = 3;
+                p.ease = 1;
+            }
+            return false;
+        case 3:
+            if (WorldX(b) != p.target) {
+                const int steps = static_cast<int>(std::floor(p.ease));
+                for (int i = 0; i < steps && p.state == 3; ++i) {
+                    const int x = WorldX(b);
+                    if (x != p.target) {
+                        SetWorldX(b, x + (p.target < x ? -1 : 1));
+                    } else {
+                        p.state = 4;
+                    }
+                }
+                p.ease += 1;
+            } else {
+                p.state = 4;
+            }
+            return false;
+        default:
+            return true;
+    }
+}
+
+void PanCamera(BattleState& b, int target) {
+    b.CameraMode = "Pan";
+    BeginPan(b, target);
+    RegisterPan(b);
+}
+
+void PanCameraAnimation(BattleState& b) {
+    if (StepPan(b)) {
+        b.CameraMode = "false";
+        b.rt.RemoveFrameHandler(kPanCameraAnimation);
+    }
+}
+
+void ShakeCamera(BattleState& b, double amplitude, int stepsPerFrame, int swings) {
+    ShakeEffect& s = b.CameraShake;
+    s = ShakeEffect{};
+    s.jolt = false;
+    s.amplitude = amplitude;
+    s.stepsPerFrame = stepsPerFrame;
+    s.swings = 2 * swings;
+    s.flipPending = false;
+    s.state = 1;
+    b.CameraMode = "Shake";
+    b.WorldGroup->pivotX = static_cast<float>(240 - b.CameraOffset);
+    b.WorldGroup->pivotY = 160;
+    RegisterShake(b);
+}
+
+void HitCamera(BattleState& b, int offset) {
+    ShakeEffect& s = b.CameraShake;
+    s = ShakeEffect{};
+    s.jolt = true;
+    b.CameraMode = "Shake";
+    s.origin = WorldX(b);
+    s.knockTo = s.origin + offset;
+    const double d = std::abs(offset);
+    s.speed = b.CameraSpeed * (d / 512.0 + 1.0) * 2.0;
+    s.ease = 2.0 * s.speed;
+    s.direction = s.knockTo < s.origin ? -1 : 1;
+    s.state = s.knockTo == s.origin ? 4 : 1;
+    RegisterShake(b);
+}
+
+void ShakeCameraAnimation(BattleState& b) {
+    if (b.CameraShake.jolt) {
+        StepJolt(b);
+    } else {
+        StepShake(b);
+    }
+}
+
+void StopCameraEffect(BattleState& b) {
+    if (b.CameraMode == "Pan") {
+        b.rt.RemoveFrameHandler(kPanCameraAnimation);
+    } else if (b.CameraMode == "Shake") {
+        b.rt.RemoveFrameHandler(kShakeCameraAnimation);
+    }
+}
+
+void ResumeCameraEffect(BattleState& b) {
+    if (b.CameraMode == "Pan") {
+        RegisterPan(b);
+    } else if (b.CameraMode == "Shake") {
+        RegisterShake(b);
+    }
+}
+
+}  // namespace bm

@@ -1,0 +1,256 @@
+#include "battle/Hud.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "audio/AudioSystem.h"
+#include "battle/BattleEnd.h"
+#include "battle/Camera.h"
+#include "battle/Handlers.h"
+#include "battle/PauseScreen.h"
+#include "battle/Weapons.h"
+#include "platform/Runtime.h"
+#include "profile/varibles.h"
+#include "widgets/movieclip.h"
+#include "widgets/ui.h"
+
+namespace bm {
+namespace {
+
+// Layout of the top strip, in screen points.
+constexpr float kIconX = 30, kIconY = 26;       // weapon icon and the show-items button over it
+constexpr float kBarsLeft = 92;                 // left edge of the life bar
+constexpr float kLifeY = 14;
+constexpr float kUsageLeft = 120, kUsageY = 37; // left edge of the usage bars
+constexpr float kItemSpacing = 61, kItemSize = 46;
+
+ImageRef Place(BattleState& b, Group* parent, const std::string& file, float w, float h, float x, float y,
+               float anchorX = 0.5f) {
+    ImageRef image = b.rt.NewImage(parent, file, w, h);
+    image->anchorX = anchorX;
+    image->SetPosition(x, y);
+    return image;
+}
+
+// The usage bars share one rule: hidden while empty, shown again once there is something to show.
+void FillBar(Image& bar, double fill) {
+    if (fill <= 0) {
+        bar.alpha = 0;
+    } else if (bar.alpha == 0) {
+        bar.alpha = 1;
+    }
+    bar.xScale = static_cast<float>(fill);
+}
+
+void BuildItemPanel(BattleState& b) {
+    b.ItemsGroup = b.rt.NewGroup(b.HudLayer.get());
+    b.ItemsGroup->name = "ItemsGroup";
+    const auto& names = varibles::WeaponsNameArray();
+    int placed = 0;
+    for (int i = 1; i <= static_cast<int>(names.size()); ++i) {
+        if (i > varibles::GetWeaponsLevelSize() || b.game.profile.GetWeaponsLevelArray(i) <= 0) continue;
+        ui::ButtonOptions options;
+        options.defaultFile = "HUDGraphics/" + names[static_cast<size_t>(i - 1)] + "IconButton.png";
+        options.width = kItemSize;
+        options.height = kItemSize;
+        options.x = kIconX + kItemSpacing * static_cast<float>(placed);
+        options.y = kIconY;
+        options.onPress = Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
+        options.onRelease = Guarded(b, [i](BattleState& s, const TouchEvent&) {
+            EquipWeapon(s, i);
+            HideItems(s);
+            s.game.audio.PlayClickSFX();
+        });
+        b.ItemButtons.push_back(ui::newButton(b.rt, b.ItemsGroup.get(), options));
+        ++placed;
+    }
+    b.ItemsRestX = 0;
+    b.ItemsGroup->x = b.ItemsRestX;
+    b.ItemsGroup->visible = false;
+}
+
+}  // namespace
+
+void BuildHud(BattleState& b) {
+    Runtime& rt = b.rt;
+    b.GoreOverlay = std::make_shared<BloodOverlay>();
+    b.GoreOverlay->name = "GoreOverlay";
+    b.OverlayLayer->Add(b.GoreOverlay);
+    rt.NewImage(b.GoreOverlay.get(), "HUDGraphics/GoreOverlay.png", 680, 560);
+    b.GoreOverlay->SetPosition(240, 160);
+    b.GoreOverlay->Amount = 0;
+    b.GoreOverlay->alpha = 0;
+
+    b.HudBar = Place(b, b.HudLayer.get(), "HUDGraphics/HUDBar.png", 480, 72, 240, 36);
+    b.HudPanel = rt.NewGroup(b.HudLayer.get());
+    b.HudPanel->name = "HudPanel";
+    Group* panel = b.HudPanel.get();
+
+    b.BarFrame = Place(b, panel, "HUDGraphics/HUDUnderBars.png", 268, 45, kBarsLeft - 2, 25, 0);
+    b.ArmorBox = Place(b, panel, "HUDGraphics/ArmorBG.png", 70, 22, 398, 40);
+    b.LifeBar = Place(b, panel, "HUDGraphics/HUDLifeBar.jpg", 264, 20, kBarsLeft, kLifeY, 0);
+    b.HealthIcon = Place(b, panel, "HUDGraphics/HealthIcon.png", 35, 51, kBarsLeft - 20, 22);
+    b.StaminaBar = Place(b, panel, "HUDGraphics/HUDStaminaBar.png", 170, 16, kUsageLeft, kUsageY, 0);
+    b.StaminaMarker = Place(b, panel, "HUDGraphics/HUDStaminaOverlayBar.png", 42.5f, 16, kUsageLeft, kUsageY, 0);
+    b.FuelBar = Place(b, panel, "HUDGraphics/HUDFuelBar.png", 170, 16, kUsageLeft, kUsageY, 0);
+    b.AmmoBar = Place(b, panel, "HUDGraphics/HUDAmmoBar.png", 170, 16, kUsageLeft, kUsageY, 0);
+    b.UsageIcon = movieclip::newAnim(
+        rt, panel, {"HUDGraphics/HUDStaminaIcon.png", "HUDGraphics/HUDFuelIcon.png", "HUDGraphics/HUDAmmoIcon.png"});
+    b.UsageIcon->SetPosition(kUsageLeft - 12, kUsageY);
+
+    ui::ButtonOptions pause;
+    pause.defaultFile = "HUDGraphics/PauseButton.png";
+    pause.rollover = "HUDGraphics/PauseButtonPressed.png";
+    pause.x = 454;
+    pause.y = 24;
+    pause.onPress = Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
+    pause.onRelease = Guarded(b, [](BattleState& s, const TouchEvent&) { PauseF(s); });
+    b.PauseButton = ui::newButton(rt, b.HudLayer.get(), pause);
+
+    b.ScoreText = ui::NewLabel(rt, panel, ScoreLabel(0), "Helvetica-BoldOblique", 55);
+    b.ScoreText->SetPosition(398, 16);
+    b.ArmorText = ui::NewLabel(rt, panel, std::to_string(b.Armor), "Helvetica-BoldOblique", 46);
+    b.ArmorText->SetPosition(398, 40);
+
+    std::vector<std::string> icons;
+    for (int i = 1; i <= varibles::GetWeaponsLevelSize(); ++i) {
+        icons.push_back("HUDGraphics/" + varibles::GetWeaponsNameArray(i) + "IconButton.png");
+    }
+    const std::vector<float> iconSizes(icons.size(), kItemSize);
+    b.WeaponIcon = movieclip::newAnim(rt, panel, icons, 1, &iconSizes, &iconSizes);
+    b.WeaponIcon->SetPosition(kIconX, kIconY);
+
+    ui::ButtonOptions show;
+    show.defaultFile = "HUDGraphics/ShowItemsButton.png";
+    show.x = kIconX;
+    show.y = kIconY;
+    show.onPress = Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
+    show.onRelease = Guarded(b, [](BattleState& s, const TouchEvent&) { ShowItems(s); });
+    b.ShowItemsButton = ui::newButton(rt, panel, show);
+
+    BuildItemPanel(b);
+    SetLifeBar(b);
+    ShowScore(b);
+}
+
+std::string ScoreLabel(double score) {
+    const long long shown = static_cast<long long>(std::floor(score));
+    char text[32];
+    std::snprintf(text, sizeof text, "%06lld pts", shown);
+    return text;
+}
+
+double LifeLoss(int damage, int armor) {
+    if (armor < damage) return (damage - armor + std::sqrt(static_cast<double>(armor))) * 0.7;
+    return std::sqrt(static_cast<double>(damage)) * 0.7;
+}
+
+void HurtPlayer(BattleState& b, int damage, const std::string& direction, const std::string& attackType) {
+    if (b.PlayerLife <= 0) return;
+    AudioSystem& audio = b.game.audio;
+    if (attackType == "Crowbar") {
+        audio.PlayEnemyMetalPipeAttackSFX();
+    } else if (attackType == "Metalic") {
+        audio.PlayEnemyMetalAttackSFX();
+    } else if (attackType == "Slash") {
+        audio.PlayEnemySlashAttackSFX();
+    } else if (attackType == "Blunt") {
+        audio.PlayEnemyBluntAttackSFX();
+    }
+    b.PlayerLife -= LifeLoss(damage, b.Armor);
+    LoseArmorPoint(b);
+    if (b.GoreOverlay && b.GoreOverlay->Amount < 150 && b.game.profile.GetBloodOn()) {
+        b.GoreOverlay->Amount += damage * 8.0;
+    }
+    if (b.CameraMode == "false" && b.PlayerLife > 0) {
+        if (direction == "HitFromCamRight") {
+            HitCamera(b, -25 - damage);
+        } else if (direction == "HitFromCamLeft") {
+            HitCamera(b, 25 + damage);
+        } else {
+            ShakeCamera(b, damage, damage, 2);
+        }
+    }
+    SetLifeBar(b);
+}
+
+void SetLifeBar(BattleState& b) {
+    if (b.PlayerLife > 0) {
+        if (b.LifeBar) {
+            b.LifeBar->xScale = static_cast<float>(b.PlayerLife * 0.01);
+            b.LifeBar->visible = true;
+        }
+        return;
+    }
+    if (b.LifeBar) b.LifeBar->visible = false;
+    Defeat(b);
+}
+
+void SetUsageBar(BattleState& b) {
+    const std::string& type = b.WeaponUsageType;
+    if (type == "Stamina") {
+        if (b.UsageIcon) b.UsageIcon->stopAtFrame(1);
+        if (b.StaminaBar) FillBar(*b.StaminaBar, b.Stamina * 0.01);
+    } else if (type == "Fuel") {
+        if (b.UsageIcon) b.UsageIcon->stopAtFrame(2);
+        if (b.FuelBar) FillBar(*b.FuelBar, b.Fuel * 0.01);
+    } else if (type == "Ammo") {
+        if (b.UsageIcon) b.UsageIcon->stopAtFrame(3);
+        if (!b.AmmoBar) return;
+        const double fill = b.Ammo * 0.05;
+        if (fill <= 0) {
+            b.AmmoBar->alpha = 0;
+        } else {
+            b.AmmoBar->xScale = static_cast<float>(fill);
+            b.AmmoBar->alpha = 1;
+        }
+    }
+}
+
+void SetUsageBarType(BattleState& b) {
+    if (!b.StaminaBar) return;
+    const std::string& type = b.WeaponUsageType;
+    b.StaminaBar->visible = type == "Stamina";
+    b.StaminaMarker->visible = type == "Stamina";
+    b.FuelBar->visible = type == "Fuel";
+    b.AmmoBar->visible = type == "Ammo";
+}
+
+void ShowScore(BattleState& b) {
+    if (b.ScoreText) b.ScoreText->SetText(ScoreLabel(b.BattleScore));
+}
+
+void LoseArmorPoint(BattleState& b) {
+    if (b.Armor > 0) b.Armor -= 1;
+    if (b.ArmorText) b.ArmorText->SetText(std::to_string(b.Armor));
+}
+
+void ShowItems(BattleState& b) {
+    Group& items = *b.ItemsGroup;
+    items.visible = true;
+    const Rect bounds = items.LocalBounds();
+    items.x = b.ItemsRestX - bounds.Width();
+    TweenSpec slide;
+    slide.time = 500;
+    slide.x = b.ItemsRestX;
+    if (b.ItemsSlideTween != 0) b.rt.CancelTween(b.ItemsSlideTween);
+    b.ItemsSlideTween = b.rt.To(b.ItemsGroup, slide, Guarded(b, [](BattleState& s) { s.ItemsSlideTween = 0; }));
+    b.HudPanel->alpha = 0;
+    b.ShowItemsButton->Disable();
+    b.WeaponIcon->visible = false;
+    b.game.audio.PlayClickSFX();
+}
+
+void HideItems(BattleState& b) {
+    if (b.ItemsSlideTween != 0) {
+        b.rt.CancelTween(b.ItemsSlideTween);
+        b.ItemsSlideTween = 0;
+    }
+    b.ItemsGroup->visible = false;
+    b.ItemsGroup->x = b.ItemsRestX;
+    b.HudPanel->alpha = 1;
+    b.ShowItemsButton->Enable();
+    b.WeaponIcon->visible = true;
+}
+
+}  // namespace bm

@@ -1,0 +1,187 @@
+#include "battle/Stage.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "battle/BattleEnd.h"
+#include "battle/Camera.h"
+
+namespace bm {
+namespace {
+
+const std::vector<int> kCommonPresets{1400, 800, 200, 1200, 1920};
+
+std::vector<StageData> MakeStages() {
+    std::vector<StageData> stages(kStageLevels);
+    stages[0] = {{6, 3, 1, 0, 0},
+                 178,
+                 {1400, 800, 200, 1200, 1440, 600},
+                 {147, 360, 490, 525, 674, 758, 850, 972, 1015, 1054, 1300, 1350, 1380, 1485, 1645, 1730},
+                 {199, 190, 200, 200, 200, 195, 195, 192, 194, 196, 190, 190, 190, 190, 190, 200}};
+    stages[1] = {{5, 3, 2, 0, 0}, 30, {1400, 800, 200, 1200, 1980}, {455, 475, 495, 515, 990}, {70, 70, 70, 70, 120}};
+    // Levels 3 and 4 keep one spawn point far outside every view: no long-range spawns there.
+    stages[2] = {{3, 2, 3, 2, 0}, 90, kCommonPresets, {20000}, {100}};
+    stages[3] = {{1, 0, 4, 2, 3}, 120, kCommonPresets, {20000}, {100}};
+    stages[4] = {{0, 0, 3, 4, 3}, 120, kCommonPresets, {340, 370, 400, 900, 1640, 1690}, {160, 160, 160, 200, 160, 160}};
+    stages[5] = {{0, 0, 3, 4, 3},
+                 75,
+                 kCommonPresets,
+                 {380, 400, 420, 575, 675, 758, 778, 795, 1030, 1150, 1300, 2150, 2250, 2300, 2350},
+                 {190, 190, 190, 190, 190, 190, 190, 190, 150, 150, 150, 150, 150, 150, 150}};
+    return stages;
+}
+
+// 1-based bounds of the spawn points inside the view's inner band; 0 when there is none.
+void InnerBand(const BattleState& b, int& lo, int& hi) {
+    const int v = std::abs(b.CameraOffset);
+    lo = 0;
+    hi = 0;
+    const int n = static_cast<int>(b.SpawnXpoint.size());
+    for (int i = 1; i <= n; ++i) {
+        if (b.SpawnXpoint[i - 1] > v + 60) {
+            lo = i;
+            break;
+        }
+    }
+    for (int i = n; i >= 1; --i) {
+        if (b.SpawnXpoint[i - 1] < v + 420) {
+            hi = i;
+            break;
+        }
+    }
+}
+
+void Create(BattleState& b, const char* placement, int count) {
+    for (int i = 0; i < count; ++i) CreateZombie(b, placement);
+}
+
+void SpawnStep(BattleState& b) {
+    const int p = NextSpawnPattern(b);
+    const bool longs = LongsSpawnPossible(b);
+    if (p == 1 && longs) {
+        Create(b, "Longs", 2);
+    } else if ((p == 2 || p == 3) && longs) {
+        Create(b, "Longs", 3);
+    } else if ((p == 4 || p == 5) && longs) {
+        Create(b, "Longs", 4);
+    } else if (p <= 6) {
+        Create(b, "SidePops", 1);
+    } else if (p == 7) {
+        Create(b, "SidePops", 2);
+    } else if (!b.FreeLanes.empty()) {
+        CreateZombie(b, "FrontPops");
+        if (p >= 9 && !b.FreeLanes.empty()) CreateZombie(b, "FrontPops");
+    }
+    b.SpawnTimer = 0;
+}
+
+}  // namespace
+
+const StageData& StageFor(int level) {
+    static const std::vector<StageData> stages = MakeStages();
+    if (level < 1 || level > kStageLevels) level = 1;
+    return stages[static_cast<size_t>(level - 1)];
+}
+
+int SpawnIntervalFor(int difficulty) { return 100 - static_cast<int>(std::floor(difficulty * 0.3)); }
+
+void LoadStageData(BattleState& b) {
+    const StageData& stage = StageFor(b.Level);
+    b.KindWeights.assign(stage.KindWeights.begin(), stage.KindWeights.end());
+    b.SpawnInterval = SpawnIntervalFor(b.Difficulty);
+    b.HorizonY = stage.HorizonY;
+    b.CameraPresets = stage.CameraPresets;
+    b.SpawnXpoint = stage.SpawnXpoint;
+    b.SpawnYpoint = stage.SpawnYpoint;
+    b.KindPool.clear();
+    for (size_t kind = 0; kind < b.EnemyKinds.size() && kind < b.KindWeights.size(); ++kind) {
+        for (int i = 0; i < b.KindWeights[kind]; ++i) b.KindPool.push_back(b.EnemyKinds[kind]);
+    }
+}
+
+void BuildStage(BattleState& b) {
+    const std::string base = "BGGraphics/Stage" + std::to_string(b.Level);
+    auto backdrop = b.rt.NewImage(b.BackdropLayer.get(), base + "BG0.jpg", 480, 320);
+    backdrop->SetPosition(240, 160);
+    struct Panel {
+        const char* suffix;
+        float x;
+    };
+    // The last two repeat the first and fourth panels to close the stage's two ends.
+    const Panel panels[] = {{"BGa.jpg", 240},  {"BGb.jpg", 752},  {"BGc.jpg", 1264},
+                            {"BGd.jpg", 1776}, {"BGa.jpg", 2288}, {"BGd.jpg", -272}};
+    for (const Panel& panel : panels) {
+        auto image = b.rt.NewImage(b.StageLayer.get(), base + panel.suffix, 512, 512);
+        image->SetPosition(panel.x, 216);
+    }
+}
+
+bool LongsSpawnPossible(BattleState& b) {
+    int lo = 0, hi = 0;
+    InnerBand(b, lo, hi);
+    return lo > 0 && hi > 0 && hi > lo;
+}
+
+void PickLongsSpawnPoint(BattleState& b) {
+    int lo = 0, hi = 0;
+    InnerBand(b, lo, hi);
+    if (lo == 0 || hi == 0 || hi <= lo) {
+        // Asked only while two points lie in the band; otherwise keep to a point that exists.
+        if (lo > 0) b.SpawnPointIndex = lo;
+        return;
+    }
+    const int previous = b.SpawnPointIndex;
+    do {
+        b.SpawnPointIndex = b.rt.Rng().Int(lo, hi);
+    } while (b.SpawnPointIndex == previous);
+}
+
+void WaveScheduler(BattleState& b) {
+    if (b.PlayerLife <= 0) return;
+    switch (b.WavePhase) {
+        case 1:
+            if (b.EnemiesSpawned < b.SpawnQuota) {
+                if (b.SpawnTimer > b.SpawnInterval) {
+                    SpawnStep(b);
+                } else if (b.EnemiesSpawned == b.EnemiesKilled) {
+                    b.SpawnTimer += 2;
+                } else {
+                    b.SpawnTimer += 1;
+                }
+            } else if (b.EnemiesSpawned == b.EnemiesKilled) {
+                b.WavePhase = 2;
+                b.SpawnTimer = 0;
+            }
+            break;
+        case 2:
+            if (b.CameraMode == "Shake") break;
+            if (b.CameraPresets.empty()) {
+                Victory(b);
+                break;
+            }
+            b.CameraOffset = -b.CameraPresets.front();
+            b.CameraPresets.erase(b.CameraPresets.begin());
+            ResetCamSpawnPoints(b);
+            Create(b, "CamPops", NextCamPopsCount(b));
+            b.SpawnTimer += 1;
+            PanCamera(b, b.CameraOffset);
+            b.WavePhase = 3;
+            break;
+        default:
+            if (b.SpawnTimer > 20) {
+                b.SpawnTimer = 0;
+                if (!b.CameraPresets.empty()) {
+                    b.SpawnQuota = b.EnemiesKilled + b.rt.Rng().Int(5, 6);
+                } else {
+                    b.SpawnQuota += b.rt.Rng().Int(6, 9);
+                }
+                b.WavePhase = 1;
+            } else {
+                b.SpawnTimer += 1;
+            }
+            break;
+    }
+}
+
+}  // namespace bm

@@ -1,0 +1,341 @@
+#include "battle/Weapons.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/AudioSystem.h"
+#include "battle/Handlers.h"
+#include "battle/Hud.h"
+#include "battle/enemies/Enemy.h"
+#include "battle/gameplay.h"
+#include "effects/Partical.h"
+#include "profile/varibles.h"
+#include "widgets/movieclip.h"
+
+namespace bm {
+namespace {
+
+constexpr const char* kSlashFiles[] = {"Sound/slash1.mp3", "Sound/slash2.mp3", "Sound/slash3.wav"};
+constexpr const char* kChainsawFile = "Sound/Chainsaw.mp3";
+constexpr const char* kChainsawEmptyFile = "Sound/ChainsawEmpty.mp3";
+constexpr float kChainsawSoundDistance = 30;
+// Zones of the play area below the HUD strip.
+constexpr float kSwipeTop = 50;
+constexpr float kChainsawStartTop = 44;
+constexpr float kChainsawStartLeft = 48;  // clear of the show-items button
+constexpr float kShotTop = 44;
+
+bool SoundOn(const BattleState& b) { return b.game.profile.GetSoundOn(); }
+
+bool EnemyLayerExists(const BattleState& b) { return b.EnemyLayer && b.EnemyLayer->Parent() != nullptr; }
+
+// The end of a touch, however it ended; a cancelled touch leaves no finger on the screen either.
+bool TouchOver(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled; }
+
+void SlashSound(BattleState& b, float x, float y, float distance) {
+    if (b.SwipeTrail.empty() || !b.SlashSoundReady || !SoundOn(b)) return;
+    const TrailPoint& newest = b.SwipeTrail.front();
+    if (std::hypot(x - newest.x, y - newest.y) <= distance) return;
+    playRandomSlashSound(b);
+    b.SlashSoundReady = false;
+    b.SlashSoundTimer = b.rt.After(BattleState::kSlashSoundPauseMs, Guarded(b, [](BattleState& s) {
+                                       s.SlashSoundReady = true;
+                                       s.SlashSoundTimer = 0;
+                                   }));
+}
+
+float Toward(float from, float to) { return from == to ? from : (from < to ? from - 1 : from + 1); }
+
+void SwipeStep(BattleState& b, float x, float y) {
+    b.SwipeTrail.insert(b.SwipeTrail.begin(), TrailPoint{x, y});
+    if (b.SwipeTrail.size() > BattleState::kTrailLength) b.SwipeTrail.pop_back();
+    if (!b.TrailLayer) return;
+    const bool blade = b.WeaponUsageType == "Stamina";
+    for (const TrailPoint& p : b.SwipeTrail) {
+        // Blade trails start a point short of the old position, away from the finger.
+        const float sx = blade ? Toward(p.x, x) : p.x;
+        const float sy = blade ? Toward(p.y, y) : p.y;
+        LineRef line = b.rt.NewLine(b.TrailLayer.get(), sx, sy, x, y, static_cast<float>(b.TrailWidth));
+        TweenSpec spec;
+        spec.time = b.TrailTime;
+        spec.width = 0.0f;
+        std::weak_ptr<Line> weak = line;
+        b.rt.To(line, spec, [weak] {
+            if (auto l = weak.lock()) l->RemoveSelf();
+        });
+    }
+}
+
+void PlayChainsawEmpty(BattleState& b) {
+    if (SoundOn(b)) b.game.audio.PlayEffect(kChainsawEmptyFile);
+}
+
+void StaminaUsage(BattleState& b, const TouchEvent& e) {
+    b.StaminaExhausted = true;
+    if (e.phase == TouchPhase::Began && !b.Winded && e.y > kSwipeTop) {
+        b.Stamina -= b.WeaponCost * 50;
+        if (b.Stamina <= 0) {
+            b.Winded = true;
+            b.Stamina = 0;
+        }
+    }
+    if (e.y > kSwipeTop) {
+        if ((b.Stamina >= 1 && !b.Winded) || (b.Stamina >= 25 && b.Winded)) {
+            b.Winded = false;
+            b.Stamina -= b.WeaponCost;
+            SlashSound(b, e.x, e.y, BattleState::kSlashSoundDistance);
+            SwipeStep(b, e.x, e.y);
+            if (TouchOver(e.phase)) {
+                b.SwipeTrail.clear();
+                b.StaminaExhausted = false;
+            }
+        } else {
+            b.Winded = true;
+            b.StaminaExhausted = false;
+            b.SwipeTrail.clear();
+        }
+    } else {
+        b.StaminaExhausted = false;
+    }
+}
+
+void FuelUsage(BattleState& b, const TouchEvent& e) {
+    b.StaminaExhausted = false;
+    const bool keepRunning = e.y > kSwipeTop && b.ChainsawRunning;
+    const bool canStart = e.y > kChainsawStartTop && e.x > kChainsawStartLeft && !b.ChainsawRunning &&
+                          b.Fuel >= b.WeaponCost * 75;
+    if (keepRunning || canStart) {
+        if (b.Fuel >= b.WeaponCost) {
+            if (!b.ChainsawRunning) {
+                b.Fuel -= b.WeaponCost * 75;
+                SetUsageBar(b);
+                b.ChainsawRunning = true;
+            }
+            SlashSound(b, e.x, e.y, kChainsawSoundDistance);
+            SwipeStep(b, e.x, e.y);
+            if (TouchOver(e.phase)) {
+                b.SwipeTrail.clear();
+                b.ChainsawRunning = false;
+            }
+        } else {
+            b.ChainsawRunning = false;
+            b.SwipeTrail.clear();
+            PlayChainsawEmpty(b);
+        }
+    } else {
+        b.ChainsawRunning = false;
+        b.SwipeTrail.clear();
+        if (e.y > kSwipeTop && e.phase == TouchPhase::Began) PlayChainsawEmpty(b);
+    }
+}
+
+// The first part of an active zombie under the point, front-most child first.
+EnemyPart* PartUnder(Enemy& enemy, float x, float y) {
+    for (size_t k = enemy.NumChildren(); k-- > 0;) {
+        EnemyPart* part = enemy.PartAtChild(k);
+        if (part && part->Life > 0 && part->sprite && part->sprite->ScreenBounds().Contains(x, y)) return part;
+    }
+    return nullptr;
+}
+
+bool Strikable(const Enemy& enemy, float x, float y) {
+    return enemy.Life > 0 && enemy.HeadAttached && enemy.ScreenBounds().Contains(x, y);
+}
+
+void SlashSearch(BattleState& b, float x, float y) {
+    Group& layer = *b.EnemyLayer;
+    for (size_t i = layer.NumChildren(); i-- > 0;) {
+        // Held, since a blow can take the object out of the layer.
+        ObjectRef held = layer.ChildRefAt(i);
+        auto* object = dynamic_cast<LayerObject*>(held.get());
+        if (!object) continue;
+        auto* enemy = dynamic_cast<Enemy*>(object);
+        // A stunned zombie or death remains shield everything drawn below them.
+        if ((enemy && enemy->StunSlash) || object->Type == "Body") return;
+        if (auto* mover = dynamic_cast<ThrownObject*>(object)) {
+            if (mover->ScreenBounds().Contains(x, y)) {
+                mover->DealDamage(b.WeaponDamage);
+                return;
+            }
+            continue;
+        }
+        if (!enemy || !Strikable(*enemy, x, y)) continue;
+        EnemyPart* part = PartUnder(*enemy, x, y);
+        if (!part) continue;
+        enemy->StunSlash = true;
+        HitEnemyPart(b, part->Name, *enemy, *part);
+        if (b.WeaponUsageType == "Stamina") {
+            b.Stamina -= b.WeaponCost * 25;
+            if (b.Stamina <= 0) {
+                b.Winded = true;
+                b.Stamina = 0;
+            }
+        }
+        return;
+    }
+}
+
+// One pellet against the layer, top-most object first; returns whether it struck something.
+bool PelletSearch(BattleState& b, float x, float y, double pellets) {
+    Group& layer = *b.EnemyLayer;
+    for (size_t i = layer.NumChildren(); i-- > 0;) {
+        ObjectRef held = layer.ChildRefAt(i);
+        auto* object = dynamic_cast<LayerObject*>(held.get());
+        if (!object || object->Type == "Body") continue;
+        if (auto* mover = dynamic_cast<ThrownObject*>(object)) {
+            if (mover->Destructable && mover->ScreenBounds().Contains(x, y)) {
+                mover->DealDamage(pellets > 0 ? b.WeaponDamage / pellets : b.WeaponDamage);
+                return true;
+            }
+            continue;
+        }
+        auto* enemy = dynamic_cast<Enemy*>(object);
+        if (!enemy || !Strikable(*enemy, x, y)) continue;
+        if (EnemyPart* part = PartUnder(*enemy, x, y)) {
+            HitEnemyPart(b, part->Name, *enemy, *part);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+WeaponStats WeaponFor(int index, int level) {
+    const double l = level;
+    WeaponStats w;
+    switch (index) {
+        case 2:
+            w = {"Hatchet", "Melee", "Stamina", 30 + 10 * l, 0, std::nullopt, 8, 300};
+            break;
+        case 3:
+            w = {"Machette", "Melee", "Stamina", 40 + 15 * l, 0, std::nullopt, 6, 350};
+            break;
+        case 4:
+            w = {"Axe", "Melee", "Stamina", 50 + 20 * l, 0, std::nullopt, 10, 300};
+            break;
+        case 5:
+            w = {"Chainsaw", "Melee", "Fuel", 60 + 25 * l,
+                 std::floor(1000 * (0.1 * std::pow(0.98, l))) * 0.001 * 2, std::nullopt, 15, 250};
+            break;
+        case 6:
+            w = {"Shotgun", "Range", "Ammo", 120 + 60 * l, 1, 30 + 0.25 * l, std::nullopt, std::nullopt};
+            break;
+        case 7:
+            w = {"Rifle", "Range", "Ammo", 180 + 90 * l, 1, 10 + 0.125 * l, std::nullopt, std::nullopt};
+            break;
+        default:
+            w = {"Knife", "Melee", "Stamina", 20 + 5 * l, 0, std::nullopt, 5, 350};
+            break;
+    }
+    return w;
+}
+
+double PartDamageFactor(const std::string& partName) {
+    if (partName == "Head") return 2;
+    if (partName == "Body") return 1;
+    return 0.5;
+}
+
+double PelletFactor(double damage, double splash) { return std::floor(damage / 55) * (splash / 15); }
+
+void EquipWeapon(BattleState& b, int index) {
+    // Battle setup offers only weapons 1..7; anything else is taken as the knife.
+    if (index < 1 || index > varibles::kWeaponCount) index = 1;
+    DisableWeapon(b);
+    // A gun start survives changes between the two guns; any other change away clears it for good.
+    const bool gunStart = b.StartingWeapon == 6 || b.StartingWeapon == 7;
+    if (gunStart) {
+        if (index < 6) b.StartingWeapon = 0;
+    } else if (b.StartingWeapon != index) {
+        b.StartingWeapon = 0;
+    }
+    const WeaponStats w = WeaponFor(index, b.game.profile.GetWeaponsLevelArray(index));
+    b.EquippedIndex = index;
+    b.EquippedWeapon = w.EquippedWeapon;
+    b.WeaponClass = w.WeaponClass;
+    b.WeaponUsageType = w.WeaponUsageType;
+    b.WeaponDamage = w.WeaponDamage;
+    b.WeaponCost = w.WeaponCost;
+    if (w.WeaponSplash) b.WeaponSplash = *w.WeaponSplash;
+    if (w.TrailWidth) b.TrailWidth = *w.TrailWidth;
+    if (w.TrailTime) b.TrailTime = *w.TrailTime;
+    if (b.WeaponIcon) b.WeaponIcon->stopAtFrame(index);
+    SetUsageBarType(b);
+    SetUsageBar(b);
+    EnableWeapon(b);
+}
+
+void EnableWeapon(BattleState& b) {
+    if (b.WeaponClass == "Melee") {
+        b.rt.AddTouchListener(kMeleeListener, GuardedListener(b, OnMeleeTouch));
+    } else {
+        b.rt.AddTapListener(kRangedListener, GuardedListener(b, OnRangedTap));
+    }
+    b.AttackInputLive = true;
+}
+
+void DisableWeapon(BattleState& b) {
+    // Both names go: a weapon change may have switched the class since the handler was registered.
+    b.rt.RemoveTouchListener(kMeleeListener);
+    b.rt.RemoveTapListener(kRangedListener);
+    b.AttackInputLive = false;
+}
+
+bool OnMeleeTouch(BattleState& b, const TouchEvent& event) {
+    if (b.WeaponUsageType == "Fuel") {
+        FuelUsage(b, event);
+    } else {
+        StaminaUsage(b, event);
+    }
+    if (event.y < kSwipeTop) return true;
+    if (b.WeaponUsageType == "Stamina" && b.Winded) return true;
+    if (b.WeaponUsageType == "Fuel" && !b.ChainsawRunning) return true;
+    if (!EnemyLayerExists(b) || event.phase != TouchPhase::Moved) return true;
+    SlashSearch(b, event.x, event.y);
+    return true;
+}
+
+bool OnRangedTap(BattleState& b, const TapEvent& event) {
+    if (event.y < kShotTop || b.Ammo <= 0 || !EnemyLayerExists(b)) return true;
+    b.Ammo -= 1;
+    SetUsageBar(b);
+    if (b.EquippedWeapon == "Shotgun") {
+        b.game.audio.PlayShotgunShotSFX();
+    } else {
+        b.game.audio.PlayRifleShotSFX();
+    }
+    const double n = PelletFactor(b.WeaponDamage, b.WeaponSplash);
+    const int pellets = static_cast<int>(n);
+    std::vector<TrailPoint> points;
+    points.reserve(static_cast<size_t>(std::max(pellets, 0)));
+    for (int k = 0; k < pellets; ++k) {
+        const int a = b.rt.Rng().Int(1, 360);
+        const int c = b.rt.Rng().Int(1, 360);
+        const float px = static_cast<float>(event.x + b.WeaponSplash * std::cos(a));
+        const float py = static_cast<float>(event.y + b.WeaponSplash * std::sin(c));
+        points.push_back({px, py});
+        b.game.particles.CreateDecal(b.DecalLayer.get(), "ParticleGraphics/GunShot.png", 1, px - b.CameraOffset, py, 1,
+                                     20, 0, 40, 8, 0.1, true, false, 100, 100);
+    }
+    for (const TrailPoint& p : points) {
+        if (PelletSearch(b, p.x, p.y, n)) break;
+    }
+    return true;
+}
+
+void HitEnemyPart(BattleState& b, const std::string& partName, Enemy& enemy, EnemyPart& part) {
+    part.Life -= 2 * b.WeaponDamage;
+    if (enemy.Life > 0) enemy.DealDamage(b.WeaponDamage * PartDamageFactor(partName), partName);
+}
+
+void playRandomSlashSound(BattleState& b) {
+    if (!SoundOn(b)) return;
+    if (b.EquippedWeapon == "Chainsaw") {
+        b.game.audio.PlayEffect(kChainsawFile);
+        return;
+    }
+    b.game.audio.PlayEffect(kSlashFiles[b.rt.Rng().Int(1, 3) - 1]);
+}
+
+}  // namespace bm
