@@ -1,5 +1,6 @@
 // Making zombies: placement, kind, statistics and rig; and loading the rigs before play.
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/enemies/Enemy.h"
@@ -93,6 +94,14 @@ void PreloadRigImages(BattleState& b) {
         for (const rig::PartImage& image : rig::PreloadImages(kinds[k])) {
             b.rt.NewImage(b.PreloadLayer.get(), std::string(image.file));
         }
+    }
+    // The splash and the crowbar appear during play too; loading them here keeps image loads
+    // off the frame.
+    b.rt.NewImage(b.PreloadLayer.get(), "ParticleGraphics/BloodRemains.png");
+    b.rt.NewImage(b.PreloadLayer.get(), "ParticleGraphics/BloodSpatter.png");
+    const size_t thrower = static_cast<size_t>(KindIndex("Thrower"));
+    if (thrower < b.KindWeights.size() && b.KindWeights[thrower] > 0) {
+        b.rt.NewImage(b.PreloadLayer.get(), std::string(rig::kCrowbar.file));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/enemies/Enemy.h"
+#include "battle/enemies/EnemySteps.h"
 
 namespace bm {
 
@@ -424,6 +425,16 @@ void ThrownStep(BattleState& b, ThrownObject& t) {
 }
 
 }  // namespace
+
+void SeekSideStep(BattleState& b, Enemy& z) {
+    std::vector<Enemy*> zombies;
+    if (b.EnemyLayer) {
+        for (const ObjectRef& child : b.EnemyLayer->Children()) {
+            if (auto* e = dynamic_cast<Enemy*>(child.get())) zombies.push_back(e);
+        }
+    }
+    SeekSideStep(b, z, zombies);
+}
 
 void EnemyLoop(BattleState& b) {
     if (!b.EnemyLayer) return;
