@@ -3,59 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <array>
 #include <filesystem>
-#include <fstream>
+
+#include "platform/headless/Headless.h"  // ReadImageSize
 
 namespace bm {
 namespace {
-
-uint32_t BigEndian(const unsigned char* p, int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
-    return v;
-}
-
-bool PngSize(std::ifstream& in, int& width, int& height) {
-    std::array<unsigned char, 24> head{};
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return false;
-    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(std::begin(kSignature), std::end(kSignature), head.begin())) return false;
-    width = static_cast<int>(BigEndian(&head[16], 4));
-    height = static_cast<int>(BigEndian(&head[20], 4));
-    return width > 0 && height > 0;
-}
-
-// Walks the JPEG segments to the first start-of-frame marker, which holds the size.
-bool JpegSize(std::ifstream& in, int& width, int& height) {
-    in.seekg(0);
-    unsigned char soi[2];
-    if (!in.read(reinterpret_cast<char*>(soi), 2) || soi[0] != 0xFF || soi[1] != 0xD8) return false;
-    for (;;) {
-        int c = in.get();
-        if (c == EOF) return false;
-        if (c != 0xFF) continue;
-        int marker = in.get();
-        while (marker == 0xFF) marker = in.get();
-        if (marker == EOF) return false;
-        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
-        unsigned char len[2];
-        if (!in.read(reinterpret_cast<char*>(len), 2)) return false;
-        const uint32_t length = BigEndian(len, 2);
-        if (length < 2) return false;
-        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (startOfFrame) {
-            unsigned char sof[5];
-            if (!in.read(reinterpret_cast<char*>(sof), 5)) return false;
-            height = static_cast<int>(BigEndian(&sof[1], 2));
-            width = static_cast<int>(BigEndian(&sof[3], 2));
-            return width > 0 && height > 0;
-        }
-        in.seekg(length - 2, std::ios::cur);
-        if (!in) return false;
-    }
-}
 
 /// "Interface/A.png" with "@2" before the extension.
 std::string WithSuffix(const std::string& file, int scale) {
@@ -68,14 +21,6 @@ std::string WithSuffix(const std::string& file, int scale) {
 }
 
 }  // namespace
-
-bool ReadImageSize(const std::string& path, int& width, int& height) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    if (PngSize(in, width, height)) return true;
-    in.clear();
-    return JpegSize(in, width, height);
-}
 
 SdlImageStore::SdlImageStore(SDL_Renderer* renderer, std::string assetsDir, double pixelsPerPoint, Console* console)
     : renderer_(renderer), assetsDir_(std::move(assetsDir)), pixelsPerPoint_(pixelsPerPoint), console_(console) {

@@ -68,7 +68,4 @@ private:
     uint64_t frame_ = 1;
 };
 
-/// Pixel size read from a PNG or JPEG header without decoding; false when unreadable.
-bool ReadImageSize(const std::string& path, int& width, int& height);
-
 }  // namespace bm
