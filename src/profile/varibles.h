@@ -161,7 +161,7 @@ private:
     bool ListPut(int first, int count, int index, int value);
     void ResetGameData();
     void MendGameData();
-    void ReportWeaponRule(int weaponSet, int value);
+    void ReportWeaponRule(int value);
     void ReportMeritRule();
     bool WriteFile(const char* file, const std::string& content);
 

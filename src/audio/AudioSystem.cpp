@@ -1,0 +1,112 @@
+#include "audio/AudioSystem.h"
+
+#include "platform/Runtime.h"
+#include "profile/varibles.h"
+
+namespace bm {
+
+namespace {
+
+// The shared effects, loaded whole at creation. Slide, victory and defeat share one file.
+constexpr const char* kChaChing = "Sound/ChaChing.mp3";
+constexpr const char* kPressed = "Sound/Pressed.mp3";
+constexpr const char* kSlide = "Sound/Pressed.wav";
+constexpr const char* kFade = "Sound/Fade.mp3";
+constexpr const char* kClick = "Sound/Click.mp3";
+constexpr const char* kError = "Sound/Error.mp3";
+constexpr const char* kEnemyMetalPipe = "Sound/EnemyMetalPipeAttack.mp3";
+constexpr const char* kEnemyMetal = "Sound/EnemyMetalAttack.mp3";
+constexpr const char* kEnemyBlunt = "Sound/EnemyBluntAttack.mp3";
+constexpr const char* kEnemySlash = "Sound/EnemySlashAttack.mp3";
+constexpr const char* kRifleShot = "Sound/RifleShot.mp3";
+constexpr const char* kShotgunShot = "Sound/ShotgunShot.mp3";
+
+constexpr const char* kMenuMusic = "Sound/MainMenu.mp3";
+
+}  // namespace
+
+AudioSystem::AudioSystem(Runtime& rt, varibles& profile) : rt_(rt), profile_(profile), audio_(rt.GetAudio()) {
+    for (const char* file : {kChaChing, kPressed, kSlide, kFade, kClick, kError, kEnemyMetalPipe, kEnemyMetal,
+                             kEnemyBlunt, kEnemySlash, kRifleShot, kShotgunShot})
+        PreloadEffect(file);
+}
+
+AudioSystem::~AudioSystem() {
+    for (const auto& [file, handle] : effects_)
+        if (handle >= 0) audio_.Dispose(handle);
+    if (menuStream_ >= 0) audio_.Dispose(menuStream_);
+    if (levelStream_ >= 0) audio_.Dispose(levelStream_);
+}
+
+// ---- music
+
+void AudioSystem::PlayMenuMusic() {
+    // A stream opened before is replaced, so handles never pile up.
+    if (menuStream_ >= 0) {
+        audio_.Stop(kMenuChannel);
+        audio_.Dispose(menuStream_);
+    }
+    menuStream_ = audio_.LoadStream(kMenuMusic);
+    audio_.SetVolume(kMenuChannel, 1.0f);
+    if (menuStream_ >= 0) audio_.Play(menuStream_, kMenuChannel, -1);
+}
+
+void AudioSystem::StopMenuMusic() {
+    if (!audio_.IsActive(kMenuChannel)) return;
+    audio_.Stop(kMenuChannel);
+    if (menuStream_ >= 0) audio_.Dispose(menuStream_);
+    menuStream_ = -1;
+}
+
+void AudioSystem::StartLevelMusic(int area) {
+    if (levelStream_ >= 0) {
+        audio_.Stop(kLevelChannel);
+        audio_.Dispose(levelStream_);
+    }
+    levelStream_ = audio_.LoadStream("Sound/Level" + std::to_string(area) + ".mp3");
+    audio_.SetVolume(kLevelChannel, 1.0f);
+    if (levelStream_ >= 0) audio_.Play(levelStream_, kLevelChannel, -1);
+}
+
+void AudioSystem::StopLevelMusic() {
+    if (!audio_.IsActive(kLevelChannel)) return;
+    audio_.Stop(kLevelChannel);
+    if (levelStream_ >= 0) audio_.Dispose(levelStream_);
+    levelStream_ = -1;
+}
+
+// ---- effects
+
+Audio::Handle AudioSystem::Effect(const std::string& file) {
+    auto it = effects_.find(file);
+    if (it != effects_.end()) return it->second;
+    // Kept even when it failed to load, so a missing file is tried (and reported) once.
+    const Audio::Handle handle = audio_.LoadSound(file);
+    effects_.emplace(file, handle);
+    return handle;
+}
+
+void AudioSystem::PreloadEffect(const std::string& file) { Effect(file); }
+
+void AudioSystem::PlayEffect(const std::string& file) {
+    if (!profile_.GetSoundOn()) return;
+    const Audio::Handle handle = Effect(file);
+    if (handle >= 0) audio_.Play(handle, 0, 0);
+}
+
+void AudioSystem::PlayChaChingSFX() { PlayEffect(kChaChing); }
+void AudioSystem::PlayPressedSFX() { PlayEffect(kPressed); }
+void AudioSystem::PlaySlideSFX() { PlayEffect(kSlide); }
+void AudioSystem::PlayFadeSFX() { PlayEffect(kFade); }
+void AudioSystem::PlayClickSFX() { PlayEffect(kClick); }
+void AudioSystem::PlayErrorSFX() { PlayEffect(kError); }
+void AudioSystem::PlayVictorySFX() { PlayEffect(kSlide); }
+void AudioSystem::PlayDefeatSFX() { PlayEffect(kSlide); }
+void AudioSystem::PlayEnemyMetalPipeAttackSFX() { PlayEffect(kEnemyMetalPipe); }
+void AudioSystem::PlayEnemyMetalAttackSFX() { PlayEffect(kEnemyMetal); }
+void AudioSystem::PlayEnemyBluntAttackSFX() { PlayEffect(kEnemyBlunt); }
+void AudioSystem::PlayEnemySlashAttackSFX() { PlayEffect(kEnemySlash); }
+void AudioSystem::PlayRifleShotSFX() { PlayEffect(kRifleShot); }
+void AudioSystem::PlayShotgunShotSFX() { PlayEffect(kShotgunShot); }
+
+}  // namespace bm

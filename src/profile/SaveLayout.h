@@ -1,0 +1,64 @@
+#pragma once
+// The positions of the game data file: one table that the reader, the writer, the mending of bad
+// files and the harness dump all walk, so they cannot drift apart.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bm::savelayout {
+
+// 1-based file positions of the scalars and of the first entry of each list.
+inline constexpr int kSelectedLevel = 1;
+inline constexpr int kHighestLevelUnlocked = 2;
+inline constexpr int kDifficulty = 3;
+inline constexpr int kPreviousScore = 4;
+inline constexpr int kPlayerHealthPacks = 5;
+inline constexpr int kPlayerArmor = 6;
+inline constexpr int kPlayerAmmo = 7;
+inline constexpr int kPlayerFuel = 8;
+inline constexpr int kPlayerCash = 9;
+inline constexpr int kPlayerScoreMod = 10;
+inline constexpr int kPlayerHighScore = 11;
+inline constexpr int kLastDate = 12;
+inline constexpr int kRemainingPlayerLife = 13;
+inline constexpr int kRemainingPlayerFuel = 14;
+inline constexpr int kRemainingPlayerAmmo = 15;
+inline constexpr int kSelectedWeapon = 16;
+inline constexpr int kTotalKills = 17;
+inline constexpr int kTotalHeadShots = 18;
+inline constexpr int kTotalParts = 19;
+inline constexpr int kTotalTags = 20;
+inline constexpr int kShakes = 21;
+inline constexpr int kFirstCompletion = 22;
+inline constexpr int kWeaponsLevel = 23;     // 7 entries
+inline constexpr int kBandLevel = 30;        // 6 entries each from here on
+inline constexpr int kDailySniper = 36;
+inline constexpr int kDailyTime = 42;
+inline constexpr int kDailyInvincible = 48;
+inline constexpr int kDailyScore = 54;
+inline constexpr int kCount = 59;
+
+struct Slot {
+    /// The property this position holds ("PlayerCash", "WeaponsLevelArray").
+    std::string property;
+    /// 1-based entry within a list, 0 for a scalar.
+    int entry = 0;
+    int64_t firstRun = 0;
+    /// 64-bit storage (cash, high score); every other value fits 32 bits.
+    bool wide = false;
+    /// "WeaponsLevelArray 3" or "PlayerCash", for console lines.
+    std::string Label() const { return entry ? property + " " + std::to_string(entry) : property; }
+};
+
+struct ListInfo {
+    const char* name;
+    int first;
+    int count;
+};
+
+/// Slot of position p is Slots()[p - 1].
+const std::vector<Slot>& Slots();
+const std::vector<ListInfo>& Lists();
+
+}  // namespace bm::savelayout

@@ -1,0 +1,367 @@
+#include "profile/varibles.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <functional>
+
+#include "platform/Runtime.h"
+#include "profile/SaveLayout.h"
+#include "services/GameService.h"
+
+namespace bm {
+
+using namespace savelayout;
+
+varibles::varibles(Runtime& rt, GameService& service) : rt_(rt), service_(service) {
+    ResetGameData();
+}
+
+void varibles::ResetGameData() {
+    data_.assign(kGameDataCount, 0);
+    for (int p = 1; p <= kGameDataCount; ++p) data_[p - 1] = Slots()[p - 1].firstRun;
+}
+
+int64_t varibles::At(int position) const { return data_[position - 1]; }
+void varibles::Put(int position, int64_t value) { data_[position - 1] = value; }
+
+int varibles::ListGet(int first, int count, int index) const {
+    if (index < 1 || index > count) return 0;
+    return static_cast<int>(At(first + index - 1));
+}
+
+bool varibles::ListPut(int first, int count, int index, int value) {
+    if (index < 1 || index > count) return false;
+    Put(first + index - 1, value);
+    return true;
+}
+
+// ---- scalars
+
+int varibles::GetSelectedLevel() const { return static_cast<int>(At(kSelectedLevel)); }
+void varibles::SetSelectedLevel(int value) { Put(kSelectedLevel, value); }
+int varibles::GetHighestLevelUnlocked() const { return static_cast<int>(At(kHighestLevelUnlocked)); }
+void varibles::SetHighestLevelUnlocked(int value) { Put(kHighestLevelUnlocked, value); }
+int varibles::GetDifficulty() const { return static_cast<int>(At(kDifficulty)); }
+void varibles::SetDifficulty(int value) { Put(kDifficulty, value); }
+int varibles::GetPreviousScore() const { return static_cast<int>(At(kPreviousScore)); }
+void varibles::SetPreviousScore(int value) { Put(kPreviousScore, value); }
+int varibles::GetPlayerHealthPacks() const { return static_cast<int>(At(kPlayerHealthPacks)); }
+void varibles::SetPlayerHealthPacks(int value) { Put(kPlayerHealthPacks, value); }
+int varibles::GetPlayerArmor() const { return static_cast<int>(At(kPlayerArmor)); }
+void varibles::SetPlayerArmor(int value) { Put(kPlayerArmor, value); }
+int varibles::GetPlayerAmmo() const { return static_cast<int>(At(kPlayerAmmo)); }
+void varibles::SetPlayerAmmo(int value) { Put(kPlayerAmmo, value); }
+int varibles::GetPlayerFuel() const { return static_cast<int>(At(kPlayerFuel)); }
+void varibles::SetPlayerFuel(int value) { Put(kPlayerFuel, value); }
+int64_t varibles::GetPlayerCash() const { return At(kPlayerCash); }
+void varibles::SetPlayerCash(int64_t value) { Put(kPlayerCash, value); }
+int varibles::GetPlayerScoreMod() const { return static_cast<int>(At(kPlayerScoreMod)); }
+int64_t varibles::GetPlayerHighScore() const { return At(kPlayerHighScore); }
+int varibles::GetLastDate() const { return static_cast<int>(At(kLastDate)); }
+void varibles::SetLastDate(int value) { Put(kLastDate, value); }
+int varibles::GetRemainingPlayerLife() const { return static_cast<int>(At(kRemainingPlayerLife)); }
+void varibles::SetRemainingPlayerLife(int value) { Put(kRemainingPlayerLife, value); }
+int varibles::GetRemainingPlayerFuel() const { return static_cast<int>(At(kRemainingPlayerFuel)); }
+void varibles::SetRemainingPlayerFuel(int value) { Put(kRemainingPlayerFuel, value); }
+int varibles::GetRemainingPlayerAmmo() const { return static_cast<int>(At(kRemainingPlayerAmmo)); }
+void varibles::SetRemainingPlayerAmmo(int value) { Put(kRemainingPlayerAmmo, value); }
+int varibles::GetSelectedWeapon() const { return static_cast<int>(At(kSelectedWeapon)); }
+void varibles::SetSelectedWeapon(int value) { Put(kSelectedWeapon, value); }
+int varibles::GetTotalKills() const { return static_cast<int>(At(kTotalKills)); }
+int varibles::GetTotalHeadShots() const { return static_cast<int>(At(kTotalHeadShots)); }
+int varibles::GetTotalParts() const { return static_cast<int>(At(kTotalParts)); }
+void varibles::SetTotalParts(int value) { Put(kTotalParts, value); }
+int varibles::GetTotalTags() const { return static_cast<int>(At(kTotalTags)); }
+int varibles::GetShakes() const { return static_cast<int>(At(kShakes)); }
+void varibles::SetShakes(int value) { Put(kShakes, value); }
+int varibles::GetFirstCompletion() const { return static_cast<int>(At(kFirstCompletion)); }
+
+// ---- setters with achievement rules
+
+void varibles::SetTotalKills(int value) {
+    Put(kTotalKills, value);
+    static constexpr struct {
+        int atLeast;
+        long long id;
+    } kRules[] = {{50, 1038532}, {100, 1038542}, {1000, 1038552}, {10000, 1038562}, {100000, 1038572}};
+    for (const auto& rule : kRules)
+        if (value >= rule.atLeast) service_.UnlockAchievement(rule.id);
+}
+
+void varibles::SetTotalHeadShots(int count) {
+    // Adds rather than replaces; a total past the 32-bit range stays at its top.
+    const int64_t total = std::clamp<int64_t>(At(kTotalHeadShots) + count, INT_MIN, INT_MAX);
+    Put(kTotalHeadShots, total);
+    if (total >= 1) service_.UnlockAchievement(1038512);
+    if (total >= 100) service_.UnlockAchievement(1038522);
+}
+
+void varibles::SetTotalTags(int value) {
+    Put(kTotalTags, value);
+    if (value >= 100) service_.UnlockAchievement(1038702);
+}
+
+void varibles::SetFirstCompletion(int value) {
+    Put(kFirstCompletion, value);
+    if (value == 1 || value == 2)
+        service_.UnlockAchievement(1038582);
+    else if (value == 3)
+        service_.UnlockAchievement(1038592);
+    else if (value == 4)
+        service_.UnlockAchievement(1038602);
+}
+
+void varibles::SetPlayerScoreMod(int value) {
+    Put(kPlayerScoreMod, value);
+    if (value == 50)
+        service_.UnlockAchievement(1038822);
+    else if (value == 30)
+        service_.UnlockAchievement(1038812);
+    else if (value == 20)
+        service_.UnlockAchievement(1038802);
+}
+
+void varibles::SetPlayerHighScore(int64_t value) {
+    Put(kPlayerHighScore, value);
+    // Highest tier only: one id per call.
+    static constexpr struct {
+        int64_t atLeast;
+        long long id;
+    } kTiers[] = {{1000000000, 1038792}, {250000000, 1038782}, {100000000, 1038772}, {25000000, 1038762},
+                  {1000000, 1038742},    {100000, 1038732},    {10000, 1038722}};
+    for (const auto& tier : kTiers) {
+        if (value >= tier.atLeast) {
+            service_.UnlockAchievement(tier.id);
+            break;
+        }
+    }
+}
+
+// ---- lists
+
+int varibles::GetWeaponsLevelArray(int weapon) const { return ListGet(kWeaponsLevel, kWeaponCount, weapon); }
+void varibles::SetWeaponsLevelArray(int weapon, int value) {
+    if (!ListPut(kWeaponsLevel, kWeaponCount, weapon, value)) return;
+    ReportWeaponRule(value);
+}
+
+void varibles::ReportWeaponRule(int value) {
+    int lowest = INT_MAX;
+    for (int w = 1; w <= kWeaponCount; ++w) lowest = std::min(lowest, GetWeaponsLevelArray(w));
+    if (lowest >= 20)
+        service_.UnlockAchievement(1038652);
+    else if (lowest >= 10)
+        service_.UnlockAchievement(1038642);
+    else if (lowest >= 1)
+        service_.UnlockAchievement(1038612);
+    // Any weapon brought to level 50 earns this one, each time it is set there.
+    if (value == 50) service_.UnlockAchievement(1038672);
+}
+
+int varibles::GetBandLevelArray(int slot) const { return ListGet(kBandLevel, kLevelSlots, slot); }
+void varibles::SetBandLevelArray(int slot, int value) { ListPut(kBandLevel, kLevelSlots, slot, value); }
+
+int varibles::GetDailySniperAwardArray(int slot) const { return ListGet(kDailySniper, kLevelSlots, slot); }
+void varibles::SetDailySniperAwardArray(int slot, int value) {
+    if (ListPut(kDailySniper, kLevelSlots, slot, value)) ReportMeritRule();
+}
+int varibles::GetDailyTimeAwardArray(int slot) const { return ListGet(kDailyTime, kLevelSlots, slot); }
+void varibles::SetDailyTimeAwardArray(int slot, int value) {
+    if (ListPut(kDailyTime, kLevelSlots, slot, value)) ReportMeritRule();
+}
+int varibles::GetDailyInvincibleAwardArray(int slot) const {
+    return ListGet(kDailyInvincible, kLevelSlots, slot);
+}
+void varibles::SetDailyInvincibleAwardArray(int slot, int value) {
+    if (ListPut(kDailyInvincible, kLevelSlots, slot, value)) ReportMeritRule();
+}
+
+void varibles::ReportMeritRule() {
+    // Areas 1..5 only; slot 6 never counts.
+    int64_t sum = 0;
+    for (int area = 1; area <= 5; ++area)
+        sum += GetDailySniperAwardArray(area) + GetDailyTimeAwardArray(area) + GetDailyInvincibleAwardArray(area);
+    if (sum == 15) service_.UnlockAchievement(1038692);
+}
+
+int varibles::GetDailyScoreArray(int slot) const { return ListGet(kDailyScore, kLevelSlots, slot); }
+void varibles::SetDailyScoreArray(int slot, int value) { ListPut(kDailyScore, kLevelSlots, slot, value); }
+
+// ---- names and run-time fields
+
+const std::vector<std::string>& varibles::WeaponsNameArray() {
+    static const std::vector<std::string> kNames{"Knife",  "Hatchet", "Machette",    "Axe",
+                                                 "Chainsaw", "Shotgun", "Rifle",     "Armor",
+                                                 "Health Pack", "Fuel", "Bullets", "Score Multiplier"};
+    return kNames;
+}
+
+const std::string& varibles::GetWeaponsNameArray(int i) {
+    static const std::string kNone;
+    const auto& names = WeaponsNameArray();
+    if (i < 1 || i > static_cast<int>(names.size())) return kNone;
+    return names[i - 1];
+}
+
+const std::string& varibles::GetComicFrame() const {
+    static const std::string kNone;
+    return comicFrame_ ? *comicFrame_ : kNone;
+}
+
+void varibles::SetTodaysDate() {
+    const LocalDate today = rt_.GetDevice().Today();
+    // YYYY then MM and DD with leading zeros, read as one number: the same as this sum.
+    const int date = today.year * 10000 + today.month * 100 + today.day;
+    todaysDate_ = date;
+    rt_.Log("Last date is: " + std::to_string(GetLastDate()) + " and today's date is " + std::to_string(date));
+    if (GetLastDate() != date) {
+        rt_.Log("This will only show if the Last Date is not equal to Today's Date");
+        SetLastDate(date);
+        for (int first : {kDailySniper, kDailyTime, kDailyInvincible, kDailyScore})
+            for (int slot = 0; slot < kLevelSlots; ++slot) Put(first + slot, 0);
+        SetRemainingPlayerLife(100);
+    }
+}
+
+// ---- harness
+
+nlohmann::json varibles::ToJson() const {
+    nlohmann::json j = nlohmann::json::object();
+    j["MusicOn"] = musicOn_;
+    j["SoundOn"] = soundOn_;
+    j["BloodOn"] = bloodOn_;
+    j["VibrationOn"] = vibrationOn_;
+    for (int p = 1; p < kWeaponsLevel; ++p) j[Slots()[p - 1].property] = At(p);
+    for (const ListInfo& list : Lists()) {
+        nlohmann::json arr = nlohmann::json::array();
+        for (int i = 0; i < list.count; ++i) arr.push_back(At(list.first + i));
+        j[list.name] = std::move(arr);
+    }
+    j["WeaponsNameArray"] = WeaponsNameArray();
+    j["CurrentScreen"] = currentScreen_;
+    j["ComicLevel"] = comicLevel_ ? nlohmann::json(std::to_string(*comicLevel_)) : nlohmann::json(nullptr);
+    j["ComicFrame"] = comicFrame_ ? nlohmann::json(*comicFrame_) : nlohmann::json(nullptr);
+    j["TodaysDate"] = todaysDate_ ? nlohmann::json(std::to_string(*todaysDate_)) : nlohmann::json(nullptr);
+    return j;
+}
+
+namespace {
+
+bool ParseWhole(const std::string& text, int64_t& out) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+') ++first;
+    auto [ptr, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && ptr == last && first != last;
+}
+
+bool ParseInt(const std::string& text, int& out) {
+    int64_t wide = 0;
+    if (!ParseWhole(text, wide) || wide < INT_MIN || wide > INT_MAX) return false;
+    out = static_cast<int>(wide);
+    return true;
+}
+
+bool ParseSwitch(const std::string& text, bool& out) {
+    if (text == "true" || text == "1" || text == "on") {
+        out = true;
+        return true;
+    }
+    if (text == "false" || text == "0" || text == "off") {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool varibles::SetByName(const std::string& name, std::optional<int> index, const std::string& value) {
+    using SwitchSetter = void (varibles::*)(bool);
+    using IntSetter = void (varibles::*)(int);
+    using WideSetter = void (varibles::*)(int64_t);
+    using ListSetter = void (varibles::*)(int, int);
+
+    static const std::pair<const char*, SwitchSetter> kSwitches[] = {{"MusicOn", &varibles::SetMusicOn},
+                                                                     {"SoundOn", &varibles::SetSoundOn},
+                                                                     {"BloodOn", &varibles::SetBloodOn},
+                                                                     {"VibrationOn", &varibles::SetVibrationOn}};
+    static const std::pair<const char*, IntSetter> kInts[] = {
+        {"SelectedLevel", &varibles::SetSelectedLevel},
+        {"HighestLevelUnlocked", &varibles::SetHighestLevelUnlocked},
+        {"Difficulty", &varibles::SetDifficulty},
+        {"PreviousScore", &varibles::SetPreviousScore},
+        {"PlayerHealthPacks", &varibles::SetPlayerHealthPacks},
+        {"PlayerArmor", &varibles::SetPlayerArmor},
+        {"PlayerAmmo", &varibles::SetPlayerAmmo},
+        {"PlayerFuel", &varibles::SetPlayerFuel},
+        {"PlayerScoreMod", &varibles::SetPlayerScoreMod},
+        {"LastDate", &varibles::SetLastDate},
+        {"RemainingPlayerLife", &varibles::SetRemainingPlayerLife},
+        {"RemainingPlayerFuel", &varibles::SetRemainingPlayerFuel},
+        {"RemainingPlayerAmmo", &varibles::SetRemainingPlayerAmmo},
+        {"SelectedWeapon", &varibles::SetSelectedWeapon},
+        {"TotalKills", &varibles::SetTotalKills},
+        {"TotalHeadShots", &varibles::SetTotalHeadShots},
+        {"TotalParts", &varibles::SetTotalParts},
+        {"TotalTags", &varibles::SetTotalTags},
+        {"Shakes", &varibles::SetShakes},
+        {"FirstCompletion", &varibles::SetFirstCompletion},
+        {"ComicLevel", &varibles::SetComicLevel}};
+    static const std::pair<const char*, WideSetter> kWides[] = {{"PlayerCash", &varibles::SetPlayerCash},
+                                                                {"PlayerHighScore", &varibles::SetPlayerHighScore}};
+    static const std::pair<const char*, ListSetter> kListSetters[] = {
+        {"WeaponsLevelArray", &varibles::SetWeaponsLevelArray},
+        {"BandLevelArray", &varibles::SetBandLevelArray},
+        {"DailySniperAwardArray", &varibles::SetDailySniperAwardArray},
+        {"DailyTimeAwardArray", &varibles::SetDailyTimeAwardArray},
+        {"DailyInvincibleAwardArray", &varibles::SetDailyInvincibleAwardArray},
+        {"DailyScoreArray", &varibles::SetDailyScoreArray}};
+
+    for (const auto& [n, setter] : kSwitches) {
+        if (name != n) continue;
+        bool on = false;
+        if (index || !ParseSwitch(value, on)) return false;
+        (this->*setter)(on);
+        return true;
+    }
+    for (const auto& [n, setter] : kInts) {
+        if (name != n) continue;
+        int v = 0;
+        if (index || !ParseInt(value, v)) return false;
+        (this->*setter)(v);
+        return true;
+    }
+    for (const auto& [n, setter] : kWides) {
+        if (name != n) continue;
+        int64_t v = 0;
+        if (index || !ParseWhole(value, v)) return false;
+        (this->*setter)(v);
+        return true;
+    }
+    for (const auto& [n, setter] : kListSetters) {
+        if (name != n) continue;
+        int v = 0;
+        const int count = name == "WeaponsLevelArray" ? kWeaponCount : kLevelSlots;
+        if (!index || *index < 1 || *index > count || !ParseInt(value, v)) return false;
+        (this->*setter)(*index, v);
+        return true;
+    }
+    if (index) return false;
+    if (name == "CurrentScreen") {
+        SetCurrentScreen(value);
+        return true;
+    }
+    if (name == "ComicFrame") {
+        SetComicFrame(value);
+        return true;
+    }
+    if (name == "TodaysDate") {
+        SetTodaysDate();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace bm

@@ -1,0 +1,291 @@
+#include "services/GameService.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "platform/Runtime.h"
+#include "widgets/ui.h"
+
+namespace bm {
+
+namespace {
+
+constexpr int kRowsPerPage = 10;
+constexpr const char* kBold = "Helvetica-BoldOblique";
+constexpr const char* kPlain = "Helvetica-Oblique";
+
+std::string Trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return {};
+    const size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+bool AllOf(const std::string& s, size_t length, bool digitsOnly) {
+    if (s.size() != length) return false;
+    return std::all_of(s.begin(), s.end(), [digitsOnly](unsigned char c) {
+        return digitsOnly ? std::isdigit(c) != 0 : std::isalnum(c) != 0;
+    });
+}
+
+/// Text drawn at twice its point size and shown at half scale, left-aligned at (x, y).
+TextRef Label(Runtime& rt, Group* parent, const std::string& text, const char* face, float size, float x, float y,
+              float anchorX = 0) {
+    TextRef t = ui::NewLabel(rt, parent, text, face, size);
+    t->anchorX = anchorX;
+    t->SetPosition(x, y);
+    return t;
+}
+
+/// A text that acts on release inside it; the touch is captured so the finger can slide off.
+void MakeTappable(Runtime& rt, Text& text, std::function<void()> action) {
+    text.touchListener = [&rt, &text, action = std::move(action)](const TouchEvent& e) {
+        if (e.phase == TouchPhase::Began) {
+            rt.SetFocus(&text);
+        } else if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) {
+            rt.SetFocus(nullptr);
+            if (e.phase == TouchPhase::Ended && text.ScreenBounds().Contains(e.x, e.y)) action();
+        }
+        return true;
+    };
+}
+
+std::string DateText(int yyyymmdd) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100);
+    return buf;
+}
+
+}  // namespace
+
+const std::vector<AchievementInfo>& GameService::Achievements() {
+    static const std::vector<AchievementInfo> kAll = {
+        {1038512, "First Blood Above the Neck", "Land your first head shot."},
+        {1038522, "Headhunter", "Land one hundred head shots in all."},
+        {1038532, "Street Sweeper", "Put down fifty zombies."},
+        {1038542, "Night Shift", "Put down one hundred zombies."},
+        {1038552, "Body Count", "Put down a thousand zombies."},
+        {1038562, "Plague Breaker", "Put down ten thousand zombies."},
+        {1038572, "Last Light of Brackenmaw", "Put down a hundred thousand zombies."},
+        {1038582, "Warehouse Cleared", "Win the last area on one of the two gentler difficulties."},
+        {1038592, "Hardened", "Win the last area on the hard difficulty."},
+        {1038602, "Bane of Brackenmaw", "Win the last area on the hardest difficulty."},
+        {1038612, "Full Arsenal", "Own all seven weapons."},
+        {1038642, "Well Kept Steel", "Bring every weapon to level 10."},
+        {1038652, "Master Armorer", "Bring every weapon to level 20."},
+        {1038662, "Investor", "Buy a score multiplier upgrade."},
+        {1038672, "Half a Hundred", "Bring a weapon to level 50."},
+        {1038682, "Trigger Discipline", "Win a battle started with a gun, guns only."},
+        {1038692, "Perfect Day", "Earn every merit on every area in one day."},
+        {1038702, "Tagger", "Reach one hundred tags."},
+        {1038712, "Cold Steel", "Win on the hardest difficulty with the knife alone."},
+        {1038722, "Making a Name", "Reach a total high score of 10,000."},
+        {1038732, "Local Legend", "Reach a total high score of 100,000."},
+        {1038742, "Millionaire of the Dead", "Reach a total high score of 1,000,000."},
+        {1038762, "City Hero", "Reach a total high score of 25,000,000."},
+        {1038772, "Hundred Million", "Reach a total high score of 100,000,000."},
+        {1038782, "Quarter Billion", "Reach a total high score of 250,000,000."},
+        {1038792, "Billion Point Night", "Reach a total high score of 1,000,000,000."},
+        {1038802, "Double Pay", "Raise the score multiplier to x 2.0."},
+        {1038812, "Triple Pay", "Raise the score multiplier to x 3.0."},
+        {1038822, "Fivefold", "Raise the score multiplier to x 5.0."},
+    };
+    return kAll;
+}
+
+GameService::GameService(Runtime& rt) : rt_(rt) { ReadState(); }
+
+GameService::~GameService() = default;
+
+void GameService::InitGameService(const std::string& displayName) {
+    displayName_ = displayName;
+    ReadConfig();
+    if (configured_)
+        rt_.Log("Game service: " + displayName_ + ", application " + applicationId_ + "; " +
+                std::to_string(pending_.size()) + " unlocks waiting to be sent");
+}
+
+void GameService::ReadConfig() {
+    configured_ = false;
+    productKey_.clear();
+    productSecret_.clear();
+    applicationId_.clear();
+    const std::optional<std::string> content = rt_.GetFiles().Read(kConfigFile);
+    if (!content) {
+        rt_.Log(std::string("Game service: no ") + kConfigFile + "; achievements are kept on this device only");
+        return;
+    }
+    size_t start = 0;
+    while (start <= content->size()) {
+        size_t end = content->find('\n', start);
+        if (end == std::string::npos) end = content->size();
+        const std::string line = Trim(content->substr(start, end - start));
+        start = end + 1;
+        if (line.empty() || line[0] == '#') continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = Trim(line.substr(0, eq));
+        const std::string value = Trim(line.substr(eq + 1));
+        if (key == "ProductKey") productKey_ = value;
+        else if (key == "ProductSecret") productSecret_ = value;
+        else if (key == "ApplicationId") applicationId_ = value;
+    }
+    // Names only in the console: the values, the secret above all, never appear.
+    std::vector<std::string> bad;
+    if (!AllOf(productKey_, 22, false)) bad.push_back("ProductKey");
+    if (!AllOf(productSecret_, 43, false)) bad.push_back("ProductSecret");
+    if (!AllOf(applicationId_, 6, true)) bad.push_back("ApplicationId");
+    if (!bad.empty()) {
+        std::string names;
+        for (const std::string& b : bad) names += (names.empty() ? "" : ", ") + b;
+        rt_.Log(std::string("Game service: ") + kConfigFile + " has no valid " + names +
+                "; achievements are kept on this device only");
+        productKey_.clear();
+        productSecret_.clear();
+        applicationId_.clear();
+        return;
+    }
+    configured_ = true;
+}
+
+void GameService::ReadState() {
+    unlocked_.clear();
+    pending_.clear();
+    const std::optional<std::string> content = rt_.GetFiles().Read(kStateFile);
+    if (!content) return;
+    // Lines "unlocked ID YYYYMMDD" and "pending ID"; anything else is skipped.
+    size_t start = 0;
+    while (start < content->size()) {
+        size_t end = content->find('\n', start);
+        if (end == std::string::npos) end = content->size();
+        const std::string line = content->substr(start, end - start);
+        start = end + 1;
+        char kind[16] = {};
+        long long id = 0;
+        int date = 0;
+        const int n = std::sscanf(line.c_str(), "%15s %lld %d", kind, &id, &date);
+        if (n >= 3 && std::string(kind) == "unlocked" && !IsUnlocked(id)) unlocked_.push_back({id, date});
+        else if (n >= 2 && std::string(kind) == "pending" &&
+                 std::find(pending_.begin(), pending_.end(), id) == pending_.end())
+            pending_.push_back(id);
+    }
+}
+
+void GameService::WriteState() {
+    std::string out;
+    for (const Unlock& u : unlocked_) out += "unlocked " + std::to_string(u.id) + " " + std::to_string(u.date) + "\n";
+    for (long long id : pending_) out += "pending " + std::to_string(id) + "\n";
+    if (!rt_.GetFiles().WriteAtomic(kStateFile, out))
+        rt_.Log(std::string("Game service: could not save ") + kStateFile + "; unlocks stay in memory");
+}
+
+void GameService::UnlockAchievement(long long id) {
+    reported_.push_back(id);
+    if (IsUnlocked(id)) return;
+    const LocalDate d = rt_.GetDevice().Today();
+    unlocked_.push_back({id, d.year * 10000 + d.month * 100 + d.day});
+    // Queued for a future online sync; nothing is sent from here, so the caller never waits.
+    pending_.push_back(id);
+    WriteState();
+    if (overlay_) BuildPage(pageIndex_);
+}
+
+bool GameService::IsUnlocked(long long id) const {
+    return std::any_of(unlocked_.begin(), unlocked_.end(), [id](const Unlock& u) { return u.id == id; });
+}
+
+int GameService::UnlockDate(long long id) const {
+    for (const Unlock& u : unlocked_)
+        if (u.id == id) return u.date;
+    return 0;
+}
+
+bool GameService::DashboardOpen() const { return overlay_ != nullptr; }
+
+void GameService::ShowDashboard(const std::string& what) {
+    if (what != "achievements" || overlay_) return;
+    overlay_ = rt_.NewGroup(&rt_.Stage());
+    overlay_->name = "AchievementsDashboard";
+
+    // A full-screen backing that takes every touch and tap, so nothing reaches the scene below.
+    LineRef shade = rt_.NewLine(overlay_.get(), 0, kLogicalHeight / 2.0f, kLogicalWidth, kLogicalHeight / 2.0f,
+                                kLogicalHeight);
+    shade->color = {0.05f, 0.06f, 0.05f};
+    shade->alpha = 0.92f;
+    shade->touchListener = [](const TouchEvent&) { return true; };
+    shade->tapListener = [](const TapEvent&) { return true; };
+    overlay_->touchListener = [](const TouchEvent&) { return true; };
+    overlay_->tapListener = [](const TapEvent&) { return true; };
+
+    Label(rt_, overlay_.get(), "ACHIEVEMENTS", kBold, 16, 240, 18, 0.5f);
+
+    ui::ButtonOptions close;
+    close.defaultFile = "Interface/BackButtonLarge2.png";
+    close.rollover = "Interface/BackButtonLarge2Pressed.png";
+    close.x = 420;
+    close.y = 298;
+    close.onRelease = [this](const TouchEvent&) { CloseDashboard(); };
+    ui::newButton(rt_, overlay_.get(), close);
+
+    pageIndex_ = 0;
+    BuildPage(0);
+}
+
+void GameService::BuildPage(int page) {
+    if (!overlay_) return;
+    // The old page may hold the text whose touch asked for this; keep it alive until the tick.
+    if (page_) {
+        GroupRef old = std::move(page_);
+        old->RemoveSelf();
+        rt_.After(0, [old] {});
+    }
+    page_ = std::make_shared<Group>();
+    overlay_->InsertAt(2, page_);  // above the backing and the title, below the close button
+    const auto& all = Achievements();
+    const int pages = (static_cast<int>(all.size()) + kRowsPerPage - 1) / kRowsPerPage;
+    pageIndex_ = std::clamp(page, 0, pages - 1);
+
+    int unlockedCount = 0;
+    for (const AchievementInfo& a : all) unlockedCount += IsUnlocked(a.id) ? 1 : 0;
+    Label(rt_, page_.get(), std::to_string(unlockedCount) + " of " + std::to_string(all.size()) + " unlocked", kPlain,
+          8, 240, 34, 0.5f);
+
+    const size_t first = static_cast<size_t>(pageIndex_) * kRowsPerPage;
+    for (size_t i = first; i < std::min(all.size(), first + kRowsPerPage); ++i) {
+        const AchievementInfo& a = all[i];
+        const float rowY = 52 + static_cast<float>(i - first) * 23;
+        const bool unlocked = IsUnlocked(a.id);
+        TextRef name = Label(rt_, page_.get(), a.name, kBold, 9, 24, rowY);
+        TextRef line = Label(rt_, page_.get(), a.description, kPlain, 7, 24, rowY + 10);
+        TextRef state = Label(rt_, page_.get(), unlocked ? "Unlocked " + DateText(UnlockDate(a.id)) : "Locked", kBold,
+                              8, 456, rowY + 4, 1);
+        const Color lit{0.95f, 0.85f, 0.35f}, dim{0.55f, 0.58f, 0.55f};
+        name->color = unlocked ? lit : Color{0.8f, 0.82f, 0.8f};
+        line->color = Color{0.75f, 0.75f, 0.72f};
+        state->color = unlocked ? lit : dim;
+    }
+
+    Label(rt_, page_.get(), "Page " + std::to_string(pageIndex_ + 1) + " of " + std::to_string(pages), kPlain, 8, 240,
+          298, 0.5f);
+    if (pageIndex_ > 0) {
+        TextRef prev = Label(rt_, page_.get(), "< PREV", kBold, 10, 40, 298);
+        MakeTappable(rt_, *prev, [this] { BuildPage(pageIndex_ - 1); });
+    }
+    if (pageIndex_ + 1 < pages) {
+        TextRef next = Label(rt_, page_.get(), "NEXT >", kBold, 10, 330, 298, 1);
+        MakeTappable(rt_, *next, [this] { BuildPage(pageIndex_ + 1); });
+    }
+}
+
+void GameService::CloseDashboard() {
+    if (!overlay_) return;
+    GroupRef gone = std::move(overlay_);
+    page_.reset();
+    if (rt_.Focus()) rt_.SetFocus(nullptr);
+    gone->RemoveSelf();
+    // Closed from its own button's handler: the group lives until the next tick.
+    rt_.After(0, [gone] {});
+}
+
+}  // namespace bm
