@@ -1,23 +1,100 @@
-#include "app/Scenes.h"
-#include "platform/Runtime.h"
+#include <string>
 
-// Stand-in until the real screen lands.
+#include "app/Scenes.h"
+#include "audio/AudioSystem.h"
+#include "platform/Runtime.h"
+#include "profile/varibles.h"
+#include "services/GameService.h"
+#include "widgets/ui.h"
+
 namespace bm {
 namespace {
+
+// Centres of the four scene buttons, left to right across the lower part of the screen.
+constexpr float kRowY = 236;
+constexpr float kRowX[] = {66, 182, 298, 414};
+// The service button sits in the bottom right corner, below the row.
+constexpr float kServiceX = 452, kServiceY = 292;
+
+// The hub: leads to the campaign, the Shop, the options and the credits, and opens the service's
+// dashboard. Every entry rebuilds it, so the date check and the save run on every return.
 class mainmenu : public Scene {
 public:
     explicit mainmenu(Game& game) : game_(game) {}
+
     GroupRef New() override {
-        auto root = game_.rt.NewGroup(nullptr);
-        auto label = game_.rt.NewText(root.get(), "mainmenu", "Helvetica-BoldOblique", 24);
-        label->SetPosition(240, 160);
+        Runtime& rt = game_.rt;
+        varibles& profile = game_.profile;
+        AudioSystem& audio = game_.audio;
+
+        profile.SetCurrentScreen("Main");
+        // A new calendar day clears the daily records; they are saved at once.
+        profile.SetTodaysDate();
+        profile.SaveGameData();
+        // Music already running (coming back from another menu) is left alone.
+        if (profile.GetMusicOn() && !rt.GetAudio().IsActive(1)) audio.PlayMenuMusic();
+
+        auto root = rt.NewGroup(nullptr);
+        auto background = rt.NewImage(root.get(), "Interface/MainMenuBG.png", 480, 360);
+        background->SetPosition(240, 160);
+
+        auto label = rt.NewImage(root.get(), "Interface/TotalHighScoreLable.png", 118, 11);
+        label->SetPosition(8 + 118 / 2.0f, 284);
+        auto score = ui::NewLabel(rt, root.get(), std::to_string(profile.GetPlayerHighScore()),
+                                  "Helvetica-BoldOblique", 12);
+        score->anchorX = 0;
+        score->SetPosition(8, 300);
+        score->color = Color{1, 1, 1};
+        score->name = "PlayerHighScore";
+
+        AddSceneButton(root.get(), "PlayGameButton", "Interface/CampaignButton.png",
+                       "Interface/CampaignButtonPressed.png", kRowX[0], "LevelSelection");
+        AddSceneButton(root.get(), "InventoryButton", "Interface/ShopButton.png", "Interface/ShopButtonPressed.png",
+                       kRowX[1], "Shop");
+        AddSceneButton(root.get(), "OptionsButton", "Interface/OptionsButton.png",
+                       "Interface/OptionsButtonPressed.png", kRowX[2], "OptionsMenu");
+        AddSceneButton(root.get(), "CreditsButton", "Interface/CreditsButton.png",
+                       "Interface/CreditsButtonPressed.png", kRowX[3], "CreditsMenu");
+
+        ui::ButtonOptions service;
+        service.defaultFile = "Interface/GameServiceLogo.png";
+        service.onPress = [&audio](const TouchEvent&) { audio.PlayPressedSFX(); };
+        GameService& gameService = game_.service;
+        service.onRelease = [&audio, &gameService](const TouchEvent&) {
+            // The dashboard draws over the menu; the menu stays as it is.
+            gameService.ShowDashboard("achievements");
+            audio.PlayFadeSFX();
+        };
+        service.x = kServiceX;
+        service.y = kServiceY;
+        ui::newButton(rt, root.get(), service)->name = "GameServiceButton";
         return root;
     }
 
 private:
+    void AddSceneButton(Group* root, const char* name, const char* image, const char* pressed, float x,
+                        const char* target) {
+        Runtime& rt = game_.rt;
+        AudioSystem& audio = game_.audio;
+        ui::ButtonOptions options;
+        options.defaultFile = image;
+        options.rollover = pressed;
+        options.onPress = [&audio](const TouchEvent&) { audio.PlayPressedSFX(); };
+        std::string scene = target;
+        options.onRelease = [&rt, &audio, scene](const TouchEvent&) {
+            rt.GotoScene(scene, Transition::OverFromRight);
+            audio.PlaySlideSFX();
+        };
+        options.x = x;
+        options.y = kRowY;
+        ui::newButton(rt, root, options)->name = name;
+    }
+
     Game& game_;
 };
+
 }  // namespace
 
 std::unique_ptr<Scene> MakeMainMenu(Game& game) { return std::make_unique<mainmenu>(game); }
+
 }  // namespace bm

@@ -1,0 +1,107 @@
+#include "AppFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace bm::test {
+
+namespace {
+
+template <typename Visit>
+void WalkShown(const DisplayObject& object, Visit& visit) {
+    if (!object.visible || object.alpha <= 0) return;
+    if (object.GetKind() == DisplayObject::Kind::Group) {
+        for (const auto& child : static_cast<const Group&>(object).Children()) WalkShown(*child, visit);
+        return;
+    }
+    visit(object);
+}
+
+}  // namespace
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bm-app-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+std::optional<std::string> TempFolder::Read(const std::string& name) const {
+    std::ifstream in(std::filesystem::path(path_) / name, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::vector<const Image*> ShownImages(Runtime& rt) {
+    std::vector<const Image*> images;
+    auto visit = [&images](const DisplayObject& object) {
+        if (object.GetKind() == DisplayObject::Kind::Image) images.push_back(static_cast<const Image*>(&object));
+    };
+    WalkShown(rt.Stage(), visit);
+    return images;
+}
+
+const Image* FindShownImage(Runtime& rt, const std::string& file) {
+    for (const Image* image : ShownImages(rt))
+        if (image->file == file) return image;
+    return nullptr;
+}
+
+std::vector<std::string> ShownTexts(Runtime& rt) {
+    std::vector<std::string> texts;
+    auto visit = [&texts](const DisplayObject& object) {
+        if (object.GetKind() == DisplayObject::Kind::Text) texts.push_back(static_cast<const Text&>(object).GetText());
+    };
+    WalkShown(rt.Stage(), visit);
+    return texts;
+}
+
+void CentreOf(const DisplayObject& object, float& x, float& y) {
+    const Rect bounds = object.ScreenBounds();
+    x = (bounds.x1 + bounds.x2) / 2;
+    y = (bounds.y1 + bounds.y2) / 2;
+}
+
+bool TickUntil(Runtime& rt, const std::function<bool()>& done, int maxTicks) {
+    for (int i = 0; i < maxTicks; ++i) {
+        if (done()) return true;
+        rt.Tick();
+    }
+    return done();
+}
+
+void SettleTransition(Runtime& rt, int maxTicks) {
+    TickUntil(rt, [&rt] { return !rt.IsTransitioning(); }, maxTicks);
+}
+
+void Tap(Runtime& rt, float x, float y) {
+    rt.HandleTouch(TouchPhase::Began, x, y);
+    rt.Tick();
+    rt.HandleTouch(TouchPhase::Ended, x, y);
+}
+
+AppTest::AppTest() : backend(docs.Path(), BM_ASSETS_DIR) {
+    backend.device.SetToday(LocalDate{2026, 12, 23});
+    backend.device.SetWallSeconds(1'798'000'000);
+}
+
+void AppTest::StartGame() {
+    app = std::make_unique<GameApp>(backend.Get());
+    app->Start();
+}
+
+void AppTest::StartAt(const std::string& scene) {
+    StartGame();
+    // The splash's timer always fires; let it go first so it cannot cut into the test.
+    TickUntil(rt(), [this] { return rt().CurrentSceneName() == "mainmenu" && !rt().IsTransitioning(); });
+    rt().GotoScene(scene, Transition::None);
+    SettleTransition(rt());
+}
+
+}  // namespace bm::test

@@ -1,0 +1,77 @@
+"""Drives brackenmaw-sim line by line: send a command, read the dump it prints, act on what it shows."""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+
+class Sim:
+    def __init__(self, build_dir, *args, docs=None):
+        self.docs = docs or tempfile.mkdtemp(prefix="bm-e2e-")
+        exe = os.path.join(build_dir, "brackenmaw-sim")
+        self.proc = subprocess.Popen(
+            [exe, "--docs", self.docs, *args],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def send(self, *lines):
+        for line in lines:
+            self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+
+    def dump(self):
+        """Asks for a dump and returns it parsed; the harness flushes each one."""
+        self.send("dump")
+        line = self.proc.stdout.readline()
+        if not line:
+            self.fail("no dump line (harness ended?)")
+        return json.loads(line)
+
+    def finish(self):
+        """Quits and returns (exit status, standard output left over, standard error)."""
+        out, err = self.proc.communicate("quit\n", timeout=60)
+        return self.proc.returncode, out, err
+
+    def fail(self, message):
+        self.proc.kill()
+        _, err = self.proc.communicate()
+        sys.exit("FAIL: %s\n--- stderr ---\n%s" % (message, err[-4000:]))
+
+    def image(self, state, file):
+        for image in state["images"]:
+            if image["file"] == file:
+                return image
+        return None
+
+    def tap_image(self, state, file):
+        image = self.image(state, file)
+        if image is None:
+            self.fail("no %s on screen; images: %s" % (file, [i["file"] for i in state["images"]]))
+        x = (image["x1"] + image["x2"]) / 2
+        y = (image["y1"] + image["y2"]) / 2
+        self.send("tap %.2f %.2f" % (x, y))
+
+    def settle(self, max_ms=3000):
+        """Waits until no transition runs; returns the dump."""
+        waited = 0
+        state = self.dump()
+        while state["transitioning"] and waited < max_ms:
+            self.send("wait 100")
+            waited += 100
+            state = self.dump()
+        return state
+
+
+def check(condition, message):
+    if not condition:
+        sys.exit("FAIL: " + message)
+
+
+def run_script(build_dir, script, *args):
+    """Runs a whole script; returns (exit status, dumps, standard error)."""
+    exe = os.path.join(build_dir, "brackenmaw-sim")
+    docs = tempfile.mkdtemp(prefix="bm-e2e-")
+    proc = subprocess.run([exe, "--docs", docs, *args], input=script, capture_output=True, text=True, timeout=120)
+    dumps = [json.loads(line) for line in proc.stdout.splitlines()] if proc.returncode == 0 else []
+    return proc.returncode, dumps, proc.stderr, docs
