@@ -80,7 +80,7 @@ shows_text "LVL: 1 KNIFE"
 shows_text "DAMAGE   : 21 pts."
 shows_text "FATIGUE   : 0 pts."
 shows_text "20/20"
-expect '.audio.channels["1"].state == "playing" or .audio.channels."1".state == "playing" or (.audio.channels[0].state? == "playing")' "menu music not playing in the setup"
+expect '.audio.channels["1"].state == "playing"' "menu music not playing in the setup"
 grep -q '^1 1 1 ' "$DOCS/ZombieGameData.txt" || fail "the level selection did not save"
 
 tap_image "LevelSelectGraphics/PlayButton.png"
@@ -98,6 +98,8 @@ send "tap 240 160"
 send "frames 2"
 dump
 [ "$(q .scene)" = "sceneLoad" ] || fail "the comic did not lead to the loading screen (got $(q .scene))"
+expect '.audio.channels["1"].state == "stopped"' "menu music still playing on the loading screen"
+expect 'any(.audio.played[]; . == "Sound/Fade.mp3")' "no fade sound when the comic moved on"
 send "wait 4200"
 send "wait 1000"
 scene_is gameplay
