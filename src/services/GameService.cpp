@@ -283,9 +283,16 @@ void GameService::CloseDashboard() {
     GroupRef gone = std::move(overlay_);
     page_.reset();
     if (rt_.Focus()) rt_.SetFocus(nullptr);
-    gone->RemoveSelf();
-    // Closed from its own button's handler: the group lives until the next tick.
-    rt_.After(0, [gone] {});
+    // The close button acts on release, and the tap of that same touch is delivered right after:
+    // keep the backing (now clear) until the next tick so that tap reaches nothing beneath.
+    for (size_t i = 0; i < gone->NumChildren(); ++i) {
+        DisplayObject* child = gone->ChildAt(i);
+        if (i == 0)
+            child->alpha = 0;
+        else
+            child->visible = false;
+    }
+    rt_.After(0, [gone] { gone->RemoveSelf(); });
 }
 
 }  // namespace bm
