@@ -202,7 +202,7 @@ TEST_F(AppTest, ExistingFilesAreLoadedNotReplaced) {
     EXPECT_EQ(docs.Read(varibles::kGameDataFile), data);
 }
 
-TEST_F(AppTest, EveryScenesIsRegistered) {
+TEST_F(AppTest, EverySceneIsRegistered) {
     StartGame();
     for (const char* scene : {"openingScreen", "sceneLoad", "mainmenu", "LevelSelection", "BattleSetup", "Shop",
                               "OptionsMenu", "CreditsMenu", "ComicPanel", "gameplay"})

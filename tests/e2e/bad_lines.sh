@@ -5,7 +5,7 @@ set -euo pipefail
 BUILD="$1"; SRC="$2"
 PYTHONPATH="$SRC/tests/e2e" python3 - "$BUILD" <<'PY'
 import os, subprocess, sys, tempfile
-from simdriver import check
+from simdriver import check, new_docs
 
 sim = os.path.join(sys.argv[1], "brackenmaw-sim")
 cases = [
@@ -15,7 +15,7 @@ cases = [
     "set", "set NoSuchThing 1", "set PlayerCash lots", "goto nowhere", "goto", "dump now", "quit now",
 ]
 for bad in cases:
-    docs = tempfile.mkdtemp(prefix="bm-e2e-")
+    docs = new_docs()
     script = "# header\ndump\n\n" + bad + "\ndump\n"
     proc = subprocess.run([sim, "--docs", docs], input=script, capture_output=True, text=True, timeout=60)
     check(proc.returncode == 2, "%r: exit 2, got %d" % (bad, proc.returncode))
@@ -29,7 +29,7 @@ for args in (["--date", "2026-02-30"], ["--date", "yesterday"], ["--time", "25:0
     check(proc.stdout == "", "%s: no dump" % args)
 
 # A good script, from a file, ends with 0 at its end or at quit.
-docs = tempfile.mkdtemp(prefix="bm-e2e-")
+docs = new_docs()
 path = os.path.join(docs, "script.txt")
 with open(path, "w") as f:
     f.write("frames 2\ndump\nquit\nbogus\n")

@@ -6,10 +6,10 @@ set -euo pipefail
 BUILD="$1"; SRC="$2"
 PYTHONPATH="$SRC/tests/e2e" python3 - "$BUILD" <<'PY'
 import os, struct, subprocess, sys, tempfile
-from simdriver import check
+from simdriver import check, new_docs
 
 sim = os.path.join(sys.argv[1], "brackenmaw-sim")
-docs = tempfile.mkdtemp(prefix="bm-e2e-")
+docs = new_docs()
 shot = os.path.join(docs, "menu.png")
 
 def run(script):

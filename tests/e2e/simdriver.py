@@ -1,15 +1,29 @@
 """Drives brackenmaw-sim line by line: send a command, read the dump it prints, act on what it shows."""
 
+import atexit
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 
+_folders = []
+
+
+def new_docs():
+    """A new empty documents folder, removed when the test ends."""
+    folder = tempfile.mkdtemp(prefix="bm-e2e-")
+    _folders.append(folder)
+    return folder
+
+
+atexit.register(lambda: [shutil.rmtree(f, ignore_errors=True) for f in _folders])
+
 
 class Sim:
     def __init__(self, build_dir, *args, docs=None):
-        self.docs = docs or tempfile.mkdtemp(prefix="bm-e2e-")
+        self.docs = docs or new_docs()
         exe = os.path.join(build_dir, "brackenmaw-sim")
         self.proc = subprocess.Popen(
             [exe, "--docs", self.docs, *args],
@@ -71,7 +85,7 @@ def check(condition, message):
 def run_script(build_dir, script, *args):
     """Runs a whole script; returns (exit status, dumps, standard error)."""
     exe = os.path.join(build_dir, "brackenmaw-sim")
-    docs = tempfile.mkdtemp(prefix="bm-e2e-")
+    docs = new_docs()
     proc = subprocess.run([exe, "--docs", docs, *args], input=script, capture_output=True, text=True, timeout=120)
     dumps = [json.loads(line) for line in proc.stdout.splitlines()] if proc.returncode == 0 else []
     return proc.returncode, dumps, proc.stderr, docs
