@@ -223,14 +223,17 @@ TEST_F(BattleSetupTest, ButtonsLeadToTheirScenes) {
         const char* button;
         const char* scene;
         const char* sound;
+        const char* transition;
     };
-    for (const Way& way : {Way{"PlayButton", "ComicPanel", kFade}, Way{"ShopButton", "Shop", kSlide},
-                           Way{"BackButton", "LevelSelection", kFade}}) {
+    for (const Way& way : {Way{"PlayButton", "ComicPanel", kFade, "OverFromRight"},
+                           Way{"ShopButton", "Shop", kSlide, "OverFromRight"},
+                           Way{"BackButton", "LevelSelection", kFade, "CrossFade"}}) {
         Enter("BattleSetup");
         TapNamed(way.button);
         const auto played = TakePlayed();
         EXPECT_EQ(Count(played, kPressed), 1) << way.button;
         EXPECT_EQ(Count(played, way.sound), 1) << way.button;
+        EXPECT_EQ(RunningTransition(), way.transition) << way.button;
         Settle();
         EXPECT_EQ(rt().CurrentSceneName(), way.scene) << way.button;
     }

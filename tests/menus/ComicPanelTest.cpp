@@ -75,6 +75,7 @@ TEST_F(ComicPanelTest, OpeningComicStaysTenSecondsThenLoadsTheBattle) {
     RunUntil(built, 10000);
     Tick();
     EXPECT_EQ(rt().CurrentSceneName(), "sceneLoad");
+    EXPECT_EQ(RunningTransition(), "Fade");
     EXPECT_EQ(Count(TakePlayed(), kFade), 1);
     EXPECT_FALSE(audio.IsActive(AudioSystem::kMenuChannel));
     RunMs(4100);
@@ -123,6 +124,7 @@ TEST_F(ComicPanelTest, ClosingComicLeadsBackToLevelSelectionAndStopsTheLevelMusi
     EXPECT_TRUE(audio.IsActive(AudioSystem::kLevelChannel));  // plays through the comic
     TouchAndRelease();
     EXPECT_EQ(Count(TakePlayed(), kFade), 1);
+    EXPECT_EQ(RunningTransition(), "Fade");
     EXPECT_FALSE(audio.IsActive(AudioSystem::kLevelChannel));
     Settle();
     EXPECT_EQ(rt().CurrentSceneName(), "LevelSelection");

@@ -75,6 +75,20 @@ protected:
         TakePlayed();
     }
 
+    /// The transition running now, told from what it does to the leaving and the entering scene:
+    /// the new one sliding in from the right, fading in after the old one faded out, or both at once.
+    std::string RunningTransition() {
+        if (!rt().IsTransitioning()) return "none";
+        Group& view = rt().SceneView();
+        if (view.NumChildren() < 2) return "unknown";
+        const DisplayObject* older = view.ChildAt(view.NumChildren() - 2);
+        const DisplayObject* newer = view.ChildAt(view.NumChildren() - 1);
+        if (newer->x > 0) return "OverFromRight";
+        if (newer->alpha == 0 && older->alpha < 1) return "Fade";
+        if (newer->alpha > 0 && newer->alpha < 1 && older->alpha > 0 && older->alpha < 1) return "CrossFade";
+        return "unknown";
+    }
+
     // ---- what is on screen
     static void Walk(const DisplayObject& object, const std::function<void(const DisplayObject&)>& visit) {
         if (!object.visible) return;

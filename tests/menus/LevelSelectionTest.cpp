@@ -278,7 +278,7 @@ TEST_F(LevelSelectionTest, BackStoresTheChoiceAndReturnsToTheMainMenu) {
     const auto played = TakePlayed();
     EXPECT_EQ(Count(played, kPressed), 1);
     EXPECT_EQ(Count(played, kFade), 1);
-    EXPECT_TRUE(rt().IsTransitioning());
+    EXPECT_EQ(RunningTransition(), "CrossFade");
     Settle();
     EXPECT_EQ(rt().CurrentSceneName(), "mainmenu");
 
@@ -309,6 +309,7 @@ TEST_F(LevelSelectionTest, EnterAreaStoresTheChoiceNamesTheOpeningComicAndGoesTo
     const auto played = TakePlayed();
     EXPECT_EQ(Count(played, kPressed), 1);
     EXPECT_EQ(Count(played, kSlide), 1);
+    EXPECT_EQ(RunningTransition(), "OverFromRight");
     Settle();
     EXPECT_EQ(rt().CurrentSceneName(), "BattleSetup");
 }
