@@ -1,0 +1,154 @@
+// Audio channels on SDL_mixer with the dummy driver: reserved channels, the two music channels,
+// pause and resume, missing files, and calls that must stay safe.
+
+#include <gtest/gtest.h>
+
+#include "SdlTestUtil.h"
+#include "platform/sdl/SdlAudio.h"
+
+namespace bm {
+namespace {
+
+class LinesConsole : public Console {
+public:
+    void Log(std::string_view line) override { lines.emplace_back(line); }
+    std::vector<std::string> lines;
+};
+
+class AudioTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { SDL_setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void SetUp() override {
+        ASSERT_TRUE(test::WriteWav(dir_.File("Sound/Click.wav"), 3000));
+        ASSERT_TRUE(test::WriteWav(dir_.File("Sound/MainMenu.wav"), 4000));
+        ASSERT_TRUE(test::WriteWav(dir_.File("Sound/Level1.wav"), 4000));
+        audio_ = std::make_unique<SdlAudio>(dir_.Path(), &console_);
+        ASSERT_TRUE(audio_->Open());
+    }
+    test::ScratchDir dir_;
+    LinesConsole console_;
+    std::unique_ptr<SdlAudio> audio_;
+};
+
+TEST_F(AudioTest, AnyChannelNeverTakesTheMusicChannels) {
+    const auto click = audio_->LoadSound("Sound/Click.wav");
+    ASSERT_GE(click, 0);
+    std::vector<int> used;
+    for (int i = 0; i < audio_->ChannelCount() - 2; ++i) used.push_back(audio_->Play(click, 0, 0));
+    for (int ch : used) {
+        EXPECT_GE(ch, 3);
+        EXPECT_TRUE(audio_->IsActive(ch));
+        EXPECT_EQ(audio_->FileOn(ch), "Sound/Click.wav");
+    }
+    // Every free one is taken: the next effect plays nowhere, and the music channels stay silent.
+    EXPECT_EQ(audio_->Play(click, 0, 0), 0);
+    EXPECT_FALSE(audio_->IsActive(1));
+    EXPECT_FALSE(audio_->IsActive(2));
+}
+
+TEST_F(AudioTest, BothMusicChannelsPlayAtOnceAndStopApart) {
+    const auto menu = audio_->LoadStream("Sound/MainMenu.wav");
+    const auto level = audio_->LoadStream("Sound/Level1.wav");
+    ASSERT_GE(menu, 0);
+    ASSERT_GE(level, 0);
+    EXPECT_EQ(audio_->Play(menu, 1, -1), 1);
+    EXPECT_EQ(audio_->Play(level, 2, -1), 2);
+    EXPECT_TRUE(audio_->IsActive(1));
+    EXPECT_TRUE(audio_->IsActive(2));
+    EXPECT_EQ(audio_->FileOn(1), "Sound/MainMenu.wav");
+    EXPECT_EQ(audio_->FileOn(2), "Sound/Level1.wav");
+    audio_->Stop(2);
+    EXPECT_FALSE(audio_->IsActive(2));
+    EXPECT_TRUE(audio_->IsActive(1));
+    audio_->Stop(1);
+    EXPECT_FALSE(audio_->IsActive(1));
+    // The file last played stays known.
+    EXPECT_EQ(audio_->FileOn(1), "Sound/MainMenu.wav");
+}
+
+TEST_F(AudioTest, PauseAndResumeKeepTheChannelActive) {
+    const auto menu = audio_->LoadStream("Sound/MainMenu.wav");
+    const auto level = audio_->LoadStream("Sound/Level1.wav");
+    const auto click = audio_->LoadSound("Sound/Click.wav");
+    audio_->Play(menu, 1, -1);
+    audio_->Play(level, 2, -1);
+    const int fx = audio_->Play(click, 0, 0);
+    for (int ch : {1, 2, fx}) {
+        EXPECT_FALSE(audio_->IsPaused(ch)) << ch;
+        audio_->Pause(ch);
+        EXPECT_TRUE(audio_->IsPaused(ch)) << ch;
+        EXPECT_TRUE(audio_->IsActive(ch)) << ch;
+        audio_->Resume(ch);
+        EXPECT_FALSE(audio_->IsPaused(ch)) << ch;
+        EXPECT_TRUE(audio_->IsActive(ch)) << ch;
+    }
+    // A stopped channel is neither active nor paused, even when it was paused.
+    audio_->Pause(2);
+    audio_->Stop(2);
+    EXPECT_FALSE(audio_->IsActive(2));
+    EXPECT_FALSE(audio_->IsPaused(2));
+}
+
+TEST_F(AudioTest, AnEffectOnTheLevelChannelReplacesItsMusic) {
+    const auto level = audio_->LoadStream("Sound/Level1.wav");
+    const auto click = audio_->LoadSound("Sound/Click.wav");
+    audio_->Play(level, 2, -1);
+    EXPECT_EQ(audio_->Play(click, 2, 0), 2);
+    EXPECT_EQ(audio_->FileOn(2), "Sound/Click.wav");
+    EXPECT_TRUE(audio_->IsActive(2));
+    audio_->Stop(2);
+    EXPECT_FALSE(audio_->IsActive(2));
+    // And music comes back on it.
+    EXPECT_EQ(audio_->Play(level, 2, -1), 2);
+    EXPECT_TRUE(audio_->IsActive(2));
+}
+
+TEST_F(AudioTest, ReleasingAPlayingStreamEndsIt) {
+    const auto menu = audio_->LoadStream("Sound/MainMenu.wav");
+    const auto level = audio_->LoadStream("Sound/Level1.wav");
+    audio_->Play(menu, 1, -1);
+    audio_->Play(level, 2, -1);
+    audio_->Dispose(menu);
+    audio_->Dispose(level);
+    EXPECT_FALSE(audio_->IsActive(1));
+    EXPECT_FALSE(audio_->IsActive(2));
+    EXPECT_EQ(audio_->Play(menu, 1, -1), 0);
+    // Opened again, the menu loop plays from its cached decoding.
+    const auto again = audio_->LoadStream("Sound/MainMenu.wav");
+    EXPECT_EQ(audio_->Play(again, 1, -1), 1);
+}
+
+TEST_F(AudioTest, AMissingFileIsReportedOnceAndStaysSilent) {
+    EXPECT_EQ(audio_->LoadSound("Sound/Nope.mp3"), -1);
+    EXPECT_EQ(audio_->LoadSound("Sound/Nope.mp3"), -1);
+    EXPECT_EQ(audio_->LoadStream("Sound/NoMusic.mp3"), -1);
+    EXPECT_EQ(audio_->Play(-1, 0, 0), 0);
+    EXPECT_EQ(audio_->Play(-1, 1, -1), 0);
+    ASSERT_EQ(console_.lines.size(), 2u);
+    EXPECT_NE(console_.lines[0].find("Sound/Nope.mp3"), std::string::npos);
+    EXPECT_NE(console_.lines[1].find("Sound/NoMusic.mp3"), std::string::npos);
+}
+
+TEST_F(AudioTest, CallsOnBadChannelsAndHandlesAreSafe) {
+    const auto click = audio_->LoadSound("Sound/Click.wav");
+    for (int ch : {-1, 0, 999}) {
+        audio_->Stop(ch);
+        audio_->Pause(ch);
+        audio_->Resume(ch);
+        audio_->SetVolume(ch, 0.5f);
+        EXPECT_FALSE(audio_->IsActive(ch));
+        EXPECT_FALSE(audio_->IsPaused(ch));
+        EXPECT_EQ(audio_->FileOn(ch), "");
+    }
+    EXPECT_EQ(audio_->Play(click, 999, 0), 0);
+    EXPECT_EQ(audio_->Play(12345, 0, 0), 0);
+    audio_->Dispose(12345);
+    audio_->Dispose(click);
+    audio_->Dispose(click);
+    EXPECT_EQ(audio_->Play(click, 0, 0), 0);
+    audio_->SetVolume(1, 2.0f);
+    audio_->SetVolume(2, -1.0f);
+}
+
+}  // namespace
+}  // namespace bm

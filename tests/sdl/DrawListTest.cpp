@@ -1,0 +1,348 @@
+// The flattening of the display tree into triangles: transforms, alpha, batching, lines, texts,
+// placeholders and mask clipping.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/DrawList.h"
+#include "platform/Services.h"
+
+namespace bm {
+namespace {
+
+class FixedMetrics : public TextMetrics {
+public:
+    void Measure(const std::string& text, const std::string&, float size, float& width, float& height) const override {
+        width = static_cast<float>(text.size()) * size * 0.5f;
+        height = size;
+    }
+};
+
+/// Texture 7 is a mask: opaque on its left half, clear on its right half.
+class MaskStore : public ImageStore {
+public:
+    MaskStore() {
+        map.width = 2;
+        map.height = 1;
+        map.alpha = {255, 0};
+    }
+    ImageInfo Find(const std::string&) override { return {}; }
+    const AlphaMap* Alpha(int texture) override { return texture == 7 ? &map : nullptr; }
+    AlphaMap map;
+};
+
+std::shared_ptr<Image> AddImage(Group& parent, float x, float y, float w, float h, int texture = 1) {
+    auto image = std::make_shared<Image>();
+    image->file = "Test.png";
+    image->x = x;
+    image->y = y;
+    image->width = w;
+    image->height = h;
+    image->texture = texture;
+    parent.Add(image);
+    return image;
+}
+
+struct Corner {
+    float x, y;
+};
+
+void ExpectQuad(const DrawList& list, size_t firstVertex, const Corner (&expected)[4]) {
+    ASSERT_GE(list.vertices.size(), firstVertex + 4);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(list.vertices[firstVertex + i].x, expected[i].x, 1e-3) << "corner " << i;
+        EXPECT_NEAR(list.vertices[firstVertex + i].y, expected[i].y, 1e-3) << "corner " << i;
+    }
+}
+
+TEST(DrawListTransform, PlacesAnImageBoxStretchedToTheOutput) {
+    Group root;
+    AddImage(root, 100, 50, 40, 20);
+    DrawList list;
+    BuildDrawList(root, 2.0f, 3.0f, nullptr, list);
+    ExpectQuad(list, 0, {{160, 120}, {240, 120}, {240, 180}, {160, 180}});
+    EXPECT_FLOAT_EQ(list.vertices[0].u, 0);
+    EXPECT_FLOAT_EQ(list.vertices[2].u, 1);
+    EXPECT_FLOAT_EQ(list.vertices[2].v, 1);
+    ASSERT_EQ(list.batches.size(), 1u);
+    EXPECT_EQ(list.batches[0].source, DrawBatch::Source::Texture);
+    EXPECT_EQ(list.batches[0].texture, 1);
+    EXPECT_EQ(list.batches[0].indexCount, 6u);
+}
+
+TEST(DrawListTransform, RotatesClockwiseOnScreen) {
+    Group root;
+    AddImage(root, 100, 100, 40, 20)->rotation = 90;
+    DrawList list;
+    BuildDrawList(root, 1, 1, nullptr, list);
+    // The top-left corner (-20, -10) turns to (10, -20).
+    ExpectQuad(list, 0, {{110, 80}, {110, 120}, {90, 120}, {90, 80}});
+}
+
+TEST(DrawListTransform, RotatesAndScalesAboutThePivot) {
+    Group root;
+    auto image = AddImage(root, 50, 50, 20, 20);
+    image->pivotX = 10;
+    image->rotation = 180;
+    DrawList list;
+    BuildDrawList(root, 1, 1, nullptr, list);
+    // Turned half round about (60, 50): the box spans 60..80 by 40..60, corners swapped.
+    ExpectQuad(list, 0, {{80, 60}, {60, 60}, {60, 40}, {80, 40}});
+
+    image->rotation = 0;
+    image->xScale = 2;
+    list.Clear();
+    BuildDrawList(root, 1, 1, nullptr, list);
+    ExpectQuad(list, 0, {{20, 40}, {60, 40}, {60, 60}, {20, 60}});
+}
+
+TEST(DrawListTransform, RotatedParentWithUnevenChildScaleShears) {
+    Group root;
+    auto parent = std::make_shared<Group>();
+    parent->x = 200;
+    parent->y = 100;
+    parent->rotation = 90;
+    root.Add(parent);
+    auto child = AddImage(*parent, 0, 0, 10, 10);
+    child->xScale = 3;  // wide along the parent's x, which points down the screen
+    DrawList list;
+    BuildDrawList(root, 1, 1, nullptr, list);
+    ExpectQuad(list, 0, {{205, 85}, {205, 115}, {195, 115}, {195, 85}});
+}
+
+TEST(DrawListTransform, VerticesMatchTheTreeTransformsForNestedGroups) {
+    struct Case {
+        float gx, gy, grot, gsx, gsy, ix, iy, irot, isx, isy, ipx, ipy;
+    };
+    const Case cases[] = {
+        {10, 20, 30, 1, 1, 5, 5, 0, 1, 1, 0, 0},
+        {240, 160, -45, 2, 0.5f, 10, -10, 60, 1.5f, 1, 3, 4},
+        {0, 0, 0, -1, 1, 100, 50, 15, 1, -2, -5, 0},
+        {50, 300, 170, 0.7f, 0.7f, -20, 0, -90, 2, 3, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Group root;
+        auto g = std::make_shared<Group>();
+        g->x = c.gx, g->y = c.gy, g->rotation = c.grot, g->xScale = c.gsx, g->yScale = c.gsy;
+        root.Add(g);
+        auto image = AddImage(*g, c.ix, c.iy, 30, 12);
+        image->rotation = c.irot, image->xScale = c.isx, image->yScale = c.isy;
+        image->pivotX = c.ipx, image->pivotY = c.ipy;
+        image->anchorX = 0;
+        DrawList list;
+        BuildDrawList(root, 2, 1.5f, nullptr, list);
+        const Affine m = Affine::Scale(2, 1.5) * image->ScreenTransform();
+        const Rect box = image->LocalBounds();
+        const double xs[4] = {box.x1, box.x2, box.x2, box.x1}, ys[4] = {box.y1, box.y1, box.y2, box.y2};
+        ASSERT_EQ(list.vertices.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
+            double ex = 0, ey = 0;
+            m.Apply(xs[i], ys[i], ex, ey);
+            EXPECT_NEAR(list.vertices[i].x, ex, 1e-3) << "group rotation " << c.grot << " corner " << i;
+            EXPECT_NEAR(list.vertices[i].y, ey, 1e-3) << "group rotation " << c.grot << " corner " << i;
+        }
+    }
+}
+
+TEST(DrawListAlpha, MultipliesDownTheTreeAndCarriesTheTint) {
+    Group root;
+    auto g = std::make_shared<Group>();
+    g->alpha = 0.5f;
+    root.Add(g);
+    auto image = AddImage(*g, 0, 0, 10, 10);
+    image->alpha = 0.5f;
+    image->tint = Color{1, 0.5f, 0};
+    DrawList list;
+    BuildDrawList(root, 1, 1, nullptr, list);
+    ASSERT_EQ(list.vertices.size(), 4u);
+    EXPECT_EQ(list.vertices[0].a, 64);
+    EXPECT_EQ(list.vertices[0].r, 255);
+    EXPECT_EQ(list.vertices[0].g, 128);
+    EXPECT_EQ(list.vertices[0].b, 0);
+}
+
+TEST(DrawListAlpha, HiddenAndTransparentObjectsDrawNothing) {
+    Group root;
+    auto hiddenGroup = std::make_shared<Group>();
+    hiddenGroup->visible = false;
+    root.Add(hiddenGroup);
+    AddImage(*hiddenGroup, 0, 0, 10, 10);
+    AddImage(root, 0, 0, 10, 10)->visible = false;
+    AddImage(root, 0, 0, 10, 10)->alpha = 0;
+    AddImage(root, 0, 0, 0, 10);
+    DrawList list;
+    BuildDrawList(root, 1, 1, nullptr, list);
+    EXPECT_TRUE(list.vertices.empty());
+    EXPECT_TRUE(list.batches.empty());
+}
+
+TEST(DrawListBatches, ConsecutiveQuadsOfOneTextureShareABatchInDrawingOrder) {
+    Group root;
+    AddImage(root, 0, 0, 10, 10, 1);
+    AddImage(root, 20, 0, 10, 10, 1);
+    auto nested = std::make_shared<Group>();
+    root.Add(nested);
+    AddImage(*nested, 40, 0, 10, 10, 1);
+    AddImage(root, 60, 0, 10, 10, 2);
+    AddImage(root, 80, 0, 10, 10, 1);
+    DrawList list;
+    BuildDrawList(root, 1, 1, nullptr, list);
+    ASSERT_EQ(list.batches.size(), 3u);
+    EXPECT_EQ(list.batches[0].texture, 1);
+    EXPECT_EQ(list.batches[0].indexCount, 18u);
+    EXPECT_EQ(list.batches[1].texture, 2);
+    EXPECT_EQ(list.batches[1].firstIndex, 18u);
+    EXPECT_EQ(list.batches[2].texture, 1);
+    EXPECT_EQ(list.batches[2].firstIndex, 24u);
+    // Indices stay inside the vertex list.
+    for (int index : list.indices) EXPECT_LT(static_cast<size_t>(index), list.vertices.size());
+}
+
+TEST(DrawListShapes, ALineIsAQuadOfItsWidth) {
+    Group root;
+    auto line = std::make_shared<Line>();
+    line->x1 = 10, line->y1 = 10, line->x2 = 30, line->y2 = 10, line->width = 4;
+    line->color = Color{0, 1, 0};
+    root.Add(line);
+    auto diagonal = std::make_shared<Line>();
+    diagonal->x2 = 3, diagonal->y2 = 4, diagonal->width = 2;
+    root.Add(diagonal);
+    DrawList list;
+    BuildDrawList(root, 1, 1, nullptr, list);
+    ExpectQuad(list, 0, {{10, 12}, {30, 12}, {30, 8}, {10, 8}});
+    EXPECT_EQ(list.vertices[0].g, 255);
+    EXPECT_EQ(list.vertices[0].r, 0);
+    // Half the width to each side of the segment, across it.
+    ExpectQuad(list, 4, {{-0.8f, 0.6f}, {2.2f, 4.6f}, {3.8f, 3.4f}, {0.8f, -0.6f}});
+    ASSERT_EQ(list.batches.size(), 1u);
+    EXPECT_EQ(list.batches[0].source, DrawBatch::Source::Solid);
+}
+
+TEST(DrawListShapes, TextsAreBatchesOfTheirOwn) {
+    FixedMetrics metrics;
+    Group root;
+    auto a = std::make_shared<Text>(&metrics);
+    a->SetFont("Helvetica-Oblique", 10);
+    a->SetText("abcd");
+    a->x = 100;
+    a->y = 100;
+    a->color = Color{1, 0, 0};
+    root.Add(a);
+    auto b = std::make_shared<Text>(&metrics);
+    b->SetText("x");
+    root.Add(b);
+    auto empty = std::make_shared<Text>(&metrics);
+    root.Add(empty);
+    DrawList list;
+    BuildDrawList(root, 1, 1, nullptr, list);
+    ASSERT_EQ(list.batches.size(), 2u);
+    EXPECT_EQ(list.batches[0].source, DrawBatch::Source::Text);
+    EXPECT_EQ(list.batches[0].text, a.get());
+    EXPECT_EQ(list.batches[1].text, b.get());
+    ExpectQuad(list, 0, {{90, 95}, {110, 95}, {110, 105}, {90, 105}});
+    EXPECT_EQ(list.vertices[0].r, 255);
+    EXPECT_EQ(list.vertices[0].g, 0);
+}
+
+TEST(DrawListShapes, AMissingImageIsACheckerAtItsSize) {
+    Group root;
+    auto image = AddImage(root, 50, 50, 40, 40, -1);
+    image->missing = true;
+    DrawList list;
+    BuildDrawList(root, 1, 1, nullptr, list);
+    ASSERT_EQ(list.vertices.size(), 16u * 4u);
+    float minX = 1e9f, maxX = -1e9f;
+    int magenta = 0, black = 0;
+    for (const DrawVertex& v : list.vertices) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        magenta += (v.r == 255 && v.g == 0 && v.b == 255) ? 1 : 0;
+        black += (v.r == 0 && v.g == 0 && v.b == 0) ? 1 : 0;
+    }
+    EXPECT_FLOAT_EQ(minX, 30);
+    EXPECT_FLOAT_EQ(maxX, 70);
+    EXPECT_EQ(magenta, 32);
+    EXPECT_EQ(black, 32);
+    for (const DrawBatch& b : list.batches) EXPECT_EQ(b.source, DrawBatch::Source::Solid);
+}
+
+TEST(DrawListMask, MultipliesVertexAlphaByTheMaskAndDropsHiddenCells) {
+    MaskStore store;
+    Group root;
+    auto masked = std::make_shared<Group>();
+    masked->x = 100;
+    masked->y = 100;
+    masked->SetMaskData(Group::Mask{7, 100, 100, "Mask.png"});
+    root.Add(masked);
+    AddImage(*masked, 0, 0, 100, 100);
+    DrawList list;
+    BuildDrawList(root, 1, 1, &store, list);
+    ASSERT_GT(list.vertices.size(), 4u);
+    for (const DrawVertex& v : list.vertices) {
+        if (v.x < 99.5f) {
+            EXPECT_EQ(v.a, 255) << "x " << v.x;
+        }
+        if (v.x > 100.5f) {
+            EXPECT_EQ(v.a, 0) << "x " << v.x;
+        }
+    }
+    // No triangle lies wholly in the clear half.
+    for (size_t i = 0; i < list.indices.size(); i += 3) {
+        const float left = std::min({list.vertices[list.indices[i]].x, list.vertices[list.indices[i + 1]].x,
+                                     list.vertices[list.indices[i + 2]].x});
+        EXPECT_LT(left, 100.5f);
+    }
+
+    // The same tree unmasked draws one plain quad.
+    masked->ClearMask();
+    list.Clear();
+    BuildDrawList(root, 1, 1, &store, list);
+    EXPECT_EQ(list.vertices.size(), 4u);
+}
+
+TEST(DrawListMask, FollowsTheMaskedGroupsTransform) {
+    MaskStore store;
+    Group root;
+    auto masked = std::make_shared<Group>();
+    masked->x = 100;
+    masked->y = 100;
+    masked->rotation = 180;  // the opaque half now lies on the right of the screen
+    masked->SetMaskData(Group::Mask{7, 100, 100, "Mask.png"});
+    root.Add(masked);
+    auto image = AddImage(*masked, 0, 0, 100, 100);
+    DrawList list;
+    BuildDrawList(root, 1, 1, &store, list);
+    for (const DrawVertex& v : list.vertices) {
+        if (v.x > 100.5f) {
+            EXPECT_EQ(v.a, 255) << "x " << v.x;
+        }
+        if (v.x < 99.5f) {
+            EXPECT_EQ(v.a, 0) << "x " << v.x;
+        }
+    }
+}
+
+TEST(DrawListMemory, ASteadyFrameKeepsItsBuffers) {
+    Group root;
+    for (int i = 0; i < 50; ++i) AddImage(root, static_cast<float>(i), 0, 10, 10, i % 3);
+    DrawList list;
+    BuildDrawList(root, 2, 2, nullptr, list);
+    const auto* vertices = list.vertices.data();
+    const auto* indices = list.indices.data();
+    const auto* batches = list.batches.data();
+    const size_t vertexCapacity = list.vertices.capacity();
+    for (int frame = 0; frame < 3; ++frame) {
+        list.Clear();
+        BuildDrawList(root, 2, 2, nullptr, list);
+    }
+    EXPECT_EQ(list.vertices.data(), vertices);
+    EXPECT_EQ(list.indices.data(), indices);
+    EXPECT_EQ(list.batches.data(), batches);
+    EXPECT_EQ(list.vertices.capacity(), vertexCapacity);
+    EXPECT_EQ(list.vertices.size(), 200u);
+}
+
+}  // namespace
+}  // namespace bm

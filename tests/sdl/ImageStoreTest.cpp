@@ -1,0 +1,152 @@
+// Images through SDL_image: variant choice, natural sizes, missing files, alpha maps, release.
+
+#include <gtest/gtest.h>
+
+#include "SdlTestUtil.h"
+#include "platform/sdl/SdlImageStore.h"
+
+namespace bm {
+namespace {
+
+class CountingConsole : public Console {
+public:
+    void Log(std::string_view line) override { lines.emplace_back(line); }
+    std::vector<std::string> lines;
+};
+
+class ImageStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface_, nullptr);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr);
+        // Every size is distinct, so the loaded variant shows in the texture size.
+        ASSERT_TRUE(test::WriteSolid(dir_.File("Interface/Button.png"), 40, 20, 0xff0000ff));
+        ASSERT_TRUE(test::WriteSolid(dir_.File("Interface/Button@2.png"), 80, 40, 0x00ff00ff));
+        ASSERT_TRUE(test::WriteSolid(dir_.File("Interface/Button@3.png"), 120, 60, 0x0000ffff));
+        ASSERT_TRUE(test::WriteSolid(dir_.File("Interface/Plain.png"), 30, 10, 0xffffffff));
+        ASSERT_TRUE(test::WriteSolid(dir_.File("Interface/Plain@2.png"), 60, 20, 0xffffffff));
+        ASSERT_TRUE(test::WriteSolid(dir_.File("BGGraphics/Back.jpg"), 48, 32, 0x808080ff));
+    }
+    void TearDown() override {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    static int TextureWidth(SDL_Texture* t) {
+        int w = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, nullptr);
+        return w;
+    }
+
+    test::ScratchDir dir_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+TEST_F(ImageStoreTest, PicksTheVariantByPixelsPerPoint) {
+    struct Case {
+        double ppp;
+        const char* file;
+        const char* loaded;
+        int width;
+    };
+    const Case cases[] = {
+        {1.0, "Interface/Button.png", "Interface/Button.png", 40},
+        {1.99, "Interface/Button.png", "Interface/Button.png", 40},
+        {2.0, "Interface/Button.png", "Interface/Button@2.png", 80},
+        {2.12, "Interface/Button.png", "Interface/Button@2.png", 80},
+        {2.13, "Interface/Button.png", "Interface/Button@3.png", 120},
+        {4.0, "Interface/Button.png", "Interface/Button@3.png", 120},
+        // Without an "@3" file the next one down serves.
+        {3.0, "Interface/Plain.png", "Interface/Plain@2.png", 60},
+        {2.0, "BGGraphics/Back.jpg", "BGGraphics/Back.jpg", 48},
+    };
+    for (const Case& c : cases) {
+        SdlImageStore store(renderer_, dir_.Path(), c.ppp);
+        const ImageInfo info = store.Find(c.file);
+        ASSERT_TRUE(info.found) << c.file;
+        EXPECT_EQ(store.LoadedFile(info.texture), c.loaded) << "at " << c.ppp;
+        EXPECT_EQ(TextureWidth(store.Texture(info.texture)), c.width) << "at " << c.ppp;
+    }
+}
+
+TEST_F(ImageStoreTest, NaturalSizeIsTheBaseFilesWhateverVariantLoads) {
+    for (double ppp : {1.0, 2.0, 3.0}) {
+        SdlImageStore store(renderer_, dir_.Path(), ppp);
+        const ImageInfo button = store.Find("Interface/Button.png");
+        EXPECT_FLOAT_EQ(button.naturalWidth, 40) << ppp;
+        EXPECT_FLOAT_EQ(button.naturalHeight, 20) << ppp;
+        const ImageInfo back = store.Find("BGGraphics/Back.jpg");
+        EXPECT_FLOAT_EQ(back.naturalWidth, 48) << ppp;
+        EXPECT_FLOAT_EQ(back.naturalHeight, 32) << ppp;
+    }
+}
+
+TEST_F(ImageStoreTest, FindsOnceAndKeepsTheId) {
+    SdlImageStore store(renderer_, dir_.Path(), 1);
+    const ImageInfo a = store.Find("Interface/Button.png");
+    const ImageInfo b = store.Find("Interface/Plain.png");
+    EXPECT_NE(a.texture, b.texture);
+    EXPECT_EQ(store.Find("Interface/Button.png").texture, a.texture);
+    EXPECT_EQ(store.LoadedCount(), 2);
+}
+
+TEST_F(ImageStoreTest, AMissingOrBrokenFileIsNotFoundAndNeverCrashes) {
+    CountingConsole console;
+    std::ofstream(dir_.File("Interface/Broken.png")) << "not an image";
+    SdlImageStore store(renderer_, dir_.Path(), 2, &console);
+    EXPECT_FALSE(store.Find("Interface/Nope.png").found);
+    EXPECT_FALSE(store.Find("Interface/Nope.png").found);
+    EXPECT_EQ(store.Find("Interface/Nope.png").texture, -1);
+    EXPECT_FALSE(store.Find("Interface/Broken.png").found);
+    EXPECT_FALSE(store.Find("Interface/Broken.png").found);
+    // Missing files are the runtime's to report; a file that cannot be read is said once.
+    ASSERT_EQ(console.lines.size(), 1u);
+    EXPECT_NE(console.lines[0].find("Interface/Broken.png"), std::string::npos);
+    EXPECT_EQ(store.Texture(-1), nullptr);
+    EXPECT_EQ(store.Texture(99), nullptr);
+    EXPECT_EQ(store.Alpha(99), nullptr);
+}
+
+TEST_F(ImageStoreTest, AlphaMapHoldsTheImagesAlpha) {
+    ASSERT_TRUE(test::WriteImage(dir_.File("ParticleMask.png"), 4, 2, [](int x, int) {
+        return x < 2 ? 0xffffffffu : 0xffffff00u;
+    }));
+    SdlImageStore store(renderer_, dir_.Path(), 1);
+    const ImageInfo info = store.Find("ParticleMask.png");
+    const AlphaMap* map = store.Alpha(info.texture);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->width, 4);
+    EXPECT_EQ(map->height, 2);
+    EXPECT_FLOAT_EQ(map->Sample(0.1f, 0.5f), 1.0f);
+    EXPECT_FLOAT_EQ(map->Sample(0.9f, 0.5f), 0.0f);
+    EXPECT_EQ(store.Alpha(info.texture), map);  // decoded once
+}
+
+TEST_F(ImageStoreTest, ReleaseUnusedFreesWhatTheLastFrameDidNotDrawAndReloadsOnDemand) {
+    SdlImageStore store(renderer_, dir_.Path(), 1);
+    const int shown = store.Find("Interface/Button.png").texture;
+    const int hidden = store.Find("Interface/Plain.png").texture;
+    store.BeginFrame();
+    ASSERT_NE(store.Texture(shown), nullptr);
+    store.ReleaseUnused();
+    EXPECT_EQ(store.LoadedCount(), 1);
+    // Shown again later: it comes back under the same id.
+    store.BeginFrame();
+    EXPECT_NE(store.Texture(hidden), nullptr);
+    EXPECT_EQ(store.LoadedCount(), 2);
+}
+
+TEST_F(ImageStoreTest, ChangingTheFactorReloadsInTheNewVariantUnderTheSameIds) {
+    SdlImageStore store(renderer_, dir_.Path(), 1);
+    const int id = store.Find("Interface/Button.png").texture;
+    EXPECT_EQ(TextureWidth(store.Texture(id)), 40);
+    store.SetPixelsPerPoint(2.5);
+    EXPECT_EQ(store.LoadedFile(id), "Interface/Button@3.png");
+    EXPECT_EQ(TextureWidth(store.Texture(id)), 120);
+    EXPECT_EQ(store.Find("Interface/Button.png").texture, id);
+}
+
+}  // namespace
+}  // namespace bm

@@ -1,0 +1,93 @@
+#pragma once
+// Small fixtures for the SDL backend tests: a scratch folder and generated image and sound files.
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace bm::test {
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() / ("bm-sdl-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string Path() const { return path_.string(); }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// Colour of a pixel as 0xRRGGBBAA from (x, y).
+using PixelFn = std::function<uint32_t(int x, int y)>;
+
+inline bool WriteImage(const std::string& path, int w, int h, const PixelFn& pixel) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = pixel(x, y);
+            row[x * 4 + 0] = static_cast<uint8_t>(c >> 24);
+            row[x * 4 + 1] = static_cast<uint8_t>(c >> 16);
+            row[x * 4 + 2] = static_cast<uint8_t>(c >> 8);
+            row[x * 4 + 3] = static_cast<uint8_t>(c);
+        }
+    }
+    const bool jpg = path.size() > 4 && path.substr(path.size() - 4) == ".jpg";
+    const int rc = jpg ? IMG_SaveJPG(s, path.c_str(), 95) : IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return rc == 0;
+}
+
+inline bool WriteSolid(const std::string& path, int w, int h, uint32_t rgba) {
+    return WriteImage(path, w, h, [rgba](int, int) { return rgba; });
+}
+
+/// A mono 16-bit sine of the given length.
+inline bool WriteWav(const std::string& path, int ms, int rate = 22050) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const uint32_t samples = static_cast<uint32_t>(rate) * static_cast<uint32_t>(ms) / 1000;
+    std::vector<int16_t> data(samples);
+    for (uint32_t i = 0; i < samples; ++i) data[i] = static_cast<int16_t>(8000 * std::sin(i * 0.05));
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const uint32_t bytes = samples * 2;
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<uint32_t>(rate));
+    u32(static_cast<uint32_t>(rate) * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    out.write(reinterpret_cast<const char*>(data.data()), bytes);
+    return static_cast<bool>(out);
+}
+
+inline uint8_t Red(uint32_t c) { return static_cast<uint8_t>(c >> 24); }
+inline uint8_t Green(uint32_t c) { return static_cast<uint8_t>(c >> 16); }
+inline uint8_t Blue(uint32_t c) { return static_cast<uint8_t>(c >> 8); }
+
+}  // namespace bm::test
