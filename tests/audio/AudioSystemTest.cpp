@@ -1,0 +1,271 @@
+// The audio service on the headless backend: effects gated by SoundOn, music on channels 1 and 2,
+// effects loaded once and never on a music channel.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+
+#include "audio/AudioSystem.h"
+#include "platform/Runtime.h"
+#include "platform/headless/Headless.h"
+#include "profile/varibles.h"
+#include "services/GameService.h"
+
+namespace bm {
+namespace {
+
+/// Counts what is loaded, passing everything on to the recording backend.
+class CountingAudio : public Audio {
+public:
+    explicit CountingAudio(HeadlessAudio& inner) : inner_(inner) {}
+    Handle LoadSound(const std::string& file) override {
+        ++soundLoads[file];
+        return inner_.LoadSound(file);
+    }
+    Handle LoadStream(const std::string& file) override {
+        ++streamLoads[file];
+        return inner_.LoadStream(file);
+    }
+    void Dispose(Handle handle) override {
+        ++disposed;
+        inner_.Dispose(handle);
+    }
+    int Play(Handle handle, int channel, int loops) override { return inner_.Play(handle, channel, loops); }
+    void Stop(int channel) override { inner_.Stop(channel); }
+    void Pause(int channel) override { inner_.Pause(channel); }
+    void Resume(int channel) override { inner_.Resume(channel); }
+    void SetVolume(int channel, float volume) override { inner_.SetVolume(channel, volume); }
+    bool IsActive(int channel) const override { return inner_.IsActive(channel); }
+    bool IsPaused(int channel) const override { return inner_.IsPaused(channel); }
+    std::string FileOn(int channel) const override { return inner_.FileOn(channel); }
+    int ChannelCount() const override { return inner_.ChannelCount(); }
+    void OnTick(int64_t nowMs) override { inner_.OnTick(nowMs); }
+
+    std::map<std::string, int> soundLoads, streamLoads;
+    int disposed = 0;
+
+private:
+    HeadlessAudio& inner_;
+};
+
+std::filesystem::path Fresh() {
+    std::random_device rd;
+    auto p = std::filesystem::temp_directory_path() / ("bm-audio-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+struct AudioWorld {
+    AudioWorld() : dir(Fresh()), hb(dir.string()), counting(hb.audio), rt(MakeBackend()), service(rt), profile(rt, service), audio(rt, profile) {}
+    ~AudioWorld() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    Backend MakeBackend() {
+        Backend b = hb.Get();
+        b.audio = &counting;
+        return b;
+    }
+    /// Channels (above the music ones) on which the file is active.
+    int EffectChannelOf(const std::string& file) const {
+        for (int c = 3; c <= hb.audio.ChannelCount(); ++c)
+            if (hb.audio.IsActive(c) && hb.audio.FileOn(c) == file) return c;
+        return 0;
+    }
+    std::filesystem::path dir;
+    HeadlessBackend hb;
+    CountingAudio counting;
+    Runtime rt;
+    GameService service;
+    varibles profile;
+    AudioSystem audio;
+};
+
+struct EffectCase {
+    const char* op;
+    std::function<void(AudioSystem&)> play;
+    const char* file;
+};
+
+const std::vector<EffectCase>& Effects() {
+    static const std::vector<EffectCase> kAll = {
+        {"ChaChing", [](AudioSystem& a) { a.PlayChaChingSFX(); }, "Sound/ChaChing.mp3"},
+        {"Pressed", [](AudioSystem& a) { a.PlayPressedSFX(); }, "Sound/Pressed.mp3"},
+        {"Slide", [](AudioSystem& a) { a.PlaySlideSFX(); }, "Sound/Pressed.wav"},
+        {"Fade", [](AudioSystem& a) { a.PlayFadeSFX(); }, "Sound/Fade.mp3"},
+        {"Click", [](AudioSystem& a) { a.PlayClickSFX(); }, "Sound/Click.mp3"},
+        {"Error", [](AudioSystem& a) { a.PlayErrorSFX(); }, "Sound/Error.mp3"},
+        {"Victory", [](AudioSystem& a) { a.PlayVictorySFX(); }, "Sound/Pressed.wav"},
+        {"Defeat", [](AudioSystem& a) { a.PlayDefeatSFX(); }, "Sound/Pressed.wav"},
+        {"EnemyMetalPipeAttack", [](AudioSystem& a) { a.PlayEnemyMetalPipeAttackSFX(); },
+         "Sound/EnemyMetalPipeAttack.mp3"},
+        {"EnemyMetalAttack", [](AudioSystem& a) { a.PlayEnemyMetalAttackSFX(); }, "Sound/EnemyMetalAttack.mp3"},
+        {"EnemyBluntAttack", [](AudioSystem& a) { a.PlayEnemyBluntAttackSFX(); }, "Sound/EnemyBluntAttack.mp3"},
+        {"EnemySlashAttack", [](AudioSystem& a) { a.PlayEnemySlashAttackSFX(); }, "Sound/EnemySlashAttack.mp3"},
+        {"RifleShot", [](AudioSystem& a) { a.PlayRifleShotSFX(); }, "Sound/RifleShot.mp3"},
+        {"ShotgunShot", [](AudioSystem& a) { a.PlayShotgunShotSFX(); }, "Sound/ShotgunShot.mp3"},
+    };
+    return kAll;
+}
+
+TEST(AudioEffects, EachOperationPlaysItsFileOnAFreeChannelAboveTheMusicOnes) {
+    for (const EffectCase& c : Effects()) {
+        AudioWorld w;
+        c.play(w.audio);
+        EXPECT_EQ(w.hb.audio.TakePlayed(), std::vector<std::string>{c.file}) << c.op;
+        EXPECT_GE(w.EffectChannelOf(c.file), 3) << c.op;
+        EXPECT_FALSE(w.hb.audio.IsActive(1)) << c.op;
+        EXPECT_FALSE(w.hb.audio.IsActive(2)) << c.op;
+    }
+}
+
+TEST(AudioEffects, SoundOffPlaysNoEffectButMusicStillPlays) {
+    AudioWorld w;
+    w.profile.SetSoundOn(false);
+    for (const EffectCase& c : Effects()) c.play(w.audio);
+    w.audio.PlayEffect("Sound/slash1.mp3");
+    EXPECT_TRUE(w.hb.audio.TakePlayed().empty());
+    w.audio.PlayMenuMusic();
+    w.audio.StartLevelMusic(2);
+    EXPECT_EQ(w.hb.audio.FileOn(1), "Sound/MainMenu.mp3");
+    EXPECT_EQ(w.hb.audio.StateName(1), "playing");
+    EXPECT_EQ(w.hb.audio.FileOn(2), "Sound/Level2.mp3");
+    EXPECT_EQ(w.hb.audio.StateName(2), "playing");
+}
+
+TEST(AudioEffects, MusicOffDoesNotGateEffectsOrTheMusicOperations) {
+    AudioWorld w;
+    w.profile.SetMusicOn(false);
+    w.audio.PlayClickSFX();
+    EXPECT_EQ(w.hb.audio.TakePlayed(), std::vector<std::string>{"Sound/Click.mp3"});
+    // Callers check MusicOn themselves; the operation plays when asked.
+    w.audio.PlayMenuMusic();
+    EXPECT_TRUE(w.hb.audio.IsActive(1));
+}
+
+TEST(AudioEffects, SwitchingSoundTakesEffectForTheVeryNextEffect) {
+    AudioWorld w;
+    w.audio.PlayPressedSFX();
+    w.profile.SetSoundOn(false);
+    w.audio.PlayPressedSFX();
+    w.profile.SetSoundOn(true);
+    w.audio.PlayErrorSFX();
+    EXPECT_EQ(w.hb.audio.TakePlayed(), (std::vector<std::string>{"Sound/Pressed.mp3", "Sound/Error.mp3"}));
+}
+
+TEST(AudioEffects, LoadedOnceAtCreationAndNeverAgain) {
+    AudioWorld w;
+    const auto atCreation = w.counting.soundLoads;
+    EXPECT_EQ(atCreation.size(), 12u) << "twelve distinct files; slide, victory and defeat share one";
+    for (const auto& [file, n] : atCreation) EXPECT_EQ(n, 1) << file;
+    for (int i = 0; i < 20; ++i)
+        for (const EffectCase& c : Effects()) c.play(w.audio);
+    EXPECT_EQ(w.counting.soundLoads, atCreation);
+}
+
+TEST(AudioEffects, OtherEffectsLoadOnceOnFirstUseOrPreload) {
+    AudioWorld w;
+    w.audio.PreloadEffect("Sound/slash2.mp3");
+    for (int i = 0; i < 5; ++i) {
+        w.audio.PlayEffect("Sound/slash2.mp3");
+        w.audio.PlayEffect("Sound/slash3.wav");
+        w.audio.PlayEffect("Sound/NoSuchSound.mp3");
+    }
+    EXPECT_EQ(w.counting.soundLoads["Sound/slash2.mp3"], 1);
+    EXPECT_EQ(w.counting.soundLoads["Sound/slash3.wav"], 1);
+    EXPECT_EQ(w.counting.soundLoads["Sound/NoSuchSound.mp3"], 1) << "a missing file is tried once";
+    const auto played = w.hb.audio.TakePlayed();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "Sound/slash2.mp3"), 5);
+    EXPECT_EQ(std::count(played.begin(), played.end(), "Sound/NoSuchSound.mp3"), 0);
+}
+
+TEST(AudioEffects, ManyAtOnceNeverTakeTheMusicChannels) {
+    AudioWorld w;
+    w.audio.PlayMenuMusic();
+    w.audio.StartLevelMusic(1);
+    for (int i = 0; i < 3 * w.hb.audio.ChannelCount(); ++i) w.audio.PlayRifleShotSFX();
+    EXPECT_EQ(w.hb.audio.FileOn(1), "Sound/MainMenu.mp3");
+    EXPECT_EQ(w.hb.audio.FileOn(2), "Sound/Level1.mp3");
+    EXPECT_TRUE(w.hb.audio.IsActive(1));
+    EXPECT_TRUE(w.hb.audio.IsActive(2));
+}
+
+// ---- music
+
+TEST(AudioMusic, MenuMusicOnChannelOneAtFullVolumeLooping) {
+    AudioWorld w;
+    w.hb.audio.SetVolume(1, 0.2f);
+    w.audio.PlayMenuMusic();
+    EXPECT_EQ(w.hb.audio.FileOn(1), "Sound/MainMenu.mp3");
+    EXPECT_FLOAT_EQ(w.hb.audio.Volume(1), 1.0f);
+    EXPECT_EQ(w.hb.audio.Loops(1), -1);
+    EXPECT_EQ(w.counting.streamLoads["Sound/MainMenu.mp3"], 1) << "streamed, not loaded whole";
+    EXPECT_EQ(w.counting.soundLoads.count("Sound/MainMenu.mp3"), 0u);
+    EXPECT_GE(w.audio.MenuStream(), 0);
+}
+
+TEST(AudioMusic, LevelMusicPerAreaOnChannelTwo) {
+    for (int area = 1; area <= 6; ++area) {
+        AudioWorld w;
+        w.hb.audio.SetVolume(2, 0.0f);
+        w.audio.StartLevelMusic(area);
+        EXPECT_EQ(w.hb.audio.FileOn(2), "Sound/Level" + std::to_string(area) + ".mp3");
+        EXPECT_EQ(w.hb.audio.StateName(2), "playing");
+        EXPECT_FLOAT_EQ(w.hb.audio.Volume(2), 1.0f);
+        EXPECT_EQ(w.hb.audio.Loops(2), -1);
+        EXPECT_FALSE(w.hb.audio.IsActive(1));
+    }
+}
+
+TEST(AudioMusic, StopOfAnActiveChannelStopsAndReleasesTheStream) {
+    AudioWorld w;
+    w.audio.PlayMenuMusic();
+    w.audio.StartLevelMusic(4);
+    w.audio.StopMenuMusic();
+    EXPECT_FALSE(w.hb.audio.IsActive(1));
+    EXPECT_EQ(w.audio.MenuStream(), -1);
+    EXPECT_TRUE(w.hb.audio.IsActive(2)) << "the other music goes on";
+    w.hb.audio.Pause(2);  // paused counts as active
+    w.audio.StopLevelMusic();
+    EXPECT_FALSE(w.hb.audio.IsActive(2));
+    EXPECT_EQ(w.audio.LevelStream(), -1);
+    EXPECT_EQ(w.counting.disposed, 2);
+}
+
+TEST(AudioMusic, StopOfAnInactiveChannelDoesNothingAndKeepsTheStream) {
+    AudioWorld w;
+    w.audio.StopMenuMusic();
+    w.audio.StopLevelMusic();
+    EXPECT_EQ(w.counting.disposed, 0);
+
+    w.audio.PlayMenuMusic();
+    const Audio::Handle stream = w.audio.MenuStream();
+    w.hb.audio.Stop(1);
+    w.audio.StopMenuMusic();
+    EXPECT_EQ(w.audio.MenuStream(), stream);
+    EXPECT_EQ(w.counting.disposed, 0);
+}
+
+TEST(AudioMusic, ReopeningReleasesTheStreamOpenedBefore) {
+    AudioWorld w;
+    w.audio.StartLevelMusic(1);
+    w.audio.StartLevelMusic(3);
+    EXPECT_EQ(w.hb.audio.FileOn(2), "Sound/Level3.mp3");
+    EXPECT_EQ(w.counting.disposed, 1);
+}
+
+TEST(AudioMusic, PauseAndResumeOnTheChannelKeepTheMusic) {
+    AudioWorld w;
+    w.audio.PlayMenuMusic();
+    w.rt.GetAudio().Pause(AudioSystem::kMenuChannel);
+    EXPECT_EQ(w.hb.audio.StateName(1), "paused");
+    w.rt.GetAudio().Resume(AudioSystem::kMenuChannel);
+    EXPECT_EQ(w.hb.audio.StateName(1), "playing");
+    EXPECT_EQ(w.hb.audio.FileOn(1), "Sound/MainMenu.mp3");
+}
+
+}  // namespace
+}  // namespace bm
