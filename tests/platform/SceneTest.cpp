@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include "TestRuntime.h"
+
+namespace bm {
+namespace {
+
+using test::HeadlessRig;
+
+struct Journal {
+    std::vector<std::string> lines;
+    bool Has(const std::string& l) const { return std::find(lines.begin(), lines.end(), l) != lines.end(); }
+    size_t IndexOf(const std::string& l) const {
+        return static_cast<size_t>(std::find(lines.begin(), lines.end(), l) - lines.begin());
+    }
+};
+
+class TestScene : public Scene {
+public:
+    TestScene(Runtime& rt, Journal& j, std::string name, std::function<void(Runtime&)> onNew)
+        : rt_(rt), j_(j), name_(std::move(name)), onNew_(std::move(onNew)) {}
+    ~TestScene() override { j_.lines.push_back(name_ + ".destroyed"); }
+    GroupRef New() override {
+        j_.lines.push_back(name_ + ".new");
+        auto root = rt_.NewGroup(nullptr);
+        auto bg = rt_.NewImage(root.get(), "bg.png", 480, 320);
+        bg->SetPosition(240, 160);
+        bg->touchListener = [this](const TouchEvent& e) {
+            j_.lines.push_back(name_ + ".touch." + PhaseName(e.phase));
+            return true;
+        };
+        if (onNew_) onNew_(rt_);
+        return root;
+    }
+    void Clean() override { j_.lines.push_back(name_ + ".clean"); }
+
+private:
+    Runtime& rt_;
+    Journal& j_;
+    std::string name_;
+    std::function<void(Runtime&)> onNew_;
+};
+
+// The journal outlives the runtime: scenes still alive at the end are destroyed with it.
+struct JournalHolder {
+    Journal j;
+    std::map<std::string, std::function<void(Runtime&)>> hooks;
+};
+
+struct SceneRig : JournalHolder, HeadlessRig {
+    SceneRig() {
+        for (const char* n : {"A", "B", "C"}) {
+            std::string name = n;
+            rt.RegisterScene(name, [this, name] {
+                return std::make_unique<TestScene>(rt, j, name, hooks[name]);
+            });
+        }
+    }
+    void Touch(TouchPhase p, float x = 240, float y = 160) { rt.HandleTouch(p, x, y); }
+};
+
+TEST(Scenes, NoTransitionReplacesAtOnce) {
+    SceneRig r;
+    r.rt.GotoScene("A", Transition::None);
+    EXPECT_EQ(r.rt.CurrentSceneName(), "A");
+    EXPECT_FALSE(r.rt.IsTransitioning());
+    r.rt.GotoScene("B", Transition::None);
+    EXPECT_EQ(r.rt.CurrentSceneName(), "B");
+    EXPECT_EQ(r.j.lines, (std::vector<std::string>{"A.new", "B.new", "A.clean", "A.destroyed"}));
+    EXPECT_EQ(r.rt.SceneView().NumChildren(), 1u);
+    EXPECT_TRUE(r.rt.HasScene("C"));
+    EXPECT_FALSE(r.rt.HasScene("D"));
+}
+
+TEST(Scenes, UnknownSceneChangesNothing) {
+    SceneRig r;
+    r.rt.GotoScene("A", Transition::None);
+    r.rt.GotoScene("Nowhere", Transition::Fade);
+    EXPECT_EQ(r.rt.CurrentSceneName(), "A");
+    EXPECT_FALSE(r.rt.IsTransitioning());
+    EXPECT_FALSE(r.hb.console.Lines().empty());
+}
+
+struct TransitionCase {
+    Transition how;
+    // at 200 ms (half way): old and new root alpha, new root x
+    float oldAlpha, newAlpha;
+    bool slides;
+};
+
+class Transitions : public ::testing::TestWithParam<TransitionCase> {};
+
+TEST_P(Transitions, BlocksTouchesThenCleansAndDestroysTheOldScene) {
+    const TransitionCase& c = GetParam();
+    SceneRig r;
+    r.rt.GotoScene("A", Transition::None);
+    r.rt.AddTouchListener("wide", [&](const TouchEvent&) {
+        r.j.lines.push_back("wide");
+        return false;
+    });
+    r.rt.GotoScene("B", c.how);
+    EXPECT_TRUE(r.rt.IsTransitioning());
+    EXPECT_EQ(r.rt.CurrentSceneName(), "B");
+    ASSERT_EQ(r.rt.SceneView().NumChildren(), 2u);
+    Group* oldRoot = static_cast<Group*>(r.rt.SceneView().ChildAt(0));
+    Group* newRoot = static_cast<Group*>(r.rt.SceneView().ChildAt(1));
+
+    r.Ticks(6);  // 200 ms
+    EXPECT_TRUE(r.rt.IsTransitioning());
+    EXPECT_NEAR(oldRoot->alpha, c.oldAlpha, 1e-3);
+    EXPECT_NEAR(newRoot->alpha, c.newAlpha, 1e-3);
+    if (c.slides) {
+        EXPECT_GT(newRoot->x, 0);
+        EXPECT_LT(newRoot->x, 480);
+    }
+    r.Touch(TouchPhase::Began);
+    r.Touch(TouchPhase::Ended);
+    EXPECT_FALSE(r.j.Has("A.clean"));
+    EXPECT_FALSE(r.j.Has("A.touch.began"));
+    EXPECT_FALSE(r.j.Has("B.touch.began"));
+
+    r.Ticks(6);  // 400 ms: done
+    EXPECT_FALSE(r.rt.IsTransitioning());
+    EXPECT_TRUE(r.j.Has("A.clean"));
+    EXPECT_LT(r.j.IndexOf("A.clean"), r.j.IndexOf("A.destroyed"));
+    EXPECT_EQ(r.rt.SceneView().NumChildren(), 1u);
+    EXPECT_FLOAT_EQ(newRoot->alpha, 1);
+    EXPECT_FLOAT_EQ(newRoot->x, 0);
+    EXPECT_FALSE(r.j.Has("wide"));  // the screen-wide listener of A went with it
+    r.Touch(TouchPhase::Began);
+    EXPECT_TRUE(r.j.Has("B.touch.began"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, Transitions,
+                         ::testing::Values(TransitionCase{Transition::Fade, 0.0f, 0.0f, false},
+                                           TransitionCase{Transition::CrossFade, 0.5f, 0.5f, false},
+                                           TransitionCase{Transition::OverFromRight, 1.0f, 1.0f, true}));
+
+TEST(Scenes, FadeOutThenIn) {
+    SceneRig r;
+    r.rt.GotoScene("A", Transition::None);
+    r.rt.GotoScene("B", Transition::Fade);
+    Group* oldRoot = static_cast<Group*>(r.rt.SceneView().ChildAt(0));
+    Group* newRoot = static_cast<Group*>(r.rt.SceneView().ChildAt(1));
+    r.Ticks(3);  // 100 ms
+    EXPECT_NEAR(oldRoot->alpha, 0.5, 1e-3);
+    EXPECT_FLOAT_EQ(newRoot->alpha, 0);
+    r.Ticks(6);  // 300 ms
+    EXPECT_NEAR(newRoot->alpha, 0.5, 1e-3);
+}
+
+TEST(Scenes, TouchInProgressAtASceneChangeReachesNoScene) {
+    SceneRig r;
+    r.rt.GotoScene("A", Transition::None);
+    r.Touch(TouchPhase::Began);
+    r.rt.GotoScene("B", Transition::None);
+    r.Touch(TouchPhase::Moved);
+    r.Touch(TouchPhase::Ended);
+    EXPECT_TRUE(r.j.Has("A.touch.began"));
+    EXPECT_FALSE(r.j.Has("B.touch.moved"));
+    EXPECT_FALSE(r.j.Has("B.touch.ended"));
+    r.Touch(TouchPhase::Began);
+    EXPECT_TRUE(r.j.Has("B.touch.began"));
+}
+
+TEST(Scenes, ChangeAskedInsideACallbackWaitsForItToReturn) {
+    SceneRig r;
+    r.hooks["A"] = [&](Runtime& rt) {
+        rt.AddTouchListener("go", [&](const TouchEvent&) {
+            rt.GotoScene("B", Transition::None);
+            r.j.lines.push_back("still " + rt.CurrentSceneName());
+            return false;
+        });
+    };
+    r.rt.GotoScene("A", Transition::None);
+    // A's own image handles touches; put the point outside it so the screen-wide listener runs.
+    r.rt.HandleTouch(TouchPhase::Began, 600, 600);
+    EXPECT_EQ(r.rt.CurrentSceneName(), "B");
+    EXPECT_LT(r.j.IndexOf("still A"), r.j.IndexOf("B.new"));
+}
+
+TEST(Scenes, ChangeAskedWhileBuildingWaitsForTheBuild) {
+    SceneRig r;
+    r.hooks["A"] = [&](Runtime& rt) {
+        rt.GotoScene("B", Transition::None);
+        r.j.lines.push_back("A built");
+    };
+    r.rt.GotoScene("A", Transition::None);
+    EXPECT_EQ(r.rt.CurrentSceneName(), "B");
+    EXPECT_EQ(r.j.lines,
+              (std::vector<std::string>{"A.new", "A built", "B.new", "A.clean", "A.destroyed"}));
+}
+
+TEST(Scenes, ChangeInsideAFrameHandlerAndATimer) {
+    SceneRig r;
+    r.hooks["A"] = [&](Runtime& rt) {
+        rt.AddFrameHandler("leave", [&] { rt.GotoScene("B", Transition::None); });
+        rt.AddFrameHandler("afterLeave", [&] { r.j.lines.push_back("A handler after leaving"); });
+    };
+    r.hooks["B"] = [&](Runtime& rt) { rt.After(100, [&] { rt.GotoScene("C", Transition::CrossFade); }); };
+    r.rt.GotoScene("A", Transition::None);
+    r.Ticks(1);
+    EXPECT_EQ(r.rt.CurrentSceneName(), "B");
+    EXPECT_FALSE(r.j.Has("A handler after leaving"));  // A's handlers went with A
+    r.Ticks(3);
+    EXPECT_EQ(r.rt.CurrentSceneName(), "C");
+    EXPECT_TRUE(r.rt.IsTransitioning());
+}
+
+TEST(Scenes, SceneOwnedRegistrationsGoTimersRunOn) {
+    SceneRig r;
+    int globalRuns = 0, keptRuns = 0, timerRuns = 0;
+    r.rt.AddFrameHandler("global", [&] { ++globalRuns; });
+    r.hooks["A"] = [&](Runtime& rt) {
+        rt.AddFrameHandler("sceneHandler", [] {});
+        rt.AddPersistentFrameHandler("kept", [&] { ++keptRuns; });
+        rt.AddTapListener("sceneTap", [](const TapEvent&) { return true; });
+        rt.AddShakeListener("sceneShake", [&](const ShakeEvent&) { r.j.lines.push_back("shake"); });
+        rt.After(500, [&] { ++timerRuns; });
+    };
+    r.rt.GotoScene("A", Transition::None);
+    EXPECT_TRUE(r.rt.HasFrameHandler("sceneHandler"));
+    r.rt.GotoScene("B", Transition::None);
+    EXPECT_FALSE(r.rt.HasFrameHandler("sceneHandler"));
+    EXPECT_TRUE(r.rt.HasFrameHandler("global"));
+    EXPECT_TRUE(r.rt.HasFrameHandler("kept"));
+    r.rt.HandleShake();
+    EXPECT_FALSE(r.j.Has("shake"));
+    r.Ticks(20);
+    EXPECT_EQ(timerRuns, 1);
+    EXPECT_EQ(globalRuns, 20);
+    EXPECT_EQ(keptRuns, 20);
+}
+
+TEST(Scenes, NewChangeDuringATransitionFinishesTheFirst) {
+    SceneRig r;
+    r.rt.GotoScene("A", Transition::None);
+    r.rt.GotoScene("B", Transition::Fade);
+    r.Ticks(2);
+    r.rt.GotoScene("C", Transition::CrossFade);
+    EXPECT_TRUE(r.j.Has("A.destroyed"));
+    EXPECT_FALSE(r.j.Has("B.destroyed"));
+    r.Ticks(12);
+    EXPECT_TRUE(r.j.Has("B.destroyed"));
+    EXPECT_EQ(r.rt.CurrentSceneName(), "C");
+    EXPECT_EQ(r.rt.SceneView().NumChildren(), 1u);
+}
+
+// ---- alerts
+
+const Text* FindText(const Group& g, const std::string& s) {
+    for (const auto& c : g.Children()) {
+        if (c->GetKind() == DisplayObject::Kind::Text && static_cast<const Text&>(*c).GetText() == s)
+            return static_cast<const Text*>(c.get());
+        if (c->GetKind() == DisplayObject::Kind::Group)
+            if (const Text* t = FindText(static_cast<const Group&>(*c), s)) return t;
+    }
+    return nullptr;
+}
+
+TEST(Alerts, BlocksTheSceneWhileTicksGoOn) {
+    SceneRig r;
+    r.rt.GotoScene("A", Transition::None);
+    int answer = 0, timer = 0;
+    r.rt.After(50, [&] { ++timer; });
+    r.rt.ShowAlert("Hint", "Shake the device", {"Play Game", "Close"}, [&](int b) { answer = b; });
+    ASSERT_NE(r.rt.CurrentAlert(), nullptr);
+    EXPECT_EQ(r.rt.CurrentAlert()->title, "Hint");
+    EXPECT_EQ(r.rt.CurrentAlert()->message, "Shake the device");
+    EXPECT_EQ(r.rt.CurrentAlert()->buttons, (std::vector<std::string>{"Play Game", "Close"}));
+    r.Ticks(3);
+    EXPECT_EQ(timer, 1);
+    r.Touch(TouchPhase::Began, 5, 5);
+    r.Touch(TouchPhase::Ended, 5, 5);
+    EXPECT_FALSE(r.j.Has("A.touch.began"));
+    EXPECT_FALSE(r.rt.AnswerAlert(3));
+    EXPECT_FALSE(r.rt.AnswerAlert(0));
+    EXPECT_TRUE(r.rt.AnswerAlert(2));
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(r.rt.CurrentAlert(), nullptr);
+    EXPECT_FALSE(r.rt.AnswerAlert(1));
+    r.Touch(TouchPhase::Began, 5, 5);
+    EXPECT_TRUE(r.j.Has("A.touch.began"));
+}
+
+TEST(Alerts, ItsButtonsAreTouchableAndItDrawsOverEverything) {
+    SceneRig r;
+    r.rt.GotoScene("A", Transition::None);
+    int answer = 0;
+    r.rt.ShowAlert("Title", "Message", {"Yes", "No"}, [&](int b) {
+        answer = b;
+        r.rt.GotoScene("B", Transition::None);  // a change inside the callback
+    });
+    auto overlay = r.rt.NewGroup(&r.rt.Stage());
+    r.rt.Tick();
+    const DisplayObject* last = r.rt.Stage().Children().back().get();
+    EXPECT_NE(last, overlay.get());
+    const Text* no = FindText(r.rt.Stage(), "No");
+    ASSERT_NE(no, nullptr);
+    Rect box = no->ScreenBounds();
+    float cx = (box.x1 + box.x2) / 2, cy = (box.y1 + box.y2) / 2;
+    r.Touch(TouchPhase::Began, cx, cy);
+    r.Touch(TouchPhase::Ended, cx + 200, cy);  // lifted off the button: nothing
+    EXPECT_EQ(answer, 0);
+    r.Touch(TouchPhase::Began, cx, cy);
+    r.Touch(TouchPhase::Ended, cx, cy);
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(r.rt.CurrentSceneName(), "B");
+    EXPECT_EQ(FindText(r.rt.Stage(), "No"), nullptr);
+    EXPECT_FALSE(r.j.Has("A.touch.began"));
+}
+
+TEST(Alerts, ASecondAlertWaitsForTheFirst) {
+    SceneRig r;
+    std::vector<int> answers;
+    r.rt.ShowAlert("one", "", {"OK"}, [&](int b) { answers.push_back(10 + b); });
+    r.rt.ShowAlert("two", "", {"A", "B", "C"}, [&](int b) { answers.push_back(20 + b); });
+    EXPECT_EQ(r.rt.CurrentAlert()->title, "one");
+    EXPECT_TRUE(r.rt.AnswerAlert(1));
+    ASSERT_NE(r.rt.CurrentAlert(), nullptr);
+    EXPECT_EQ(r.rt.CurrentAlert()->title, "two");
+    EXPECT_TRUE(r.rt.AnswerAlert(3));
+    EXPECT_EQ(answers, (std::vector<int>{11, 23}));
+}
+
+}  // namespace
+}  // namespace bm

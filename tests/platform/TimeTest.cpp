@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "TestRuntime.h"
+
+// Counts heap allocations so a test can hold the tick to none in steady state.
+static std::atomic<long> gAllocations{0};
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace bm {
+namespace {
+
+TEST(Clock, MovesToEachTicksTime) {
+    test::HeadlessRig rig;
+    EXPECT_EQ(rig.rt.NowMs(), 0);
+    EXPECT_EQ(rig.rt.Frame(), 0u);
+    const int64_t expected[] = {33, 66, 100, 133, 166, 200};
+    for (int64_t ms : expected) {
+        rig.rt.Tick();
+        EXPECT_EQ(rig.rt.NowMs(), ms);
+    }
+    rig.Ticks(24);
+    EXPECT_EQ(rig.rt.NowMs(), 1000);
+    EXPECT_EQ(rig.rt.Frame(), 30u);
+}
+
+TEST(Tick, TimersThenTweensThenFrameHandlers) {
+    test::HeadlessRig rig;
+    std::string order;
+    auto img = rig.Box(nullptr, 0, 0, 4, 4);
+    rig.rt.AddFrameHandler("h", [&] { order += "H"; });
+    rig.rt.To(img, TweenSpec{.time = 33, .x = 10.0f}, [&] { order += "W"; });
+    rig.rt.After(33, [&] { order += "T"; });
+    rig.rt.Tick();
+    EXPECT_EQ(order, "TWH");
+}
+
+struct TimerCase {
+    double ms;
+    int firesAtTick;
+};
+
+class TimerDue : public ::testing::TestWithParam<TimerCase> {};
+
+TEST_P(TimerDue, FiresAtFirstTickWhoseClockReachesIt) {
+    test::HeadlessRig rig;
+    int firedAt = -1;
+    rig.rt.After(GetParam().ms, [&] { firedAt = static_cast<int>(rig.rt.Frame()); });
+    rig.Ticks(200);
+    EXPECT_EQ(firedAt, GetParam().firesAtTick);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TimerDue,
+                         ::testing::Values(TimerCase{0, 1}, TimerCase{1, 1}, TimerCase{33, 1}, TimerCase{34, 2},
+                                           TimerCase{100, 3}, TimerCase{101, 4}, TimerCase{4000, 120},
+                                           TimerCase{5000, 150}));
+
+TEST(Timers, FireByDueTimeThenByCreation) {
+    test::HeadlessRig rig;
+    std::string order;
+    rig.rt.After(60, [&] { order += "b"; });
+    rig.rt.After(40, [&] { order += "a"; });
+    rig.rt.After(60, [&] { order += "c"; });
+    rig.Ticks(2);
+    EXPECT_EQ(order, "abc");
+}
+
+TEST(Timers, CancelledTimerNeverFiresEvenFromAnotherTimerInTheSameTick) {
+    test::HeadlessRig rig;
+    int fired = 0;
+    TimerId second = 0;
+    rig.rt.After(10, [&] { rig.rt.CancelTimer(second); });
+    second = rig.rt.After(20, [&] { ++fired; });
+    TimerId third = rig.rt.After(50, [&] { ++fired; });
+    rig.rt.CancelTimer(third);
+    rig.Ticks(10);
+    EXPECT_EQ(fired, 0);
+}
+
+TEST(Timers, TimerMadeInsideATimerWaitsForTheNextTick) {
+    test::HeadlessRig rig;
+    std::vector<uint64_t> frames;
+    rig.rt.After(0, [&] {
+        frames.push_back(rig.rt.Frame());
+        rig.rt.After(0, [&] { frames.push_back(rig.rt.Frame()); });
+    });
+    rig.Ticks(3);
+    EXPECT_EQ(frames, (std::vector<uint64_t>{1, 2}));
+}
+
+TEST(FrameHandlers, RunInRegistrationOrderAndReplaceInPlace) {
+    test::HeadlessRig rig;
+    std::string order;
+    rig.rt.AddFrameHandler("a", [&] { order += "a"; });
+    rig.rt.AddFrameHandler("b", [&] { order += "b"; });
+    rig.rt.AddFrameHandler("c", [&] { order += "c"; });
+    rig.rt.AddFrameHandler("a", [&] { order += "A"; });
+    rig.rt.Tick();
+    EXPECT_EQ(order, "Abc");
+    EXPECT_TRUE(rig.rt.HasFrameHandler("b"));
+    rig.rt.RemoveFrameHandler("b");
+    EXPECT_FALSE(rig.rt.HasFrameHandler("b"));
+    order.clear();
+    rig.rt.Tick();
+    EXPECT_EQ(order, "Ac");
+}
+
+TEST(FrameHandlers, ChangesInsideAPassAreSafe) {
+    test::HeadlessRig rig;
+    std::string order;
+    int selfRuns = 0;
+    rig.rt.AddFrameHandler("self", [&] {
+        ++selfRuns;
+        order += "s";
+        rig.rt.RemoveFrameHandler("self");  // removes the running handler
+        rig.rt.RemoveFrameHandler("later");
+        rig.rt.AddFrameHandler("added", [&] { order += "n"; });
+    });
+    rig.rt.AddFrameHandler("later", [&] { order += "L"; });
+    rig.rt.AddFrameHandler("replacer", [&] {
+        order += "r";
+        rig.rt.AddFrameHandler("replacer", [&] { order += "R"; });  // replaces itself while running
+    });
+    rig.rt.Tick();
+    EXPECT_EQ(order, "sr");
+    rig.rt.Tick();
+    EXPECT_EQ(order, "srRn");
+    EXPECT_EQ(selfRuns, 1);
+}
+
+TEST(Easing, PureValues) {
+    struct Row {
+        Ease ease;
+        double t, expected;
+    } rows[] = {{Ease::Linear, 0, 0},    {Ease::Linear, 0.5, 0.5},  {Ease::Linear, 1, 1},
+                {Ease::InQuad, 0, 0},    {Ease::InQuad, 0.5, 0.25}, {Ease::InQuad, 1, 1},
+                {Ease::OutQuad, 0, 0},   {Ease::OutQuad, 0.5, 0.75}, {Ease::OutQuad, 1, 1},
+                {Ease::OutQuad, -1, 0},  {Ease::InQuad, 2, 1}};
+    for (const Row& r : rows) EXPECT_DOUBLE_EQ(ApplyEase(r.ease, r.t), r.expected) << static_cast<int>(r.ease) << " " << r.t;
+}
+
+struct EaseCase {
+    Ease ease;
+    float atHalf;
+};
+
+class TweenEase : public ::testing::TestWithParam<EaseCase> {};
+
+TEST_P(TweenEase, FollowsTheClock) {
+    test::HeadlessRig rig;
+    auto img = rig.Box(nullptr, 0, 0, 4, 4);
+    int done = 0;
+    rig.rt.To(img, TweenSpec{.time = 200, .ease = GetParam().ease, .x = 100.0f}, [&] { ++done; });
+    rig.Ticks(3);  // 100 ms: half the time
+    EXPECT_NEAR(img->x, 100 * GetParam().atHalf, 1e-3);
+    EXPECT_EQ(done, 0);
+    rig.Ticks(3);  // 200 ms
+    EXPECT_FLOAT_EQ(img->x, 100);
+    EXPECT_EQ(done, 1);
+    rig.Ticks(10);
+    EXPECT_EQ(done, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Eases, TweenEase,
+                         ::testing::Values(EaseCase{Ease::Linear, 0.5f}, EaseCase{Ease::InQuad, 0.25f},
+                                           EaseCase{Ease::OutQuad, 0.75f}));
+
+TEST(Tweens, EveryPropertyReachesItsEnd) {
+    test::HeadlessRig rig;
+    auto img = rig.Box(nullptr, 0, 0, 4, 4);
+    auto line = rig.rt.NewLine(&rig.rt.Stage(), 0, 0, 10, 0, 1);
+    rig.rt.To(img, TweenSpec{.time = 100, .x = 1.0f, .y = 2.0f, .xScale = 3.0f, .yScale = 4.0f, .rotation = 90.0f,
+                             .alpha = 0.25f});
+    rig.rt.To(line, TweenSpec{.time = 100, .width = 8.0f});
+    rig.Ticks(3);
+    EXPECT_FLOAT_EQ(img->x, 1);
+    EXPECT_FLOAT_EQ(img->y, 2);
+    EXPECT_FLOAT_EQ(img->xScale, 3);
+    EXPECT_FLOAT_EQ(img->yScale, 4);
+    EXPECT_FLOAT_EQ(img->rotation, 90);
+    EXPECT_FLOAT_EQ(img->alpha, 0.25f);
+    EXPECT_FLOAT_EQ(line->width, 8);
+}
+
+TEST(Tweens, DelayWaitsAndReadsStartValuesWhenItStarts) {
+    test::HeadlessRig rig;
+    auto img = rig.Box(nullptr, 0, 0, 4, 4);
+    rig.rt.To(img, TweenSpec{.time = 200, .delay = 100, .x = 200.0f});
+    rig.Ticks(2);  // 66 ms: still waiting
+    EXPECT_FLOAT_EQ(img->x, 0);
+    img->x = 100;  // moved during the delay: the tween starts from here
+    rig.Ticks(1);  // 100 ms: starts
+    EXPECT_FLOAT_EQ(img->x, 100);
+    rig.Ticks(3);  // 200 ms: half way
+    EXPECT_FLOAT_EQ(img->x, 150);
+    rig.Ticks(3);
+    EXPECT_FLOAT_EQ(img->x, 200);
+}
+
+TEST(Tweens, GoneTargetOrCancelRunsNothing) {
+    test::HeadlessRig rig;
+    int done = 0;
+    {
+        auto img = rig.Box(nullptr, 0, 0, 4, 4);
+        rig.rt.To(img, TweenSpec{.time = 100, .x = 5.0f}, [&] { ++done; });
+        img->RemoveSelf();
+    }
+    auto kept = rig.Box(nullptr, 0, 0, 4, 4);
+    TweenId id = rig.rt.To(kept, TweenSpec{.time = 100, .x = 5.0f}, [&] { ++done; });
+    rig.rt.CancelTween(id);
+    auto other = rig.Box(nullptr, 0, 0, 4, 4);
+    rig.rt.To(other, TweenSpec{.time = 100, .y = 5.0f}, [&] { ++done; });
+    rig.rt.To(other, TweenSpec{.time = 50, .alpha = 0.0f}, [&] { ++done; });
+    rig.rt.CancelTweensOf(other.get());
+    rig.Ticks(10);
+    EXPECT_EQ(done, 0);
+    EXPECT_FLOAT_EQ(kept->x, 0);
+    EXPECT_FLOAT_EQ(other->y, 0);
+    EXPECT_FLOAT_EQ(other->alpha, 1);
+}
+
+TEST(Tweens, CompletionMayChainAndRemoveTheTarget) {
+    test::HeadlessRig rig;
+    auto img = rig.Box(nullptr, 0, 0, 4, 4);
+    std::weak_ptr<DisplayObject> weak = img;
+    rig.rt.To(img, TweenSpec{.time = 100, .x = 10.0f}, [&, raw = img.get()] {
+        rig.rt.To(raw->shared_from_this(), TweenSpec{.time = 100, .x = 20.0f}, [&, raw] { raw->RemoveSelf(); });
+    });
+    img.reset();
+    rig.Ticks(3);
+    ASSERT_FALSE(weak.expired());
+    EXPECT_FLOAT_EQ(weak.lock()->x, 10);
+    rig.Ticks(3);
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST(SteadyState, TickAllocatesNothing) {
+    test::HeadlessRig rig;
+    auto img = rig.Box(nullptr, 0, 0, 4, 4);
+    int counter = 0;
+    rig.rt.AddFrameHandler("count", [&] { ++counter; });
+    rig.rt.AddFrameHandler("move", [&] { img->x += 1; });
+    rig.rt.After(100000, [] {});
+    rig.rt.To(img, TweenSpec{.time = 100000, .rotation = 360.0f});
+    rig.rt.To(img, TweenSpec{.time = 100000, .delay = 50, .alpha = 0.0f});
+    rig.Ticks(5);
+    long before = gAllocations.load();
+    rig.Ticks(300);
+    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(counter, 305);
+}
+
+}  // namespace
+}  // namespace bm
