@@ -1,0 +1,166 @@
+#pragma once
+// A battle on the headless backend: every shared service built by hand, the profile set as the
+// test asks, the `gameplay` scene entered with no transition. Helpers run frames, touch, tap and
+// place zombies by hand.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/Scenes.h"
+#include "app/preloader.h"
+#include "audio/AudioSystem.h"
+#include "battle/BattleState.h"
+#include "battle/gameplay.h"
+#include "battle/enemies/Enemy.h"
+#include "effects/Partical.h"
+#include "platform/Runtime.h"
+#include "platform/headless/Headless.h"
+#include "profile/varibles.h"
+#include "services/GameService.h"
+#include "widgets/movieclip.h"
+#include "widgets/ui.h"
+
+namespace bm::battletest {
+
+struct Services {
+    explicit Services(const std::string& docs)
+        : backend(docs, BM_ASSETS_DIR),
+          rt(backend.Get()),
+          service(rt),
+          profile(rt, service),
+          audio(rt, profile),
+          particles(rt),
+          loader(rt),
+          game{rt, profile, audio, particles, service, loader} {}
+    HeadlessBackend backend;
+    Runtime rt;
+    GameService service;
+    varibles profile;
+    AudioSystem audio;
+    Partical particles;
+    preloader loader;
+    Game game;
+};
+
+/// The profile a battle is built from.
+struct BattleSetup {
+    int level = 1;
+    int difficulty = 1;
+    int weapon = 1;
+    std::vector<int> weaponLevels{1, 0, 0, 0, 0, 0, 0};
+    int armor = 0;
+    int ammo = 20;
+    int fuel = 100;
+    int scoreMod = 10;
+    LocalDate date{2026, 12, 23};
+    bool sound = true;
+    bool music = true;
+    bool blood = true;
+};
+
+class BattleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        docs_ = std::filesystem::temp_directory_path() /
+                ("bm-battle-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(docs_);
+        std::filesystem::create_directories(docs_);
+        services_ = std::make_unique<Services>(docs_.string());
+        rt().RegisterScene("gameplay", [this] { return MakeGameplay(services_->game); });
+    }
+
+    void TearDown() override {
+        services_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(docs_, ignored);
+    }
+
+    Runtime& rt() { return services_->rt; }
+    varibles& profile() { return services_->profile; }
+    HeadlessBackend& backend() { return services_->backend; }
+    Partical& particles() { return services_->particles; }
+
+    void Configure(const BattleSetup& s) {
+        varibles& p = profile();
+        p.SetSelectedLevel(s.level);
+        p.SetDifficulty(s.difficulty);
+        p.SetSelectedWeapon(s.weapon);
+        for (int i = 1; i <= 7; ++i) p.SetWeaponsLevelArray(i, s.weaponLevels[static_cast<size_t>(i - 1)]);
+        p.SetPlayerArmor(s.armor);
+        p.SetRemainingPlayerAmmo(s.ammo);
+        p.SetRemainingPlayerFuel(s.fuel);
+        p.SetPlayerScoreMod(s.scoreMod);
+        p.SetSoundOn(s.sound);
+        p.SetMusicOn(s.music);
+        p.SetBloodOn(s.blood);
+        backend().device.SetToday(s.date);
+    }
+
+    /// Enters the battle; the intro pan is then running.
+    BattleState& Start(const BattleSetup& s = {}) {
+        Configure(s);
+        rt().GotoScene("gameplay", Transition::None);
+        rt().Tick();
+        BattleState* b = BattleOf(rt().CurrentScene());
+        EXPECT_NE(b, nullptr);
+        return *b;
+    }
+
+    /// Enters the battle and runs the intro pan to its end (play has begun).
+    BattleState& StartPlay(const BattleSetup& s = {}) {
+        BattleState& b = Start(s);
+        for (int i = 0; i < 200 && b.GameState == "Intro"; ++i) rt().Tick();
+        EXPECT_EQ(b.GameState, "Gameplay");
+        return b;
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) rt().Tick();
+    }
+
+    void Touch(TouchPhase phase, float x, float y) { rt().HandleTouch(phase, x, y); }
+    void Swipe(float x1, float y1, float x2, float y2, int steps) {
+        Touch(TouchPhase::Began, x1, y1);
+        for (int i = 1; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            Touch(TouchPhase::Moved, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+            rt().Tick();
+        }
+        Touch(TouchPhase::Ended, x2, y2);
+    }
+    void Tap(float x, float y) {
+        Touch(TouchPhase::Began, x, y);
+        rt().Tick();
+        Touch(TouchPhase::Ended, x, y);
+    }
+
+    /// A zombie of a kind placed by hand at world (x, y), attacking-ready and at scale for its y.
+    std::shared_ptr<Enemy> PlaceZombie(BattleState& b, const std::string& kind, float x, float y,
+                                       const std::string& action = "Walking") {
+        auto e = NewEnemy(b, kind);
+        e->SetPosition(x, y);
+        e->Action = action;
+        e->SetScale = std::min(e->DepthScale(), e->SizeModifier);
+        e->ApplyScale();
+        b.EnemyLayer->Add(e);
+        b.EnemiesSpawned += 1;
+        return e;
+    }
+
+    std::vector<std::string> TakePlayed() { return backend().audio.TakePlayed(); }
+
+private:
+    std::filesystem::path docs_;
+    std::unique_ptr<Services> services_;
+};
+
+}  // namespace bm::battletest
