@@ -1,23 +1,52 @@
-#include "app/Scenes.h"
-#include "platform/Runtime.h"
+#include <memory>
 
-// Stand-in until the real screen lands.
+#include "app/Scenes.h"
+#include "audio/AudioSystem.h"
+#include "menus/SettingsToggles.h"
+#include "platform/Runtime.h"
+#include "widgets/ui.h"
+
 namespace bm {
 namespace {
+
+// The menus' settings screen: four toggles over a background that names them.
 class OptionsMenu : public Scene {
 public:
     explicit OptionsMenu(Game& game) : game_(game) {}
+
     GroupRef New() override {
-        auto root = game_.rt.NewGroup(nullptr);
-        auto label = game_.rt.NewText(root.get(), "OptionsMenu", "Helvetica-BoldOblique", 24);
-        label->SetPosition(240, 160);
+        Runtime& rt = game_.rt;
+        auto root = rt.NewGroup(nullptr);
+        rt.NewImage(root.get(), "Options/OptionsMenuBG.png", 480, 360)->SetPosition(240, 160);
+
+        ui::ButtonOptions back;
+        back.defaultFile = "Interface/BackButtonLarge2.png";
+        back.rollover = "Interface/BackButtonLarge2Pressed.png";
+        back.onPress = [this](const TouchEvent&) { game_.audio.PlayPressedSFX(); };
+        back.onRelease = [this](const TouchEvent&) {
+            game_.rt.GotoScene("mainmenu", Transition::CrossFade);
+            game_.audio.PlayFadeSFX();
+        };
+        back.x = kBackX;
+        back.y = kBackY;
+        ui::newButton(rt, root.get(), back)->name = "BackButton";
+
+        toggles_ = std::make_unique<menus::SettingsToggles>(game_, root.get(), kToggleX, kFirstToggleY, kToggleSpacing,
+                                                            /*menuMusicFollows=*/true);
         return root;
     }
 
+    // Where the background's labels expect the toggles (artgen draws the names beside them).
+    static constexpr float kToggleX = 360, kFirstToggleY = 110, kToggleSpacing = 52;
+    static constexpr float kBackX = 60, kBackY = 28;
+
 private:
     Game& game_;
+    std::unique_ptr<menus::SettingsToggles> toggles_;
 };
+
 }  // namespace
 
 std::unique_ptr<Scene> MakeOptionsMenu(Game& game) { return std::make_unique<OptionsMenu>(game); }
+
 }  // namespace bm

@@ -1,23 +1,423 @@
-#include "app/Scenes.h"
-#include "platform/Runtime.h"
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
 
-// Stand-in until the real screen lands.
+#include "app/Scenes.h"
+#include "audio/AudioSystem.h"
+#include "menus/ShopPrices.h"
+#include "platform/Runtime.h"
+#include "profile/varibles.h"
+#include "services/GameService.h"
+#include "widgets/movieclip.h"
+#include "widgets/ui.h"
+
 namespace bm {
 namespace {
+
+using namespace menus::shop;
+
+constexpr const char* kBold = "Helvetica-BoldOblique";
+constexpr const char* kPlain = "Helvetica-Oblique";
+constexpr Color kBlack{0, 0, 0};
+constexpr Color kWhite{1, 1, 1};
+
+// Weapons, upgrades and supplies: a scrolling strip of icons chooses the item the panel shows.
 class Shop : public Scene {
 public:
+    // The strip: icons 68 apart, the first 34 from its left end, dragged inside a band of the screen.
+    static constexpr float kIconSpacing = 68, kFirstIcon = 34, kStripY = 282;
+    static constexpr float kBandTop = 240, kBandBottom = 310;
+    static constexpr float kUnselectedScale = 0.8f;
+    static constexpr double kTweenMs = 250;
+
     explicit Shop(Game& game) : game_(game) {}
+
     GroupRef New() override {
-        auto root = game_.rt.NewGroup(nullptr);
-        auto label = game_.rt.NewText(root.get(), "Shop", "Helvetica-BoldOblique", 24);
-        label->SetPosition(240, 160);
-        return root;
+        Runtime& rt = game_.rt;
+        root_ = rt.NewGroup(nullptr);
+        rt.NewImage(root_.get(), "ShopGraphics/ShopMenuBG.png", 480, 360)->SetPosition(240, 160);
+        BuildStrip();
+        BuildPanel();
+        BuildBox();
+        SetTextFields(selected_);
+        return root_;
+    }
+
+    void Clean() override {
+        game_.rt.SetFocus(nullptr);
+        root_->Clear();
     }
 
 private:
+    // ---- building
+    std::shared_ptr<ui::Button> Button(Group* parent, const std::string& file, const std::string& pressed, float x,
+                                       float y, std::function<void()> action) {
+        ui::ButtonOptions o;
+        o.defaultFile = file;
+        o.rollover = pressed;
+        o.onPress = [this](const TouchEvent&) { game_.audio.PlayPressedSFX(); };
+        o.onRelease = [action = std::move(action)](const TouchEvent&) { action(); };
+        o.x = x;
+        o.y = y;
+        return ui::newButton(game_.rt, parent, o);
+    }
+
+    TextRef Label(Group* parent, const char* face, float size, float x, float y, float anchorX, Color color) {
+        TextRef t = ui::NewLabel(game_.rt, parent, "", face, size);
+        t->anchorX = anchorX;
+        t->color = color;
+        t->SetPosition(x, y);
+        return t;
+    }
+
+    void BuildStrip() {
+        Runtime& rt = game_.rt;
+        strip_ = rt.NewGroup(root_.get());
+        strip_->name = "ShopStrip";
+        for (int i = 1; i <= kItemCount; ++i) {
+            const std::string name = varibles::GetWeaponsNameArray(i);
+            auto icon = movieclip::newAnim(rt, strip_.get(),
+                                           {"ShopGraphics/Shop" + name + "IconButton.png",
+                                            "ShopGraphics/Shop" + name + "IconButtonPressed.png"});
+            icon->SetPosition(kFirstIcon + kIconSpacing * static_cast<float>(i - 1), kStripY);
+            icon->SetScale(i == selected_ ? 1.0f : kUnselectedScale);
+            icon->name = "Icon" + std::to_string(i);
+            icons_[i - 1] = icon;
+        }
+        strip_->touchListener = [this](const TouchEvent& e) { return Touche(e); };
+    }
+
+    void BuildPanel() {
+        Runtime& rt = game_.rt;
+        Group* panel = rt.NewGroup(root_.get()).get();
+
+        std::vector<std::string> previews, descriptions;
+        static const char* kPreview[kItemCount] = {
+            "KnifePreview", "HachetPreview", "MachettePreview", "AxePreview", "ChainsawPreview", "ShotgunPreview",
+            "RifelPreview", "ArmorPreview", "Health PackPreview", "FuelPreview", "BulletsPreview",
+            "Score ModifierPreview"};
+        static const char* kDescrip[kItemCount] = {
+            "DescripKnife", "DescripHachet", "DecripMachette", "DescripAxe", "DescripChainsaw", "DescripShotgun",
+            "DescripRifle", "DescripArmor", "DescripHealthPack", "DescripFuel", "DescripBullets",
+            "DescripScoreModifier"};
+        for (int i = 0; i < kItemCount; ++i) {
+            previews.push_back(std::string("ShopGraphics/") + kPreview[i] + ".png");
+            descriptions.push_back(std::string("ShopGraphics/") + kDescrip[i] + ".png");
+        }
+        preview_ = movieclip::newAnim(rt, panel, previews);
+        preview_->name = "PreviewGraphic";
+        preview_->SetPosition(105, 130);
+        description_ = movieclip::newAnim(rt, panel, descriptions);
+        description_->name = "Description";
+        description_->SetPosition(345, 120);
+
+        cash_ = Label(panel, kBold, 14, 470, 16, 1.0f, kBlack);
+        name_ = Label(panel, kBold, 16, 200, 60, 0.0f, kBlack);
+        level_ = Label(panel, kPlain, 11, 200, 78, 0.0f, kBlack);
+        price_ = Label(panel, kBold, 14, 200, 222, 0.0f, kWhite);
+
+        // Two stat rows: label, empty bar, the fill, and the frame over both.
+        for (int row = 0; row < 2; ++row) {
+            const float y = row == 0 ? kBarRow1 : kBarRow2;
+            auto group = rt.NewGroup(panel);
+            group->name = row == 0 ? "DamageRow" : "UsageRow";
+            rows_[row] = group;
+            if (row == 0) {
+                labels_[0] = rt.NewImage(group.get(), "ShopGraphics/DamageCover.png", 75, 15);
+                labels_[0]->SetPosition(kBarLabelX, y);
+            } else {
+                static const char* kCovers[3] = {"ShopGraphics/StaminaCover.png", "ShopGraphics/FuelCover.png",
+                                                 "ShopGraphics/SplashCover.png"};
+                for (int k = 0; k < 3; ++k) {
+                    labels_[1 + k] = rt.NewImage(group.get(), kCovers[k], 75, 15);
+                    labels_[1 + k]->SetPosition(kBarLabelX, y);
+                }
+            }
+            rt.NewImage(group.get(), "ShopGraphics/ShopUnderBar.png", 92, 15)->SetPosition(kBarX, y);
+            if (row == 0) {
+                fills_[0] = NewFill(group.get(), "ShopGraphics/ShopDamageBar.png", y);
+                fills_[0]->name = "DamageFill";
+            } else {
+                static const char* kFills[3] = {"ShopGraphics/ShopStaminaUsageBar.png",
+                                                "ShopGraphics/ShopFuelUsageBar.png",
+                                                "ShopGraphics/ShopAmmoUsageBar.png"};
+                static const char* kNames[3] = {"StaminaFill", "FuelFill", "SplashFill"};
+                for (int k = 0; k < 3; ++k) {
+                    fills_[1 + k] = NewFill(group.get(), kFills[k], y);
+                    fills_[1 + k]->name = kNames[k];
+                }
+            }
+            rt.NewImage(group.get(), "ShopGraphics/ShopOverBar.png", 92, 15)->SetPosition(kBarX, y);
+        }
+
+        rt.NewImage(panel, "ShopGraphics/scroll.png", 95, 16)->SetPosition(240, 244);
+
+        buy_ = Button(panel, "Interface/BuyButton.png", "Interface/BuyButtonPressed.png", 410, 218, [this] { Purchase(); });
+        buy_->name = "BuyButton";
+        upgrade_ = Button(panel, "Interface/UpgradeButton.png", "Interface/UpgradeButtonPressed.png", 410, 218,
+                          [this] { Purchase(); });
+        upgrade_->name = "UpgradeButton";
+
+    }
+
+    // A fill bar grows from the left end of the empty bar it sits in.
+    ImageRef NewFill(Group* parent, const std::string& file, float y) {
+        ImageRef fill = game_.rt.NewImage(parent, file);
+        fill->anchorX = 0;
+        fill->SetPosition(kBarX - 46, y);
+        return fill;
+    }
+
+    void BuildBox() {
+        Runtime& rt = game_.rt;
+        box_ = rt.NewGroup(root_.get());
+        box_->name = "ConfirmationBox";
+        boxBackdrop_ = rt.NewImage(box_.get(), "ShopGraphics/UpgradeBoxBG.png", 480, 360);
+        boxBackdrop_->SetPosition(240, 160);
+        // The backdrop swallows touches so nothing under the box reacts; the back button stays on top.
+        boxBackdrop_->touchListener = [](const TouchEvent&) { return true; };
+        rt.NewImage(box_.get(), "ShopGraphics/PurchaseBox.png", 301, 301)->SetPosition(240, 160);
+        for (int i = 0; i < 4; ++i) boxLines_[i] = Label(box_.get(), kBold, 14, 240, 75 + 32.0f * i, 0.5f, kWhite);
+        cancel_ = Button(box_.get(), "ShopGraphics/CancelText.png", "ShopGraphics/CancelTextPressed.png", 170, 250, [this] {
+            game_.audio.PlayFadeSFX();
+            CloseBox();
+        });
+        confirm_ = Button(box_.get(), "ShopGraphics/ConfirmText.png", "ShopGraphics/ConfirmTextPressed.png", 310, 250,
+                          [this] { Confirm(); });
+        cancel_->name = "CancelButton";
+        confirm_->name = "ConfirmButton";
+        box_->visible = false;
+
+        // Over the box: the back button stays reachable while the box is open.
+        back_ = Button(root_.get(), "Interface/BackButtonLarge2.png", "Interface/BackButtonLarge2Pressed.png", 60, 28,
+                       [this] {
+                           back_->Disable();
+                           game_.rt.GotoScene(game_.profile.GetCurrentScreen() == "Main" ? "mainmenu" : "BattleSetup",
+                                              Transition::CrossFade);
+                           game_.audio.PlayFadeSFX();
+                       });
+        back_->name = "BackButton";
+    }
+
+    // ---- the panel
+    int LevelOrStock(int item) const {
+        varibles& p = game_.profile;
+        if (item <= kWeaponCount) return p.GetWeaponsLevelArray(item);
+        switch (item) {
+            case kArmor: return p.GetPlayerArmor();
+            case kHealthPack: return p.GetPlayerHealthPacks();
+            case kFuel: return p.GetPlayerFuel();
+            case kBullets: return p.GetPlayerAmmo();
+            default: return p.GetPlayerScoreMod();
+        }
+    }
+
+    std::optional<double> PriceOf(int item) const {
+        const int value = LevelOrStock(item);
+        return item <= kWeaponCount ? WeaponPrice(item, value) : SupplyPrice(item, value);
+    }
+
+    void SwitchUpgradeBuyState() {
+        const bool owned = game_.profile.GetWeaponsLevelArray(selected_) > 0;
+        buy_->visible = !owned;
+        upgrade_->visible = owned;
+    }
+
+    void SetTextFields(int item) {
+        const int value = LevelOrStock(item);
+        if (item <= kWeaponCount) {
+            SwitchUpgradeBuyState();
+            rows_[0]->visible = rows_[1]->visible = true;
+            SetFill(*fills_[0], DamageBarValue(item, value));
+            const int kind = static_cast<int>(UsageOf(item));
+            for (int k = 0; k < 3; ++k) {
+                labels_[1 + k]->visible = fills_[1 + k]->visible = k == kind;
+            }
+            SetFill(*fills_[1 + kind], UsageBarValue(item, value));
+        } else {
+            buy_->visible = true;
+            upgrade_->visible = false;
+            rows_[0]->visible = rows_[1]->visible = false;
+        }
+        level_->SetText(LevelLine(item, value));
+        currentPrice_ = PriceOf(item);
+        price_->SetText(PriceLine(currentPrice_));
+        cash_->SetText("$" + std::to_string(game_.profile.GetPlayerCash()));
+        name_->SetText(varibles::GetWeaponsNameArray(item));
+    }
+
+    static void SetFill(Image& fill, double value) {
+        fill.xScale = static_cast<float>(value / 100.0);
+        fill.yScale = 0.3f;
+    }
+
+    // ---- choosing an item
+    void ItemBoxF(int item) {
+        if (item == selected_) return;
+        auto& previous = icons_[selected_ - 1];
+        previous->stopAtFrame(1);
+        game_.rt.To(previous, TweenSpec{.time = kTweenMs, .xScale = kUnselectedScale, .yScale = kUnselectedScale});
+        auto& touched = icons_[item - 1];
+        touched->stopAtFrame(2);
+        game_.rt.To(touched, TweenSpec{.time = kTweenMs, .xScale = 1.0f, .yScale = 1.0f});
+        selected_ = item;
+        preview_->stopAtFrame(item);
+        description_->stopAtFrame(item);
+        SetTextFields(item);
+    }
+
+    int IconAt(float x, float y) const {
+        for (int i = 0; i < kItemCount; ++i) {
+            if (icons_[i]->ScreenBounds().Contains(x, y)) return i + 1;
+        }
+        return 0;
+    }
+
+    // ---- dragging the strip
+    bool Touche(const TouchEvent& e) {
+        if (boxOpen_) return false;
+        const float offset = strip_->x;
+        switch (e.phase) {
+            case TouchPhase::Began:
+                game_.rt.CancelTweensOf(strip_.get());
+                anchor_ = offset;
+                dragging_ = true;
+                taken_ = false;
+                game_.rt.SetFocus(strip_.get());
+                return true;
+            case TouchPhase::Moved:
+                if (!dragging_) {
+                    // A finger that left the band and came back: follow on from here, without a jump.
+                    anchor_ = offset + (e.xStart - e.x);
+                    dragging_ = true;
+                    game_.rt.SetFocus(strip_.get());
+                    return true;
+                }
+                if (e.y > kBandTop && e.y < kBandBottom) {
+                    taken_ = true;
+                    strip_->x = anchor_ - (e.xStart - e.x);
+                } else {
+                    dragging_ = false;
+                    Snap();
+                }
+                return true;
+            case TouchPhase::Ended:
+            case TouchPhase::Cancelled: {
+                const bool wasDragging = dragging_;
+                const bool taken = taken_;
+                dragging_ = false;
+                taken_ = false;
+                if (wasDragging) Snap();
+                if (e.phase == TouchPhase::Ended && !taken) {
+                    const int item = IconAt(e.x, e.y);
+                    if (item != 0) ItemBoxF(item);
+                }
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static float SnapTarget(float x) {
+        if (x > 0) return 0;
+        if (x < -328) return -338;
+        const double n = x / kIconSpacing;
+        const double whole = n - std::floor(n) > 0.5 ? std::ceil(n) : std::floor(n);
+        return static_cast<float>(kIconSpacing * whole);
+    }
+
+    void Snap() {
+        game_.rt.To(strip_, TweenSpec{.time = kTweenMs, .x = SnapTarget(strip_->x)});
+        if (game_.rt.Focus() == strip_.get()) game_.rt.SetFocus(nullptr);
+    }
+
+    // ---- buying
+    void Purchase() {
+        if (boxOpen_) return;
+        const double cash = static_cast<double>(game_.profile.GetPlayerCash());
+        if (!currentPrice_ || cash - *currentPrice_ < 0) {
+            game_.audio.PlayErrorSFX();
+            return;
+        }
+        boxOpen_ = true;
+        buy_->Disable();
+        upgrade_->Disable();
+        const int item = selected_;
+        boxLines_[0]->SetText(varibles::GetWeaponsNameArray(item));
+        boxLines_[1]->SetText("$" + Dollars(*currentPrice_));
+        boxLines_[2]->SetText("$" + Dollars(cash - *currentPrice_));
+        boxLines_[3]->SetText(ActionLine(item, LevelOrStock(item)));
+        box_->visible = true;
+        confirm_->Enable();
+        cancel_->Enable();
+        boxBackdrop_->alpha = 0.2f;
+        game_.rt.To(boxBackdrop_, TweenSpec{.time = 500, .alpha = 1.0f});
+    }
+
+    void Confirm() {
+        if (!boxOpen_ || !currentPrice_) return;
+        varibles& p = game_.profile;
+        const double left = static_cast<double>(p.GetPlayerCash()) - *currentPrice_;
+        if (left < 0) {
+            game_.audio.PlayErrorSFX();
+            CloseBox();
+            return;
+        }
+        p.SetPlayerCash(static_cast<int64_t>(left));
+        const int item = selected_;
+        const int value = LevelOrStock(item);
+        if (item <= kWeaponCount) {
+            p.SetWeaponsLevelArray(item, value + 1);
+        } else {
+            switch (item) {
+                case kArmor: p.SetPlayerArmor(value + 10); break;
+                case kHealthPack: p.SetPlayerHealthPacks(value + 1); break;
+                case kFuel: p.SetPlayerFuel(value + 1); break;
+                case kBullets: p.SetPlayerAmmo(value + 1); break;
+                default:
+                    p.SetPlayerScoreMod(value + 1);
+                    game_.service.UnlockAchievement(kScoreMultiplierAchievement);
+                    break;
+            }
+        }
+        SetTextFields(item);
+        p.SaveGameData();
+        game_.audio.PlayChaChingSFX();
+        CloseBox();
+    }
+
+    void CloseBox() {
+        boxOpen_ = false;
+        box_->visible = false;
+        confirm_->Disable();
+        cancel_->Disable();
+        buy_->Enable();
+        upgrade_->Enable();
+    }
+
+    static constexpr float kBarLabelX = 240, kBarX = 330, kBarRow1 = 170, kBarRow2 = 192;
+
     Game& game_;
+    GroupRef root_, strip_, box_;
+    std::array<std::shared_ptr<movieclip::Anim>, kItemCount> icons_;
+    std::shared_ptr<movieclip::Anim> preview_, description_;
+    TextRef cash_, name_, level_, price_;
+    std::array<TextRef, 4> boxLines_;
+    std::array<GroupRef, 2> rows_;
+    std::array<ImageRef, 4> labels_, fills_;  // damage, then stamina / fuel / splash
+    ImageRef boxBackdrop_;
+    std::shared_ptr<ui::Button> buy_, upgrade_, back_, confirm_, cancel_;
+    int selected_ = 1;
+    std::optional<double> currentPrice_;
+    float anchor_ = 0;
+    bool dragging_ = false;
+    bool taken_ = false;
+    bool boxOpen_ = false;
 };
+
 }  // namespace
 
 std::unique_ptr<Scene> MakeShop(Game& game) { return std::make_unique<Shop>(game); }
+
 }  // namespace bm

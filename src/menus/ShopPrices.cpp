@@ -1,0 +1,114 @@
+#include "menus/ShopPrices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace bm::menus::shop {
+namespace {
+
+struct WeaponRow {
+    double basePrice;
+    double damageBase, damageStep;
+    double staminaBase;  // for the blades and the chainsaw
+};
+
+constexpr WeaponRow kWeapons[kWeaponCount] = {
+    {1500, 20, 1, 0.10}, {2500, 30, 2, 0.13}, {3500, 40, 3, 0.16}, {4500, 50, 4, 0.19},
+    {5000, 60, 5, 0.10}, {6000, 120, 12, 0}, {6500, 180, 18, 0},
+};
+
+double Clamp(double v) { return std::clamp(v, 10.0, 100.0); }
+
+}  // namespace
+
+double Fibonacci(int n) {
+    double a = 0, b = 1;
+    for (int i = 0; i < n; ++i) {
+        const double next = a + b;
+        a = b;
+        b = next;
+    }
+    return a;
+}
+
+std::optional<double> WeaponPrice(int item, int level) {
+    if (item < 1 || item > kWeaponCount || level >= kMaxWeaponLevel) return std::nullopt;
+    const double c = kWeapons[item - 1].basePrice + 200.0 * level * level;
+    if (level <= 0) return 3 * c;
+    return c + 1000.0 * item;
+}
+
+std::optional<double> SupplyPrice(int item, int stock) {
+    const double s = stock;
+    switch (item) {
+        case kArmor:
+            if (stock > 95) return std::nullopt;
+            return 500 + 100 * Fibonacci(stock / 10 + 2);
+        case kHealthPack:
+            if (stock >= 99) return std::nullopt;
+            return 2500 + 200 * s * s;
+        case kFuel:
+        case kBullets:
+            if (stock >= 99) return std::nullopt;
+            return 1500 + 100 * s * s;
+        case kScoreMultiplier:
+            if (stock >= 100) return std::nullopt;
+            return 45000 + 10 * Fibonacci(stock + 2);
+        default:
+            return std::nullopt;
+    }
+}
+
+UsageKind UsageOf(int item) {
+    if (item == 5) return UsageKind::Fuel;
+    if (item >= 6) return UsageKind::Splash;
+    return UsageKind::Stamina;
+}
+
+double DamageBarValue(int item, int level) {
+    const WeaponRow& w = kWeapons[std::clamp(item, 1, kWeaponCount) - 1];
+    return Clamp((w.damageBase + w.damageStep * level) * 0.35);
+}
+
+double UsageBarValue(int item, int level) {
+    if (item == 6) return Clamp(50 + 0.5 * level);
+    if (item == 7) return Clamp(25 + 0.25 * level);
+    const WeaponRow& w = kWeapons[std::clamp(item, 1, kWeaponCount) - 1];
+    const double s = std::floor(1000 * (w.staminaBase * std::pow(0.98, level))) * 0.001;
+    return Clamp((0.01 + s) / 0.2 * 90 + 10);
+}
+
+std::string LevelLine(int item, int value) {
+    if (item <= kWeaponCount) return value == 0 ? "Available" : "CURRENT LVL: " + std::to_string(value);
+    if (item == kScoreMultiplier) {
+        char text[32];
+        std::snprintf(text, sizeof text, "x %d.%d", value / 10, value % 10);
+        return text;
+    }
+    return "CURRENT QTY: " + std::to_string(value);
+}
+
+std::string Dollars(double amount) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", amount);
+    return text;
+}
+
+std::string PriceLine(const std::optional<double>& price) {
+    return price ? "Cost: $" + Dollars(*price) : "SOLD OUT";
+}
+
+std::string ActionLine(int item, int value) {
+    if (item <= kWeaponCount) return value == 0 ? "PURCHASE WEAPON" : "Upgrade to LVL: " + std::to_string(value + 1);
+    if (item == kArmor) return "INCREASE ARMOR BY 10";
+    if (item == kScoreMultiplier) {
+        const int next = value + 1;
+        std::string text = "INCREASE TO " + std::to_string(next / 10);
+        if (next % 10 != 0) text += "." + std::to_string(next % 10);
+        return text;
+    }
+    return "INCREASE QTY TO " + std::to_string(value + 1);
+}
+
+}  // namespace bm::menus::shop

@@ -1,0 +1,206 @@
+// The shop screen as the player uses it: the panel for each item, buying and upgrading with the
+// confirmation box, the scrolling strip, and the way back.
+#include "LevelSelectionFixture.h"
+#include <algorithm>
+
+#include "services/GameService.h"
+
+namespace bm::testing {
+namespace {
+
+class ShopTest : public CampaignTest {
+protected:
+    Group& Strip() { return static_cast<Group&>(*Named("ShopStrip")); }
+    bool Visible(const std::string& name) { return Named(name) && Named(name)->IsShown(); }
+    /// Drags the strip inside its band from x1 to x2, then lets go and lets it snap.
+    void Drag(float x1, float x2, float y = 282) {
+        Touch(TouchPhase::Began, x1, y);
+        Tick();
+        for (int i = 1; i <= 5; ++i) {
+            Touch(TouchPhase::Moved, x1 + (x2 - x1) * i / 5.0f, y);
+            Tick();
+        }
+        Touch(TouchPhase::Ended, x2, y);
+        RunMs(400);
+    }
+    void Buy() {
+        TapNamed(Visible("BuyButton") ? "BuyButton" : "UpgradeButton");
+        RunMs(600);
+    }
+};
+
+TEST_F(ShopTest, FreshProfileShowsTheKnifeReadyForUpgrade) {
+    Enter("Shop");
+    EXPECT_TRUE(ShowsText("Knife")) << TextsJoined();
+    EXPECT_TRUE(ShowsText("CURRENT LVL: 1"));
+    EXPECT_TRUE(ShowsText("Cost: $2700"));
+    EXPECT_TRUE(ShowsText("$5000"));
+    EXPECT_TRUE(Visible("UpgradeButton"));
+    EXPECT_FALSE(Visible("BuyButton"));
+    EXPECT_TRUE(Visible("DamageFill"));
+    EXPECT_TRUE(Visible("StaminaFill"));
+    EXPECT_FALSE(Visible("FuelFill"));
+    EXPECT_NEAR(Named("DamageFill")->xScale, 0.10, 1e-6);
+    EXPECT_NEAR(Named("StaminaFill")->xScale, 0.586, 1e-6);
+    EXPECT_FALSE(Visible("ConfirmationBox"));
+}
+
+TEST_F(ShopTest, ConfirmingAnUpgradeSpendsSavesAndRefreshesThePanel) {
+    Enter("Shop");
+    Buy();
+    ASSERT_TRUE(Visible("ConfirmationBox"));
+    EXPECT_TRUE(ShowsText("$2700"));
+    EXPECT_TRUE(ShowsText("$2300"));
+    EXPECT_TRUE(ShowsText("Upgrade to LVL: 2"));
+    TakePlayed();
+    TapNamed("ConfirmButton");
+    EXPECT_FALSE(Visible("ConfirmationBox"));
+    EXPECT_TRUE(ShowsText("$2300")) << TextsJoined();
+    EXPECT_TRUE(ShowsText("CURRENT LVL: 2"));
+    EXPECT_TRUE(ShowsText("Cost: $3300"));
+    EXPECT_EQ(profile().GetPlayerCash(), 2300);
+    EXPECT_EQ(profile().GetWeaponsLevelArray(1), 2);
+    EXPECT_EQ(SavedAt(9), 2300);
+    EXPECT_EQ(Count(TakePlayed(), "Sound/ChaChing.mp3"), 1);
+}
+
+TEST_F(ShopTest, TappingConfirmAgainBuysOnlyOnce) {
+    Enter("Shop");
+    Buy();
+    float x = 0, y = 0;
+    CentreOf(*Named("ConfirmButton"), x, y);
+    for (int i = 0; i < 3; ++i) TapAt(x, y);
+    EXPECT_EQ(profile().GetPlayerCash(), 2300);
+    EXPECT_EQ(profile().GetWeaponsLevelArray(1), 2);
+}
+
+TEST_F(ShopTest, CancelKeepsEverythingAndPlaysTheFade) {
+    Enter("Shop");
+    Buy();
+    TakePlayed();
+    TapNamed("CancelButton");
+    EXPECT_FALSE(Visible("ConfirmationBox"));
+    EXPECT_EQ(profile().GetPlayerCash(), 5000);
+    EXPECT_EQ(Count(TakePlayed(), kFade), 1);
+}
+
+TEST_F(ShopTest, AWeaponTooDearGivesTheErrorSoundAndNoBox) {
+    Enter("Shop");
+    TapNamed("Icon2");
+    EXPECT_TRUE(ShowsText("Hatchet"));
+    EXPECT_TRUE(ShowsText("Available"));
+    EXPECT_TRUE(ShowsText("Cost: $7500"));
+    EXPECT_TRUE(Visible("BuyButton"));
+    TakePlayed();
+    Buy();
+    EXPECT_FALSE(Visible("ConfirmationBox"));
+    EXPECT_EQ(Count(TakePlayed(), kError), 1);
+    EXPECT_EQ(profile().GetPlayerCash(), 5000);
+}
+
+TEST_F(ShopTest, CashExactlyThePriceMayBeSpentToZero) {
+    profile().SetPlayerCash(7500);
+    Enter("Shop");
+    TapNamed("Icon2");
+    Buy();
+    ASSERT_TRUE(Visible("ConfirmationBox"));
+    EXPECT_TRUE(ShowsText("PURCHASE WEAPON"));
+    EXPECT_TRUE(ShowsText("$0"));
+    TapNamed("ConfirmButton");
+    EXPECT_EQ(profile().GetPlayerCash(), 0);
+    EXPECT_EQ(profile().GetWeaponsLevelArray(2), 1);
+    EXPECT_TRUE(Visible("UpgradeButton"));
+}
+
+TEST_F(ShopTest, SoldOutArmorCanNeverBeBought) {
+    profile().SetPlayerArmor(100);
+    profile().SetPlayerCash(1000000);
+    Enter("Shop");
+    Drag(400, 300);  // icon 8 comes into reach
+    TapNamed("Icon8");
+    EXPECT_TRUE(ShowsText("SOLD OUT")) << TextsJoined();
+    EXPECT_FALSE(Visible("DamageFill"));
+    TakePlayed();
+    Buy();
+    EXPECT_FALSE(Visible("ConfirmationBox"));
+    EXPECT_EQ(Count(TakePlayed(), kError), 1);
+    EXPECT_EQ(profile().GetPlayerArmor(), 100);
+}
+
+TEST_F(ShopTest, ScoreMultiplierReportsItsAchievementOnEveryPurchase) {
+    profile().SetPlayerCash(200000);
+    Enter("Shop");
+    Drag(450, 50);
+    EXPECT_FLOAT_EQ(Strip().x, -338);
+    TapNamed("Icon12");
+    EXPECT_TRUE(ShowsText("x 1.0")) << TextsJoined();
+    EXPECT_TRUE(ShowsText("Cost: $46440"));
+    for (int round = 0; round < 2; ++round) {
+        Buy();
+        TapNamed("ConfirmButton");
+    }
+    EXPECT_TRUE(ShowsText("x 1.2"));
+    EXPECT_EQ(profile().GetPlayerScoreMod(), 12);
+    EXPECT_EQ(profile().GetPlayerCash(), 200000 - 46440 - 47330);
+    const auto& reported = game().service.ReportedThisRun();
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), 1038662LL), 2);
+}
+
+struct SnapCase {
+    float dragBy;
+    float restsAt;
+};
+
+class ShopSnapTest : public ShopTest, public ::testing::WithParamInterface<SnapCase> {};
+
+TEST_P(ShopSnapTest, ReleasedStripSnapsToARestingOffset) {
+    Enter("Shop");
+    Drag(400, 400 + GetParam().dragBy);
+    EXPECT_FLOAT_EQ(Strip().x, GetParam().restsAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, ShopSnapTest,
+                         ::testing::Values(SnapCase{-100, -68}, SnapCase{-306, -340}, SnapCase{-330, -338},
+                                           SnapCase{20, 0}, SnapCase{-33, 0}, SnapCase{-35, -68},
+                                           SnapCase{-390, -338}));
+
+TEST_F(ShopTest, DragOutOfTheBandStopsAndSnaps) {
+    Enter("Shop");
+    Touch(TouchPhase::Began, 400, 282);
+    Touch(TouchPhase::Moved, 300, 282);
+    Tick();
+    EXPECT_FLOAT_EQ(Strip().x, -100);
+    Touch(TouchPhase::Moved, 250, 200);  // out of the band
+    RunMs(400);
+    EXPECT_FLOAT_EQ(Strip().x, -68);
+    Touch(TouchPhase::Ended, 250, 200);
+    RunMs(400);
+    EXPECT_FLOAT_EQ(Strip().x, -68);
+}
+
+TEST_F(ShopTest, ADragDoesNotChooseTheIconItEndsOn) {
+    Enter("Shop");
+    Drag(100, 40);
+    EXPECT_TRUE(ShowsText("Knife")) << TextsJoined();
+}
+
+struct BackCase {
+    const char* screen;
+    const char* leadsTo;
+};
+
+class ShopBackTest : public ShopTest, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(ShopBackTest, BackReturnsWhereThePlayerCameFrom) {
+    Enter("Shop");
+    profile().SetCurrentScreen(GetParam().screen);
+    TapNamed("BackButton");
+    Settle();
+    EXPECT_EQ(rt().CurrentSceneName(), GetParam().leadsTo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShopBackTest,
+                         ::testing::Values(BackCase{"Main", "mainmenu"}, BackCase{"SetUp", "BattleSetup"}));
+
+}  // namespace
+}  // namespace bm::testing
