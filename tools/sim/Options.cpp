@@ -62,6 +62,20 @@ int64_t WallSecondsOf(const LocalDate& date, int hour, int minute, int second) {
     return DaysFromEpoch(date.year, date.month, date.day) * 86400 + hour * 3600 + minute * 60 + second;
 }
 
+LocalDate DateOf(int64_t wallSeconds) {
+    int64_t days = wallSeconds / 86400 - (wallSeconds % 86400 < 0 ? 1 : 0);
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t doe = days - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int year = static_cast<int>(yoe + era * 400 + (month <= 2));
+    return LocalDate{year, month, day};
+}
+
 std::optional<Options> ParseOptions(int argc, char** argv, const std::string& defaultAssets, std::string& error) {
     Options options;
     options.assets = defaultAssets;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Dump.h"
+#include "Options.h"
 #include "app/Startup.h"
 #include "platform/Runtime.h"
 #include "platform/headless/Headless.h"
@@ -63,12 +64,25 @@ bool Points(const std::vector<std::string>& words, size_t first, size_t count, s
     return true;
 }
 
+int64_t DayOf(int64_t wallSeconds) { return wallSeconds / 86400 - (wallSeconds % 86400 < 0 ? 1 : 0); }
+
 }  // namespace
 
 Runner::Runner(GameApp& app, HeadlessBackend& backend, std::string assetsDir, std::ostream& out)
-    : app_(app), backend_(backend), out_(out), screenshots_(std::move(assetsDir)) {}
+    : app_(app),
+      backend_(backend),
+      out_(out),
+      screenshots_(std::move(assetsDir)),
+      wallDay_(DayOf(backend.device.WallSeconds())) {}
 
-void Runner::Tick() { app_.rt().Tick(); }
+void Runner::Tick() {
+    app_.rt().Tick();
+    const int64_t day = DayOf(backend_.device.WallSeconds());
+    if (day != wallDay_) {
+        wallDay_ = day;
+        backend_.device.SetToday(DateOf(backend_.device.WallSeconds()));
+    }
+}
 
 Runner::Result Runner::Run(const std::string& line, std::string& error) {
     const std::vector<std::string> words = Words(line);

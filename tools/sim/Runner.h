@@ -25,12 +25,14 @@ public:
     Result Run(const std::string& line, std::string& error);
 
 private:
+    /// One tick; the calendar date follows the wall clock over midnight.
     void Tick();
 
     GameApp& app_;
     HeadlessBackend& backend_;
     std::ostream& out_;
     Screenshots screenshots_;
+    int64_t wallDay_;
 };
 
 }  // namespace bm::sim
