@@ -98,12 +98,8 @@ namespace {
 
 using namespace battlesetup;
 
-// Layout in logical points: the weapon panel on the left, the supply rows on the right.
-constexpr float kPreviewX = 130, kPreviewY = 124, kPreviewRotation = 30;
-constexpr float kArrowLeftX = 36, kArrowRightX = 224, kArrowY = 124;
-constexpr float kLinesX = 30, kLevelLineY = 214, kDamageLineY = 238, kThirdLineY = 258;
-constexpr float kRowTopY = 76, kRowSpacing = 62;
-constexpr float kIconX = 290, kCountX = 318, kGaugeRightX = 410, kRowButtonX = 448;
+using namespace battlesetup::layout;
+
 constexpr Color kBlack{0, 0, 0};
 
 class BattleSetup : public Scene {
@@ -121,19 +117,19 @@ public:
         BuildWeaponPanel();
 
         auto back = menus::NewMenuButton(game_, root_.get(), "Interface/BackButtonLarge2.png",
-                                         "Interface/BackButtonLarge2Pressed.png", 44, 24, [this] {
+                                         "Interface/BackButtonLarge2Pressed.png", kBackX, kBackY, [this] {
                                              rt_.GotoScene("LevelSelection", Transition::CrossFade);
                                              game_.audio.PlayFadeSFX();
                                          });
         back->name = "BackButton";
         auto shop = menus::NewMenuButton(game_, root_.get(), "Interface/ShopButton.png",
-                                         "Interface/ShopButtonPressed.png", 300, 290, [this] {
+                                         "Interface/ShopButtonPressed.png", kShopX, kShopY, [this] {
                                              rt_.GotoScene("Shop", Transition::OverFromRight);
                                              game_.audio.PlaySlideSFX();
                                          });
         shop->name = "ShopButton";
         auto play = menus::NewMenuButton(game_, root_.get(), "LevelSelectGraphics/PlayButton.png",
-                                         "LevelSelectGraphics/PlayButtonPressed.png", 414, 290, [this] {
+                                         "LevelSelectGraphics/PlayButtonPressed.png", kPlayX, kPlayY, [this] {
                                              rt_.GotoScene("ComicPanel", Transition::OverFromRight);
                                              game_.audio.PlayFadeSFX();
                                          });
@@ -225,8 +221,8 @@ private:
         const float y = kRowTopY + kRowSpacing * static_cast<float>(index);
         rt_.NewImage(root_.get(), icon, 60, 48)->SetPosition(kIconX, y);
         Row row;
-        row.count = menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 14, kCountX, y + 14, 0, kBlack);
-        row.gauge = menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 14, kGaugeRightX, y, 1);
+        row.count = menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 13, kCountX, y, 0, kBlack);
+        row.gauge = menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 13, kGaugeRightX, y, 1);
         auto button = menus::NewMenuButton(game_, root_.get(), "SetupGraphics/Button.png",
                                            "SetupGraphics/ButtonPressed.png", kRowButtonX, y, std::move(action));
         button->name = name;

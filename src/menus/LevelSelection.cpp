@@ -35,17 +35,12 @@ namespace {
 
 using namespace levelselect;
 
-// Layout in logical points. The background's window over the preview spans y 44..184.
-constexpr float kPreviewY = 114;
-constexpr float kPanDistance = 256;
+using namespace levelselect::layout;
+
 constexpr double kPanMs = 8000;
-constexpr float kTileX = 150, kTileY = 212, kTileSpacing = 45;
 constexpr float kTileScale = 0.8f, kTileRotation = -10;
 /// A pressed tile counts as held while the finger is closer than this (squared points).
 constexpr float kTileHoldDistance2 = 1000;
-constexpr float kMeritX = 36, kMeritSpacing = 40, kMeritY = 262;
-constexpr float kDifficultyX = 318, kDifficultySpacing = 44, kDifficultyY = 262;
-constexpr float kMarkerY = 290, kMarkerRise = 10;
 constexpr double kMarkerFadeMs = 500, kSecondMarkerDelayMs = 250;
 
 enum TileFrame { kNormal = 1, kSelected = 2, kLocked = 3 };
@@ -66,15 +61,15 @@ public:
         BuildPreview();
         rt_.NewImage(root_.get(), "LevelSelectGraphics/LevelSelectMenuBG.png", 480, 360)->SetPosition(240, 160);
         BuildMerits();
-        areaName_ = menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 18, 300, 24);
-        dailyScore_ = menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 16, kMeritX + kMeritSpacing,
-                                          kMeritY + 34);
+        areaName_ = menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 20, kAreaNameX, kAreaNameY);
+        dailyScore_ = menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 18, kDailyScoreX, kDailyScoreY);
 
         back_ = menus::NewMenuButton(game_, root_.get(), "Interface/BackButtonLarge2.png",
-                                     "Interface/BackButtonLarge2Pressed.png", 44, 24, [this] { Leave(false); });
+                                     "Interface/BackButtonLarge2Pressed.png", kBackX, kBackY, [this] { Leave(false); });
         back_->name = "BackButton";
         play_ = menus::NewMenuButton(game_, root_.get(), "LevelSelectGraphics/EnterArea.png",
-                                     "LevelSelectGraphics/EnterAreaPressed.png", 240, 290, [this] { Leave(true); });
+                                     "LevelSelectGraphics/EnterAreaPressed.png", kEnterAreaX, kEnterAreaY,
+                                     [this] { Leave(true); });
         play_->name = "PlayButton";
 
         BuildDifficultyButtons(firstCompletion);
@@ -123,12 +118,13 @@ private:
         frames.push_back("Interface/Level6Preview.png");
         preview_ = movieclip::newAnim(rt_, root_.get(), frames);
         preview_->name = "Preview";
-        // The rest position puts the widest frame's left edge at the screen's left edge, so the
-        // pan shows its right part.
+        // At rest the widest frame's left edge sits just left of the window, so the pan shows
+        // its right part.
         float widest = 0;
         for (int frame = 1; frame <= preview_->FrameCount(); ++frame)
             if (Image* image = preview_->FrameImage(frame)) widest = std::max(widest, image->width);
-        previewRestX_ = widest > 0 ? widest / 2 : (480 + kPanDistance) / 2;
+        if (widest <= 0) widest = kWindowRight - kWindowLeft + kPanDistance;
+        previewRestX_ = kPreviewLeft + widest / 2;
         preview_->SetPosition(previewRestX_, kPreviewY);
     }
 
