@@ -182,6 +182,25 @@ struct BattleState : std::enable_shared_from_this<BattleState> {
     std::vector<double> LayerFeet;
     std::vector<char> LayerMovers;
 
+    // ---- end of battle and pause (BattleEnd.cpp, PauseScreen.cpp)
+    int MeritTime = 0, MeritHeadshots = 0, MeritNoHealing = 0;
+    int ResultScore = 0;
+    /// Victory or Defeat has run: a battle has exactly one outcome.
+    bool BattleOver = false;
+    /// A way out (ExitGame, ExitGamePlayComic, RestartGame) has run: the battle is being left.
+    bool Leaving = false;
+    bool Paused = false;
+    // the result screen's count-up
+    double ShownScore = 0, ShownResult = 0;
+    TextRef ResultScoreText, ResultTotalText;
+    std::shared_ptr<ui::Button> ContinueButton;
+    // the defeat animation
+    int DefeatCounter = 0;
+    double DefeatLift = 0, DefeatTurn = 0;
+    bool DefeatFalling = false;
+    /// The in-battle options screen while it is open.
+    std::shared_ptr<void> PauseOptions;
+
     // ---- random cycles
     RandomCycle SpawnPatternCycle;  // 15 values 1..10
     RandomCycle SideCycle;          // 15 values 1..2
