@@ -23,6 +23,7 @@ LOG="$WORK/sim.log"
 coproc SIMPROC { "$SIM" --docs "$DOCS" --date 2026-12-23 --time 12:00:00 2>"$LOG"; }
 SIM_IN=${SIMPROC[1]}
 SIM_OUT=${SIMPROC[0]}
+SIM_PID=$SIMPROC_PID
 
 fail() {
   echo "campaign_flow: FAIL: $*" >&2
@@ -100,7 +101,10 @@ dump
 [ "$(q .scene)" = "sceneLoad" ] || fail "the comic did not lead to the loading screen (got $(q .scene))"
 expect '.audio.channels["1"].state == "stopped"' "menu music still playing on the loading screen"
 expect 'any(.audio.played[]; . == "Sound/Fade.mp3")' "no fade sound when the comic moved on"
-send "wait 4200"
+send "wait 1500"
+scene_is sceneLoad
+expect 'any(.images[]; .file | startswith("Interface/Tip"))' "no tip on the loading screen"
+send "wait 2700"
 send "wait 1000"
 scene_is gameplay
 expect '.battle != null' "no battle state in the battle"
@@ -119,6 +123,17 @@ send "wait 1500"
 scene_is LevelSelection
 shows_image "LevelSelectGraphics/Preview2a.png"
 
+# The newly opened area can be chosen and entered.
+tap_image "LevelSelectGraphics/Preview2a.png"
+send "frames 2"
+dump
+shows_text SEWER
+shows_image "LevelSelectGraphics/Preview2b.png"
+tap_image "LevelSelectGraphics/EnterArea.png"
+send "wait 1500"
+scene_is BattleSetup
+expect '.profile.SelectedLevel == 2 and (.profile.ComicLevel | tostring) == "2"' "area 2 was not entered"
+
 send quit
-wait "$SIMPROC_PID" 2>/dev/null || true
+wait "$SIM_PID" 2>/dev/null || true
 echo "campaign_flow: ok"
