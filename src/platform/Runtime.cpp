@@ -229,6 +229,10 @@ struct Runtime::Impl {
 
     std::set<std::string> missingLogged;
     std::string emptyName;
+    bool shuttingDown = false;
+    // Reused by the hit tests so a stream of moved events allocates nothing once warm.
+    std::vector<ObjectRef> hitScratch;
+    bool hitScratchInUse = false;
 
     template <class F>
     void Invoke(F&& f) {
@@ -454,20 +458,27 @@ struct Runtime::Impl {
             }
             focus.reset();
         }
-        std::vector<ObjectRef> hits;
+        std::vector<ObjectRef> local;
+        const bool useScratch = !hitScratchInUse;
+        std::vector<ObjectRef>& hits = useScratch ? hitScratch : local;
+        hitScratchInUse = true;
+        hits.clear();
         if (stage->visible) CollectHits(*stage, Affine{}, ev.x, ev.y, false, hits);
-        for (const ObjectRef& obj : hits) {
+        bool handled = false;
+        for (size_t i = 0; i < hits.size() && !handled; ++i) {
+            ObjectRef obj = hits[i];
             if (!obj->IsShown() || !obj->touchListener) continue;  // an earlier listener removed it
             ev.target = obj.get();
-            bool handled = false;
             Invoke([&] { handled = obj->touchListener(ev); });
-            if (handled) return;
         }
+        hits.clear();  // drop the references: removed objects die now
+        if (useScratch) hitScratchInUse = false;
+        if (handled) return;
         ev.target = nullptr;
         touchListeners.ForEach([&](TouchListener& fn) {
-            bool handled = false;
-            Invoke([&] { handled = fn(ev); });
-            return handled;
+            bool wideHandled = false;
+            Invoke([&] { wideHandled = fn(ev); });
+            return wideHandled;
         });
     }
 
@@ -641,6 +652,7 @@ Runtime::Runtime(const Backend& backend) : impl_(std::make_unique<Impl>(*this, b
 Runtime::~Runtime() {
     Impl& s = *impl_;
     // Scenes go first while every service is still here; their destructors may call back.
+    s.shuttingDown = true;
     s.pendingScenes.clear();
     s.leaving.root.reset();
     s.leaving.scene.reset();
@@ -928,6 +940,7 @@ bool Runtime::HasScene(const std::string& name) const { return impl_->factories.
 
 void Runtime::GotoScene(const std::string& name, Transition transition) {
     Impl& s = *impl_;
+    if (s.shuttingDown) return;
     s.pendingScenes.push_back(Impl::SceneRequest{name, transition});
     if (s.depth == 0) s.ProcessPendingScenes();
 }
@@ -946,6 +959,7 @@ void Runtime::ShowAlert(const std::string& title, const std::string& message, st
     a.state.title = title;
     a.state.message = message;
     a.state.buttons = std::move(buttons);
+    if (a.state.buttons.empty()) a.state.buttons.push_back("OK");  // an alert must be closable
     a.onClose = std::move(onClose);
     s.queuedAlerts.push_back(std::move(a));
     s.OpenNextAlert();

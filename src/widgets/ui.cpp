@@ -40,7 +40,8 @@ bool Button::OnTouch(const TouchEvent& event) {
         rt_.SetFocus(this);
         captured_ = true;
         if (onPress_) {
-            onPress_(event);
+            auto action = onPress_;  // the action may replace itself
+            action(event);
             handled = false;
         }
         return handled;
@@ -56,7 +57,8 @@ bool Button::OnTouch(const TouchEvent& event) {
     captured_ = false;
     if (rt_.Focus() == this) rt_.SetFocus(nullptr);
     if (inside && onRelease_) {
-        onRelease_(event);
+        auto action = onRelease_;
+        action(event);
         handled = false;
     }
     return handled;

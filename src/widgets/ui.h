@@ -27,6 +27,10 @@ public:
     void Disable();
     void Enable();
     bool Enabled() const { return enabled_; }
+    /// Replace the actions after creation (a release that must name its own button). Safe from
+    /// inside the actions themselves.
+    void SetPressAction(std::function<void(const TouchEvent&)> action) { onPress_ = std::move(action); }
+    void SetReleaseAction(std::function<void(const TouchEvent&)> action) { onRelease_ = std::move(action); }
     Image* DefaultImage() { return default_.get(); }
     /// nullptr if none.
     Image* PressedImage() { return pressed_.get(); }

@@ -254,3 +254,29 @@ TEST(Label, DrawnAtTwiceTheSizeShownAtHalf) {
 
 }  // namespace
 }  // namespace bm
+
+namespace bm {
+namespace {
+
+TEST(Button, ActionsSetAfterCreationMayReplaceThemselves) {
+    ButtonRig r;
+    auto o = r.Options();
+    o.onRelease = nullptr;
+    auto b = r.Make(o);
+    std::string log;
+    ui::Button* raw = b.get();
+    b->SetReleaseAction([&, raw](const TouchEvent&) {
+        log += "1";
+        raw->SetReleaseAction([&](const TouchEvent&) { log += "2"; });
+    });
+    b->SetPressAction([&](const TouchEvent&) { log += "p"; });
+    for (int i = 0; i < 2; ++i) {
+        r.T(TouchPhase::Began, 240, 160);
+        r.T(TouchPhase::Ended, 240, 160);
+    }
+    EXPECT_EQ(log, "p1p2");
+    EXPECT_EQ(r.wide, "bb");  // with a press action the beginning goes on beneath
+}
+
+}  // namespace
+}  // namespace bm
