@@ -89,6 +89,12 @@ std::string Canonical(const std::string& digits) {
     return nz == std::string::npos ? "0" : digits.substr(nz);
 }
 
+/// A number for a console line: a run of thousands of digits is cut short.
+std::string Shortened(const std::string& digits) {
+    constexpr size_t kMax = 24;
+    return digits.size() <= kMax ? digits : digits.substr(0, kMax) + "... (" + std::to_string(digits.size()) + " digits)";
+}
+
 bool ToNumber(const std::string& digits, int64_t& out) {
     auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
     return ec == std::errc() && ptr == digits.data() + digits.size();
@@ -183,7 +189,7 @@ void varibles::MendGameData() {
         if (fits)
             Put(p, value);
         else
-            mend(p, "value " + gameNumbers_[p - 1] + " is too large");
+            mend(p, "value " + Shortened(gameNumbers_[p - 1]) + " is too large");
     }
 
     // Values the game uses to index its own tables and lists.
