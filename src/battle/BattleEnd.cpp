@@ -1,23 +1,341 @@
 #include "battle/BattleEnd.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/preloader.h"
+#include "audio/AudioSystem.h"
 #include "battle/Camera.h"
+#include "battle/Handlers.h"
 #include "battle/Weapons.h"
 #include "battle/gameplay.h"
 #include "effects/Partical.h"
 #include "platform/Runtime.h"
+#include "profile/varibles.h"
+#include "services/GameService.h"
+#include "widgets/movieclip.h"
 #include "widgets/ui.h"
 
 namespace bm {
+namespace {
 
-// The result and game-over screens are built on top of these; for now a battle that ends stops.
-void Victory(BattleState& b) { StopGame(b); }
+constexpr const char* kCountUp = "ResultCountUp";
+constexpr const char* kDefeatAnimation = "DefeatAnimation";
+constexpr const char* kBold = "Helvetica-BoldOblique";
+constexpr long long kGunsOnlyAchievement = 1038682;
+constexpr long long kKnifeOnlyAchievement = 1038712;
+constexpr int64_t kTimeMeritMs = 25000;
+constexpr float kResultColumnX = 300;
+
+// Texts of these screens are sized as drawn; they show at half that.
+TextRef ScreenText(BattleState& b, Group* parent, const std::string& text, float drawnSize, float x, float y) {
+    TextRef t = ui::NewLabel(b.rt, parent, text, kBold, drawnSize / 2);
+    t->color = Color{1, 1, 1};
+    t->SetPosition(x, y);
+    return t;
+}
+
+std::shared_ptr<ui::Button> ScreenButton(BattleState& b, Group* parent, const std::string& file,
+                                         const std::string& pressed, float x, float y,
+                                         void (*action)(BattleState&, ui::Button*)) {
+    ui::ButtonOptions o;
+    o.defaultFile = file;
+    o.rollover = pressed;
+    o.onPress = Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
+    // The release names its own button, which exists only once newButton has returned.
+    auto self = std::make_shared<ui::Button*>(nullptr);
+    o.onRelease = Guarded(b, [action, self](BattleState& s, const TouchEvent&) { action(s, *self); });
+    o.x = x;
+    o.y = y;
+    auto button = ui::newButton(b.rt, parent, o);
+    *self = button.get();
+    return button;
+}
+
+void WriteSupplies(BattleState& b) {
+    b.game.profile.SetRemainingPlayerFuel(static_cast<int>(std::ceil(b.Fuel)));
+    b.game.profile.SetRemainingPlayerAmmo(static_cast<int>(std::ceil(b.Ammo)));
+}
+
+// ---- victory
+void CountUp(BattleState& b) {
+    const double stepScore = b.BattleScore / 100.0;
+    const double stepResult = b.ResultScore / 100.0;
+    if (b.ShownScore + stepScore < b.BattleScore) {
+        b.ShownScore += stepScore;
+        b.ShownResult += stepResult;
+    } else {
+        b.ShownScore = b.BattleScore;
+        b.ShownResult = b.ResultScore;
+        b.rt.RemoveFrameHandler(kCountUp);
+        if (b.ContinueButton) b.ContinueButton->visible = true;
+    }
+    b.ResultScoreText->SetText(ResultNumber(b.ShownScore));
+    b.ResultTotalText->SetText(ResultNumber(b.ShownResult));
+}
+
+void BuildResultScreen(BattleState& b, bool newBest) {
+    Runtime& rt = b.rt;
+    Group* layer = b.ResultLayer.get();
+    rt.NewImage(layer, "HUDGraphics/VictoryScreenBG.png", 480, 360)->SetPosition(240, 160);
+    const int merits[3] = {b.MeritTime, b.MeritHeadshots, b.MeritNoHealing};
+    const float meritY[3] = {120, 182, 244};
+    for (int n = 1; n <= 3; ++n) {
+        const std::string base = "HUDGraphics/Merit" + std::to_string(n) + "Box";
+        const std::vector<float> size{50, 50};
+        auto box = movieclip::newAnim(rt, layer, {base + ".png", base + "Earned.png"}, 1, &size, &size);
+        box->name = "Merit" + std::to_string(n) + "Box";
+        box->SetPosition(55, meritY[n - 1]);
+        box->stopAtFrame(merits[n - 1] ? 2 : 1);
+    }
+    const int earned = b.MeritTime + b.MeritHeadshots + b.MeritNoHealing;
+    b.ResultScoreText = ScreenText(b, layer, ResultNumber(0), 65, kResultColumnX, 60);
+    b.ResultScoreText->name = "ResultScore";
+    ScreenText(b, layer, ResultNumber(50.0 * earned), 65, kResultColumnX, 105)->name = "ResultMerits";
+    ScreenText(b, layer, MultiplierLabel(b.ScoreMultiplier), 50, kResultColumnX - 95, 150)->name = "ResultMultiplier";
+    b.ResultTotalText = ScreenText(b, layer, ResultNumber(0), 65, kResultColumnX, 150);
+    b.ResultTotalText->name = "ResultTotal";
+    ScreenText(b, layer, ResultNumber(b.DailyScoreMax), 65, kResultColumnX, 200)->name = "ResultPreviousBest";
+    ScreenText(b, layer, newBest ? ResultNumber(b.ResultScore - static_cast<double>(b.DailyScoreMax)) : "00000", 65,
+               kResultColumnX, 245)
+        ->name = "ResultCash";
+    b.ContinueButton = ScreenButton(b, layer, "HUDGraphics/continue.png", "HUDGraphics/continue.png", 390, 290,
+                                    [](BattleState& s, ui::Button* self) { ExitGamePlayComic(s, self); });
+    b.ContinueButton->name = "ContinueButton";
+    b.ContinueButton->visible = false;
+}
+
+// ---- defeat
+void DefeatAnimation(BattleState& b) {
+    BloodOverlay& overlay = *b.GoreOverlay;
+    if (overlay.alpha < 1) overlay.alpha = std::min(1.0f, overlay.alpha + 0.05f);
+    Group& world = *b.WorldGroup;
+    bool finished = false;
+    if (b.DefeatCounter > 0) {
+        if (b.DefeatCounter < 30) {
+            for (const ObjectRef& bar : b.ResultLayer->Children()) bar->yScale += 0.1f;
+        }
+        b.DefeatCounter -= 1;
+    }
+    if (b.DefeatCounter == 0) {
+        b.rt.RemoveFrameHandler(kGameAnimation);
+        b.game.particles.PauseParticles();
+        b.rt.RemoveFrameHandler(kDefeatAnimation);
+        finished = true;
+    }
+    // The view jerks up while tilting, then drops and turns over towards -90 degrees.
+    world.pivotX = static_cast<float>(480 - b.CameraOffset);
+    if (!b.DefeatFalling) {
+        if (world.y > -100) {
+            world.y += static_cast<float>(b.DefeatLift);
+            b.DefeatLift -= 7;
+            world.rotation -= 2;
+        } else {
+            world.pivotY = 300;
+            b.DefeatLift = 2;
+            b.DefeatFalling = true;
+        }
+        world.xScale -= 0.001f;
+        world.yScale -= 0.001f;
+    } else if (world.y < -70) {
+        world.y += static_cast<float>(b.DefeatLift);
+        b.DefeatLift += 1;
+        world.rotation += 1;
+    } else if (world.rotation > -90) {
+        world.rotation -= static_cast<float>(b.DefeatTurn);
+        b.DefeatTurn += 0.25;
+        if (world.x > 220) world.x -= 10;
+    } else if (world.rotation < -90) {
+        world.rotation = (world.rotation - 90) * 0.5f;
+        world.y -= 0.5f;
+        world.pivotY += 0.5f;
+        world.xScale += 0.001f;
+        world.yScale += 0.001f;
+    }
+    if (finished) {
+        world.Clear();
+        ShowGameOver(b);
+    }
+}
+
+}  // namespace
+
+std::string ResultNumber(double value) {
+    const double whole = std::floor(value);
+    char text[48];
+    std::snprintf(text, sizeof text, "%05.0f", whole < 0 ? 0 : whole);
+    return text;
+}
+
+std::string MultiplierLabel(double multiplier) {
+    char text[32];
+    std::snprintf(text, sizeof text, "x%.1f", multiplier);
+    return text;
+}
+
+int CompletionRank(int difficulty) {
+    switch (difficulty) {
+        case 1: return 1;
+        case 34: return 2;
+        case 67: return 3;
+        case 100: return 4;
+        default: return difficulty >= 100 ? 4 : difficulty >= 67 ? 3 : difficulty >= 34 ? 2 : 1;
+    }
+}
+
+double ResultOf(int battleScore, int difficulty, int merits, double multiplier) {
+    return (battleScore + 50.0 * difficulty * merits) * multiplier;
+}
+
+void Victory(BattleState& b) {
+    if (b.BattleOver) return;
+    b.BattleOver = true;
+    varibles& profile = b.game.profile;
+    b.game.audio.PlayVictorySFX();
+    WriteSupplies(b);
+    if (b.StartingWeapon == 6 || b.StartingWeapon == 7) b.game.service.UnlockAchievement(kGunsOnlyAchievement);
+    if (b.StartingWeapon == 1 && b.Difficulty == 100) b.game.service.UnlockAchievement(kKnifeOnlyAchievement);
+    b.rt.ReleaseUnusedMemory();
+    b.BattleTime = b.rt.NowMs() - b.BattleStartTime - b.PausedTime;
+    StopGame(b);
+
+    b.MeritTime = b.BattleTime < kTimeMeritMs ? 1 : 0;
+    b.MeritHeadshots = b.HeadshotKills >= b.EnemiesKilled ? 1 : 0;
+    b.MeritNoHealing = b.Untouched ? 1 : 0;
+    const double result =
+        ResultOf(b.BattleScore, b.Difficulty, b.MeritTime + b.MeritHeadshots + b.MeritNoHealing, b.ScoreMultiplier);
+    b.ResultScore = static_cast<int>(std::floor(result));
+
+    const int level = profile.GetSelectedLevel();
+    const bool newBest = result >= profile.GetDailyScoreArray(level);
+    if (newBest) {
+        profile.SetDailySniperAwardArray(level, b.MeritHeadshots);
+        profile.SetDailyTimeAwardArray(level, b.MeritTime);
+        profile.SetDailyInvincibleAwardArray(level, b.MeritNoHealing);
+        profile.SetDailyScoreArray(level, b.ResultScore);
+        const int64_t earned = static_cast<int64_t>(b.ResultScore) - b.DailyScoreMax;
+        profile.SetPlayerCash(profile.GetPlayerCash() + earned);
+        profile.SetPlayerHighScore(profile.GetPlayerHighScore() + earned);
+    }
+    BuildResultScreen(b, newBest);
+
+    if (level < 5) {
+        if (profile.GetHighestLevelUnlocked() < level + 1) profile.SetHighestLevelUnlocked(level + 1);
+        profile.SetSelectedLevel(level + 1);
+    } else {
+        const int rank = CompletionRank(b.Difficulty);
+        if (rank > profile.GetFirstCompletion()) profile.SetFirstCompletion(rank);
+        profile.SetSelectedLevel(1);
+    }
+    profile.SaveGameData();
+
+    b.ShownScore = 0;
+    b.ShownResult = 0;
+    b.rt.AddFrameHandler(kCountUp, Guarded(b, CountUp));
+}
 
 void Defeat(BattleState& b) {
+    if (b.BattleOver) return;
+    b.BattleOver = true;
+    b.game.audio.PlayDefeatSFX();
     if (b.PauseButton) b.PauseButton->Disable();
     DisableWeapon(b);
     StopCameraEffect(b);
-    b.rt.RemoveFrameHandler(kGameAnimation);
-    b.game.particles.PauseParticles();
+    b.rt.ReleaseUnusedMemory();
+
+    Group& world = *b.WorldGroup;
+    world.rotation = 0;
+    world.pivotX = static_cast<float>(480 - b.CameraOffset);
+    world.pivotY = 320;
+
+    // The closing bars grow from the screen's top edge and from a line under the bottom one's centre.
+    ImageRef top = b.rt.NewImage(b.ResultLayer.get(), "HUDGraphics/FadeoutTop.png", 480, 181);
+    top->SetPosition(240, 90);
+    top->pivotY = -90;
+    top->yScale = 0.01f;
+    top->name = "FadeoutTop";
+    ImageRef bottom = b.rt.NewImage(b.ResultLayer.get(), "HUDGraphics/FadeoutBottom.png", 480, 181);
+    bottom->SetPosition(240, 270);
+    bottom->pivotY = 45;
+    bottom->yScale = 0.01f;
+    bottom->name = "FadeoutBottom";
+
+    b.GoreOverlay->alpha = 0.1f;
+    b.GoreOverlay->SetScale(2);
+
+    b.DefeatCounter = 65;
+    b.DefeatLift = 0.5;
+    b.DefeatTurn = 1;
+    b.DefeatFalling = false;
+    b.rt.AddFrameHandler(kDefeatAnimation, Guarded(b, DefeatAnimation));
+}
+
+void ShowGameOver(BattleState& b) {
+    Runtime& rt = b.rt;
+    Group* layer = b.ResultLayer.get();
+    rt.NewImage(layer, "HUDGraphics/GameOverScreenBG.png", 480, 360)->SetPosition(240, 160);
+    GroupRef zombie = rt.NewGroup(layer);
+    zombie->name = "GameOverZombie";
+    zombie->SetPosition(500, 160);
+    ImageRef arm = rt.NewImage(zombie.get(), "HUDGraphics/GameOverZombieArm.png", 90, 183);
+    arm->SetPosition(-54, 35);
+    arm->pivotX = 25;
+    arm->pivotY = -70;
+    arm->name = "GameOverZombieArm";
+    rt.NewImage(zombie.get(), "HUDGraphics/GameOverZombie.png", 254, 320);
+    ImageRef text = rt.NewImage(layer, "HUDGraphics/GameOverText.png", 181, 83);
+    text->SetPosition(115, 60);
+    text->SetScale(3);
+    text->alpha = 0;
+    text->name = "GameOverText";
+
+    rt.To(arm, TweenSpec{.time = 500, .delay = 100, .ease = Ease::InQuad, .rotation = 45.0f},
+          Guarded(b, [](BattleState& s) {
+              Group* l = s.ResultLayer.get();
+              ScreenButton(s, l, "HUDGraphics/Replay.png", "HUDGraphics/ReplayPressed.png", 100, 155,
+                           [](BattleState& st, ui::Button*) { RestartGame(st); })
+                  ->name = "ReplayButton";
+              ScreenButton(s, l, "HUDGraphics/Quit.png", "HUDGraphics/QuitPressed.png", 100, 210,
+                           [](BattleState& st, ui::Button* self) { ExitGame(st, self); })
+                  ->name = "QuitButton";
+          }));
+    rt.To(zombie, TweenSpec{.time = 500, .delay = 100, .x = 360.0f});
+    rt.To(text, TweenSpec{.time = 500, .delay = 100, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
+}
+
+// ---- ways out: each writes fuel and ammunition and saves before it leaves
+void ExitGame(BattleState& b, ui::Button* pressed) {
+    if (b.Leaving) return;
+    b.Leaving = true;
+    b.game.audio.PlayFadeSFX();
+    if (pressed) pressed->Disable();
+    WriteSupplies(b);
+    b.game.profile.SaveGameData();
+    CleanGameplay(b);
+    b.rt.GotoScene("mainmenu", Transition::Fade);
+}
+
+void ExitGamePlayComic(BattleState& b, ui::Button* pressed) {
+    if (b.Leaving) return;
+    b.Leaving = true;
+    b.game.audio.PlayFadeSFX();
+    if (pressed) pressed->Disable();
+    WriteSupplies(b);
+    b.game.profile.SaveGameData();
+    CleanGameplayKeepSound(b);
+    b.game.profile.SetComicFrame("ended");
+    b.rt.GotoScene("ComicPanel", Transition::OverFromRight);
+}
+
+void RestartGame(BattleState& b) {
+    if (b.Leaving) return;
+    b.Leaving = true;
+    b.game.audio.PlayFadeSFX();
+    WriteSupplies(b);
+    b.game.profile.SaveGameData();
+    CleanGameplay(b);
+    b.game.loader.ChangeScene("BattleSetup", Transition::Fade);
 }
 
 }  // namespace bm

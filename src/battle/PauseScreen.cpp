@@ -1,9 +1,218 @@
 #include "battle/PauseScreen.h"
 
-namespace bm {
+#include <cmath>
+#include <string>
 
-// The pause screen is built by its own module on top of StopGame, ResumePlay and ResumeInput;
-// until it lands the button has no action.
-void PauseF(BattleState&) {}
+#include "audio/AudioSystem.h"
+#include "battle/BattleEnd.h"
+#include "battle/Handlers.h"
+#include "battle/Hud.h"
+#include "battle/gameplay.h"
+#include "menus/SettingsToggles.h"
+#include "platform/Runtime.h"
+#include "profile/varibles.h"
+#include "widgets/ui.h"
+
+namespace bm {
+namespace {
+
+constexpr const char* kPlain = "Helvetica-Oblique";
+constexpr float kRowY[3] = {110, 170, 230};
+constexpr float kIconX = 60, kUseButtonX = 250, kLevelTextX = 175, kRightButtonsX = 400;
+
+enum Supply { kHealth = 0, kFuelCan = 1, kAmmoPack = 2 };
+
+using Action = void (*)(BattleState&, ui::Button*);
+
+std::shared_ptr<ui::Button> PauseButtonOf(BattleState& b, Group* parent, const std::string& file,
+                                          const std::string& pressed, float x, float y, Action action) {
+    ui::ButtonOptions o;
+    o.defaultFile = file;
+    o.rollover = pressed;
+    o.onPress = Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
+    // The release may name its own button, which exists only once newButton has returned.
+    auto self = std::make_shared<ui::Button*>(nullptr);
+    o.onRelease = Guarded(b, [action, self](BattleState& s, const TouchEvent&) { action(s, *self); });
+    o.x = x;
+    o.y = y;
+    auto button = ui::newButton(b.rt, parent, o);
+    *self = button.get();
+    return button;
+}
+
+int Ceil(double v) { return static_cast<int>(std::ceil(v)); }
+
+std::string CountText(BattleState& b, Supply row) {
+    varibles& p = b.game.profile;
+    const int count = row == kHealth ? p.GetPlayerHealthPacks() : row == kFuelCan ? p.GetPlayerFuel() : p.GetPlayerAmmo();
+    return "x" + std::to_string(count);
+}
+
+std::string LevelText(BattleState& b, Supply row) {
+    if (row == kHealth) return std::to_string(Ceil(b.PlayerLife)) + "/100";
+    if (row == kFuelCan) return std::to_string(Ceil(b.Fuel)) + "/100";
+    return std::to_string(Ceil(b.Ammo)) + "/20";
+}
+
+Text* RowText(BattleState& b, const std::string& name) {
+    for (const ObjectRef& child : b.ResultLayer->Children()) {
+        if (child->name == name) return static_cast<Text*>(child.get());
+    }
+    return nullptr;
+}
+
+void RefreshRow(BattleState& b, Supply row) {
+    static const char* kCount[3] = {"HealthCount", "FuelCount", "AmmoCount"};
+    static const char* kLevel[3] = {"HealthLevel", "FuelLevel", "AmmoLevel"};
+    if (Text* t = RowText(b, kCount[row])) t->SetText(CountText(b, row));
+    if (Text* t = RowText(b, kLevel[row])) t->SetText(LevelText(b, row));
+}
+
+void UseSupply(BattleState& b, Supply row) {
+    varibles& p = b.game.profile;
+    bool allowed = false;
+    switch (row) {
+        case kHealth: allowed = p.GetPlayerHealthPacks() > 0 && b.PlayerLife < 100; break;
+        case kFuelCan: allowed = p.GetPlayerFuel() > 0 && b.Fuel < 100; break;
+        case kAmmoPack: allowed = p.GetPlayerAmmo() > 0 && b.Ammo < 20; break;
+    }
+    if (!allowed) {
+        b.game.audio.PlayErrorSFX();
+        return;
+    }
+    switch (row) {
+        case kHealth:
+            p.SetPlayerHealthPacks(p.GetPlayerHealthPacks() - 1);
+            b.PlayerLife = 100;
+            break;
+        case kFuelCan:
+            p.SetPlayerFuel(p.GetPlayerFuel() - 1);
+            b.Fuel = 100;
+            break;
+        case kAmmoPack:
+            p.SetPlayerAmmo(p.GetPlayerAmmo() - 1);
+            b.Ammo = 20;
+            break;
+    }
+    RefreshRow(b, row);
+    p.SaveGameData();
+    if (row == kHealth) SetLifeBar(b);
+    else SetUsageBar(b);
+    b.game.audio.PlayClickSFX();
+    if (row == kHealth) b.Untouched = false;
+}
+
+
+}  // namespace
+
+void PauseF(BattleState& b) {
+    if (b.Paused || b.BattleOver || b.Leaving) return;
+    b.Paused = true;
+    Audio& audio = b.rt.GetAudio();
+    if (audio.IsActive(AudioSystem::kLevelChannel) && !audio.IsPaused(AudioSystem::kLevelChannel)) {
+        audio.Pause(AudioSystem::kLevelChannel);
+    }
+    b.PauseStartTime = b.rt.NowMs();
+    StopGame(b);
+    PauseScreen(b);
+    b.game.audio.PlayFadeSFX();
+}
+
+void PauseScreen(BattleState& b) {
+    Runtime& rt = b.rt;
+    Group* layer = b.ResultLayer.get();
+    rt.NewImage(layer, "HUDGraphics/PauseBG.png", 480, 360)->SetPosition(240, 160);
+    static const char* kIcons[3] = {"SetupGraphics/MedkitIcon.png", "SetupGraphics/FuelIcon.png",
+                                    "SetupGraphics/AmmoIcon.png"};
+    static const char* kCount[3] = {"HealthCount", "FuelCount", "AmmoCount"};
+    static const char* kLevel[3] = {"HealthLevel", "FuelLevel", "AmmoLevel"};
+    static const Action kUse[3] = {[](BattleState& s, ui::Button*) { UseHealthPack(s); },
+                                   [](BattleState& s, ui::Button*) { UseFuelCanister(s); },
+                                   [](BattleState& s, ui::Button*) { UseAmmoPack(s); }};
+    static const char* kUseNames[3] = {"UseHealthPack", "UseFuelCanister", "UseAmmoPack"};
+    for (int row = 0; row < 3; ++row) {
+        const float y = kRowY[row];
+        rt.NewImage(layer, kIcons[row], 60, 48)->SetPosition(kIconX, y);
+        TextRef count = ui::NewLabel(rt, layer, CountText(b, static_cast<Supply>(row)), kPlain, 13);
+        count->color = Color{0, 0, 0};
+        count->SetPosition(kIconX, y);
+        count->name = kCount[row];
+        PauseButtonOf(b, layer, "SetupGraphics/Button.png", "SetupGraphics/ButtonPressed.png", kUseButtonX, y,
+                      kUse[row])
+            ->name = kUseNames[row];
+        TextRef level = ui::NewLabel(rt, layer, LevelText(b, static_cast<Supply>(row)), kPlain, 16);
+        level->color = Color{1, 1, 1};
+        level->SetPosition(kLevelTextX, y);
+        level->name = kLevel[row];
+    }
+    PauseButtonOf(b, layer, "HUDGraphics/Options.png", "HUDGraphics/OptionsPressed.png", kRightButtonsX, 110,
+                  [](BattleState& s, ui::Button*) { OpenPauseOptions(s); })
+        ->name = "OptionsButton";
+    PauseButtonOf(b, layer, "HUDGraphics/Resume.png", "HUDGraphics/ResumePressed.png", kRightButtonsX, 170,
+                  [](BattleState& s, ui::Button*) { ResumeGame(s); })
+        ->name = "ResumeButton";
+    PauseButtonOf(b, layer, "HUDGraphics/Quit.png", "HUDGraphics/QuitPressed.png", kRightButtonsX, 230,
+                  [](BattleState& s, ui::Button* self) { ExitGame(s, self); })
+        ->name = "QuitButton";
+}
+
+void RemovePauseScreen(BattleState& b) {
+    Group& layer = *b.ResultLayer;
+    while (layer.NumChildren() > 0) layer.RemoveAt(layer.NumChildren() - 1);
+}
+
+void ResumeGame(BattleState& b) {
+    if (!b.Paused || b.Leaving) return;
+    b.Paused = false;
+    if (b.GameState != "Intro" && b.game.profile.GetMusicOn()) {
+        Audio& audio = b.rt.GetAudio();
+        if (audio.IsPaused(AudioSystem::kLevelChannel)) audio.Resume(AudioSystem::kLevelChannel);
+        else b.game.audio.StartLevelMusic(b.Level);
+    }
+    ResumePlay(b);
+    RemovePauseScreen(b);
+    if (b.GameState == "Gameplay") b.PausedTime += b.rt.NowMs() - b.PauseStartTime;
+    b.rt.After(10, Guarded(b, [](BattleState& s) {
+        // A battle paused again, ended or left in those 10 ms keeps its input off.
+        if (!s.Paused && !s.BattleOver && !s.Leaving) ResumeInput(s);
+    }));
+    b.game.audio.PlayFadeSFX();
+}
+
+void OpenPauseOptions(BattleState& b) {
+    RemovePauseScreen(b);
+    b.game.audio.PlayFadeSFX();
+    PauseOptionsScreen(b);
+}
+
+void PauseOptionsScreen(BattleState& b) {
+    Runtime& rt = b.rt;
+    GroupRef group = rt.NewGroup(b.ResultLayer.get());
+    group->name = "PauseOptions";
+    rt.NewImage(group.get(), "Options/OptionsMenuBG.png", 480, 360)->SetPosition(240, 160);
+    auto toggles = std::make_shared<menus::SettingsToggles>(b.game, group.get(), menus::SettingsToggles::kColumnX,
+                                                            menus::SettingsToggles::kFirstY,
+                                                            menus::SettingsToggles::kSpacing,
+                                                            /*menuMusicFollows=*/false);
+    b.PauseOptions = toggles;
+    ui::ButtonOptions o;
+    o.defaultFile = "Interface/BackButtonLarge2.png";
+    o.rollover = "Interface/BackButtonLarge2Pressed.png";
+    o.onPress = Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
+    o.onRelease = Guarded(b, [](BattleState& s, const TouchEvent&) {
+        s.game.audio.PlayFadeSFX();
+        if (auto t = std::static_pointer_cast<menus::SettingsToggles>(s.PauseOptions)) t->Detach();
+        RemovePauseScreen(s);
+        s.PauseOptions.reset();
+        PauseScreen(s);
+    });
+    o.x = 60;
+    o.y = 28;
+    ui::newButton(rt, group.get(), o)->name = "BackButton";
+}
+
+void UseHealthPack(BattleState& b) { UseSupply(b, kHealth); }
+void UseFuelCanister(BattleState& b) { UseSupply(b, kFuelCan); }
+void UseAmmoPack(BattleState& b) { UseSupply(b, kAmmoPack); }
 
 }  // namespace bm

@@ -1,10 +1,21 @@
 #pragma once
-// The pause button's action.
+// The pause screen: supplies to use, the in-battle options, resume and quit. Everything it shows
+// lives in ResultLayer.
 
 #include "battle/BattleState.h"
 
 namespace bm {
 
+/// The pause button's action; does nothing while paused or once the battle has ended.
 void PauseF(BattleState& b);
+void PauseScreen(BattleState& b);
+/// Removes every child of ResultLayer, last to first.
+void RemovePauseScreen(BattleState& b);
+void ResumeGame(BattleState& b);
+void OpenPauseOptions(BattleState& b);
+void PauseOptionsScreen(BattleState& b);
+void UseHealthPack(BattleState& b);
+void UseFuelCanister(BattleState& b);
+void UseAmmoPack(BattleState& b);
 
 }  // namespace bm

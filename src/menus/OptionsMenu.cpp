@@ -31,13 +31,13 @@ public:
         back.y = kBackY;
         ui::newButton(rt, root.get(), back)->name = "BackButton";
 
-        toggles_ = std::make_unique<menus::SettingsToggles>(game_, root.get(), kToggleX, kFirstToggleY, kToggleSpacing,
-                                                            /*menuMusicFollows=*/true);
+        using menus::SettingsToggles;
+        toggles_ = std::make_unique<SettingsToggles>(game_, root.get(), SettingsToggles::kColumnX,
+                                                     SettingsToggles::kFirstY, SettingsToggles::kSpacing,
+                                                     /*menuMusicFollows=*/true);
         return root;
     }
 
-    // Where the background's labels expect the toggles (artgen draws the names beside them).
-    static constexpr float kToggleX = 360, kFirstToggleY = 110, kToggleSpacing = 52;
     static constexpr float kBackX = 60, kBackY = 28;
 
 private:

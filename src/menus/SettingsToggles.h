@@ -16,6 +16,8 @@ public:
     static constexpr int kCount = 4;
     // Frames of every toggle.
     static constexpr int kOn = 1, kOnPressed = 2, kOff = 3, kOffPressed = 4;
+    // The column the options background names the switches beside.
+    static constexpr float kColumnX = 360, kFirstY = 110, kSpacing = 52;
 
     /// Builds the column of toggles (top to bottom: music, sound, vibration, blood) in parent.
     /// menuMusicFollows: the music switch also stops and starts the menu music, as in the menus;
