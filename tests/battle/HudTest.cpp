@@ -1,0 +1,198 @@
+// HurtPlayer with armour, the blood overlay, the camera reaction, and the HUD.
+
+#include <cmath>
+
+#include "BattleFixture.h"
+#include "battle/Hud.h"
+#include "battle/Weapons.h"
+
+namespace bm::battletest {
+namespace {
+
+TEST(HudRules, ScoreLabelPadsToSixDigits) {
+    EXPECT_EQ(ScoreLabel(0), "000000 pts");
+    EXPECT_EQ(ScoreLabel(5), "000005 pts");
+    EXPECT_EQ(ScoreLabel(120.9), "000120 pts");
+    EXPECT_EQ(ScoreLabel(123456), "123456 pts");
+    EXPECT_EQ(ScoreLabel(1234567), "1234567 pts");
+}
+
+TEST(HudRules, ArmourAbsorbsPartOfAHit) {
+    struct Case {
+        int damage, armor;
+        double loss;
+    };
+    const Case cases[] = {
+        {10, 0, 7}, {10, 5, (5 + std::sqrt(5.0)) * 0.7}, {10, 10, std::sqrt(10.0) * 0.7},
+        {10, 30, std::sqrt(10.0) * 0.7}, {10, 9, (1 + 3) * 0.7}, {30, 1, (29 + 1) * 0.7},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(LifeLoss(c.damage, c.armor), c.loss, 1e-9) << c.damage << "/" << c.armor;
+}
+
+class HudTest : public BattleTest {
+protected:
+    BattleState& Playing(BattleSetup s = {}) {
+        BattleState& b = StartPlay(s);
+        rt().RemoveFrameHandler(kGameAnimation);
+        b.EnemyLayer->Clear();
+        TakePlayed();
+        return b;
+    }
+};
+
+TEST_F(HudTest, TwoHitsWithArmourTenUseOnePointEach) {
+    BattleSetup s;
+    s.armor = 10;
+    BattleState& b = Playing(s);
+    HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
+    EXPECT_NEAR(b.PlayerLife, 100 - std::sqrt(10.0) * 0.7, 1e-9);
+    EXPECT_EQ(b.Armor, 9);
+    EXPECT_EQ(b.ArmorText->GetText(), "9");
+    b.CameraMode = "Pan";  // hurts, moves no camera
+    HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
+    EXPECT_NEAR(b.PlayerLife, 100 - std::sqrt(10.0) * 0.7 - 2.8, 1e-9);
+    EXPECT_EQ(b.Armor, 8);
+    EXPECT_NEAR(b.LifeBar->xScale, b.PlayerLife * 0.01, 1e-6);
+}
+
+TEST_F(HudTest, EachAttackTypeHasItsSoundAndEachDirectionItsCameraEffect) {
+    struct Case {
+        const char* direction;
+        const char* type;
+        const char* sound;
+        bool jolt;
+        float sign;
+    };
+    const Case cases[] = {
+        {"HitFromCamLeft", "Slash", "Sound/EnemySlashAttack.mp3", true, 1},
+        {"HitFromCamRight", "Blunt", "Sound/EnemyBluntAttack.mp3", true, -1},
+        {"HitFromCamLeft", "Metalic", "Sound/EnemyMetalAttack.mp3", true, 1},
+        {"ThrownObject", "Crowbar", "Sound/EnemyMetalPipeAttack.mp3", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        BattleState& b = Playing();
+        HurtPlayer(b, 10, c.direction, c.type);
+        const auto played = TakePlayed();
+        EXPECT_NE(std::find(played.begin(), played.end(), c.sound), played.end());
+        EXPECT_EQ(b.CameraMode, "Shake");
+        EXPECT_EQ(b.CameraShake.jolt, c.jolt);
+        if (c.jolt) {
+            EXPECT_EQ(b.CameraShake.knockTo, c.sign * 35);
+        } else {
+            EXPECT_EQ(b.CameraShake.amplitude, 10);
+        }
+        // A second hit while the effect runs hurts but starts nothing new.
+        const ShakeEffect running = b.CameraShake;
+        const double life = b.PlayerLife;
+        HurtPlayer(b, 10, "HitFromCamRight", c.type);
+        EXPECT_LT(b.PlayerLife, life);
+        EXPECT_EQ(b.CameraShake.jolt, running.jolt);
+        EXPECT_EQ(b.CameraShake.knockTo, running.knockTo);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(HudTest, BloodBuildsUpAndFadesAndStaysOffWithoutBlood) {
+    BattleState& b = Playing();
+    HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
+    EXPECT_EQ(b.GoreOverlay->Amount, 80);
+    b.GoreOverlay->Amount = 150;
+    HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
+    EXPECT_EQ(b.GoreOverlay->Amount, 150);  // no more above 150
+    GameAnimation(b);
+    EXPECT_FLOAT_EQ(b.GoreOverlay->alpha, 0.9f);
+    EXPECT_DOUBLE_EQ(b.GoreOverlay->Amount, 142.5);
+    b.GoreOverlay->Amount = 50;
+    GameAnimation(b);
+    EXPECT_FLOAT_EQ(b.GoreOverlay->alpha, 0.5f);
+    TearDown();
+    SetUp();
+    BattleSetup s;
+    s.blood = false;
+    BattleState& dry = Playing(s);
+    HurtPlayer(dry, 10, "HitFromCamLeft", "Slash");
+    EXPECT_EQ(dry.GoreOverlay->Amount, 0);
+    GameAnimation(dry);
+    EXPECT_EQ(dry.GoreOverlay->alpha, 0);
+}
+
+TEST_F(HudTest, TheKillingBlowMovesNoCameraAndEndsPlayOnce) {
+    BattleState& b = Playing();
+    ResumePlay(b);
+    b.PlayerLife = 5;
+    HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
+    EXPECT_LE(b.PlayerLife, 0);
+    EXPECT_EQ(b.CameraMode, "false");
+    EXPECT_FALSE(b.LifeBar->visible);
+    EXPECT_FALSE(b.AttackInputLive);
+    EXPECT_FALSE(b.PauseButton->Enabled());
+    TakePlayed();
+    const int armor = b.Armor;
+    HurtPlayer(b, 10, "HitFromCamLeft", "Slash");  // ignored entirely
+    EXPECT_TRUE(TakePlayed().empty());
+    EXPECT_EQ(b.Armor, armor);
+}
+
+TEST_F(HudTest, UsageBarsShowTheResourceInHand) {
+    BattleSetup s;
+    s.weapon = 6;
+    s.weaponLevels = {1, 0, 0, 0, 1, 1, 0};
+    s.ammo = 20;
+    s.fuel = 40;
+    BattleState& b = Playing(s);
+    EXPECT_FLOAT_EQ(b.AmmoBar->xScale, 1);
+    EXPECT_EQ(b.UsageIcon->CurrentFrame(), 3);
+    b.Ammo = 7;
+    SetUsageBar(b);
+    EXPECT_FLOAT_EQ(b.AmmoBar->xScale, 0.35f);
+    EquipWeapon(b, 5);
+    EXPECT_EQ(b.UsageIcon->CurrentFrame(), 2);
+    EXPECT_FLOAT_EQ(b.FuelBar->xScale, 0.4f);
+    EXPECT_TRUE(b.FuelBar->visible);
+    EXPECT_FALSE(b.AmmoBar->visible);
+    EXPECT_FALSE(b.StaminaMarker->visible);
+}
+
+TEST_F(HudTest, TheItemPanelOffersOwnedWeaponsAndChangesTheOneInHand) {
+    BattleSetup s;
+    s.weaponLevels = {1, 0, 2, 0, 0, 1, 0};
+    BattleState& b = Playing(s);
+    ASSERT_EQ(b.ItemButtons.size(), 3u);
+    EXPECT_EQ(b.ItemButtons[1]->DefaultImage()->file, "HUDGraphics/MachetteIconButton.png");
+    EXPECT_EQ(b.ItemButtons[1]->x - b.ItemButtons[0]->x, 61);
+    EXPECT_EQ(b.ItemButtons[2]->x - b.ItemButtons[1]->x, 61);
+    EXPECT_FALSE(b.ItemsGroup->visible);
+
+    Tap(b.ShowItemsButton->x, b.ShowItemsButton->y);
+    EXPECT_TRUE(b.ItemsGroup->visible);
+    EXPECT_EQ(b.HudPanel->alpha, 0);
+    EXPECT_FALSE(b.ShowItemsButton->Enabled());
+    EXPECT_FALSE(b.WeaponIcon->visible);
+    EXPECT_LT(b.ItemsGroup->x, 0);  // sliding in from the left
+    Frames(20);
+    EXPECT_EQ(b.ItemsGroup->x, b.ItemsRestX);
+
+    const Rect r = b.ItemButtons[2]->ScreenBounds();
+    Tap((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
+    EXPECT_EQ(b.EquippedWeapon, "Shotgun");
+    EXPECT_EQ(b.StartingWeapon, 0);
+    EXPECT_FALSE(b.ItemsGroup->visible);
+    EXPECT_EQ(b.HudPanel->alpha, 1);
+    EXPECT_TRUE(b.ShowItemsButton->Enabled());
+    EXPECT_TRUE(b.WeaponIcon->visible);
+    EXPECT_EQ(b.WeaponIcon->CurrentFrame(), 6);
+    const auto played = TakePlayed();
+    EXPECT_NE(std::find(played.begin(), played.end(), "Sound/Click.mp3"), played.end());
+}
+
+TEST_F(HudTest, KillsShowInTheScore) {
+    BattleState& b = Playing();
+    b.BattleScore = 120;
+    ShowScore(b);
+    EXPECT_EQ(b.ScoreText->GetText(), "000120 pts");
+}
+
+}  // namespace
+}  // namespace bm::battletest

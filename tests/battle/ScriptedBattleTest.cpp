@@ -1,0 +1,43 @@
+// Whole battles played by a scripted player: they end in victory, and the same date, seed and
+// script give the same battle, tick for tick.
+
+#include "BattleFixture.h"
+#include "ScriptedPlayer.h"
+
+namespace bm::battletest {
+namespace {
+
+BattleSetup StrongPlayer() {
+    BattleSetup s;
+    s.weapon = 4;  // the axe at level 10: 250 a blow
+    s.weaponLevels = {1, 0, 0, 10, 0, 0, 0};
+    s.armor = 1000;
+    s.date = {2026, 12, 23};
+    return s;
+}
+
+TEST_F(BattleTest, AScriptedPlayerClearsEveryWaveOfLevelOne) {
+    BattleState& b = StartPlay(StrongPlayer());
+    const BattleRun run = PlayBattle(rt(), b, 30 * 60 * 20, false);
+    EXPECT_TRUE(run.won) << "frames " << run.frames << " life " << b.PlayerLife << " phase " << b.WavePhase
+                         << " presets left " << b.CameraPresets.size();
+    EXPECT_EQ(b.EnemiesSpawned, b.EnemiesKilled);
+    EXPECT_GE(b.EnemiesKilled, 6 + 6 * 5);
+    EXPECT_GT(b.BattleScore, 0);
+    EXPECT_EQ(b.CameraOffset, -600);
+}
+
+TEST_F(BattleTest, TheSameDateAndScriptGiveTheSameBattle) {
+    const BattleRun first = PlayBattle(rt(), StartPlay(StrongPlayer()), 3000);
+    TearDown();
+    SetUp();
+    const BattleRun second = PlayBattle(rt(), StartPlay(StrongPlayer()), 3000);
+    EXPECT_EQ(first.frames, second.frames);
+    EXPECT_EQ(first.hash, second.hash);
+    // The hash holds the order of every random draw and rule of a battle: a change to them shows
+    // here. Update it only for a change that is meant.
+    EXPECT_EQ(first.hash, 6790615973325908611ull) << std::hex << first.hash;
+}
+
+}  // namespace
+}  // namespace bm::battletest

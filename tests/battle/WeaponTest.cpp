@@ -1,0 +1,386 @@
+// The weapon table, EquipWeapon, swipes (stamina, winded, chainsaw motor, trail, slash sounds),
+// taps (ammunition, pellets, gunshot marks) and the hit search.
+
+#include <cmath>
+
+#include "BattleFixture.h"
+#include "battle/Hud.h"
+#include "battle/Weapons.h"
+
+namespace bm::battletest {
+namespace {
+
+TEST(WeaponTable, DamageCostAndSplashFollowTheUpgradeLevel) {
+    struct Case {
+        int index, level;
+        const char* name;
+        const char* usage;
+        double damage, cost;
+    };
+    const Case cases[] = {
+        {1, 1, "Knife", "Stamina", 25, 0},      {1, 3, "Knife", "Stamina", 35, 0},
+        {2, 1, "Hatchet", "Stamina", 40, 0},    {3, 2, "Machette", "Stamina", 70, 0},
+        {4, 1, "Axe", "Stamina", 70, 0},        {5, 1, "Chainsaw", "Fuel", 85, 0.196},
+        {5, 2, "Chainsaw", "Fuel", 110, 0.192}, {5, 10, "Chainsaw", "Fuel", 310, 0.162},
+        {5, 50, "Chainsaw", "Fuel", 1310, 0.072}, {6, 1, "Shotgun", "Ammo", 180, 1},
+        {7, 1, "Rifle", "Ammo", 270, 1},        {7, 4, "Rifle", "Ammo", 540, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " L" << c.level);
+        const WeaponStats w = WeaponFor(c.index, c.level);
+        EXPECT_EQ(w.EquippedWeapon, c.name);
+        EXPECT_EQ(w.WeaponUsageType, c.usage);
+        EXPECT_EQ(w.WeaponClass, c.index >= 6 ? "Range" : "Melee");
+        EXPECT_DOUBLE_EQ(w.WeaponDamage, c.damage);
+        EXPECT_NEAR(w.WeaponCost, c.cost, 1e-12);
+    }
+    EXPECT_DOUBLE_EQ(*WeaponFor(6, 1).WeaponSplash, 30.25);
+    EXPECT_DOUBLE_EQ(*WeaponFor(7, 1).WeaponSplash, 10.125);
+    EXPECT_FALSE(WeaponFor(1, 1).WeaponSplash.has_value());
+    EXPECT_FALSE(WeaponFor(6, 1).TrailWidth.has_value());
+    EXPECT_EQ(*WeaponFor(5, 1).TrailWidth, 15);
+    EXPECT_EQ(*WeaponFor(5, 1).TrailTime, 250);
+    EXPECT_EQ(*WeaponFor(2, 1).TrailTime, 300);
+}
+
+TEST(WeaponTable, PelletsAndPartFactors) {
+    EXPECT_EQ(static_cast<int>(PelletFactor(180, 30.25)), 6);
+    EXPECT_NEAR(PelletFactor(180, 30.25), 6.05, 1e-9);
+    EXPECT_EQ(static_cast<int>(PelletFactor(270, 10.125)), 2);
+    EXPECT_NEAR(PelletFactor(270, 10.125), 2.7, 1e-9);
+    EXPECT_EQ(PartDamageFactor("Head"), 2);
+    EXPECT_EQ(PartDamageFactor("Body"), 1);
+    for (const char* arm : {"LeftUpperArm", "RightUpperArm", "LeftLowerArm", "RightLowerArm"}) {
+        EXPECT_EQ(PartDamageFactor(arm), 0.5);
+    }
+}
+
+class WeaponTest : public BattleTest {
+protected:
+    BattleState& Armed(int weapon, std::vector<int> levels = {1, 1, 1, 1, 1, 1, 1}) {
+        BattleSetup s;
+        s.weapon = weapon;
+        s.weaponLevels = std::move(levels);
+        BattleState& b = StartPlay(s);
+        // Freeze the frame loop so only the input under test changes the state.
+        rt().RemoveFrameHandler(kGameAnimation);
+        b.EnemyLayer->Clear();
+        TakePlayed();
+        return b;
+    }
+    static bool Played(const std::vector<std::string>& played, const std::string& file) {
+        return std::find(played.begin(), played.end(), file) != played.end();
+    }
+};
+
+TEST_F(WeaponTest, ChangingWeaponsTracksTheStartingWeapon) {
+    struct Case {
+        int start;
+        std::vector<int> changes;
+        int expected;
+    };
+    const Case cases[] = {
+        {7, {6}, 7}, {6, {7, 6}, 6}, {7, {1}, 0}, {1, {4, 1}, 0}, {1, {1}, 1}, {4, {4, 4}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        BattleState& b = Armed(c.start);
+        EXPECT_EQ(b.StartingWeapon, c.start);
+        for (int w : c.changes) EquipWeapon(b, w);
+        EXPECT_EQ(b.StartingWeapon, c.expected);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(WeaponTest, EquipSetsTheRowAndKeepsWhatItDoesNotName) {
+    BattleState& b = Armed(1, {3, 1, 1, 1, 1, 1, 1});
+    EXPECT_EQ(b.WeaponDamage, 35);  // only the knife's level counts
+    EquipWeapon(b, 7);
+    EXPECT_EQ(b.WeaponClass, "Range");
+    EXPECT_EQ(b.TrailWidth, 5);  // the knife's trail stays
+    EXPECT_EQ(b.TrailTime, 350);
+    EXPECT_EQ(b.WeaponIcon->CurrentFrame(), 7);
+    EXPECT_TRUE(b.AmmoBar->visible);
+    EXPECT_FALSE(b.StaminaBar->visible);
+    EquipWeapon(b, 4);
+    EXPECT_EQ(b.WeaponSplash, 10.125);  // the rifle's splash stays
+    EXPECT_EQ(b.WeaponDamage, 70);
+    EXPECT_TRUE(b.StaminaBar->visible);
+    EXPECT_TRUE(b.StaminaMarker->visible);
+    EXPECT_FALSE(b.AmmoBar->visible);
+}
+
+TEST_F(WeaponTest, BladesCostNoStaminaAndNeverWind) {
+    BattleState& b = Armed(4);
+    Swipe(100, 200, 400, 200, 20);
+    EXPECT_EQ(b.Stamina, 100);
+    EXPECT_FALSE(b.Winded);
+    EXPECT_TRUE(b.SwipeTrail.empty());  // the touch ended in the play area
+}
+
+TEST_F(WeaponTest, AStaminaWeaponWithACostWindsAndRecoversAt25) {
+    BattleState& b = Armed(1);
+    b.WeaponCost = 1;  // the rules hold for any stamina weapon that costs something
+    Touch(TouchPhase::Began, 100, 200);
+    EXPECT_EQ(b.Stamina, 100 - 50 - 1);
+    for (int i = 0; i < 48; ++i) Touch(TouchPhase::Moved, 100.0f + i, 200);
+    EXPECT_EQ(b.Stamina, 1);
+    EXPECT_FALSE(b.Winded);
+    Touch(TouchPhase::Moved, 160, 200);  // stamina 1: the last unit goes
+    EXPECT_EQ(b.Stamina, 0);
+    Touch(TouchPhase::Moved, 161, 200);
+    EXPECT_TRUE(b.Winded);
+    EXPECT_TRUE(b.SwipeTrail.empty());
+    EXPECT_FALSE(b.StaminaExhausted);
+    b.Stamina = 24.5;
+    Touch(TouchPhase::Moved, 170, 200);
+    EXPECT_TRUE(b.Winded);
+    b.Stamina = 25;
+    Touch(TouchPhase::Moved, 180, 200);
+    EXPECT_FALSE(b.Winded);
+    EXPECT_EQ(b.Stamina, 24);
+    EXPECT_TRUE(b.StaminaExhausted);
+    Touch(TouchPhase::Ended, 180, 200);
+    EXPECT_FALSE(b.StaminaExhausted);
+}
+
+TEST_F(WeaponTest, StaminaRegainsHalfAPointAFrameAfterAPauseOf16Frames) {
+    BattleState& b = Armed(1);
+    rt().AddFrameHandler(kGameAnimation, [&b] { GameAnimation(b); });
+    b.Stamina = 50;
+    b.StaminaExhausted = true;
+    b.ExhaustTimer = 0;
+    Frames(16);
+    EXPECT_EQ(b.Stamina, 50);
+    EXPECT_FALSE(b.StaminaExhausted);
+    Frames(10);
+    EXPECT_EQ(b.Stamina, 55);
+    EXPECT_NEAR(b.StaminaBar->xScale, 0.55, 1e-6);
+    b.Stamina = 100;
+    b.StaminaExhausted = true;
+    Frames(20);
+    EXPECT_EQ(b.ExhaustTimer, 0);  // a full bar skips the step
+}
+
+TEST_F(WeaponTest, ChainsawStartCostsFuelAndTheMotorDrainsIt) {
+    BattleState& b = Armed(5);
+    b.Fuel = 100;
+    Touch(TouchPhase::Began, 200, 200);
+    EXPECT_TRUE(b.ChainsawRunning);
+    EXPECT_NEAR(b.Fuel, 100 - 14.7, 1e-9);
+    rt().AddFrameHandler(kGameAnimation, [&b] { GameAnimation(b); });
+    Frames(10);
+    EXPECT_NEAR(b.Fuel, 100 - 14.7 - 10 * 0.098, 1e-9);
+    Touch(TouchPhase::Ended, 200, 200);
+    EXPECT_FALSE(b.ChainsawRunning);
+    const double fuel = b.Fuel;
+    Frames(5);
+    EXPECT_EQ(b.Fuel, fuel);
+}
+
+TEST_F(WeaponTest, TooLittleFuelToStartPlaysTheEmptySound) {
+    BattleState& b = Armed(5);
+    b.Fuel = 14;
+    Touch(TouchPhase::Began, 200, 200);
+    EXPECT_FALSE(b.ChainsawRunning);
+    EXPECT_EQ(b.Fuel, 14);
+    EXPECT_TRUE(Played(TakePlayed(), "Sound/ChainsawEmpty.mp3"));
+    // A start in the HUD strip or over the show-items button does nothing and makes no sound.
+    b.Fuel = 100;
+    Touch(TouchPhase::Ended, 200, 200);
+    Touch(TouchPhase::Began, 30, 100);
+    EXPECT_FALSE(b.ChainsawRunning);
+    Touch(TouchPhase::Ended, 30, 100);
+    Touch(TouchPhase::Began, 200, 40);
+    EXPECT_FALSE(b.ChainsawRunning);
+    Touch(TouchPhase::Ended, 200, 40);
+}
+
+TEST_F(WeaponTest, RunningShortOfFuelStopsTheMotor) {
+    BattleState& b = Armed(5);
+    b.Fuel = 15;
+    Touch(TouchPhase::Began, 200, 200);
+    ASSERT_TRUE(b.ChainsawRunning);
+    EXPECT_NEAR(b.Fuel, 0.3, 1e-9);
+    TakePlayed();
+    b.Fuel = 0.1;
+    Touch(TouchPhase::Moved, 220, 200);
+    EXPECT_FALSE(b.ChainsawRunning);
+    EXPECT_TRUE(b.SwipeTrail.empty());
+    EXPECT_TRUE(Played(TakePlayed(), "Sound/ChainsawEmpty.mp3"));
+}
+
+TEST_F(WeaponTest, SlashSoundsAreThrottledTo150Ms) {
+    BattleState& b = Armed(1);
+    Touch(TouchPhase::Began, 100, 200);
+    Touch(TouchPhase::Moved, 130, 200);  // 30 from the last point: a sound
+    Touch(TouchPhase::Moved, 160, 200);  // within 150 ms: none
+    auto slashes = [](const std::vector<std::string>& played) {
+        return std::count_if(played.begin(), played.end(),
+                             [](const std::string& f) { return f.rfind("Sound/slash", 0) == 0; });
+    };
+    EXPECT_EQ(slashes(TakePlayed()), 1);
+    EXPECT_FALSE(b.SlashSoundReady);
+    Frames(6);  // 200 ms
+    EXPECT_TRUE(b.SlashSoundReady);
+    Touch(TouchPhase::Moved, 170, 200);  // only 10 away: none
+    EXPECT_EQ(slashes(TakePlayed()), 0);
+    Touch(TouchPhase::Moved, 200, 200);
+    EXPECT_EQ(slashes(TakePlayed()), 1);
+}
+
+TEST_F(WeaponTest, TheTrailKeepsTwoPointsAndItsLinesNarrowAway) {
+    BattleState& b = Armed(2);
+    Touch(TouchPhase::Began, 100, 200);
+    Touch(TouchPhase::Moved, 150, 210);
+    Touch(TouchPhase::Moved, 200, 220);
+    ASSERT_EQ(b.SwipeTrail.size(), 2u);
+    EXPECT_EQ(b.SwipeTrail[0].x, 200);
+    EXPECT_EQ(b.SwipeTrail[1].x, 150);
+    ASSERT_EQ(b.TrailLayer->NumChildren(), 5u);  // one line, then two per event
+    const auto* line = dynamic_cast<const Line*>(b.TrailLayer->ChildAt(4));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->width, 8);
+    EXPECT_EQ(line->x1, 149);  // a point short of the old position, away from the finger
+    EXPECT_EQ(line->y1, 209);
+    Frames(12);  // 400 ms: past the hatchet's 300
+    EXPECT_EQ(b.TrailLayer->NumChildren(), 0u);
+    EXPECT_EQ(b.TrailLayer->Parent(), &rt().Stage());
+}
+
+TEST_F(WeaponTest, OnlyMovedEventsHitAndASlashStunsTheZombie) {
+    BattleState& b = Armed(1);
+    auto z = PlaceZombie(b, "Basic", 240, 290);
+    EnemyPart& body = z->Part(PartId::Body);
+    float x, y;
+    const Rect r = body.sprite->ScreenBounds();
+    x = (r.x1 + r.x2) / 2;
+    y = (r.y1 + r.y2) / 2 + 20;
+    const double life = z->Life;
+    Touch(TouchPhase::Began, x, y);
+    EXPECT_EQ(z->Life, life);
+    Touch(TouchPhase::Moved, x + 1, y);
+    EXPECT_TRUE(z->StunSlash);
+    EXPECT_LT(z->Life, life);
+    const double afterFirst = z->Life;
+    Touch(TouchPhase::Moved, x + 2, y);
+    EXPECT_EQ(z->Life, afterFirst);  // stunned: no second blow
+    Touch(TouchPhase::Ended, x + 3, y);
+}
+
+TEST_F(WeaponTest, AStunnedZombieShieldsWhatIsDrawnBelowIt) {
+    BattleState& b = Armed(1);
+    auto below = PlaceZombie(b, "Basic", 240, 290);
+    auto above = PlaceZombie(b, "Basic", 240, 290);
+    above->StunSlash = true;
+    const Rect r = below->Part(PartId::Body).sprite->ScreenBounds();
+    const double life = below->Life;
+    Touch(TouchPhase::Began, (r.x1 + r.x2) / 2, r.y2 - 10);
+    Touch(TouchPhase::Moved, (r.x1 + r.x2) / 2 + 1, r.y2 - 10);
+    EXPECT_EQ(below->Life, life);
+    Touch(TouchPhase::Ended, (r.x1 + r.x2) / 2 + 1, r.y2 - 10);
+    // A zombie drawn above the stunned one can still be hit.
+    above->StunSlash = false;
+    below->StunSlash = true;
+    b.EnemyLayer->Swap(0, 1);
+    b.EnemyLayer->ToFront(above.get());
+    below->RemoveSelf();
+    b.EnemyLayer->InsertAt(0, below);
+    const double aboveLife = above->Life;
+    Touch(TouchPhase::Began, (r.x1 + r.x2) / 2, r.y2 - 10);
+    Touch(TouchPhase::Moved, (r.x1 + r.x2) / 2 + 1, r.y2 - 10);
+    EXPECT_LT(above->Life, aboveLife);
+}
+
+TEST_F(WeaponTest, DeathRemainsShieldEverythingBelowThem) {
+    BattleState& b = Armed(1);
+    auto z = PlaceZombie(b, "Basic", 240, 290);
+    DeathEmitter(b, 400, 100, 1);  // on top, far away from the zombie
+    const Rect r = z->Part(PartId::Body).sprite->ScreenBounds();
+    const double life = z->Life;
+    Touch(TouchPhase::Began, (r.x1 + r.x2) / 2, r.y2 - 10);
+    Touch(TouchPhase::Moved, (r.x1 + r.x2) / 2 + 1, r.y2 - 10);
+    EXPECT_EQ(z->Life, life);
+}
+
+TEST_F(WeaponTest, HitEnemyPartTakesTwiceTheDamageFromThePart) {
+    BattleState& b = Armed(1);  // knife: 25
+    auto z = PlaceZombie(b, "Basic", 240, 290);
+    ASSERT_EQ(z->Life, 71);
+    EnemyPart& head = z->Part(PartId::Head);
+    HitEnemyPart(b, head.Name, *z, head);
+    EXPECT_DOUBLE_EQ(head.Life, 35.5 - 50);
+    EXPECT_DOUBLE_EQ(z->Life, 21);
+    EnemyPart& arm = z->Part(PartId::RightLowerArm);
+    HitEnemyPart(b, arm.Name, *z, arm);
+    EXPECT_DOUBLE_EQ(arm.Life, 7.1 - 50);
+    EXPECT_DOUBLE_EQ(z->Life, 21 - 12.5);
+}
+
+TEST_F(WeaponTest, AShotgunShotMakesSixMarksAndDamagesAtMostOneZombie) {
+    BattleState& b = Armed(6);
+    b.Ammo = 5;
+    auto a = PlaceZombie(b, "Tank", 240, 290);
+    auto c = PlaceZombie(b, "Tank", 250, 290);
+    const Rect r = a->Part(PartId::Body).sprite->ScreenBounds();
+    const double lifeA = a->Life, lifeC = c->Life;
+    Tap((r.x1 + r.x2) / 2, r.y2 - 30);
+    EXPECT_EQ(b.Ammo, 4);
+    EXPECT_EQ(b.DecalLayer->NumChildren(), 6u);
+    EXPECT_EQ(particles().Decals().size(), 6u);
+    const int damaged = (a->Life != lifeA) + (c->Life != lifeC);
+    EXPECT_EQ(damaged, 1);
+    EXPECT_FALSE(a->StunSlash || c->StunSlash);  // a shot does not stun
+    EXPECT_TRUE(Played(TakePlayed(), "Sound/ShotgunShot.mp3"));
+}
+
+TEST_F(WeaponTest, ARifleShotsPelletsLieWithinItsSplash) {
+    BattleState& b = Armed(7);
+    b.CameraOffset = -800;
+    b.WorldGroup->x = -800;
+    Tap(200, 150);
+    ASSERT_EQ(b.DecalLayer->NumChildren(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const DisplayObject* mark = b.DecalLayer->ChildAt(i);
+        EXPECT_LE(std::fabs(mark->x - 800 - 200), 10.125f + 1e-3f);  // world x = screen x - offset
+        EXPECT_LE(std::fabs(mark->y - 150), 10.125f + 1e-3f);
+    }
+    EXPECT_TRUE(Played(TakePlayed(), "Sound/RifleShot.mp3"));
+}
+
+TEST_F(WeaponTest, TapsInTheHudOrWithoutAmmunitionAreIgnoredSilently) {
+    BattleState& b = Armed(6);
+    b.Ammo = 3;
+    Tap(200, 43);
+    EXPECT_EQ(b.Ammo, 3);
+    EXPECT_EQ(b.DecalLayer->NumChildren(), 0u);
+    b.Ammo = 1;
+    Tap(200, 200);  // the last round empties the bar
+    EXPECT_EQ(b.Ammo, 0);
+    EXPECT_EQ(b.AmmoBar->alpha, 0);
+    TakePlayed();
+    const size_t marks = b.DecalLayer->NumChildren();
+    Tap(200, 200);
+    EXPECT_EQ(b.Ammo, 0);
+    EXPECT_EQ(b.DecalLayer->NumChildren(), marks);
+    EXPECT_FALSE(Played(TakePlayed(), "Sound/ShotgunShot.mp3"));
+}
+
+TEST_F(WeaponTest, AThrownCrowbarTakesTwoHitsToDestroy) {
+    BattleState& b = Armed(1);
+    CreateProjectile(b, "Crowbar", 240, 290);
+    auto* crowbar = dynamic_cast<ThrownObject*>(b.EnemyLayer->ChildAt(b.EnemyLayer->NumChildren() - 1));
+    ASSERT_NE(crowbar, nullptr);
+    const Rect r = crowbar->ScreenBounds();
+    const float x = (r.x1 + r.x2) / 2, y = std::max(60.0f, (r.y1 + r.y2) / 2);
+    Touch(TouchPhase::Began, x, y);
+    Touch(TouchPhase::Moved, x, y);
+    EXPECT_LE(crowbar->Life, 0);
+    EXPECT_EQ(crowbar->Parent(), b.EnemyLayer.get());
+    Touch(TouchPhase::Moved, x, y);
+    EXPECT_EQ(b.EnemyLayer->NumChildren(), 0u);
+}
+
+}  // namespace
+}  // namespace bm::battletest
