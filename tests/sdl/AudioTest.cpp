@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "SdlTestUtil.h"
 #include "platform/sdl/SdlAudio.h"
 
@@ -148,6 +150,36 @@ TEST_F(AudioTest, CallsOnBadChannelsAndHandlesAreSafe) {
     EXPECT_EQ(audio_->Play(click, 0, 0), 0);
     audio_->SetVolume(1, 2.0f);
     audio_->SetVolume(2, -1.0f);
+}
+
+}  // namespace
+}  // namespace bm
+
+namespace bm {
+namespace {
+
+// The game's own files are MP3: the menu loop must decode whole into a chunk and the level loop
+// must stream. Skipped until the build has generated the sounds.
+TEST(AudioAssetsTest, TheGamesMp3MusicPlaysOnBothMusicChannels) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string assets = BM_ASSETS_DIR;
+    if (!std::filesystem::exists(assets + "/Sound/MainMenu.mp3") || !std::filesystem::exists(assets + "/Sound/Level1.mp3")) {
+        GTEST_SKIP() << "no generated sounds in " << assets;
+    }
+    LinesConsole console;
+    SdlAudio audio(assets, &console);
+    const auto menu = audio.LoadStream("Sound/MainMenu.mp3");
+    const auto level = audio.LoadStream("Sound/Level1.mp3");
+    const auto click = audio.LoadSound("Sound/Click.mp3");
+    ASSERT_GE(menu, 0);
+    ASSERT_GE(level, 0);
+    ASSERT_GE(click, 0);
+    EXPECT_EQ(audio.Play(menu, 1, -1), 1);
+    EXPECT_EQ(audio.Play(level, 2, -1), 2);
+    EXPECT_GE(audio.Play(click, 0, 0), 3);
+    EXPECT_TRUE(audio.IsActive(1));
+    EXPECT_TRUE(audio.IsActive(2));
+    EXPECT_TRUE(console.lines.empty()) << console.lines.front();
 }
 
 }  // namespace
