@@ -903,10 +903,12 @@ void Runtime::HandleTouch(TouchPhase phase, float px, float py, int id) {
     float moved = tr.maxMove;
     s.DispatchTouch(ev);
     if (ends) {
+        // A scene change or an alert during the touch swallowed it: no tap reaches the new screen.
+        const bool swallowed = s.track.swallowed;
         s.track.active = false;
         s.focus.reset();
-        if (phase == TouchPhase::Ended && duration <= kTapMaxMs && moved <= kTapMaxMove && !s.transitioning &&
-            !s.alertOpen)
+        if (phase == TouchPhase::Ended && duration <= kTapMaxMs && moved <= kTapMaxMove && !swallowed &&
+            !s.transitioning && !s.alertOpen)
             s.DispatchTap(px, py);
     }
 }

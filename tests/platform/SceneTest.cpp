@@ -325,3 +325,29 @@ TEST(Alerts, ASecondAlertWaitsForTheFirst) {
 
 }  // namespace
 }  // namespace bm
+
+namespace bm {
+namespace {
+
+TEST(Scenes, TouchThatChangedTheSceneIsNoTapOnTheNewOne) {
+    SceneRig r;
+    int taps = 0;
+    r.hooks["A"] = [&](Runtime& rt) {
+        rt.AddTouchListener("go", [&](const TouchEvent& e) {
+            if (e.phase == TouchPhase::Ended) rt.GotoScene("B", Transition::None);
+            return false;
+        });
+    };
+    r.hooks["B"] = [&](Runtime& rt) { rt.AddTapListener("shoot", [&](const TapEvent&) { return ++taps > 0; }); };
+    r.rt.GotoScene("A", Transition::None);
+    r.rt.HandleTouch(TouchPhase::Began, 600, 600);
+    r.rt.HandleTouch(TouchPhase::Ended, 600, 600);
+    EXPECT_EQ(r.rt.CurrentSceneName(), "B");
+    EXPECT_EQ(taps, 0);
+    r.rt.HandleTouch(TouchPhase::Began, 600, 600);
+    r.rt.HandleTouch(TouchPhase::Ended, 600, 600);
+    EXPECT_EQ(taps, 1);
+}
+
+}  // namespace
+}  // namespace bm

@@ -98,14 +98,14 @@ TEST(Random, SameSeedSameSequenceAndKnownValues) {
     }
     EXPECT_EQ(sa, sb);
     EXPECT_NE(sa, sc);
-    // Held values: a change of algorithm shows here (and would change every seeded battle).
+    // Held values: every machine must draw these, and a change of algorithm (which would change
+    // every seeded battle) shows here.
     Random d(42);
     std::vector<int> held;
     for (int i = 0; i < 8; ++i) held.push_back(d.Int(0, 1000));
-    Random e(42);
-    std::vector<int> again;
-    for (int i = 0; i < 8; ++i) again.push_back(e.Int(0, 1000));
-    EXPECT_EQ(held, again);
+    EXPECT_EQ(held, (std::vector<int>{304, 431, 321, 153, 967, 878, 768, 706}));
+    Random e(0);
+    EXPECT_DOUBLE_EQ(e.Real(), 0.10449641143432731);
     a.Seed(1234);
     EXPECT_EQ(a.Int(1, 8), sa[0]);
 }

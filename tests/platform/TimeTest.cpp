@@ -253,6 +253,9 @@ TEST(SteadyState, TickAllocatesNothing) {
     rig.rt.To(img, TweenSpec{.time = 100000, .rotation = 360.0f});
     rig.rt.To(img, TweenSpec{.time = 100000, .delay = 50, .alpha = 0.0f});
     rig.Ticks(5);
+    long probe = gAllocations.load();
+    auto check = std::make_unique<int>(1);  // the counter does see allocations
+    ASSERT_GT(gAllocations.load(), probe);
     long before = gAllocations.load();
     rig.Ticks(300);
     EXPECT_EQ(gAllocations.load() - before, 0);
