@@ -1,0 +1,126 @@
+#pragma once
+// A whole game on the headless backend with the battle scene entered and its intro stopped, so a
+// test sets up EnemyLayer by hand and runs the enemy loop frame by frame (EnemyLoop), or ticks the
+// runtime when clock time matters (splash timers and tweens).
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/Startup.h"
+#include "battle/BattleState.h"
+#include "battle/enemies/Enemy.h"
+#include "battle/gameplay.h"
+#include "platform/Runtime.h"
+#include "platform/headless/Headless.h"
+#include "profile/varibles.h"
+
+namespace bm::testing {
+
+class EnemyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        docs_ = std::filesystem::temp_directory_path() /
+                ("bm-enemies-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(docs_);
+        std::filesystem::create_directories(docs_);
+        backend_ = std::make_unique<HeadlessBackend>(docs_.string(), BM_ASSETS_DIR);
+        app_ = std::make_unique<GameApp>(backend_->Get());
+        app_->Start();
+        // Past the splash first, so its timer cannot change scene in the middle of a test.
+        for (int i = 0; i < 400 && !(rt().CurrentSceneName() == "mainmenu" && !rt().IsTransitioning()); ++i) {
+            rt().Tick();
+        }
+        rt().GotoScene("gameplay", Transition::None);
+        for (int i = 0; i < 10 && (rt().CurrentSceneName() != "gameplay" || rt().IsTransitioning()); ++i) {
+            rt().Tick();
+        }
+        ASSERT_EQ(rt().CurrentSceneName(), "gameplay");
+        b_ = BattleOf(rt().CurrentScene());
+        ASSERT_NE(b_, nullptr);
+        // No intro and no frame loop: the test drives the enemy loop itself.
+        for (const char* name : {kIntroAnimation, kGameAnimation, kPanCameraAnimation, kShakeCameraAnimation}) {
+            rt().RemoveFrameHandler(name);
+        }
+        b().CameraMode = "false";
+        b().CameraOffset = 0;
+        b().WorldGroup->x = 0;
+        b().WorldGroup->rotation = 0;
+        b().HorizonY = 178;
+        b().GroundY = 290;
+        b().Difficulty = 1;
+        b().PlayerLife = 100;
+        b().Armor = 0;
+        b().EnemyLayer->Clear();
+        b().FreeLanes.clear();
+        backend_->audio.TakePlayed();
+    }
+
+    void TearDown() override {
+        b_ = nullptr;
+        app_.reset();
+        backend_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(docs_, ignored);
+    }
+
+    Runtime& rt() { return app_->rt(); }
+    Game& game() { return app_->game(); }
+    BattleState& b() { return *b_; }
+    HeadlessBackend& backend() { return *backend_; }
+    Group& layer() { return *b().EnemyLayer; }
+
+    /// A zombie of a kind at world (x, y) with an action, its depth scale taken at y (uncapped),
+    /// put on top of EnemyLayer.
+    std::shared_ptr<Enemy> Place(const std::string& kind, float x, float y, const std::string& action) {
+        auto e = NewEnemy(b(), kind);
+        e->x = x;
+        e->y = y;
+        e->Action = action;
+        e->SetScale = e->DepthScale();
+        e->ApplyScale();
+        layer().Add(e);
+        return e;
+    }
+
+    /// Runs the enemy loop n times.
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) EnemyLoop(b());
+    }
+    /// Ticks the runtime until the clock has moved on by at least ms.
+    void RunMs(double ms) {
+        const int64_t until = rt().NowMs() + static_cast<int64_t>(ms);
+        while (rt().NowMs() < until) rt().Tick();
+    }
+
+    std::vector<std::string> Played() { return backend_->audio.TakePlayed(); }
+    static bool Contains(const std::vector<std::string>& files, const std::string& file) {
+        for (const auto& f : files) {
+            if (f == file) return true;
+        }
+        return false;
+    }
+
+    template <class T>
+    std::vector<T*> ObjectsOf() {
+        std::vector<T*> out;
+        for (const auto& child : layer().Children()) {
+            if (auto* o = dynamic_cast<T*>(child.get())) out.push_back(o);
+        }
+        return out;
+    }
+
+private:
+    std::filesystem::path docs_;
+    std::unique_ptr<HeadlessBackend> backend_;
+    std::unique_ptr<GameApp> app_;
+    BattleState* b_ = nullptr;
+};
+
+}  // namespace bm::testing
