@@ -311,7 +311,7 @@ int HeadlessAudio::Loops(int channel) const {
 }
 
 void HeadlessAudio::OnTick(int64_t nowMs) {
-    double dt = lastMs_ < 0 ? 0.0 : static_cast<double>(nowMs - lastMs_);
+    double dt = nowMs > lastMs_ ? static_cast<double>(nowMs - lastMs_) : 0.0;
     lastMs_ = nowMs;
     for (auto& ch : channels_) {
         if (!ch.active || ch.paused) continue;

@@ -106,7 +106,7 @@ private:
     std::vector<std::string> played_;
     std::vector<std::string> allPlayed_;
     std::vector<std::string> missingLogged_;
-    int64_t lastMs_ = -1;
+    int64_t lastMs_ = 0;  // the runtime clock starts at 0
 };
 
 class HeadlessDevice : public Device {
