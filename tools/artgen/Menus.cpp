@@ -1,0 +1,538 @@
+// Menus: splash, main menu, loading tips, level selection, options, credits and the battle's
+// pause, result and game-over screens.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Artgen.h"
+#include "Screens.h"
+
+namespace artgen {
+namespace {
+
+constexpr const char* kAreaNames[] = {"", "DOWNTOWN", "SEWER", "ROOFTOP", "JUNKYARD", "WAREHOUSE", "FOREST"};
+
+void Vignette(Canvas& c, double strength) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(c.w / 2, c.h / 2, std::min(c.w, c.h) * 0.35, c.w / 2, c.h / 2,
+                                                     std::max(c.w, c.h) * 0.75);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.02, 0.02, 0.04, strength);
+    cairo_set_source(c.cr, p);
+    cairo_paint(c.cr);
+    cairo_pattern_destroy(p);
+}
+
+void Title(cairo_t* cr, const std::string& text, double x, double y, double size) {
+    Text(cr, text, x + 2, y + 3, size, pal::kInk, Align::Centre, Face::BoldItalic, size * 0.16);
+    Text(cr, text, x, y, size, pal::kBone, Align::Centre, Face::BoldItalic, size * 0.14, Hex(0x3a0606));
+}
+
+// The game's name, dripping.
+void Logo(cairo_t* cr, double x, double y, double size) {
+    Rng rng = Rng::For("logo");
+    Text(cr, "BRACKENMAW", x + 3, y + 4, size, pal::kInk, Align::Centre, Face::BoldItalic, size * 0.2);
+    Text(cr, "BRACKENMAW", x, y, size, pal::kBloodBright, Align::Centre, Face::BoldItalic, size * 0.12, Hex(0x1a0202));
+    const double w = TextWidth(cr, "BRACKENMAW", size);
+    SetColor(cr, pal::kBlood);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < 11; ++i) {
+        const double dx = x - w / 2 + rng.Uniform(0.05, 0.95) * w;
+        const double len = rng.Uniform(4, size * 0.5);
+        cairo_set_line_width(cr, rng.Uniform(1.5, size * 0.08));
+        cairo_move_to(cr, dx, y - 2);
+        cairo_line_to(cr, dx, y + len);
+        cairo_stroke(cr);
+        cairo_arc(cr, dx, y + len, size * 0.035, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+}
+
+void Padlock(cairo_t* cr, double cx, double cy, double s) {
+    SetColor(cr, Hex(0x9a9ca0));
+    cairo_set_line_width(cr, s * 0.16);
+    cairo_arc(cr, cx, cy - s * 0.15, s * 0.3, M_PI, 2 * M_PI);
+    cairo_stroke(cr);
+    RoundRect(cr, cx - s * 0.45, cy - s * 0.15, s * 0.9, s * 0.7, s * 0.1);
+    FillOutline(cr, Hex(0x8a8c90), s * 0.07);
+    cairo_new_path(cr);
+    SetColor(cr, pal::kInk);
+    cairo_arc(cr, cx, cy + s * 0.15, s * 0.09, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
+// A lit or dark toggle bubble.
+void Bubble(Canvas& c, bool on, bool pressed) {
+    cairo_t* cr = c.cr;
+    const double r = c.h / 2 - 2;
+    RoundRect(cr, 2, 2, c.w - 4, c.h - 4, r);
+    VerticalGradient(cr, 0, pressed ? Hex(0x2a2d33) : Hex(0x454a52), c.h, pressed ? Hex(0x454a52) : Hex(0x1e2125));
+    cairo_fill_preserve(cr);
+    SetColor(cr, pressed ? pal::kRustLight : pal::kRust);
+    cairo_set_line_width(cr, 2.2);
+    cairo_stroke(cr);
+    const double kx = on ? c.w - r - 4 : r + 4;
+    const Rgb lamp = on ? pal::kToxic : Hex(0xa02418);
+    cairo_arc(cr, kx, c.h / 2, r - 3, 0, 2 * M_PI);
+    cairo_pattern_t* p = cairo_pattern_create_radial(kx - 3, c.h / 2 - 3, 1, kx, c.h / 2, r);
+    const Rgb hi = Shade(lamp, pressed ? 1.2 : 1.45);
+    cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, lamp.r * 0.6, lamp.g * 0.6, lamp.b * 0.6);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    SetColor(cr, pal::kInk);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    Text(cr, on ? "ON" : "OFF", on ? (c.w - 2 * r) / 2 + 2 : c.w - (c.w - 2 * r) / 2 - 2, c.h / 2 + 6, 17,
+         pressed ? pal::kToxic : pal::kBone, Align::Centre, Face::BoldItalic, 2);
+}
+
+void Tip(Canvas& c, int n) {
+    static const char* kTips[] = {
+        "",
+        "SWIPE across a zombie to slash it. The four blades never tire you out, so keep your finger moving!",
+        "Cut off both forearms and a zombie is finished. A Thrower drops dead as soon as it loses its right forearm.",
+        "Hits to the HEAD do double damage. Make every kill a headshot to earn the sniper merit.",
+        "TAP to fire the shotgun or rifle. Refill the magazine from ammo packs in battle setup or on the pause screen.",
+        "A slashed zombie is stunned for a moment and shields whatever stands behind it. Slash the front ones first.",
+        "Crowbars grow as they fly at you. Hit one twice, with a slash or a shot, to knock it out of the air.",
+        "Cash comes only from beating today's best result on an area: you earn the difference. Replay to earn more.",
+        "Win in under 25 seconds, with only headshots and without a health pack: each merit adds a bonus to the result.",
+    };
+    cairo_t* cr = c.cr;
+    Panel(cr, 8, 8, c.w - 16, c.h - 16, 0.92);
+    // Badge.
+    cairo_arc(cr, 110, c.h / 2, 78, 0, 2 * M_PI);
+    VerticalGradient(cr, c.h / 2 - 78, pal::kRustLight, c.h / 2 + 78, Hex(0x5a2408));
+    cairo_fill_preserve(cr);
+    SetColor(cr, pal::kInk);
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    Text(cr, "TIP", 110, c.h / 2 + 8, 54, pal::kBone, Align::Centre, Face::BoldItalic, 6);
+    Text(cr, std::to_string(n) + " / 8", 110, c.h / 2 + 50, 26, pal::kBone, Align::Centre, Face::BoldItalic, 4);
+    Paragraph(cr, kTips[n], 220, 30, c.w - 260, 44, pal::kBone, Align::Left, Face::BoldItalic, 1.22);
+}
+
+void CreditsText(Canvas& c) {
+    cairo_t* cr = c.cr;
+    struct Line {
+        const char* text;
+        double size;
+        int kind;  // 0 heading, 1 name, 2 small, 3 gap
+    };
+    const std::vector<Line> lines = {
+        {"BRACKENMAW", 54, 0},
+        {"a game by the Brackenmaw team", 20, 1},
+        {"", 60, 3},
+        {"GAME DESIGN", 26, 0},
+        {"Brackenmaw team", 22, 1},
+        {"", 30, 3},
+        {"PROGRAMMING", 26, 0},
+        {"Brackenmaw team", 22, 1},
+        {"", 30, 3},
+        {"ART", 26, 0},
+        {"Brackenmaw team", 22, 1},
+        {"every picture drawn by our own art tool", 15, 2},
+        {"", 30, 3},
+        {"SOUND AND MUSIC", 26, 0},
+        {"Brackenmaw team", 22, 1},
+        {"every sound synthesised by our own sound tool", 15, 2},
+        {"", 30, 3},
+        {"TESTING", 26, 0},
+        {"Brackenmaw team", 22, 1},
+        {"", 70, 3},
+        {"BUILT WITH", 30, 0},
+        {"", 10, 3},
+        {"SDL2", 22, 1},
+        {"zlib licence", 15, 2},
+        {"", 16, 3},
+        {"SDL_image, SDL_mixer, SDL_ttf", 22, 1},
+        {"zlib licence", 15, 2},
+        {"", 16, 3},
+        {"Cairo graphics library", 22, 1},
+        {"GNU LGPL 2.1 or Mozilla Public License 1.1", 15, 2},
+        {"", 16, 3},
+        {"LAME MP3 encoder", 22, 1},
+        {"GNU LGPL", 15, 2},
+        {"", 16, 3},
+        {"libjpeg-turbo", 22, 1},
+        {"IJG licence and BSD 3-Clause", 15, 2},
+        {"", 16, 3},
+        {"nlohmann/json", 22, 1},
+        {"MIT licence", 15, 2},
+        {"", 16, 3},
+        {"GoogleTest", 22, 1},
+        {"BSD 3-Clause licence", 15, 2},
+        {"", 16, 3},
+        {"Liberation Sans fonts", 22, 1},
+        {"SIL Open Font License 1.1", 15, 2},
+        {"", 70, 3},
+        {"SPECIAL THANKS", 26, 0},
+        {"everyone who kept swiping", 20, 1},
+        {"", 30, 3},
+        {"No zombies were harmed", 18, 2},
+        {"in the making of this game.", 18, 2},
+        {"They were already dead.", 18, 2},
+        {"", 80, 3},
+        {"THANKS FOR PLAYING", 30, 0},
+    };
+    double y = 60;
+    for (const Line& l : lines) {
+        if (l.kind == 3) {
+            y += l.size;
+            continue;
+        }
+        y += l.size * 1.3;
+        const Rgb fill = l.kind == 0 ? pal::kRustLight : l.kind == 1 ? pal::kBone : pal::kGrey;
+        const Face face = l.kind == 2 ? Face::Italic : Face::BoldItalic;
+        Text(cr, l.text, 240, y, l.size, fill, Align::Centre, face, l.kind == 0 ? 3 : 2);
+        if (l.kind == 0 && l.size >= 26) {
+            SetColor(cr, pal::kBlood, 0.9);
+            cairo_rectangle(cr, 200, y + 8, 80, 3);
+            cairo_fill(cr);
+            y += 8;
+        }
+    }
+    // A last zombie waving goodbye at the end of the roll.
+    PaintZombie(cr, "Basic", 240, std::min(c.h - 20, y + 300), 240);
+}
+
+}  // namespace
+
+void Panel(cairo_t* cr, double x, double y, double w, double h, double alpha) {
+    RoundRect(cr, x, y, w, h, std::min(14.0, h * 0.2));
+    VerticalGradient(cr, y, Hex(0x2e333b), y + h, Hex(0x15171b));
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    SetColor(cr, pal::kRust);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    RoundRect(cr, x + 4, y + 4, w - 8, h - 8, std::min(11.0, h * 0.16));
+    SetColor(cr, pal::kInk, 0.8);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+}
+
+void MenuBackdrop(Canvas& c, int level, const std::string& title, double dim) {
+    cairo_t* cr = c.cr;
+    cairo_save(cr);
+    const double k = c.h / 360.0;
+    cairo_scale(cr, k, k);
+    PaintStrip(cr, level, 300, c.w / k, 80, 360);
+    cairo_restore(cr);
+    SetColor(cr, pal::kNight, dim);
+    cairo_paint(cr);
+    Vignette(c, 0.85);
+    if (!title.empty()) {
+        // A banner plate across the top (the screen's top 20 points overhang).
+        cairo_move_to(cr, 110, 22);
+        cairo_line_to(cr, 370, 22);
+        cairo_line_to(cr, 355, 58);
+        cairo_line_to(cr, 125, 58);
+        cairo_close_path(cr);
+        VerticalGradient(cr, 22, Hex(0x3a3f47), 58, Hex(0x1a1c20));
+        cairo_fill_preserve(cr);
+        SetColor(cr, pal::kRust);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        const double size = FitSize(cr, title, 24, 220);
+        Text(cr, title, 240, 49, size, pal::kBone, Align::Centre, Face::BoldItalic, 3);
+    }
+}
+
+void PaintGameOverArm(cairo_t* cr) {
+    // Sleeve at the top, a grasping hand at the bottom.
+    const double cx = 45;
+    cairo_move_to(cr, cx - 20, 4);
+    cairo_line_to(cr, cx + 20, 4);
+    cairo_line_to(cr, cx + 16, 70);
+    cairo_line_to(cr, cx - 16, 70);
+    cairo_close_path(cr);
+    FillOutline(cr, Hex(0x6f7f92), 3);
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - 14, 66);
+    cairo_line_to(cr, cx + 14, 66);
+    cairo_line_to(cr, cx + 10, 140);
+    cairo_line_to(cr, cx - 10, 140);
+    cairo_close_path(cr);
+    FillOutline(cr, pal::kSkin, 3);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, 150, 18, 0, 2 * M_PI);
+    FillOutline(cr, pal::kSkin, 3);
+    cairo_new_path(cr);
+    for (int i = -2; i <= 1; ++i) {
+        cairo_move_to(cr, cx + i * 8 + 4, 158);
+        cairo_line_to(cr, cx + i * 10 + 4, 178);
+        SetColor(cr, pal::kInk);
+        cairo_set_line_width(cr, 8);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke_preserve(cr);
+        SetColor(cr, pal::kSkin);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+    }
+    SetColor(cr, pal::kBlood);
+    cairo_arc(cr, cx + 4, 110, 6, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
+void PaintResultScreen(Canvas& c, const std::string& name) {
+    cairo_t* cr = c.cr;
+    if (name == "GameOverScreenBG.png") {
+        cairo_pattern_t* p = cairo_pattern_create_radial(240, 180, 40, 240, 180, 320);
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.3, 0.03, 0.03);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.04, 0.0, 0.0);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+        Rng rng = Rng::For(name);
+        for (int i = 0; i < 14; ++i) Splat(cr, rng, rng.Uniform(0, 480), rng.Uniform(0, 360), rng.Uniform(10, 40), pal::kBlood, 0.5);
+        Grime(cr, rng, 0, 0, 480, 360, 1500, pal::kInk, 0.5);
+        return;
+    }
+    const bool pause = name == "PauseBG.png";
+    // The battle stays visible under a dark veil.
+    cairo_set_source_rgba(cr, 0.03, 0.04, 0.06, 0.72);
+    cairo_paint(cr);
+    Vignette(c, 0.7);
+    if (pause) {
+        Panel(cr, 14, 70, 262, 220);
+        Panel(cr, 294, 70, 172, 220);
+        Title(cr, "PAUSED", 240, 56, 34);
+        Text(cr, "SUPPLIES", 145, 96, 14, pal::kRustLight, Align::Centre, Face::BoldItalic, 2);
+    } else {
+        Panel(cr, 12, 66, 456, 270);
+        Title(cr, "AREA CLEARED", 240, 54, 32);
+        static const char* kRows[] = {"SCORE", "MERIT BONUS", "MULTIPLIER", "RESULT", "TODAY'S BEST", "CASH EARNED"};
+        for (int i = 0; i < 6; ++i) {
+            const double y = 98 + i * 35;
+            if (i == 3) {
+                SetColor(cr, pal::kRust, 0.8);
+                cairo_rectangle(cr, 100, y - 24, 350, 2);
+                cairo_fill(cr);
+            }
+            Text(cr, kRows[i], 108, y + 6, 15, i == 3 ? pal::kRustLight : pal::kGrey, Align::Left, Face::BoldItalic, 2);
+        }
+    }
+}
+
+bool PaintMenus(const std::string& path, Canvas& c) {
+    cairo_t* cr = c.cr;
+    const std::string name = path.substr(path.find('/') + 1);
+    if (path == "Splash.png") {
+        MenuBackdrop(c, 1, "", 0.35);
+        Logo(cr, 240, 170, 58);
+        Text(cr, "THE CITY IS DEAD. YOU ARE NOT. YET.", 240, 214, 15, pal::kBone, Align::Centre, Face::BoldItalic, 2);
+        PaintZombie(cr, "Tank", 70, 380, 240);
+        PaintZombie(cr, "Basic", 400, 380, 220, true);
+        Text(cr, "the Brackenmaw team", 240, 318, 13, pal::kGrey, Align::Centre, Face::Italic, 1.5);
+        return true;
+    }
+    if (name == "MainMenuBG.png") {
+        MenuBackdrop(c, 1, "", 0.4);
+        Logo(cr, 240, 96, 56);
+        for (int i = 0; i < 5; ++i) {
+            const char* kinds[] = {"Stalker", "Basic", "Slasher", "Basic", "Thrower"};
+            SetColor(cr, pal::kInk);
+            PaintZombie(cr, kinds[i], 50 + i * 95, 300 + (i % 2) * 12, 150 + (i % 2) * 20, i % 2 == 1);
+        }
+        // Darken the bottom where the buttons sit.
+        VerticalGradient(cr, 230, Hex(0x000000), 360, Hex(0x000000));
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 220, 0, 360);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0.85);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+        return true;
+    }
+    if (name == "TotalHighScoreLable.png") {
+        Text(cr, "TOTAL HIGH SCORE", 0, 10, 11, pal::kRustLight, Align::Left, Face::BoldItalic, 1.5);
+        return true;
+    }
+    if (name == "GameServiceLogo.png") {
+        cairo_arc(cr, 24, 24, 21, 0, 2 * M_PI);
+        VerticalGradient(cr, 0, Hex(0x4a5058), 48, Hex(0x1e2125));
+        cairo_fill_preserve(cr);
+        SetColor(cr, pal::kRust);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        // A trophy.
+        cairo_move_to(cr, 14, 12);
+        cairo_line_to(cr, 34, 12);
+        cairo_curve_to(cr, 34, 26, 28, 30, 24, 30);
+        cairo_curve_to(cr, 20, 30, 14, 26, 14, 12);
+        cairo_close_path(cr);
+        FillOutline(cr, Hex(0xd8b04a), 1.5);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, 22, 30, 4, 6);
+        cairo_rectangle(cr, 17, 36, 14, 4);
+        FillOutline(cr, Hex(0xb08a30), 1.2);
+        cairo_new_path(cr);
+        return true;
+    }
+    for (int i = 1; i <= 8; ++i) {
+        if (name == "Tip" + std::to_string(i) + ".png") {
+            Tip(c, i);
+            return true;
+        }
+    }
+    if (name == "CreditsBG.png") {
+        MenuBackdrop(c, 6, "", 0.6);
+        return true;
+    }
+    if (name == "CreditsOverlay.png") {
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 132);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0.05, 0.06, 0.09, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0.65, 0.05, 0.06, 0.09, 0.95);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0.05, 0.06, 0.09, 0);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+        Title(cr, "CREDITS", 240, 70, 36);
+        Text(cr, "shake for spare change", 240, 92, 12, pal::kGrey, Align::Centre, Face::Italic, 1.2);
+        return true;
+    }
+    if (name == "CreditsText.png") {
+        CreditsText(c);
+        return true;
+    }
+    if (name == "OptionsMenuBG.png") {
+        MenuBackdrop(c, 3, "OPTIONS");
+        Panel(cr, 120, 90, 330, 230);
+        static const char* kRows[] = {"MUSIC", "SOUND", "VIBRATION", "BLOOD"};
+        for (int i = 0; i < 4; ++i) {
+            Text(cr, kRows[i], 300, 122 + i * 50, 20, pal::kBone, Align::Right, Face::BoldItalic, 2.5);
+        }
+        return true;
+    }
+    if (name == "OnBubble.png" || name == "OnBubblePressed.png" || name == "OffBubble.png" || name == "OffBubblePressed.png") {
+        Bubble(c, name.rfind("On", 0) == 0, name.find("Pressed") != std::string::npos);
+        return true;
+    }
+    struct Label {
+        const char* base;
+        const char* text;
+    };
+    static const Label kPlates[] = {
+        {"Interface/BackButtonLarge2", "< BACK"}, {"Interface/BuyButton", "BUY"},
+        {"Interface/UpgradeButton", "UPGRADE"},   {"Interface/CampaignButton", "CAMPAIGN"},
+        {"Interface/ShopButton", "SHOP"},         {"Interface/OptionsButton", "OPTIONS"},
+        {"Interface/CreditsButton", "CREDITS"},   {"LevelSelectGraphics/EnterArea", "ENTER AREA"},
+        {"LevelSelectGraphics/PlayButton", "PLAY"},
+    };
+    for (const Label& l : kPlates) {
+        const std::string base = l.base;
+        if (path == base + ".png" || path == base + "Pressed.png") {
+            PlateStyle style;
+            style.pressed = path != base + ".png";
+            if (base.find("Campaign") != std::string::npos || base.find("EnterArea") != std::string::npos ||
+                base.find("PlayButton") != std::string::npos) {
+                style.rim = pal::kBlood;
+            }
+            Plate(c, l.text, style);
+            return true;
+        }
+    }
+    static const char* kDifficulty[] = {"", "ROOKIE", "SURVIVOR", "VETERAN", "NIGHTMARE"};
+    for (int i = 1; i <= 4; ++i) {
+        const std::string base = "LevelSelectGraphics/DifficultyButton" + std::to_string(i);
+        const bool disabled = path == "LevelSelectGraphics/DisabledDifficultyButton" + std::to_string(i) + ".png";
+        if (path == base + ".png" || path == base + "Pressed.png" || disabled) {
+            PlateStyle style;
+            style.pressed = path == base + "Pressed.png";
+            style.locked = disabled;
+            style.rim = Mix(pal::kRust, pal::kBlood, (i - 1) / 3.0);
+            Plate(c, kDifficulty[i], style, 12);
+            if (disabled) Padlock(cr, c.w - 12, 12, 14);
+            return true;
+        }
+    }
+    if (path.rfind("LevelSelectGraphics/Merit", 0) == 0) {
+        // Sniper, time, invincible: the daily boxes run in that order.
+        static const int kIcon[] = {0, 2, 1, 3};
+        const int n = path[std::string("LevelSelectGraphics/Merit").size()] - '0';
+        MeritBox(c, kIcon[n], path.find("Earned") != std::string::npos);
+        return true;
+    }
+    if (name == "LevelSelectMenuBG.png") {
+        // A frame with a window cut out: the panning area preview shows through it.
+        cairo_rectangle(cr, 0, 0, 480, 360);
+        RoundRect(cr, 22, 62, 436, 176, 10);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        VerticalGradient(cr, 0, Hex(0x20242b), 360, Hex(0x0c0d10));
+        cairo_fill(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        Rng rng = Rng::For(path);
+        Grime(cr, rng, 0, 0, 480, 360, 900, pal::kInk, 0.5);
+        RoundRect(cr, 22, 62, 436, 176, 10);
+        SetColor(cr, pal::kRust);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        RoundRect(cr, 18, 58, 444, 184, 13);
+        SetColor(cr, pal::kInk);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        // Name plate over the window and the difficulty rail below it.
+        Panel(cr, 140, 40, 200, 32);
+        Panel(cr, 40, 246, 400, 50, 0.85);
+        Text(cr, "TODAY'S BEST", 74, 236, 11, pal::kGrey, Align::Left, Face::BoldItalic, 1.5);
+        Text(cr, "TODAY'S MERITS", 406, 236, 11, pal::kGrey, Align::Right, Face::BoldItalic, 1.5);
+        return true;
+    }
+    const bool l6 = path == "Interface/Level6Preview.png";
+    if (l6 || (path.rfind("LevelSelectGraphics/Level", 0) == 0 && name.find("Preview") != std::string::npos)) {
+        const int level = l6 ? 6 : name[5] - '0';
+        const double hz = std::array<int, 7>{0, 178, 30, 90, 120, 120, 75}[level] + 40;
+        const double k = 200.0 / 320.0;
+        const double top = std::clamp(hz - 140, 0.0, 192.0);
+        cairo_save(cr);
+        cairo_scale(cr, k, k);
+        PaintStrip(cr, level, 0, 720 / k, top, 320);
+        cairo_restore(cr);
+        return true;
+    }
+    if (path.rfind("LevelSelectGraphics/Preview", 0) == 0) {
+        const int level = name[7] - '0';
+        const char frame = name[8];
+        const double hz = std::array<int, 7>{0, 178, 30, 90, 120, 120, 75}[level] + 40;
+        cairo_save(cr);
+        RoundRect(cr, 3, 3, 74, 54, 6);
+        cairo_clip(cr);
+        cairo_scale(cr, 0.25, 0.25);
+        PaintStrip(cr, level, 260 * level, 320, std::clamp(hz - 120, 0.0, 272.0), 240);
+        cairo_restore(cr);
+        if (frame == 'c') {
+            RoundRect(cr, 3, 3, 74, 54, 6);
+            SetColor(cr, Hex(0x202124), 0.78);
+            cairo_fill(cr);
+            Padlock(cr, 40, 30, 22);
+        }
+        RoundRect(cr, 3, 3, 74, 54, 6);
+        SetColor(cr, frame == 'b' ? pal::kToxic : frame == 'c' ? pal::kLocked : pal::kRust);
+        cairo_set_line_width(cr, frame == 'b' ? 4 : 3);
+        cairo_stroke(cr);
+        Text(cr, std::to_string(level), 14, 52, 16, frame == 'c' ? Hex(0x8a8c90) : pal::kBone, Align::Centre,
+             Face::BoldItalic, 2.5);
+        if (frame != 'c') {
+            const double size = FitSize(cr, kAreaNames[level], 9, 52);
+            Text(cr, kAreaNames[level], 48, 15, size, pal::kBone, Align::Centre, Face::BoldItalic, 1.8);
+        }
+        return true;
+    }
+    if (name == "Arrow.png" && path.rfind("LevelSelectGraphics", 0) == 0) {
+        cairo_move_to(cr, 2, 2);
+        cairo_line_to(cr, 21, 2);
+        cairo_line_to(cr, 11.5, 9);
+        cairo_close_path(cr);
+        FillOutline(cr, pal::kToxic, 1.2);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace artgen
