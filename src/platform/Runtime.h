@@ -113,13 +113,19 @@ public:
     void AddLowMemoryListener(const std::string& name, std::function<void()> listener);
     void RemoveLowMemoryListener(const std::string& name);
 
-    /// Later phases of the touch go to this object wherever the finger is. nullptr releases.
+    /// Later phases of the touch go to this object (and to nothing else) wherever the finger is.
+    /// nullptr releases; a capture also ends with its touch and on a scene change.
     void SetFocus(DisplayObject* object);
     DisplayObject* Focus() const;
 
     /// Events from the backend (or a script). Only one finger is followed: while one is down, the
     /// events of other ids are ignored. Touches reach no scene while a transition runs or an
-    /// alert is open (the alert's own buttons excepted).
+    /// alert is open (the alert's own buttons excepted), and a touch in progress when either
+    /// begins is ignored to its end. Without a capture every phase goes top-down to the shown
+    /// objects (visible up to the stage; alpha does not matter) whose touchListener is set and
+    /// whose screen bounds hold the point, then to the screen-wide listeners, until one returns
+    /// true. An ended touch that lasted at most 350 ms and never strayed 10 points from its start
+    /// is then delivered as a tap the same way.
     void HandleTouch(TouchPhase phase, float x, float y, int id = 0);
     void HandleShake();
     void HandleLowMemory();
