@@ -88,6 +88,7 @@ protected:
     varibles& profile() { return services_->profile; }
     HeadlessBackend& backend() { return services_->backend; }
     Partical& particles() { return services_->particles; }
+    Services& services() { return *services_; }
 
     void Configure(const BattleSetup& s) {
         varibles& p = profile();

@@ -1,0 +1,324 @@
+// The end of a battle: the result arithmetic and its screen, the daily best and the cash it pays,
+// progress and completion ranks, the achievements, the defeat sequence and every way out.
+#include <algorithm>
+
+#include "BattleFixture.h"
+#include "battle/BattleEnd.h"
+#include "battle/Hud.h"
+
+namespace bm::battletest {
+namespace {
+
+// The scenes a battle leads to, as plain stand-ins.
+class Elsewhere : public Scene {
+public:
+    explicit Elsewhere(Runtime& rt) : rt_(rt) {}
+    GroupRef New() override { return rt_.NewGroup(nullptr); }
+
+private:
+    Runtime& rt_;
+};
+
+class EndTest : public BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        for (const char* name : {"mainmenu", "ComicPanel", "BattleSetup", "sceneLoad"}) {
+            rt().RegisterScene(name, [this] { return std::make_unique<Elsewhere>(rt()); });
+        }
+    }
+
+    Text* TextNamed(BattleState& b, const std::string& name) {
+        for (const ObjectRef& child : b.ResultLayer->Children())
+            if (child->name == name) return static_cast<Text*>(child.get());
+        return nullptr;
+    }
+    DisplayObject* InResult(BattleState& b, const std::string& name) {
+        for (const ObjectRef& child : b.ResultLayer->Children())
+            if (child->name == name) return child.get();
+        return nullptr;
+    }
+    void TapObject(DisplayObject& object) {
+        const Rect box = object.ScreenBounds();
+        Tap((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
+        rt().Tick();
+    }
+    void Settle() {
+        for (int i = 0; i < 300 && rt().IsTransitioning(); ++i) rt().Tick();
+    }
+    long TimesReported(long long id) {
+        const auto& reported = services().service.ReportedThisRun();
+        return std::count(reported.begin(), reported.end(), id);
+    }
+};
+
+struct NumberCase {
+    double value;
+    const char* shown;
+};
+
+TEST(ResultNumbers, RoundedDownAndPaddedToFiveDigits) {
+    const NumberCase cases[] = {{0, "00000"}, {50, "00050"}, {1234.99, "01234"}, {9999, "09999"},
+                                {10000, "10000"}, {123456, "123456"}};
+    for (const auto& c : cases) EXPECT_EQ(ResultNumber(c.value), c.shown) << c.value;
+    EXPECT_EQ(MultiplierLabel(1.0), "x1.0");
+    EXPECT_EQ(MultiplierLabel(15 * 0.1), "x1.5");
+    EXPECT_EQ(MultiplierLabel(3.0), "x3.0");
+}
+
+TEST(ResultNumbers, ResultAndRanks) {
+    EXPECT_DOUBLE_EQ(ResultOf(800, 34, 2, 1.5), 6300);
+    EXPECT_DOUBLE_EQ(ResultOf(0, 100, 3, 1.0), 15000);
+    EXPECT_EQ(CompletionRank(1), 1);
+    EXPECT_EQ(CompletionRank(34), 2);
+    EXPECT_EQ(CompletionRank(67), 3);
+    EXPECT_EQ(CompletionRank(100), 4);
+}
+
+TEST_F(EndTest, ANewDailyBestPaysTheImprovementAndShowsTheCountedResult) {
+    BattleSetup s;
+    s.difficulty = 34;
+    s.scoreMod = 15;
+    s.level = 2;
+    profile().SetDailyScoreArray(2, 5000);
+    BattleState& b = StartPlay(s);
+    ASSERT_EQ(b.DailyScoreMax, 5000);
+    b.BattleScore = 800;
+    b.Untouched = false;  // two merits: time and headshots
+    const int64_t cash = profile().GetPlayerCash();
+    const int64_t high = profile().GetPlayerHighScore();
+    Victory(b);
+    EXPECT_EQ(b.ResultScore, 6300);
+    EXPECT_EQ(profile().GetPlayerCash(), cash + 1300);
+    EXPECT_EQ(profile().GetPlayerHighScore(), high + 1300);
+    EXPECT_EQ(profile().GetDailyScoreArray(2), 6300);
+    EXPECT_EQ(profile().GetDailyTimeAwardArray(2), 1);
+    EXPECT_EQ(profile().GetDailySniperAwardArray(2), 1);
+    EXPECT_EQ(profile().GetDailyInvincibleAwardArray(2), 0);
+    EXPECT_EQ(profile().GetSelectedLevel(), 3);
+    EXPECT_GE(profile().GetHighestLevelUnlocked(), 3);
+
+    // Saved at once, before the count-up ends.
+    varibles reread(rt(), services().service);
+    reread.LoadGameData();
+    EXPECT_EQ(reread.GetPlayerCash(), cash + 1300);
+    EXPECT_EQ(reread.GetSelectedLevel(), 3);
+
+    ASSERT_NE(InResult(b, "ContinueButton"), nullptr);
+    EXPECT_FALSE(InResult(b, "ContinueButton")->visible);
+    Frames(120);
+    EXPECT_TRUE(InResult(b, "ContinueButton")->visible);
+    EXPECT_EQ(TextNamed(b, "ResultScore")->GetText(), "00800");
+    EXPECT_EQ(TextNamed(b, "ResultMerits")->GetText(), "00100");
+    EXPECT_EQ(TextNamed(b, "ResultMultiplier")->GetText(), "x1.5");
+    EXPECT_EQ(TextNamed(b, "ResultTotal")->GetText(), "06300");
+    EXPECT_EQ(TextNamed(b, "ResultPreviousBest")->GetText(), "05000");
+    EXPECT_EQ(TextNamed(b, "ResultCash")->GetText(), "01300");
+}
+
+TEST_F(EndTest, TheCountUpTakesAboutAHundredFrames) {
+    BattleState& b = StartPlay();
+    b.BattleScore = 1000;
+    Victory(b);
+    Frames(90);
+    EXPECT_FALSE(InResult(b, "ContinueButton")->visible);
+    EXPECT_NE(TextNamed(b, "ResultScore")->GetText(), "01000");
+    Frames(15);
+    EXPECT_TRUE(InResult(b, "ContinueButton")->visible);
+    EXPECT_EQ(TextNamed(b, "ResultScore")->GetText(), "01000");
+}
+
+TEST_F(EndTest, AResultBelowTodaysBestWritesNothingOfTheResult) {
+    BattleSetup s;
+    profile().SetDailyScoreArray(1, 300);
+    profile().SetDailyTimeAwardArray(1, 1);
+    BattleState& b = StartPlay(s);
+    b.BattleScore = 150;  // with three merits at difficulty 1: 150 + 150
+    b.BattleStartTime -= 30000;  // too slow for the time merit
+    b.Untouched = true;
+    const int64_t cash = profile().GetPlayerCash();
+    Victory(b);
+    EXPECT_EQ(b.ResultScore, 250);
+    EXPECT_EQ(profile().GetDailyTimeAwardArray(1), 1);
+    EXPECT_EQ(profile().GetDailyScoreArray(1), 300);
+    EXPECT_EQ(profile().GetPlayerCash(), cash);
+    EXPECT_EQ(profile().GetSelectedLevel(), 2) << "progress does not depend on the daily best";
+    EXPECT_EQ(TextNamed(b, "ResultCash")->GetText(), "00000");
+}
+
+TEST_F(EndTest, ResultEqualToTheBestIsANewBestThatPaysNothing) {
+    profile().SetDailyScoreArray(1, 250);
+    profile().SetDailyTimeAwardArray(1, 1);
+    BattleState& b = StartPlay();
+    b.BattleScore = 150;
+    b.BattleStartTime -= 30000;
+    const int64_t cash = profile().GetPlayerCash();
+    Victory(b);
+    ASSERT_EQ(b.ResultScore, 250);
+    EXPECT_EQ(profile().GetDailyTimeAwardArray(1), 0);
+    EXPECT_EQ(profile().GetDailySniperAwardArray(1), 1);
+    EXPECT_EQ(profile().GetPlayerCash(), cash);
+    EXPECT_EQ(TextNamed(b, "ResultCash")->GetText(), "00000");
+}
+
+TEST_F(EndTest, TheTimeMeritNeedsLessThanTwentyFiveSeconds) {
+    for (int64_t ms : {24999, 25000}) {
+        BattleState& b = StartPlay();
+        b.BattleStartTime = rt().NowMs() - ms;
+        b.PausedTime = 0;
+        Victory(b);
+        EXPECT_EQ(b.MeritTime, ms < 25000 ? 1 : 0) << ms;
+    }
+}
+
+TEST_F(EndTest, PausedTimeIsNotBattleTime) {
+    BattleState& b = StartPlay();
+    b.BattleStartTime = rt().NowMs() - 30000;
+    b.PausedTime = 10000;
+    Victory(b);
+    EXPECT_EQ(b.BattleTime, 20000);
+    EXPECT_EQ(b.MeritTime, 1);
+}
+
+struct ProgressCase {
+    int level, difficulty, highest, firstCompletion;
+    int wantHighest, wantSelected, wantCompletion;
+};
+
+class ProgressTest : public EndTest, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(ProgressTest, AVictoryUnlocksTheNextLevelOrRanksTheCompletion) {
+    const ProgressCase& c = GetParam();
+    profile().SetHighestLevelUnlocked(c.highest);
+    profile().SetFirstCompletion(c.firstCompletion);
+    BattleSetup s;
+    s.level = c.level;
+    s.difficulty = c.difficulty;
+    BattleState& b = StartPlay(s);
+    Victory(b);
+    EXPECT_EQ(profile().GetHighestLevelUnlocked(), c.wantHighest);
+    EXPECT_EQ(profile().GetSelectedLevel(), c.wantSelected);
+    EXPECT_EQ(profile().GetFirstCompletion(), c.wantCompletion);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ProgressTest,
+                         ::testing::Values(ProgressCase{1, 1, 1, 0, 2, 2, 0}, ProgressCase{4, 1, 5, 0, 5, 5, 0},
+                                           ProgressCase{5, 1, 5, 3, 5, 1, 3}, ProgressCase{5, 67, 5, 1, 5, 1, 3},
+                                           ProgressCase{5, 100, 5, 0, 5, 1, 4}));
+
+TEST_F(EndTest, GunsOnlyAndKnifeOnlyVictoriesReportTheirAchievements) {
+    {
+        BattleSetup s;
+        s.weapon = 6;
+        s.weaponLevels = {1, 0, 0, 0, 0, 1, 0};
+        BattleState& b = StartPlay(s);
+        ASSERT_EQ(b.StartingWeapon, 6);
+        Victory(b);
+        EXPECT_EQ(TimesReported(1038682LL), 1);
+    }
+    {
+        BattleSetup s;
+        s.difficulty = 100;
+        BattleState& b = StartPlay(s);
+        Victory(b);
+        EXPECT_EQ(TimesReported(1038712LL), 1);
+    }
+    {
+        BattleSetup s;
+        s.difficulty = 100;
+        BattleState& b = StartPlay(s);
+        b.StartingWeapon = 0;  // the player changed weapons
+        Victory(b);
+        EXPECT_EQ(TimesReported(1038712LL), 1);
+    }
+}
+
+TEST_F(EndTest, ABattleHasOneOutcome) {
+    BattleState& b = StartPlay();
+    b.BattleScore = 100;
+    const int64_t cash = profile().GetPlayerCash();
+    Victory(b);
+    const int64_t afterFirst = profile().GetPlayerCash();
+    EXPECT_GT(afterFirst, cash);
+    Victory(b);
+    Defeat(b);
+    EXPECT_EQ(profile().GetPlayerCash(), afterFirst);
+    EXPECT_FALSE(rt().HasFrameHandler("DefeatAnimation"));
+}
+
+TEST_F(EndTest, ContinueLeadsToTheClosingComicOnceAndSavesSupplies) {
+    BattleState& b = StartPlay();
+    b.Fuel = 40.2;
+    b.Ammo = 7;
+    Victory(b);
+    Frames(120);
+    DisplayObject& next = *InResult(b, "ContinueButton");
+    const Rect box = next.ScreenBounds();
+    TapObject(next);
+    Tap((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
+    Settle();
+    EXPECT_EQ(rt().CurrentSceneName(), "ComicPanel");
+    EXPECT_EQ(profile().GetComicFrame(), "ended");
+    varibles reread(rt(), services().service);
+    reread.LoadGameData();
+    EXPECT_EQ(reread.GetRemainingPlayerFuel(), 41);
+    EXPECT_EQ(reread.GetRemainingPlayerAmmo(), 7);
+}
+
+TEST_F(EndTest, DefeatFallsThenShowsGameOverWithReplayAndQuit) {
+    BattleSetup s;
+    s.blood = false;
+    BattleState& b = StartPlay(s);
+    b.PlayerLife = 0;
+    SetLifeBar(b);
+    ASSERT_TRUE(rt().HasFrameHandler("DefeatAnimation"));
+    EXPECT_FALSE(b.PauseButton->Enabled());
+    Frames(30);
+    EXPECT_LT(b.WorldGroup->rotation, 0);
+    Frames(40);
+    EXPECT_FALSE(rt().HasFrameHandler("DefeatAnimation"));
+    EXPECT_FALSE(rt().HasFrameHandler(kGameAnimation));
+    EXPECT_EQ(b.WorldGroup->NumChildren(), 0u);
+    EXPECT_FLOAT_EQ(b.GoreOverlay->alpha, 1.0f) << "the red overlay rises with blood off too";
+    ASSERT_NE(InResult(b, "GameOverText"), nullptr);
+    EXPECT_EQ(InResult(b, "ReplayButton"), nullptr) << "buttons come after the tweens";
+    rt().Tick();
+    for (int i = 0; i < 30; ++i) rt().Tick();
+    ASSERT_NE(InResult(b, "ReplayButton"), nullptr);
+    ASSERT_NE(InResult(b, "QuitButton"), nullptr);
+    EXPECT_NEAR(InResult(b, "GameOverZombie")->x, 360, 0.01);
+}
+
+TEST_F(EndTest, ReplayGoesThroughTheLoadingScreenToTheSetupOnce) {
+    BattleState& b = StartPlay();
+    b.Ammo = 3;
+    b.PlayerLife = 0;
+    SetLifeBar(b);
+    Frames(100);
+    DisplayObject& replay = *InResult(b, "ReplayButton");
+    const Rect box = replay.ScreenBounds();
+    Tap((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
+    Tap((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
+    rt().Tick();
+    Settle();
+    EXPECT_EQ(rt().CurrentSceneName(), "sceneLoad");
+    for (int i = 0; i < 4100 / 33 + 5; ++i) rt().Tick();
+    Settle();
+    EXPECT_EQ(rt().CurrentSceneName(), "BattleSetup");
+    EXPECT_EQ(profile().GetRemainingPlayerAmmo(), 3);
+}
+
+TEST_F(EndTest, QuitFromGameOverGoesToTheMainMenuAndStopsTheMusic) {
+    BattleState& b = StartPlay();
+    ASSERT_TRUE(rt().GetAudio().IsActive(2));
+    b.PlayerLife = 0;
+    SetLifeBar(b);
+    Frames(100);
+    TapObject(*InResult(b, "QuitButton"));
+    Settle();
+    EXPECT_EQ(rt().CurrentSceneName(), "mainmenu");
+    EXPECT_FALSE(rt().GetAudio().IsActive(2));
+}
+
+}  // namespace
+}  // namespace bm::battletest
