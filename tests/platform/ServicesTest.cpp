@@ -307,3 +307,48 @@ TEST(HeadlessText, BoldIsWiderAndLongerIsWider) {
 
 }  // namespace
 }  // namespace bm
+
+namespace bm {
+namespace {
+
+TEST(Masks, SetMaskTakesTheMasksNaturalSize) {
+    test::HeadlessRig rig;
+    WriteBytes(rig.assets.path + "/ParticleMask.png", PngHeader(64, 32));
+    auto g = rig.rt.NewGroup(&rig.rt.Stage());
+    EXPECT_EQ(g->GetMask(), nullptr);
+    rig.rt.SetMask(*g, "ParticleMask.png");
+    ASSERT_NE(g->GetMask(), nullptr);
+    EXPECT_GE(g->GetMask()->texture, 0);
+    EXPECT_FLOAT_EQ(g->GetMask()->width, 64);
+    EXPECT_FLOAT_EQ(g->GetMask()->height, 32);
+    g->ClearMask();
+    EXPECT_EQ(g->GetMask(), nullptr);
+    rig.rt.SetMask(*g, "NoMask.png");  // missing: kept by name, logged
+    ASSERT_NE(g->GetMask(), nullptr);
+    EXPECT_EQ(g->GetMask()->texture, -1);
+    EXPECT_FALSE(rig.hb.console.Lines().empty());
+}
+
+TEST(Runtime, PixelsPerPointAndLog) {
+    test::HeadlessRig rig;
+    EXPECT_DOUBLE_EQ(rig.rt.PixelsPerPoint(), 1.0);
+    rig.rt.SetPixelsPerPoint(2.13);
+    EXPECT_DOUBLE_EQ(rig.rt.PixelsPerPoint(), 2.13);
+    rig.rt.SetPixelsPerPoint(0);
+    EXPECT_DOUBLE_EQ(rig.rt.PixelsPerPoint(), 1.0);
+    rig.rt.Log("Settings loaded");
+    EXPECT_EQ(rig.hb.console.TakeNew().back(), "Settings loaded");
+}
+
+TEST(Alerts, WithoutButtonsItStillCloses) {
+    test::HeadlessRig rig;
+    int answer = 0;
+    rig.rt.ShowAlert("Note", "Nothing to choose", {}, [&](int b) { answer = b; });
+    ASSERT_NE(rig.rt.CurrentAlert(), nullptr);
+    EXPECT_EQ(rig.rt.CurrentAlert()->buttons.size(), 1u);
+    EXPECT_TRUE(rig.rt.AnswerAlert(1));
+    EXPECT_EQ(answer, 1);
+}
+
+}  // namespace
+}  // namespace bm
