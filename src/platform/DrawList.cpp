@@ -30,6 +30,10 @@ struct ActiveMask {
 
 // Masks nest rarely (a decal inside a decal layer); deeper ones than this are drawn unclipped.
 constexpr size_t kMaxMasks = 4;
+// A masked quad is cut into cells of about this many output pixels, at most this many a side: fine
+// enough for a soft, round edge, few enough for a handful of decals.
+constexpr float kMaskCellPixels = 6.0f;
+constexpr int kMaxMaskCells = 32;
 
 class Flattener {
 public:
@@ -175,7 +179,7 @@ private:
     void MaskedQuad(const std::array<Point, 4>& p, float u0, float v0, float u1, float v1, Rgba color) {
         const float ex = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
         const float ey = std::hypot(p[3].x - p[0].x, p[3].y - p[0].y);
-        const int n = std::clamp(static_cast<int>(std::ceil(std::max(ex, ey) / 12.0f)), 2, 16);
+        const int n = std::clamp(static_cast<int>(std::ceil(std::max(ex, ey) / kMaskCellPixels)), 2, kMaxMaskCells);
         const int base = static_cast<int>(out_.vertices.size());
         for (int j = 0; j <= n; ++j) {
             const float t = static_cast<float>(j) / n;
@@ -187,13 +191,22 @@ private:
                 out_.vertices.push_back({x, y, u0 + s * (u1 - u0), v0 + t * (v1 - v0), color.r, color.g, color.b, a});
             }
         }
+        // A row's upper triangles first, then its lower ones: SDL's software renderer turns two
+        // consecutive triangles that form an upright rectangle into a whole-pixel rectangle copy,
+        // which would leave seams between the cells of a screenshot.
         const int row = n + 1;
+        const auto& v = out_.vertices;
         for (int j = 0; j < n; ++j) {
-            for (int i = 0; i < n; ++i) {
-                const int tl = base + j * row + i, tr = tl + 1, bl = tl + row, br = bl + 1;
-                const auto& v = out_.vertices;
-                if (v[tl].a == 0 && v[tr].a == 0 && v[bl].a == 0 && v[br].a == 0) continue;
-                for (int k : {tl, tr, br, tl, br, bl}) out_.indices.push_back(k);
+            for (int half = 0; half < 2; ++half) {
+                for (int i = 0; i < n; ++i) {
+                    const int tl = base + j * row + i, tr = tl + 1, bl = tl + row, br = bl + 1;
+                    if (v[tl].a == 0 && v[tr].a == 0 && v[bl].a == 0 && v[br].a == 0) continue;
+                    if (half == 0) {
+                        for (int k : {tl, tr, br}) out_.indices.push_back(k);
+                    } else {
+                        for (int k : {tl, br, bl}) out_.indices.push_back(k);
+                    }
+                }
             }
         }
     }
