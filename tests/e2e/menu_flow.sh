@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Boots on a fresh documents folder: the splash, the menu after 5000 ms with both files written,
-# then each menu button opens its screen and the menu comes back without restarting its music.
+# then each menu button opens its screen, whose Back button returns to the menu with its music on.
 set -euo pipefail
 BUILD="$1"; SRC="$2"
 PYTHONPATH="$SRC/tests/e2e" python3 - "$BUILD" <<'PY'
@@ -38,11 +38,14 @@ for image, target in buttons:
     check(sim.dump()["transitioning"], "%s slides over the menu" % target)
     state = sim.settle()
     check(state["scene"] == target, "%s leads to %s, got %s" % (image, target, state["scene"]))
-    sim.send("goto mainmenu")
+    # Every screen the menu opens has its own way back; the Shop's follows CurrentScreen "Main".
+    back = [i["file"] for i in state["images"] if i["file"].startswith("Interface/BackButton")]
+    check(back, "%s shows a Back button: %s" % (target, [i["file"] for i in state["images"]]))
+    sim.tap_image(state, back[0])
     state = sim.settle()
-    check(state["scene"] == "mainmenu", "back at the menu")
-    if state["audio"]["channels"]["1"]["state"] == "playing":
-        check(state["audio"]["channels"]["1"]["file"] == "Sound/MainMenu.mp3", "menu music kept")
+    check(state["scene"] == "mainmenu", "Back on %s returns to the menu, got %s" % (target, state["scene"]))
+    check(state["audio"]["channels"]["1"] == {"file": "Sound/MainMenu.mp3", "state": "playing"},
+          "menu music still on after %s: %s" % (target, state["audio"]["channels"]["1"]))
 
 # The service button opens the dashboard over the menu, which stays.
 sim.tap_image(state, "Interface/GameServiceLogo.png")
@@ -50,6 +53,22 @@ sim.send("frames 10")
 state = sim.dump()
 check(state["scene"] == "mainmenu" and not state["transitioning"], "the dashboard changes no scene")
 check("Sound/Fade.mp3" in state["audio"]["played"], "the fade sound plays")
+check("ACHIEVEMENTS" in state["texts"], "the achievements page shows: %s" % state["texts"][:5])
+# The menu under the open dashboard takes no touches; the dashboard's own button closes it.
+campaign = sim.image(state, "Interface/CampaignButton.png")
+sim.send("tap %.2f %.2f" % ((campaign["x1"] + campaign["x2"]) / 2, (campaign["y1"] + campaign["y2"]) / 2), "frames 10")
+state = sim.dump()
+check(state["scene"] == "mainmenu" and not state["transitioning"], "Campaign is out of reach under the dashboard")
+close = [i for i in state["images"] if i["file"].startswith("Interface/BackButton")]
+check(close, "the dashboard has a close button")
+x, y = (close[-1]["x1"] + close[-1]["x2"]) / 2, (close[-1]["y1"] + close[-1]["y2"]) / 2
+sim.send("tap %.2f %.2f" % (x, y), "frames 10")
+state = sim.dump()
+check("ACHIEVEMENTS" not in state["texts"], "the dashboard closes")
+check(state["scene"] == "mainmenu" and not state["transitioning"], "closing changes no scene")
+sim.tap_image(state, "Interface/CampaignButton.png")
+state = sim.settle()
+check(state["scene"] == "LevelSelection", "the menu works again once the dashboard is closed")
 
 status, out, err = sim.finish()
 check(status == 0, "quit ends with 0, got %d: %s" % (status, err[-2000:]))
