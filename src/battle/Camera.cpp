@@ -1,6 +1,8 @@
 #include "battle/Camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "battle/Handlers.h"
 #include "battle/gameplay.h"
@@ -8,18 +10,28 @@
 namespace bm {
 namespace {
 
+// Names kept as strings: an effect that ends inside a frame then frees nothing and allocates nothing.
+const std::string& PanName() {
+    static const std::string name = kPanCameraAnimation;
+    return name;
+}
+const std::string& ShakeName() {
+    static const std::string name = kShakeCameraAnimation;
+    return name;
+}
+
 int WorldX(const BattleState& b) { return static_cast<int>(std::lround(b.WorldGroup->x)); }
 void SetWorldX(BattleState& b, int x) { b.WorldGroup->x = static_cast<float>(x); }
 
-void RegisterPan(BattleState& b) { b.rt.AddFrameHandler(kPanCameraAnimation, Guarded(b, PanCameraAnimation)); }
+void RegisterPan(BattleState& b) { b.rt.AddFrameHandler(PanName(), Guarded(b, PanCameraAnimation)); }
 void RegisterShake(BattleState& b) {
-    b.rt.AddFrameHandler(kShakeCameraAnimation, Guarded(b, ShakeCameraAnimation));
+    b.rt.AddFrameHandler(ShakeName(), Guarded(b, ShakeCameraAnimation));
 }
 
 void EndShake(BattleState& b) {
     b.CameraMode = "false";
     b.CameraShake.state = 4;
-    b.rt.RemoveFrameHandler(kShakeCameraAnimation);
+    b.rt.RemoveFrameHandler(ShakeName());
 }
 
 // One frame of the wobble; the rotation only ever takes whole or half degrees, so it meets 0 exactly.
@@ -182,7 +194,7 @@ void PanCamera(BattleState& b, int target) {
 void PanCameraAnimation(BattleState& b) {
     if (StepPan(b)) {
         b.CameraMode = "false";
-        b.rt.RemoveFrameHandler(kPanCameraAnimation);
+        b.rt.RemoveFrameHandler(PanName());
     }
 }
 
@@ -226,9 +238,9 @@ void ShakeCameraAnimation(BattleState& b) {
 
 void StopCameraEffect(BattleState& b) {
     if (b.CameraMode == "Pan") {
-        b.rt.RemoveFrameHandler(kPanCameraAnimation);
+        b.rt.RemoveFrameHandler(PanName());
     } else if (b.CameraMode == "Shake") {
-        b.rt.RemoveFrameHandler(kShakeCameraAnimation);
+        b.rt.RemoveFrameHandler(ShakeName());
     }
 }
 

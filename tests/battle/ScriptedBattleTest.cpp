@@ -4,6 +4,8 @@
 #include "BattleFixture.h"
 #include "ScriptedPlayer.h"
 
+#include <cstdio>
+
 namespace bm::battletest {
 namespace {
 
@@ -19,6 +21,7 @@ BattleSetup StrongPlayer() {
 TEST_F(BattleTest, AScriptedPlayerClearsEveryWaveOfLevelOne) {
     BattleState& b = StartPlay(StrongPlayer());
     const BattleRun run = PlayBattle(rt(), b, 30 * 60 * 20, false);
+    std::printf("scripted battle: %d frames, %d kills\n", run.frames, b.EnemiesKilled);
     EXPECT_TRUE(run.won) << "frames " << run.frames << " life " << b.PlayerLife << " phase " << b.WavePhase
                          << " presets left " << b.CameraPresets.size();
     EXPECT_EQ(b.EnemiesSpawned, b.EnemiesKilled);

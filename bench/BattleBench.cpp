@@ -1,0 +1,273 @@
+// Battle speed: one frame of play with a crowded field, a whole scripted battle headless, and the
+// allocations and image loads a steady frame makes (none are allowed once the rigs are loaded).
+//
+// Allocations are counted by a replaced global operator new: a relaxed counter, the same for every
+// benchmark of this binary, read only by the battle benchmarks.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <unistd.h>
+
+#include "../tests/battle/ScriptedPlayer.h"
+#include "app/Game.h"
+#include "app/Scenes.h"
+#include "app/preloader.h"
+#include "audio/AudioSystem.h"
+#include "battle/Camera.h"
+#include "battle/enemies/Enemy.h"
+#include "battle/gameplay.h"
+#include "effects/Partical.h"
+#include "platform/Runtime.h"
+#include "platform/headless/Headless.h"
+#include "profile/varibles.h"
+#include "services/GameService.h"
+
+namespace {
+std::atomic<uint64_t> gAllocations{0};
+std::atomic<int64_t> gLive{0};  // blocks allocated and not yet freed
+}  // namespace
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    gLive.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept {
+    if (p) gLive.fetch_sub(1, std::memory_order_relaxed);
+    std::free(p);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace bm {
+namespace {
+
+/// Counts every image the battle asks the store for.
+class CountingImages : public ImageStore {
+public:
+    explicit CountingImages(ImageStore& inner) : inner_(inner) {}
+    ImageInfo Find(const std::string& file) override {
+        ++finds;
+        return inner_.Find(file);
+    }
+    const AlphaMap* Alpha(int texture) override { return inner_.Alpha(texture); }
+    void ReleaseUnused() override { inner_.ReleaseUnused(); }
+    uint64_t finds = 0;
+
+private:
+    ImageStore& inner_;
+};
+
+struct World {
+    explicit World(const std::string& docs)
+        : backend(docs, BM_ASSETS_DIR),
+          images(backend.images),
+          rt(Wrapped()),
+          service(rt),
+          profile(rt, service),
+          audio(rt, profile),
+          particles(rt),
+          loader(rt),
+          game{rt, profile, audio, particles, service, loader} {
+        rt.RegisterScene("gameplay", [this] { return MakeGameplay(game); });
+    }
+    Backend Wrapped() {
+        Backend b = backend.Get();
+        b.images = &images;
+        return b;
+    }
+    /// Level 1 with a strong player; returns the battle once play has begun.
+    BattleState& StartPlay(int weapon = 4, int level = 10) {
+        profile.SetSelectedLevel(1);
+        profile.SetDifficulty(1);
+        profile.SetSelectedWeapon(weapon);
+        profile.SetWeaponsLevelArray(weapon, level);
+        profile.SetPlayerArmor(1000);
+        profile.SetRemainingPlayerAmmo(20);
+        profile.SetRemainingPlayerFuel(100);
+        profile.SetSoundOn(true);
+        profile.SetMusicOn(true);
+        backend.device.SetToday({2026, 12, 23});
+        rt.GotoScene("gameplay", Transition::None);
+        BattleState* b = BattleOf(rt.CurrentScene());
+        while (b->GameState == "Intro") rt.Tick();
+        return *b;
+    }
+
+    HeadlessBackend backend;
+    CountingImages images;
+    Runtime rt;
+    GameService service;
+    varibles profile;
+    AudioSystem audio;
+    Partical particles;
+    preloader loader;
+    Game game;
+};
+
+std::string TempDocs(const char* tag) {
+    auto dir = std::filesystem::temp_directory_path() / (std::string("bm-bench-") + tag + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+void MakeDecals(BattleState& b, int count) {
+    for (int i = 0; i < count; ++i) {
+        b.game.particles.CreateDecal(b.DecalLayer.get(), "ParticleGraphics/GunShot.png", 1, 60 + 19 * i, 120 + 7 * i, 1,
+                                     20, 0, 40, 8, 0.1, true, false, 100, 100);
+    }
+}
+
+// The busiest field of play: 40 zombies of every kind in use across the depth of the street,
+// 10 death splashes, 20 gunshot marks, a camera effect running. The wave is "full" (the quota is
+// reached) so the scheduler spawns nothing more while they are alive.
+void FillField(BattleState& b) {
+    b.EnemyLayer->Clear();
+    const char* kinds[] = {"Basic", "Stalker", "Tank"};
+    for (int i = 0; i < 40; ++i) {
+        auto e = NewEnemy(b, kinds[i % 3]);
+        e->SetPosition(30.0f + 11.0f * i, 190.0f + 2.5f * i);
+        e->Action = "Walking";
+        e->SetScale = std::min(e->DepthScale(), e->SizeModifier);
+        e->ApplyScale();
+        b.EnemyLayer->Add(e);
+    }
+    for (int i = 0; i < 10; ++i) {
+        auto splash = std::make_shared<DeathSplash>();
+        splash->SetPosition(40.0f + 40 * i, 220);
+        b.rt.NewImage(splash.get(), "ParticleGraphics/BloodRemains.png", 206, 206);
+        b.rt.NewImage(splash.get(), "ParticleGraphics/BloodSpatter.png", 213, 213);
+        b.EnemyLayer->Add(splash);
+    }
+    b.EnemiesSpawned = 40;
+    b.EnemiesKilled = 0;
+    b.SpawnQuota = 40;
+    b.WavePhase = 1;
+    MakeDecals(b, 20);
+}
+
+// Keeps the crowded field crowded: life topped up, a camera effect always running, the marks
+// renewed as they fade (the hit marks recycle their groups and images).
+void KeepBusy(BattleState& b, int frame) {
+    b.PlayerLife = 100;
+    if (b.CameraMode == "false") ShakeCamera(b, 6, 2, 2);
+    if (frame % 14 == 0) {
+        b.game.particles.ClearAllParticles();
+        MakeDecals(b, 20);
+    }
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+    World w(TempDocs("frame"));
+    BattleState& b = w.StartPlay();
+    FillField(b);
+    int frame = 0;
+    // Warm up: every buffer reaches its steady size, the zombies reach the front line.
+    for (; frame < 600; ++frame) {
+        KeepBusy(b, frame);
+        w.rt.Tick();
+    }
+    uint64_t frames = 0;
+    double tickUs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        KeepBusy(b, frame++);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        w.rt.Tick();
+        tickUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        ++frames;
+    }
+    size_t zombies = 0, bodies = 0;
+    for (const auto& child : b.EnemyLayer->Children()) {
+        if (auto* e = dynamic_cast<Enemy*>(child.get()); e && e->IsActive()) ++zombies;
+        if (dynamic_cast<DeathSplash*>(child.get())) ++bodies;
+    }
+    state.counters["zombies"] = static_cast<double>(zombies);
+    state.counters["splashes"] = static_cast<double>(bodies);
+    state.counters["decals"] = static_cast<double>(w.particles.Decals().size());
+    // Share of the 33.3 ms tick that one such frame takes (target: at most 1 %).
+    state.counters["pct_of_tick"] = tickUs / static_cast<double>(frames) / 33333.3 * 100.0;
+}
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
+
+// The same crowded field, the frames measured one by one (the marks fade and are not renewed):
+// allocations inside a frame, blocks still held after the frames, images asked for. Sound is off
+// here because the headless audio backend keeps a log of every effect played.
+void BM_BattleFrameAllocations(benchmark::State& state) {
+    World w(TempDocs("alloc"));
+    BattleState& b = w.StartPlay();
+    w.profile.SetSoundOn(false);
+    FillField(b);
+    for (int frame = 0; frame < 600; ++frame) {
+        KeepBusy(b, frame);
+        w.rt.Tick();
+    }
+    uint64_t allocs = 0, finds = 0, frames = 0, framesAllocating = 0, effectEnds = 0;
+    const int64_t liveBefore = gLive.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.PlayerLife = 100;
+        if (b.CameraMode == "false") ShakeCamera(b, 6, 2, 2);
+        const uint64_t a0 = gAllocations.load(std::memory_order_relaxed);
+        const uint64_t f0 = w.images.finds;
+        const std::string mode = b.CameraMode;
+        state.ResumeTiming();
+        w.rt.Tick();
+        state.PauseTiming();
+        effectEnds += (mode != b.CameraMode) ? 1 : 0;
+        const uint64_t made = gAllocations.load(std::memory_order_relaxed) - a0;
+        allocs += made;
+        framesAllocating += made > 0 ? 1 : 0;
+        finds += w.images.finds - f0;
+        ++frames;
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
+    state.counters["live_growth"] = static_cast<double>(gLive.load(std::memory_order_relaxed) - liveBefore);
+    state.counters["image_finds"] = static_cast<double>(finds);
+    state.counters["effect_ends"] = static_cast<double>(effectEnds);
+}
+BENCHMARK(BM_BattleFrameAllocations)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// Level 1 from the first frame of play to victory, played by the scripted player.
+void BM_WholeBattle(benchmark::State& state) {
+    double simulatedMs = 0, wallMs = 0;
+    int wins = 0, runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<World>(TempDocs("whole"));
+        BattleState& b = w->StartPlay();
+        const int64_t startMs = w->rt.NowMs();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        const battletest::BattleRun run = battletest::PlayBattle(w->rt, b, 30 * 60 * 30, false);
+        const auto t1 = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        simulatedMs += static_cast<double>(w->rt.NowMs() - startMs);
+        wallMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        wins += run.won ? 1 : 0;
+        ++runs;
+        w.reset();
+        state.ResumeTiming();
+    }
+    state.counters["won"] = static_cast<double>(wins) / runs;
+    state.counters["battle_s"] = simulatedMs / runs / 1000.0;
+    state.counters["x_realtime"] = wallMs > 0 ? simulatedMs / wallMs : 0;
+}
+BENCHMARK(BM_WholeBattle)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace bm
