@@ -176,9 +176,9 @@ private:
         preview_->SetPosition(kPreviewX, kPreviewY);
         preview_->rotation = kPreviewRotation;
 
-        levelLine_ = menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 16, kLinesX, kLevelLineY, 0);
-        damageLine_ = menus::NewMenuLabel(game_, root_.get(), "", menus::kPlainFace, 13, kLinesX, kDamageLineY, 0);
-        thirdLine_ = menus::NewMenuLabel(game_, root_.get(), "", menus::kPlainFace, 13, kLinesX, kThirdLineY, 0);
+        levelLine_ = menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 15, kLinesX, kLevelLineY, 0);
+        damageLine_ = menus::NewMenuLabel(game_, root_.get(), "", menus::kPlainFace, 12, kLinesX, kDamageLineY, 0);
+        thirdLine_ = menus::NewMenuLabel(game_, root_.get(), "", menus::kPlainFace, 12, kLinesX, kThirdLineY, 0);
         ShowWeapon();
 
         auto left = menus::NewMenuButton(game_, root_.get(), "SetupGraphics/Arrow.png", "SetupGraphics/ArrowPressed.png",
@@ -221,7 +221,8 @@ private:
         const float y = kRowTopY + kRowSpacing * static_cast<float>(index);
         rt_.NewImage(root_.get(), icon, 60, 48)->SetPosition(kIconX, y);
         Row row;
-        row.count = menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 13, kCountX, y, 0, kBlack);
+        row.count = menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 11, kCountRightX, y + kCountDropY, 1,
+                                        kBlack);
         row.gauge = menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 13, kGaugeRightX, y, 1);
         auto button = menus::NewMenuButton(game_, root_.get(), "SetupGraphics/Button.png",
                                            "SetupGraphics/ButtonPressed.png", kRowButtonX, y, std::move(action));

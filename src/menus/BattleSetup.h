@@ -11,18 +11,20 @@ inline constexpr int kWeaponCount = 7;
 inline constexpr int kTankFull = 100;
 inline constexpr int kMagazineFull = 20;
 
-/// Where the screen puts things, in logical points (centres unless said otherwise), so the
-/// background's art can put its plates under them.
+/// Where the screen puts things, in logical points (centres unless said otherwise), matched to
+/// the background's art: the supplies panel on the left (x 14..234), the weapon panel on the right
+/// (x 246..466), both y 45..245.
 namespace layout {
-/// The weapon panel on the left: the preview turned 30 degrees between the two arrows, then the
-/// three lines, left-aligned at kLinesX.
-inline constexpr float kPreviewX = 130, kPreviewY = 120, kPreviewRotation = 30;
-inline constexpr float kArrowLeftX = 24, kArrowRightX = 236, kArrowY = 120;
-inline constexpr float kLinesX = 24, kLevelLineY = 212, kDamageLineY = 234, kThirdLineY = 254;
-/// The supply rows on the right, health, fuel, ammunition from the top: icon, count (black, left
-/// edge at kCountX), gauge (white, right edge at kGaugeRightX) and the row's button.
-inline constexpr float kRowTopY = 80, kRowSpacing = 56;
-inline constexpr float kIconX = 296, kCountX = 332, kGaugeRightX = 402, kRowButtonX = 442;
+/// The weapon preview turned 30 degrees between the two arrows, then the three lines,
+/// left-aligned at kLinesX.
+inline constexpr float kPreviewX = 356, kPreviewY = 130, kPreviewRotation = 30;
+inline constexpr float kArrowLeftX = 264, kArrowRightX = 448, kArrowY = 130;
+inline constexpr float kLinesX = 262, kLevelLineY = 204, kDamageLineY = 222, kThirdLineY = 238;
+/// The supply rows, health, fuel, ammunition from the top: the icon, the count in black on the
+/// icon's light corner (right edge at kCountRightX), the gauge in white (right edge at
+/// kGaugeRightX) and the row's button.
+inline constexpr float kRowTopY = 92, kRowSpacing = 54;
+inline constexpr float kIconX = 56, kCountRightX = 82, kCountDropY = 15, kGaugeRightX = 156, kRowButtonX = 196;
 inline constexpr float kBackX = 52, kBackY = 24;
 inline constexpr float kShopX = 292, kShopY = 290;
 inline constexpr float kPlayX = 414, kPlayY = 290;

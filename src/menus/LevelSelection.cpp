@@ -62,7 +62,8 @@ public:
         rt_.NewImage(root_.get(), "LevelSelectGraphics/LevelSelectMenuBG.png", 480, 360)->SetPosition(240, 160);
         BuildMerits();
         areaName_ = menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 20, kAreaNameX, kAreaNameY);
-        dailyScore_ = menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 18, kDailyScoreX, kDailyScoreY);
+        dailyScore_ =
+            menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 18, kDailyScoreX, kDailyScoreY, 0);
 
         back_ = menus::NewMenuButton(game_, root_.get(), "Interface/BackButtonLarge2.png",
                                      "Interface/BackButtonLarge2Pressed.png", kBackX, kBackY, [this] { Leave(false); });
