@@ -294,6 +294,22 @@ TEST(HitMarkControl, TheHandlerGoesWithTheModule) {
     rt.Tick();
 }
 
+TEST(HitMarkControl, LayerGoneFirstLeavesNothingDangling) {
+    World w;
+    w.particles.ResumeParticles();
+    for (int i = 0; i < 3; ++i) w.Shot();
+    w.Ticks(2);
+    w.layer->RemoveSelf();
+    w.layer.reset();
+    w.Ticks(3);  // decals whose layer is gone still run out without harm
+    w.particles.ClearAllParticles();
+    GroupRef fresh = w.rt.NewGroup(&w.rt.Stage());
+    Decal& d = w.particles.CreateDecal(fresh.get(), kGunShot, 1, 5, 5, 1, 20, 0, 40, 8, 0.1, true, false, 100, 100);
+    EXPECT_EQ(d.Parent(), fresh.get());
+    w.Ticks(1);
+    EXPECT_EQ(d.NumChildren(), 1u);
+}
+
 // ---- steady state
 
 TEST(HitMarkSteadyState, ARunningFrameAllocatesNothingOnceWarm) {
