@@ -254,6 +254,29 @@ TEST_F(EnemyTest, LineOfFireClosesAndOpens) {
     EXPECT_EQ(thrower->Action, "AltAttack");
 }
 
+// Wherever its attack cycle stood when the line closed, the Thrower walks on.
+TEST_F(EnemyTest, ThrowerWalksAgainFromAnyPointOfItsCycle) {
+    for (int at : {1, 2, 3}) {
+        SCOPED_TRACE(at);
+        layer().Clear();
+        b().PlayerLife = 0;
+        auto thrower = Place("Thrower", 240, 200, "AltAttack");
+        thrower->Position = at;
+        thrower->NextPosition = at;
+        thrower->MoveRate = 10;
+        thrower->PosTimer = 10;
+        auto other = Place("Basic", 250, 240, "Walking");
+        other->PosTimer = 0;
+        other->MoveRate = 1000;
+        const float y0 = thrower->y;
+        Frames(1);
+        EXPECT_EQ(thrower->Action, "Walking");
+        Frames(4 * 10 + 3);
+        EXPECT_GT(thrower->y, y0);
+        EXPECT_TRUE(ObjectsOf<ThrownObject>().empty());
+    }
+}
+
 TEST_F(EnemyTest, LineOfFireWindowIsHorizontal) {
     auto thrower = Place("Thrower", 240, 200, "Walking");
     auto aside = Place("Basic", 400, 240, "Walking");

@@ -180,6 +180,7 @@ struct TapCase {
     bool cancelled;
     bool tap;
 };
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.what; }
 
 class TapRecognition : public ::testing::TestWithParam<TapCase> {};
 

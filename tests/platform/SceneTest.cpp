@@ -87,6 +87,7 @@ struct TransitionCase {
     float oldAlpha, newAlpha;
     bool slides;
 };
+void PrintTo(const TransitionCase& c, std::ostream* os) { *os << TransitionName(c.how); }
 
 class Transitions : public ::testing::TestWithParam<TransitionCase> {};
 

@@ -18,6 +18,7 @@ struct VariantCase {
     const char* file;
     int scale;
 };
+void PrintTo(const VariantCase& c, std::ostream* os) { *os << c.ppp << " " << c.base; }
 
 class Variants : public ::testing::TestWithParam<VariantCase> {};
 

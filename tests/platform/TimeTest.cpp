@@ -48,6 +48,7 @@ struct TimerCase {
     double ms;
     int firesAtTick;
 };
+void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.ms << " ms"; }
 
 class TimerDue : public ::testing::TestWithParam<TimerCase> {};
 
@@ -152,6 +153,7 @@ struct EaseCase {
     Ease ease;
     float atHalf;
 };
+void PrintTo(const EaseCase& c, std::ostream* os) { *os << "ease " << static_cast<int>(c.ease); }
 
 class TweenEase : public ::testing::TestWithParam<EaseCase> {};
 

@@ -57,6 +57,7 @@ struct SizeCase {
     std::optional<float> w, h, pw, ph;
     float defaultW, defaultH, pressedW, pressedH;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.what; }
 
 class ButtonSizes : public ::testing::TestWithParam<SizeCase> {};
 

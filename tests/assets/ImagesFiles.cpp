@@ -1,0 +1,104 @@
+// The generated images: every file the manifest names exists at 1x, "@2" and "@3", in the format
+// its extension says, at 1, 2 and 3 times its logical size; and the generator gives the same bytes
+// on every run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include <unistd.h>
+
+#include "ImagesCommon.h"
+#include "battle/enemies/RigData.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using imagetest::Dim;
+using imagetest::ReadDim;
+
+std::optional<std::pair<int, int>> RigSize(const std::string& path) {
+    for (const bm::rig::KindRig& kind : bm::rig::Kinds()) {
+        for (const auto& part : kind.frames) {
+            for (int f = 0; f < kind.frameCount; ++f) {
+                if (part[f].file == path) return std::pair{part[f].width, part[f].height};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(ImageFiles, ManifestListsImagesOnce) {
+    const auto rows = imagetest::ManifestImages();
+    ASSERT_GT(rows.size(), 350u);
+    std::set<std::string> seen;
+    for (const auto& r : rows) EXPECT_TRUE(seen.insert(r.path).second) << r.path << " listed twice";
+}
+
+TEST(ImageFiles, EveryImageAtEveryScaleWithItsSize) {
+    int checked = 0;
+    for (const auto& row : imagetest::ManifestImages()) {
+        const std::string expectedFormat = row.path.substr(row.path.size() - 3) == "jpg" ? "jpg" : "png";
+        const Dim base = ReadDim(std::string(BM_ASSETS_DIR) + "/" + row.path);
+        ASSERT_EQ(base.format, expectedFormat) << row.path << " missing or not a " << expectedFormat;
+        // The logical size: the manifest's, the rig table's for enemy parts, else the 1x file's.
+        double lw = base.w, lh = base.h;
+        if (row.width) {
+            lw = *row.width;
+            lh = *row.height;
+        } else if (auto rig = RigSize(row.path)) {
+            lw = rig->first;
+            lh = rig->second;
+        }
+        for (int s = 1; s <= 3; ++s) {
+            const std::string file = std::string(BM_ASSETS_DIR) + "/" + imagetest::Variant(row.path, s);
+            const Dim d = ReadDim(file);
+            EXPECT_EQ(d.format, expectedFormat) << file;
+            EXPECT_EQ(d.w, imagetest::Pixels(lw, s)) << file;
+            EXPECT_EQ(d.h, imagetest::Pixels(lh, s)) << file;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 1000);
+}
+
+TEST(ImageFiles, HalfPointSizesRoundUp) {
+    // The stamina marker is 42.5 points wide: 43, 85 and 128 pixels.
+    EXPECT_EQ(imagetest::Pixels(42.5, 1), 43);
+    EXPECT_EQ(imagetest::Pixels(42.5, 2), 85);
+    EXPECT_EQ(imagetest::Pixels(42.5, 3), 128);
+    const Dim d = ReadDim(std::string(BM_ASSETS_DIR) + "/HUDGraphics/HUDStaminaOverlayBar@3.png");
+    EXPECT_EQ(d.w, 128);
+}
+
+TEST(ImageFiles, SameBytesOnEveryRun) {
+    // A slice of the set drawn again into a fresh folder matches the build's files exactly.
+    const fs::path tool = fs::path(BM_BUILD_DIR) / "artgen";
+    ASSERT_TRUE(fs::exists(tool));
+    char tmpl[] = "/tmp/bm-art-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path out = tmpl;
+    for (const char* only : {"EnemyGraphics/Tank", "Stage3BGb", "Tip5", "HUDGraphics/Quit"}) {
+        const std::string cmd = tool.string() + " --out " + out.string() + " --manifest " + BM_MANIFEST + " --only " +
+                                only + " --threads 2";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    int compared = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(out)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path rel = fs::relative(entry.path(), out);
+        std::ifstream a(entry.path(), std::ios::binary), b(fs::path(BM_ASSETS_DIR) / rel, std::ios::binary);
+        const std::string fresh((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+        const std::string built((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(!fresh.empty() && fresh == built) << rel;
+        ++compared;
+    }
+    EXPECT_GT(compared, 50);
+    fs::remove_all(out);
+}
+
+}  // namespace
