@@ -110,12 +110,12 @@ private:
         preview_->SetPosition(105, 130);
         description_ = movieclip::newAnim(rt, panel, descriptions);
         description_->name = "Description";
-        description_->SetPosition(345, 120);
+        description_->SetPosition(345, 125);
 
         cash_ = Label(panel, kBold, 14, 470, 16, 1.0f, kBlack);
-        name_ = Label(panel, kBold, 16, 200, 60, 0.0f, kBlack);
-        level_ = Label(panel, kPlain, 11, 200, 78, 0.0f, kBlack);
-        price_ = Label(panel, kBold, 14, 200, 222, 0.0f, kWhite);
+        name_ = Label(panel, kBold, 16, 200, 50, 0.0f, kBlack);
+        level_ = Label(panel, kPlain, 11, 200, 68, 0.0f, kBlack);
+        price_ = Label(panel, kBold, 14, 200, 226, 0.0f, kWhite);
 
         // Two stat rows: label, empty bar, the fill, and the frame over both.
         for (int row = 0; row < 2; ++row) {
@@ -153,9 +153,9 @@ private:
 
         rt.NewImage(panel, "ShopGraphics/scroll.png", 95, 16)->SetPosition(240, 244);
 
-        buy_ = Button(panel, "Interface/BuyButton.png", "Interface/BuyButtonPressed.png", 410, 218, [this] { Purchase(); });
+        buy_ = Button(panel, "Interface/BuyButton.png", "Interface/BuyButtonPressed.png", 415, 226, [this] { Purchase(); });
         buy_->name = "BuyButton";
-        upgrade_ = Button(panel, "Interface/UpgradeButton.png", "Interface/UpgradeButtonPressed.png", 410, 218,
+        upgrade_ = Button(panel, "Interface/UpgradeButton.png", "Interface/UpgradeButtonPressed.png", 415, 226,
                           [this] { Purchase(); });
         upgrade_->name = "UpgradeButton";
 
@@ -178,7 +178,9 @@ private:
         // The backdrop swallows touches so nothing under the box reacts; the back button stays on top.
         boxBackdrop_->touchListener = [](const TouchEvent&) { return true; };
         rt.NewImage(box_.get(), "ShopGraphics/PurchaseBox.png", 301, 301)->SetPosition(240, 160);
-        for (int i = 0; i < 4; ++i) boxLines_[i] = Label(box_.get(), kBold, 14, 240, 75 + 32.0f * i, 0.5f, kWhite);
+        // Name, price, cash left and the action, the middle two beside the box's own labels.
+        static constexpr float kLineY[4] = {78, 123, 164, 204};
+        for (int i = 0; i < 4; ++i) boxLines_[i] = Label(box_.get(), kBold, 14, 250, kLineY[i], 0.5f, kWhite);
         cancel_ = Button(box_.get(), "ShopGraphics/CancelText.png", "ShopGraphics/CancelTextPressed.png", 170, 250, [this] {
             game_.audio.PlayFadeSFX();
             CloseBox();
@@ -396,7 +398,7 @@ private:
         upgrade_->Enable();
     }
 
-    static constexpr float kBarLabelX = 240, kBarX = 330, kBarRow1 = 170, kBarRow2 = 192;
+    static constexpr float kBarLabelX = 240, kBarX = 330, kBarRow1 = 178, kBarRow2 = 198;
 
     Game& game_;
     GroupRef root_, strip_, box_;
