@@ -18,6 +18,8 @@ struct RuleCase {
     Ids expected;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.what; }
+
 class AchievementRules : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(AchievementRules, ReportsExactlyTheseIds) {
@@ -222,6 +224,8 @@ struct DayCase {
     LocalDate lastReset, today;
     bool resets;
 };
+
+void PrintTo(const DayCase& c, std::ostream* os) { *os << c.what; }
 
 class DailyResetTable : public ::testing::TestWithParam<DayCase> {};
 

@@ -93,6 +93,8 @@ struct SettingsCase {
     const char* savedBack;
 };
 
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << '"' << c.content << '"'; }
+
 class SettingsReader : public ::testing::TestWithParam<SettingsCase> {};
 
 TEST_P(SettingsReader, ReadsWordsAndWritesAllFour) {
@@ -263,6 +265,8 @@ struct MendCase {
     const char* mention;                            // part of the console line, empty: no mending line
     std::function<bool(const varibles&)> holds;
 };
+
+void PrintTo(const MendCase& c, std::ostream* os) { *os << c.what; }
 
 class GameDataMendTable : public ::testing::TestWithParam<MendCase> {};
 

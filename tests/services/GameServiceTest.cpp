@@ -167,6 +167,8 @@ struct BadConfig {
     const char* named;
 };
 
+void PrintTo(const BadConfig& c, std::ostream* os) { *os << c.what; }
+
 class GameServiceBadConfig : public ::testing::TestWithParam<BadConfig> {};
 
 TEST_P(GameServiceBadConfig, FallsBackToLocalAndNamesTheSetting) {
