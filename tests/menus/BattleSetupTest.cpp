@@ -157,6 +157,17 @@ TEST_F(BattleSetupTest, RifleAndShotgunLinesOnScreen) {
               (std::vector<std::string>{"LVL: 99 SHOTGUN", "DAMAGE   : 1308 pts.", "SPLASH    : 24 pts."}));
 }
 
+TEST_F(BattleSetupTest, AWeaponInHandThatIsNotOwnedGivesWayToTheFirstOwned) {
+    Own({1, 0, 0, 0, 0, 3, 0});
+    profile().SetSelectedWeapon(4);  // only a hand-edited save gets here
+    Enter("BattleSetup");
+    EXPECT_EQ(profile().GetSelectedWeapon(), 1);
+    EXPECT_EQ(SavedAt(16), 1);
+    EXPECT_EQ(WeaponLines()[0], "LVL: 1 KNIFE");
+    TapNamed("NextWeaponButton");
+    EXPECT_EQ(WeaponLines()[0], "LVL: 3 SHOTGUN");
+}
+
 TEST_F(BattleSetupTest, ReloadFillsTheMagazineFromOnePack) {
     profile().SetRemainingPlayerAmmo(7);
     profile().SetPlayerAmmo(3);

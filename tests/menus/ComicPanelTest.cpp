@@ -141,5 +141,17 @@ TEST_F(ComicPanelTest, ClosingComicMovesOnByItself) {
     EXPECT_EQ(rt().CurrentSceneName(), "LevelSelection");
 }
 
+TEST_F(ComicPanelTest, AComicLeftFromOutsideLeavesNoTimerBehind) {
+    const int64_t built = EnterComic(1, "begin");
+    RunUntil(built, 1000);
+    rt().GotoScene("LevelSelection", Transition::None);
+    Tick();
+    RunUntil(built, 12000);
+    EXPECT_EQ(rt().CurrentSceneName(), "LevelSelection");
+    EXPECT_EQ(Count(TakePlayed(), kFade), 0);
+    TouchAndRelease();
+    EXPECT_EQ(rt().CurrentSceneName(), "LevelSelection");
+}
+
 }  // namespace
 }  // namespace bm::testing

@@ -314,6 +314,25 @@ TEST_F(LevelSelectionTest, EnterAreaStoresTheChoiceNamesTheOpeningComicAndGoesTo
     EXPECT_EQ(rt().CurrentSceneName(), "BattleSetup");
 }
 
+TEST_F(LevelSelectionTest, AreaSixFromASaveShowsItsPreviewButNoTile) {
+    profile().SetHighestLevelUnlocked(5);
+    profile().SetSelectedLevel(6);
+    Enter("LevelSelection");
+    EXPECT_TRUE(ShowsText("FOREST")) << TextsJoined();
+    EXPECT_TRUE(Shows("Interface/Level6Preview.png"));
+    for (int level = 1; level <= 5; ++level) EXPECT_EQ(Tile(level).CurrentFrame(), 1) << level;
+    float x = 0, y = 0;
+    TileCentre(1, x, y);
+    TapAt(x, y);
+    EXPECT_TRUE(ShowsText("DOWNTOWN"));
+
+    // A level no area has (a damaged save) reads as the first area.
+    profile().SetSelectedLevel(9);
+    Enter("LevelSelection");
+    EXPECT_TRUE(ShowsText("DOWNTOWN")) << TextsJoined();
+    EXPECT_EQ(Tile(1).CurrentFrame(), 2);
+}
+
 TEST_F(LevelSelectionTest, PreviewPansOutAndBackEveryEightSeconds) {
     rt().GotoScene("LevelSelection", Transition::None);
     DisplayObject* preview = Named("Preview");
