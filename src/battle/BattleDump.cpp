@@ -94,6 +94,12 @@ nlohmann::json DumpBattle(const Scene* scene) {
                                                         {"alpha", b.GoreOverlay->alpha},
                                                         {"xScale", b.GoreOverlay->xScale}}
                                       : nlohmann::json(nullptr)},
+        {"MeritTime", b.MeritTime},
+        {"MeritHeadshots", b.MeritHeadshots},
+        {"MeritNoHealing", b.MeritNoHealing},
+        {"ResultScore", b.ResultScore},
+        {"BattleOver", b.BattleOver},
+        {"Paused", b.Paused},
         {"WorldGroup", Transform(b.WorldGroup.get())},
     };
     return j;

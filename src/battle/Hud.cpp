@@ -22,6 +22,8 @@ constexpr float kIconX = 30, kIconY = 26;       // weapon icon and the show-item
 constexpr float kBarsLeft = 92;                 // left edge of the life bar
 constexpr float kLifeY = 14;
 constexpr float kUsageLeft = 120, kUsageY = 37; // left edge of the usage bars
+constexpr float kArmorX = 396;                  // armour box, right of the life bar
+constexpr float kScoreRight = 432;              // score, right of the usage bar
 constexpr float kItemSpacing = 61, kItemSize = 46;
 
 ImageRef Place(BattleState& b, Group* parent, const std::string& file, float w, float h, float x, float y,
@@ -87,7 +89,7 @@ void BuildHud(BattleState& b) {
     Group* panel = b.HudPanel.get();
 
     b.BarFrame = Place(b, panel, "HUDGraphics/HUDUnderBars.png", 268, 45, kBarsLeft - 2, 25, 0);
-    b.ArmorBox = Place(b, panel, "HUDGraphics/ArmorBG.png", 70, 22, 398, 40);
+    b.ArmorBox = Place(b, panel, "HUDGraphics/ArmorBG.png", 70, 22, kArmorX, kLifeY);
     b.LifeBar = Place(b, panel, "HUDGraphics/HUDLifeBar.jpg", 264, 20, kBarsLeft, kLifeY, 0);
     b.HealthIcon = Place(b, panel, "HUDGraphics/HealthIcon.png", 35, 51, kBarsLeft - 20, 22);
     b.StaminaBar = Place(b, panel, "HUDGraphics/HUDStaminaBar.png", 170, 16, kUsageLeft, kUsageY, 0);
@@ -107,10 +109,12 @@ void BuildHud(BattleState& b) {
     pause.onRelease = Guarded(b, [](BattleState& s, const TouchEvent&) { PauseF(s); });
     b.PauseButton = ui::newButton(rt, b.HudLayer.get(), pause);
 
-    b.ScoreText = ui::NewLabel(rt, panel, ScoreLabel(0), "Helvetica-BoldOblique", 55);
-    b.ScoreText->SetPosition(398, 16);
-    b.ArmorText = ui::NewLabel(rt, panel, std::to_string(b.Armor), "Helvetica-BoldOblique", 46);
-    b.ArmorText->SetPosition(398, 40);
+    // Drawn at 55 and 46, shown at half scale.
+    b.ScoreText = ui::NewLabel(rt, panel, ScoreLabel(0), "Helvetica-BoldOblique", 55 / 2.0f);
+    b.ScoreText->anchorX = 1;
+    b.ScoreText->SetPosition(kScoreRight, kUsageY);
+    b.ArmorText = ui::NewLabel(rt, panel, std::to_string(b.Armor), "Helvetica-BoldOblique", 46 / 2.0f);
+    b.ArmorText->SetPosition(kArmorX + 14, kLifeY);
 
     std::vector<std::string> icons;
     for (int i = 1; i <= varibles::GetWeaponsLevelSize(); ++i) {
