@@ -83,6 +83,8 @@ TEST(Timers, CancelledTimerNeverFiresEvenFromAnotherTimerInTheSameTick) {
     second = rig.rt.After(20, [&] { ++fired; });
     TimerId third = rig.rt.After(50, [&] { ++fired; });
     rig.rt.CancelTimer(third);
+    TimerId self = 0;
+    self = rig.rt.After(30, [&] { rig.rt.CancelTimer(self); });  // cancelling itself while it runs
     rig.Ticks(10);
     EXPECT_EQ(fired, 0);
 }
