@@ -36,10 +36,11 @@ private:
     Backend backend_;
     // Declared first so it goes last: every service keeps a reference to it.
     std::unique_ptr<Runtime> runtime_;
+    // The rest in the order Start makes them, so they go in the reverse order.
     std::unique_ptr<preloader> loader_;
+    std::unique_ptr<GameService> service_;
     std::unique_ptr<varibles> profile_;
     std::unique_ptr<AudioSystem> audio_;
-    std::unique_ptr<GameService> service_;
     std::unique_ptr<Partical> particles_;
     std::unique_ptr<Game> game_;
 };
