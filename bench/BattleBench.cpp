@@ -35,20 +35,25 @@ std::atomic<uint64_t> gAllocations{0};
 std::atomic<int64_t> gLive{0};  // blocks allocated and not yet freed
 }  // namespace
 
-void* operator new(std::size_t size) {
+namespace {
+void* Take(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     gLive.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept {
+void Give(void* p) noexcept {
     if (p) gLive.fetch_sub(1, std::memory_order_relaxed);
     std::free(p);
 }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+}  // namespace
+
+void* operator new(std::size_t size) { return Take(size); }
+void* operator new[](std::size_t size) { return Take(size); }
+void operator delete(void* p) noexcept { Give(p); }
+void operator delete[](void* p) noexcept { Give(p); }
+void operator delete(void* p, std::size_t) noexcept { Give(p); }
+void operator delete[](void* p, std::size_t) noexcept { Give(p); }
 
 namespace bm {
 namespace {

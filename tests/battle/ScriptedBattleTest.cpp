@@ -37,9 +37,14 @@ TEST_F(BattleTest, TheSameDateAndScriptGiveTheSameBattle) {
     const BattleRun second = PlayBattle(rt(), StartPlay(StrongPlayer()), 3000);
     EXPECT_EQ(first.frames, second.frames);
     EXPECT_EQ(first.hash, second.hash);
+    TearDown();
+    SetUp();
+    BattleSetup otherDay = StrongPlayer();
+    otherDay.date = {2026, 12, 24};
+    EXPECT_NE(PlayBattle(rt(), StartPlay(otherDay), 3000).hash, first.hash);
     // The hash holds the order of every random draw and rule of a battle: a change to them shows
     // here. Update it only for a change that is meant.
-    EXPECT_EQ(first.hash, 6790615973325908611ull) << std::hex << first.hash;
+    EXPECT_EQ(first.hash, 13510796729068085995ull) << std::hex << first.hash;
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 // the benchmark can play with it too.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
-#include "battle/BattleDump.h"
 #include "battle/BattleState.h"
 #include "battle/enemies/Enemy.h"
 #include "platform/Runtime.h"
@@ -77,6 +77,34 @@ inline uint64_t Fnv1a(const std::string& text, uint64_t hash = 14695981039346656
     return hash;
 }
 
+/// The rule-bearing state of a battle as text: the shared counters, the camera, and every object
+/// of EnemyLayer with its record. Independent of what the harness dump happens to show.
+inline std::string BattleFingerprint(const BattleState& b) {
+    std::string out;
+    char line[512];
+    std::snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d %.9g %d %.9g %.9g %d %d %d %s %.6f %.6f %.6f|",
+                  b.BattleScore, b.EnemiesSpawned, b.EnemiesKilled, b.WavePhase, b.SpawnTimer, b.SpawnQuota,
+                  b.CameraOffset, b.SpawnPointIndex, b.PlayerLife, b.Armor, b.Stamina, b.Fuel, b.Ammo, b.HeadshotKills,
+                  static_cast<int>(b.CameraPresets.size()), b.CameraMode.c_str(), b.WorldGroup->x, b.WorldGroup->y,
+                  b.WorldGroup->rotation);
+    out += line;
+    for (int lane : b.FreeLanes) out += std::to_string(lane) + ",";
+    for (const auto& child : b.EnemyLayer->Children()) {
+        const auto* object = dynamic_cast<const LayerObject*>(child.get());
+        if (!object) continue;
+        std::snprintf(line, sizeof line, "|%s %.4f %.4f", object->Type.c_str(), child->x, child->y);
+        out += line;
+        if (const auto* e = dynamic_cast<const Enemy*>(object)) {
+            std::snprintf(line, sizeof line, " %s %s %.6g %d %d %d %d %.6f %d%d%d%d", e->Name.c_str(),
+                          e->Action.c_str(), e->Life, e->Position, e->NextPosition, e->PosTimer, e->AttackTimer,
+                          e->SetScale, e->LeftUpperArmAttached, e->RightUpperArmAttached, e->LeftLowerArmAttached,
+                          e->RightLowerArmAttached);
+            out += line;
+        }
+    }
+    return out;
+}
+
 /// How a scripted battle went.
 struct BattleRun {
     int frames = 0;
@@ -85,8 +113,8 @@ struct BattleRun {
     uint64_t hash = 0;
 };
 
-/// Plays the battle now on screen until it is won, lost, or maxFrames have run; hashes the battle
-/// and enemy dumps every 30 frames and at the end.
+/// Plays the battle now on screen until it is won, lost, or maxFrames have run; hashes the
+/// battle's fingerprint every 30 frames and at the end.
 inline BattleRun PlayBattle(Runtime& rt, BattleState& b, int maxFrames, bool hash = true) {
     ScriptedPlayer player(rt);
     BattleRun run;
@@ -95,17 +123,11 @@ inline BattleRun PlayBattle(Runtime& rt, BattleState& b, int maxFrames, bool has
         if (b.GameState == "Gameplay" && !rt.HasFrameHandler("GameAnimation")) break;
         player.Act(b);
         rt.Tick();
-        if (hash && run.frames % 30 == 0) {
-            run.hash = Fnv1a(DumpBattle(rt.CurrentScene()).dump(), run.hash);
-            run.hash = Fnv1a(DumpEnemies(rt.CurrentScene()).dump(), run.hash);
-        }
+        if (hash && run.frames % 30 == 0) run.hash = Fnv1a(BattleFingerprint(b), run.hash);
     }
     run.won = b.PlayerLife > 0 && b.CameraPresets.empty() && b.WavePhase == 2;
     run.lost = b.PlayerLife <= 0;
-    if (hash) {
-        run.hash = Fnv1a(DumpBattle(rt.CurrentScene()).dump(), run.hash);
-        run.hash = Fnv1a(DumpEnemies(rt.CurrentScene()).dump(), run.hash);
-    }
+    if (hash) run.hash = Fnv1a(BattleFingerprint(b), run.hash);
     return run;
 }
 
