@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -195,16 +196,22 @@ BENCHMARK(SceneGraph)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTi
 BENCHMARK(BareGeometry)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FlattenOnly)->Arg(10)->Unit(benchmark::kMicrosecond);
 
-/// Keeps the mean time of every run so the ratio can be printed at the end.
+/// Keeps the time of every repetition so the ratio of medians can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration) times[r.run_name.str()].push_back(r.GetAdjustedRealTime());
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    double Median(const std::string& name) {
+        std::vector<double>& v = times[name];
+        if (v.empty()) return 0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+    std::map<std::string, std::vector<double>> times;
 };
 
 void ReexecUnderXvfb(int argc, char** argv) {
@@ -223,6 +230,19 @@ void ReexecUnderXvfb(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     ReexecUnderXvfb(argc, argv);
+    // The two drawing paths share a busy machine's GPU emulation: repeat, interleaved, and compare medians.
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitions = false;
+    for (char* a : args) repetitions = repetitions || std::string(a).rfind("--benchmark_repetitions", 0) == 0;
+    std::string reps = "--benchmark_repetitions=5", interleave = "--benchmark_enable_random_interleaving=true";
+    if (!repetitions) {
+        args.push_back(reps.data());
+        args.push_back(interleave.data());
+    }
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
+    argc = count;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     gTarget = OpenTarget();
@@ -230,11 +250,11 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* arg : {"10", "1"}) {
-        const std::string scene = std::string("SceneGraph/") + arg + "/real_time";
-        const std::string bare = std::string("BareGeometry/") + arg + "/real_time";
-        if (reporter.times.count(scene) && reporter.times.count(bare) && reporter.times[bare] > 0) {
+        const double scene = reporter.Median(std::string("SceneGraph/") + arg + "/real_time");
+        const double bare = reporter.Median(std::string("BareGeometry/") + arg + "/real_time");
+        if (scene > 0 && bare > 0) {
             std::printf("scene graph / bare geometry, texture runs of %s: %.2f / %.2f ms = %.3fx (target <= 1.3x)\n", arg,
-                        reporter.times[scene], reporter.times[bare], reporter.times[scene] / reporter.times[bare]);
+                        scene, bare, scene / bare);
         }
     }
     gTarget->drawer.reset();
