@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -67,14 +68,31 @@ TEST_P(StagePanels, TouchingEdgesMatch) {
 }
 
 TEST_P(StagePanels, PanelsDifferFromEachOther) {
-    // Seams that match because every panel is the same picture would be no stage at all.
+    // Seams that match because every panel is the same picture would be no stage at all: some
+    // 32-point blocks of the visible rows must look clearly different between panels a and c.
     const int level = GetParam();
     Surface a = Load("BGGraphics/Stage" + std::to_string(level) + "BGa.jpg");
     Surface c = Load("BGGraphics/Stage" + std::to_string(level) + "BGc.jpg");
     ASSERT_TRUE(a && c);
-    double diff = 0;
-    for (int x = 0; x < 512; x += 16) diff += ColumnDifference(a.get(), x, c.get(), x);
-    EXPECT_GT(diff / 32, 4.0) << "level " << level;
+    int different = 0, blocks = 0;
+    for (int by = 40; by < 360; by += 32) {
+        for (int bx = 0; bx < 512; bx += 32) {
+            double d = 0;
+            for (int shift : {0, 8, 16}) {
+                double ma = 0, mc = 0;
+                for (int y = by; y < by + 32; y += 2) {
+                    for (int x = bx; x < bx + 32; x += 2) {
+                        ma += (Pixel(a.get(), x, y) >> shift) & 0xff;
+                        mc += (Pixel(c.get(), x, y) >> shift) & 0xff;
+                    }
+                }
+                d += std::abs(ma - mc) / 256.0;
+            }
+            different += d > 20 ? 1 : 0;
+            ++blocks;
+        }
+    }
+    EXPECT_GT(different, blocks / 20) << "level " << level << ": " << different << " of " << blocks << " blocks differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, StagePanels, ::testing::Range(1, 7));

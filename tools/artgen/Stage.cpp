@@ -443,6 +443,107 @@ void Sewer(const Strip& s) {
             cairo_stroke(cr);
         });
     }
+    // A plank bridge over the channel and floating junk.
+    Wrapped(s, 900, 60, [&](double cx) {
+        for (double px = -50; px < 50; px += 12) {
+            cairo_rectangle(cr, cx + px, hz + 86, 11, 126);
+            FillOutline(cr, Hex(0x4a3a26), 1.4);
+            cairo_new_path(cr);
+        }
+        SetColor(cr, Hex(0x2a2016));
+        cairo_rectangle(cr, cx - 54, hz + 110, 108, 5);
+        cairo_rectangle(cr, cx - 54, hz + 180, 108, 5);
+        cairo_fill(cr);
+    });
+    Rng junk = Rng::For("sewer-junk");
+    for (int i = 0; i < 6; ++i) {
+        const double x = junk.Uniform(0, kLoop);
+        const double y = junk.Uniform(hz + 120, hz + 190);
+        Wrapped(s, x, 20, [&](double cx) {
+            cairo_save(cr);
+            cairo_translate(cr, cx, y);
+            cairo_scale(cr, 1, 0.5);
+            cairo_arc(cr, 0, 0, 12, 0, 2 * M_PI);
+            cairo_restore(cr);
+            FillOutline(cr, i % 2 ? Hex(0x6a4a20) : Hex(0x3a5a6a), 1.4);
+            cairo_new_path(cr);
+        });
+    }
+    // Outflow pipe pouring into the channel.
+    Wrapped(s, 1400, 60, [&](double cx) {
+        cairo_rectangle(cr, cx - 18, hz + 96, 36, 104);
+        cairo_pattern_t* p = cairo_pattern_create_linear(cx - 18, 0, cx + 18, 0);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0.45, 0.55, 0.35, 0.2);
+        cairo_pattern_add_color_stop_rgba(p, 0.5, 0.6, 0.7, 0.45, 0.55);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0.45, 0.55, 0.35, 0.2);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        cairo_arc(cr, cx, hz + 40, 34, 0, 2 * M_PI);
+        FillOutline(cr, Hex(0x3b4034), 3);
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, hz + 40, 24, 0, 2 * M_PI);
+        SetColor(cr, Hex(0x080a07));
+        cairo_fill(cr);
+        cairo_move_to(cr, cx - 20, hz + 50);
+        cairo_line_to(cr, cx + 20, hz + 50);
+        cairo_line_to(cr, cx + 18, hz + 96);
+        cairo_line_to(cr, cx - 18, hz + 96);
+        cairo_close_path(cr);
+        SetColor(cr, Hex(0x8aa070), 0.5);
+        cairo_fill(cr);
+    });
+    // Brick pillars holding up the vault, each a little different.
+    for (int i = 0; i < 4; ++i) {
+        const double px = 100 + i * 512;
+        Wrapped(s, px, 40, [&](double cx) {
+            cairo_move_to(cr, cx - 22, hz + 92);
+            cairo_line_to(cr, cx - 18, -10);
+            cairo_line_to(cr, cx + 18, -10);
+            cairo_line_to(cr, cx + 22, hz + 92);
+            cairo_close_path(cr);
+            VerticalGradient(cr, 0, Hex(0x343a2c), hz + 92, Hex(0x4a5040));
+            cairo_fill_preserve(cr);
+            SetColor(cr, pal::kInk);
+            cairo_set_line_width(cr, 1.6);
+            cairo_stroke(cr);
+            SetColor(cr, Hex(0x1e2219), 0.8);
+            cairo_set_line_width(cr, 0.8);
+            for (double by = 0; by < hz + 92; by += 9) {
+                cairo_move_to(cr, cx - 20, by);
+                cairo_line_to(cr, cx + 20, by);
+            }
+            cairo_stroke(cr);
+            if (i == 0) {  // a rusty ladder
+                SetColor(cr, pal::kRust);
+                cairo_set_line_width(cr, 2);
+                cairo_move_to(cr, cx - 8, 0);
+                cairo_line_to(cr, cx - 8, hz + 90);
+                cairo_move_to(cr, cx + 8, 0);
+                cairo_line_to(cr, cx + 8, hz + 90);
+                for (double ry = 6; ry < hz + 90; ry += 10) {
+                    cairo_move_to(cr, cx - 8, ry);
+                    cairo_line_to(cr, cx + 8, ry);
+                }
+                cairo_stroke(cr);
+            } else if (i == 1) {  // a warning plate
+                cairo_rectangle(cr, cx - 16, hz + 30, 32, 18);
+                FillOutline(cr, Hex(0xb8a030), 1.4);
+                cairo_new_path(cr);
+                Text(cr, "ZONE 4", cx, hz + 43, 7.5, pal::kInk, Align::Centre, Face::Bold);
+            } else if (i == 2) {  // slime running down
+                SetColor(cr, Hex(0x7a9a40), 0.6);
+                cairo_set_line_width(cr, 4);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                cairo_move_to(cr, cx + 6, 10);
+                cairo_line_to(cr, cx + 9, hz + 88);
+                cairo_stroke(cr);
+            } else {  // a handprint in blood
+                Rng h = Rng::For("hand");
+                Splat(cr, h, cx, hz + 50, 7, pal::kBlood, 0.9);
+            }
+        });
+    }
     BloodPools(s, 5, 10);
     Fog(s, hz + 140, 60, Hex(0x5d7a4a), 0.18);
 }
@@ -531,6 +632,54 @@ void Rooftop(const Strip& s) {
             cairo_new_path(cr);
         });
     }
+    // A dead neon sign on its frame, and a billboard.
+    Wrapped(s, 420, 120, [&](double cx) {
+        SetColor(cr, Hex(0x121418));
+        cairo_set_line_width(cr, 2);
+        for (double lx = -100; lx <= 100; lx += 25) {
+            cairo_move_to(cr, cx + lx, hz - 16);
+            cairo_line_to(cr, cx + lx, hz - 60);
+        }
+        cairo_move_to(cr, cx - 104, hz - 60);
+        cairo_line_to(cr, cx + 104, hz - 60);
+        cairo_stroke(cr);
+        Glow(cr, cx, hz - 86, 110, Hex(0xc04060), 0.14);
+        Text(cr, "HOTEL CARVER", cx, hz - 66, 26, Hex(0x6a2a3a), Align::Centre, Face::Bold, 2.5, Hex(0xd05a78));
+    });
+    Wrapped(s, 1700, 110, [&](double cx) {
+        SetColor(cr, Hex(0x15171b));
+        cairo_rectangle(cr, cx - 70, hz - 20, 5, 20);
+        cairo_rectangle(cr, cx + 65, hz - 20, 5, 20);
+        cairo_fill(cr);
+        cairo_rectangle(cr, cx - 90, hz - 96, 180, 76);
+        FillOutline(cr, Hex(0xc8c0a8), 3, Hex(0x15171b));
+        cairo_new_path(cr);
+        SetColor(cr, pal::kBloodBright);
+        cairo_rectangle(cr, cx - 84, hz - 90, 168, 22);
+        cairo_fill(cr);
+        Text(cr, "EVACUATE", cx, hz - 73, 18, pal::kBone, Align::Centre, Face::BoldItalic);
+        Text(cr, "HELICOPTER AT THE MILL - DAWN", cx, hz - 50, 9.5, pal::kInk, Align::Centre, Face::Bold);
+        Rng g = Rng::For("billboard");
+        Splat(cr, g, cx + 50, hz - 40, 10, pal::kBlood, 0.85);
+    });
+    // Skylights and puddles on the roof.
+    for (double sx : {700.0, 1500.0}) {
+        Wrapped(s, sx, 60, [&](double cx) {
+            cairo_move_to(cr, cx - 40, hz + 110);
+            cairo_line_to(cr, cx - 30, hz + 70);
+            cairo_line_to(cr, cx + 30, hz + 70);
+            cairo_line_to(cr, cx + 40, hz + 110);
+            cairo_close_path(cr);
+            FillOutline(cr, Hex(0x2c3a4e), 2, Hex(0x5a5d62));
+            cairo_new_path(cr);
+            SetColor(cr, Hex(0x5a5d62));
+            cairo_set_line_width(cr, 1.5);
+            cairo_move_to(cr, cx, hz + 70);
+            cairo_line_to(cr, cx, hz + 110);
+            cairo_stroke(cr);
+            Glow(cr, cx, hz + 90, 40, Hex(0x9ab0d0), 0.12);
+        });
+    }
     BloodPools(s, 7, 12);
     Fog(s, hz - 10, 30, Hex(0x5b5d78), 0.3);
 }
@@ -597,6 +746,54 @@ void Junkyard(const Strip& s) {
             }
         });
     }
+    // A container, a dead bus and the yard office.
+    Wrapped(s, 300, 90, [&](double cx) {
+        cairo_rectangle(cr, cx - 80, hz - 66, 160, 70);
+        FillOutline(cr, Hex(0x2f5a66), 1.8);
+        cairo_new_path(cr);
+        SetColor(cr, Hex(0x1f3e46));
+        cairo_set_line_width(cr, 2);
+        for (double rx = -72; rx < 80; rx += 8) {
+            cairo_move_to(cr, cx + rx, hz - 62);
+            cairo_line_to(cr, cx + rx, hz);
+        }
+        cairo_stroke(cr);
+        Text(cr, "KETTLE", cx, hz - 30, 16, Hex(0xc8c0a8), Align::Centre, Face::Bold, 0);
+    });
+    Wrapped(s, 1200, 110, [&](double cx) {
+        RoundRect(cr, cx - 100, hz - 58, 200, 54, 10);
+        FillOutline(cr, Hex(0x9a7a2a), 1.8);
+        cairo_new_path(cr);
+        for (double wx = -88; wx < 80; wx += 28) {
+            cairo_rectangle(cr, cx + wx, hz - 50, 22, 18);
+            FillOutline(cr, Hex(0x15171c), 1.2);
+            cairo_new_path(cr);
+        }
+        for (double wx : {-60.0, 60.0}) {
+            SetColor(cr, pal::kInk);
+            cairo_arc(cr, cx + wx, hz - 2, 12, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+    });
+    Wrapped(s, 1760, 70, [&](double cx) {
+        cairo_rectangle(cr, cx - 50, hz - 52, 100, 56);
+        FillOutline(cr, Hex(0x4a4036), 1.8);
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx - 58, hz - 50);
+        cairo_line_to(cr, cx, hz - 74);
+        cairo_line_to(cr, cx + 58, hz - 50);
+        cairo_close_path(cr);
+        FillOutline(cr, Hex(0x33302c), 1.8);
+        cairo_new_path(cr);
+        Glow(cr, cx - 20, hz - 30, 30, pal::kSodium, 0.35);
+        cairo_rectangle(cr, cx - 32, hz - 40, 24, 18);
+        FillOutline(cr, Hex(0xa8843e), 1.2);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, cx + 10, hz - 36, 20, 40);
+        FillOutline(cr, Hex(0x221d18), 1.2);
+        cairo_new_path(cr);
+        Text(cr, "OFFICE", cx, hz - 56, 10, pal::kBone, Align::Centre, Face::Bold, 1.5);
+    });
     // Chain-link fence with posts.
     SetColor(cr, Hex(0x6f6f6a), 0.35);
     cairo_set_line_width(cr, 0.6);
@@ -654,6 +851,20 @@ void Junkyard(const Strip& s) {
             SetColor(cr, Hex(0x0c0d12), 0.7);
             cairo_fill(cr);
             cairo_restore(cr);
+        });
+    }
+    // Tyre stacks in the yard.
+    for (double tx : {560.0, 1530.0}) {
+        Wrapped(s, tx, 30, [&](double cx) {
+            for (int t = 0; t < 4; ++t) {
+                cairo_save(cr);
+                cairo_translate(cr, cx, hz + 40 - t * 9);
+                cairo_scale(cr, 1, 0.42);
+                cairo_arc(cr, 0, 0, 20, 0, 2 * M_PI);
+                cairo_restore(cr);
+                FillOutline(cr, Hex(0x161616), 1.4, Hex(0x3a3a3a));
+                cairo_new_path(cr);
+            }
         });
     }
     BloodPools(s, 9, 12);
@@ -863,6 +1074,87 @@ void Forest(const Strip& s) {
             cairo_stroke(cr);
         });
     }
+    // The downed helicopter, smoking, and a fallen log across the path.
+    Wrapped(s, 520, 120, [&](double cx) {
+        const double y = hz + 20;
+        Glow(cr, cx + 10, y - 20, 80, Hex(0xd06a20), 0.22);
+        for (int i = 0; i < 6; ++i) {
+            Glow(cr, cx + 20 + i * 10, y - 40 - i * 30, 26 + i * 6, Hex(0x4a4a50), 0.4);
+        }
+        cairo_save(cr);
+        cairo_translate(cr, cx, y);
+        cairo_rotate(cr, 0.25);
+        cairo_save(cr);
+        cairo_scale(cr, 1.7, 1);
+        cairo_arc(cr, 0, 0, 24, 0, 2 * M_PI);
+        cairo_restore(cr);
+        FillOutline(cr, Hex(0x2e3a30), 2);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, 36, -6, 60, 9);
+        FillOutline(cr, Hex(0x2e3a30), 2);
+        cairo_new_path(cr);
+        SetColor(cr, Hex(0x1a1c1e));
+        cairo_set_line_width(cr, 3);
+        cairo_move_to(cr, -60, -32);
+        cairo_line_to(cr, 30, -24);
+        cairo_move_to(cr, 0, -24);
+        cairo_line_to(cr, 10, -60);
+        cairo_stroke(cr);
+        SetColor(cr, Hex(0x6a8aa0), 0.6);
+        cairo_arc(cr, -20, -4, 9, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    });
+    Wrapped(s, 1300, 90, [&](double cx) {
+        RoundRect(cr, cx - 80, hz + 30, 160, 18, 9);
+        FillOutline(cr, Hex(0x3a2c1e), 1.8);
+        cairo_new_path(cr);
+        cairo_save(cr);
+        cairo_translate(cr, cx + 78, hz + 39);
+        cairo_scale(cr, 0.5, 1);
+        cairo_arc(cr, 0, 0, 9, 0, 2 * M_PI);
+        cairo_restore(cr);
+        FillOutline(cr, Hex(0x6a5238), 1.2);
+        cairo_new_path(cr);
+    });
+    // A road sign and a split-rail fence.
+    Wrapped(s, 240, 120, [&](double cx) {
+        SetColor(cr, Hex(0x3a2c1e));
+        cairo_rectangle(cr, cx - 3, hz - 40, 6, 70);
+        cairo_fill(cr);
+        cairo_rectangle(cr, cx - 46, hz - 56, 92, 26);
+        FillOutline(cr, Hex(0x2a5a3a), 2, Hex(0xc8c8b8));
+        cairo_new_path(cr);
+        Text(cr, "BRACKENMAW  40", cx, hz - 39, 10, Hex(0xe8e8d8), Align::Centre, Face::Bold);
+        Rng g = Rng::For("sign");
+        Splat(cr, g, cx + 24, hz - 48, 6, pal::kBlood, 0.8);
+        SetColor(cr, Hex(0x4a3a28));
+        cairo_set_line_width(cr, 4);
+        for (double fx = cx + 60; fx < cx + 120; fx += 30) {
+            cairo_move_to(cr, fx, hz + 30);
+            cairo_line_to(cr, fx, hz);
+        }
+        cairo_move_to(cr, cx + 55, hz + 8);
+        cairo_line_to(cr, cx + 125, hz + 14);
+        cairo_move_to(cr, cx + 55, hz + 20);
+        cairo_line_to(cr, cx + 125, hz + 24);
+        cairo_stroke(cr);
+    });
+    Wrapped(s, 1840, 70, [&](double cx) {
+        cairo_rectangle(cr, cx - 44, hz - 34, 88, 40);
+        FillOutline(cr, Hex(0x2e241a), 1.6);
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx - 52, hz - 32);
+        cairo_line_to(cr, cx, hz - 62);
+        cairo_line_to(cr, cx + 52, hz - 32);
+        cairo_close_path(cr);
+        FillOutline(cr, Hex(0x1e1a14), 1.6);
+        cairo_new_path(cr);
+        Glow(cr, cx - 16, hz - 16, 24, pal::kSodium, 0.3);
+        cairo_rectangle(cr, cx - 24, hz - 24, 16, 12);
+        FillOutline(cr, Hex(0x8a6a34), 1);
+        cairo_new_path(cr);
+    });
     BloodPools(s, 13, 10);
     Fog(s, hz + 40, 50, Hex(0x4a566a), 0.22);
 }

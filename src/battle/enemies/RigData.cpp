@@ -116,11 +116,11 @@ std::vector<KindSpec> Specs() {
              Arm({-24, -95}, {-50, -118}), Arm({24, -95}, {48, -116}),
              Arm({-50, -118}, {-38, -170}, {-34, -182}), Arm({48, -116}, {40, -168}, {38, -180})},
             {PoseLabel::Strike, 5, {P::LeftUpperArm, P::LeftLowerArm, P::Body, P::Head, P::RightUpperArm, P::RightLowerArm},
-             {0, 40}, {4, -112},
+             {0, 34}, {4, -104},
              Arm({-24, -82}, {-44, -56}), Arm({24, -82}, {40, -56}),
              Arm({-44, -56}, {-20, -14}, {-8, -4}), Arm({40, -56}, {52, -8}, {56, 4})},
             {PoseLabel::AltStrike, 6, {P::LeftUpperArm, P::LeftLowerArm, P::Body, P::Head, P::RightUpperArm, P::RightLowerArm},
-             {0, 40}, {4, -112},
+             {0, 34}, {4, -104},
              Arm({-24, -84}, {-40, -60}), Arm({24, -84}, {56, -100}),
              Arm({-40, -60}, {-30, -14}, {-28, -4}), Arm({56, -100}, {70, -140}, {74, -152}), true},
         }});
