@@ -14,6 +14,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <ctime>
 #include <unistd.h>
 
 #include "../tests/battle/ScriptedPlayer.h"
@@ -248,8 +249,14 @@ void BM_BattleFrameAllocations(benchmark::State& state) {
 BENCHMARK(BM_BattleFrameAllocations)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // Level 1 from the first frame of play to victory, played by the scripted player.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void BM_WholeBattle(benchmark::State& state) {
-    double simulatedMs = 0, wallMs = 0;
+    double simulatedMs = 0, wallMs = 0, cpuMs = 0;
     int wins = 0, runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -258,7 +265,9 @@ void BM_WholeBattle(benchmark::State& state) {
         const int64_t startMs = w->rt.NowMs();
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuMs();
         const battletest::BattleRun run = battletest::PlayBattle(w->rt, b, 30 * 60 * 30, false);
+        cpuMs += ThreadCpuMs() - c0;
         const auto t1 = std::chrono::steady_clock::now();
         state.PauseTiming();
         simulatedMs += static_cast<double>(w->rt.NowMs() - startMs);
@@ -270,7 +279,10 @@ void BM_WholeBattle(benchmark::State& state) {
     }
     state.counters["won"] = static_cast<double>(wins) / runs;
     state.counters["battle_s"] = simulatedMs / runs / 1000.0;
+    // Simulated battle time over the time it took: by the wall clock, and by this thread's CPU
+    // time (the figure that does not depend on what else the machine is doing).
     state.counters["x_realtime"] = wallMs > 0 ? simulatedMs / wallMs : 0;
+    state.counters["x_realtime_cpu"] = cpuMs > 0 ? simulatedMs / cpuMs : 0;
 }
 BENCHMARK(BM_WholeBattle)->Unit(benchmark::kMillisecond)->Iterations(5);
 
