@@ -80,3 +80,73 @@ TEST(GameWindowTest, RunsTheFrameCountDrawsAndWritesTheScreenshot) {
 
 }  // namespace
 }  // namespace bm
+
+namespace bm {
+namespace {
+
+void PushMouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.which = which;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.x = x;
+        e.button.y = y;
+        e.button.button = button;
+        e.button.which = which;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    SDL_PushEvent(&e);
+}
+
+void PushKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+}
+
+TEST(GameWindowTest, TheMouseIsOneFingerInLogicalPointsAndSShakes) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    test::ScratchDir dir;
+    WindowOptions options;
+    options.frames = 3;
+    options.docs = dir.File("docs");
+    options.assets = dir.File("assets");
+    GameWindow window(options);
+    ASSERT_TRUE(window.Ok());
+    Runtime rt(window.GetBackend());
+    std::vector<std::string> touches;
+    int shakes = 0;
+    rt.AddTouchListener("record", [&](const TouchEvent& e) {
+        touches.push_back(std::string(PhaseName(e.phase)) + " " + std::to_string(static_cast<int>(e.x)) + "," +
+                          std::to_string(static_cast<int>(e.y)));
+        return true;
+    });
+    rt.AddShakeListener("count", [&](const ShakeEvent& e) { shakes += e.isShake ? 1 : 0; });
+
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_RIGHT);  // not the finger
+    PushMouse(SDL_MOUSEMOTION, 10, 10);                          // no button down yet
+    PushMouse(SDL_MOUSEBUTTONDOWN, 480, 320);
+    PushMouse(SDL_MOUSEMOTION, 600, 320);
+    PushMouse(SDL_MOUSEMOTION, 700, 40, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);  // a touch's echo
+    PushMouse(SDL_MOUSEBUTTONUP, 620, 330);
+    PushKey(SDLK_s);
+    PushKey(SDLK_ESCAPE);  // harmless
+    EXPECT_EQ(window.Run(rt), 0);
+
+    const std::vector<std::string> expected = {"began 240,160", "moved 300,160", "ended 310,165"};
+    EXPECT_EQ(touches, expected);
+    EXPECT_EQ(shakes, 1);
+    EXPECT_EQ(window.TicksRun(), 3u);
+}
+
+}  // namespace
+}  // namespace bm
