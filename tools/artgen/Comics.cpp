@@ -57,7 +57,7 @@ void Hero(cairo_t* cr, double x, double y, double h, int pose) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, k, k);
-    const Rgb body = Hex(0x1d222c);
+    const Rgb body = Hex(0x2e3a52);
     const Rgb coat = Hex(0x6a4a2a);
     const double lean = pose == 2 ? 10 : 0;
     // Legs.
@@ -186,7 +186,9 @@ void PaintFrame(cairo_t* cr, int area, bool end, int index, const Frame& f, doub
         }
     }
     if (area == 5 && (end || index == 0)) Helicopter(cr, x + w * 0.65, y + h * 0.22, end ? 1.4 : 0.8);
-    if (f.hero) Hero(cr, x + w * (f.zombie[0] ? 0.28 : 0.45), ground, h * 0.55, f.hero);
+    const double heroX = x + w * (f.zombie[0] ? 0.28 : 0.45);
+    const double heroH = h * 0.46;
+    if (f.hero) Hero(cr, heroX, ground, heroH, f.hero);
     cairo_restore(cr);
     // Frame border and caption.
     cairo_rectangle(cr, x, y, w, h);
@@ -195,8 +197,10 @@ void PaintFrame(cairo_t* cr, int area, bool end, int index, const Frame& f, doub
     cairo_stroke(cr);
     Caption(cr, f.caption, x + 6, y + 6, w * 0.72);
     if (f.speech[0]) {
-        const double sx = x + w * (f.zombie[0] ? 0.32 : 0.5);
-        Speech(cr, f.speech, sx, y + h * 0.52, sx - 6, y + h * 0.62);
+        // Above the speaker's head, its tail pointing down at it.
+        const double headTop = ground - heroH * 1.06;
+        const double sx = std::clamp(heroX + 20, x + TextWidth(cr, f.speech, 13) / 2 + 14, x + w - TextWidth(cr, f.speech, 13) / 2 - 14);
+        Speech(cr, f.speech, sx, headTop - 26, heroX + 4, headTop - 2);
     }
 }
 

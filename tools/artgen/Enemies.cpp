@@ -280,6 +280,19 @@ void Torso(cairo_t* cr, const Look& look, std::string_view kind, Point neck, dou
            double lean) {
     const double top = neck.y;
     cairo_new_path(cr);
+    if (kind == "Tank") {
+        // A barrel of a body: hunched shoulders, gut hanging over the belt.
+        const double half = shoulderW * 0.53;
+        cairo_move_to(cr, neck.x - half * 0.5, top - 6);
+        cairo_curve_to(cr, neck.x - half * 1.05, top - 6, neck.x - half * 1.06, top + 30, neck.x - half, top + 60);
+        cairo_curve_to(cr, neck.x + lean - half * 1.04, hipY - 60, neck.x + lean - half * 0.98, hipY - 10,
+                       neck.x + lean - hipW / 2, hipY);
+        cairo_line_to(cr, neck.x + lean + hipW / 2, hipY);
+        cairo_curve_to(cr, neck.x + lean + half * 0.98, hipY - 10, neck.x + lean + half * 1.04, hipY - 60,
+                       neck.x + half, top + 60);
+        cairo_curve_to(cr, neck.x + half * 1.06, top + 30, neck.x + half * 1.05, top - 6, neck.x + half * 0.5, top - 6);
+        cairo_close_path(cr);
+    } else {
     cairo_move_to(cr, neck.x - shoulderW * 0.3, top);
     cairo_curve_to(cr, neck.x - shoulderW * 0.55, top, neck.x - shoulderW * 0.56, top + 8, neck.x - shoulderW * 0.55,
                    top + 22);
@@ -288,6 +301,7 @@ void Torso(cairo_t* cr, const Look& look, std::string_view kind, Point neck, dou
     cairo_line_to(cr, neck.x + shoulderW * 0.55, top + 22);
     cairo_curve_to(cr, neck.x + shoulderW * 0.56, top + 8, neck.x + shoulderW * 0.55, top, neck.x + shoulderW * 0.3, top);
     cairo_close_path(cr);
+    }
     if (kind == "Stalker") {
         FillOutline(cr, look.skin, look.outline);
         cairo_new_path(cr);
@@ -408,13 +422,16 @@ void PaintBody(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
     }
     const std::string_view k = kind.name;
     const double limbT = kind.name == "Tank" ? 38 : kind.name == "Stalker" ? 15 : kind.name == "Thrower" ? 24 : 20;
-    const double shoulderW = std::max(20.0, static_cast<double>(sl.x - sr.x) + limbT * 0.9);
+    // Broad enough to carry the arms (the tank far broader), narrow enough to stay in the image.
+    const double build = k == "Tank" ? w * 0.85 : 0;
+    const double shoulderW = std::min(std::max({20.0, sl.x - sr.x + limbT * 0.9, build}), (w - 2 * look.outline - 2) / 1.12);
     const double top = std::max(y1 + look.outline, std::min(sr.y, sl.y) - limbT * 0.55);
-    const Point neck{(sr.x + sl.x) / 2, top};
+    const double room = w / 2 - shoulderW * 0.56 - look.outline;
+    const Point neck{std::clamp((sr.x + sl.x) / 2, c.x - room, c.x + room), top};
     const double footY = y2 - 8;
     const double hipY = top + (footY - top) * (k == "Tank" ? 0.5 : 0.44);
-    const double legW = std::min(w * 0.22, k == "Tank" ? 46.0 : k == "Stalker" ? 16.0 : 24.0);
-    const double hipW = std::min(shoulderW * 0.85, w - 2 * legW * 0.2);
+    const double legW = std::min(w * (k == "Tank" ? 0.3 : 0.22), k == "Tank" ? 50.0 : k == "Stalker" ? 16.0 : 24.0);
+    const double hipW = std::min(shoulderW * (k == "Tank" ? 0.92 : 0.85), w - 2 * legW * 0.2);
     const double lean = view == "Left" ? 4 : view == "Right" ? -4 : 0;
     // Legs first, behind the torso.
     double stride = 0, spread = 0;
@@ -425,7 +442,8 @@ void PaintBody(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
     const double maxX = w / 2 - legW * 0.5 - look.outline;
     auto clampX = [&](double x) { return std::clamp(x, c.x - maxX, c.x + maxX); };
     const double hipL = neck.x + lean + hipW * 0.25, hipR = neck.x + lean - hipW * 0.25;
-    const double kneeY = hipY + (footY - hipY) * 0.5;
+    const double kneeY = hipY + (footY - hipY) * (k == "Stalker" ? 0.42 : 0.5);
+    if (k == "Stalker") spread += w * 0.08;  // a crouch, knees out
     Leg(cr, look, {hipR, hipY},
         {clampX(hipR - spread * 0.5 + stride * 0.5), kneeY},
         {clampX(hipR - spread + stride), footY}, legW);

@@ -460,7 +460,7 @@ bool PaintHud(const std::string& path, Canvas& c) {
         return true;
     }
     if (name == "GameOverZombie.png") {
-        PaintZombie(cr, "Basic", 140, 560, 640);
+        PaintZombie(cr, "Basic", 127, 640, 620);
         return true;
     }
     if (name == "GameOverZombieArm.png") {

@@ -335,10 +335,18 @@ bool PaintMenus(const std::string& path, Canvas& c) {
     if (name == "MainMenuBG.png") {
         MenuBackdrop(c, 1, "", 0.4);
         Logo(cr, 240, 96, 56);
-        for (int i = 0; i < 5; ++i) {
-            const char* kinds[] = {"Stalker", "Basic", "Slasher", "Basic", "Thrower"};
-            SetColor(cr, pal::kInk);
-            PaintZombie(cr, kinds[i], 50 + i * 95, 300 + (i % 2) * 12, 150 + (i % 2) * 20, i % 2 == 1);
+        // A horde coming down the street: a far row in the haze, a near row in front.
+        const char* far[] = {"Basic", "Thrower", "Stalker", "Basic", "Tank", "Stalker", "Slasher"};
+        for (int i = 0; i < 7; ++i) {
+            PaintPose(cr, far[i], i % 3 == 0 ? 3 : 0, 40 + i * 66, 262 + (i % 2) * 6, 100 + (i % 3) * 8, i % 2 == 0);
+        }
+        cairo_rectangle(cr, 0, 150, 480, 210);
+        SetColor(cr, Hex(0x2a2a3a), 0.45);
+        cairo_fill(cr);
+        const char* near[] = {"Stalker", "Basic", "Slasher", "Thrower"};
+        const int poses[] = {0, 3, 0, 1};
+        for (int i = 0; i < 4; ++i) {
+            PaintPose(cr, near[i], poses[i], 60 + i * 120, 370 + (i % 2) * 10, 190 + (i % 2) * 25, i % 2 == 1);
         }
         // Darken the bottom where the buttons sit.
         VerticalGradient(cr, 230, Hex(0x000000), 360, Hex(0x000000));

@@ -130,7 +130,7 @@ std::vector<KindSpec> Specs() {
         "Tank",
         {"Right", "Left", "Back", "Attack", "Alt"},
         {{147, 487}, {150, 487}, {200, 470}, {280, 450}, {301, 448}},
-        {{50, 60}, {50, 60}, {54, 62}, {56, 60}, {56, 60}},
+        {{60, 66}, {60, 66}, {62, 68}, {64, 64}, {64, 64}},
         38, 34,
         {
             {PoseLabel::WalkA, 1, {P::LeftUpperArm, P::LeftLowerArm, P::Body, P::Head, P::RightUpperArm, P::RightLowerArm},
