@@ -260,6 +260,9 @@ void EquipWeapon(BattleState& b, int index) {
     if (w.WeaponSplash) b.WeaponSplash = *w.WeaponSplash;
     if (w.TrailWidth) b.TrailWidth = *w.TrailWidth;
     if (w.TrailTime) b.TrailTime = *w.TrailTime;
+    // The motor stops when the chainsaw leaves the hand: no other weapon's input can stop it, and
+    // the frame loop would go on drawing fuel at the new weapon's cost.
+    if (b.WeaponUsageType != "Fuel") b.ChainsawRunning = false;
     if (b.WeaponIcon) b.WeaponIcon->stopAtFrame(index);
     SetUsageBarType(b);
     SetUsageBar(b);

@@ -104,8 +104,12 @@ TEST_F(BadInputTest, ChangingWeaponsMidSwipe) {
     Touch(TouchPhase::Began, 200, 200);
     Touch(TouchPhase::Moved, 220, 200);
     ASSERT_TRUE(b.ChainsawRunning);
-    EquipWeapon(b, 7);  // the motor carries over, the touch goes to no handler now
+    EquipWeapon(b, 7);  // the touch goes to no handler now
+    EXPECT_FALSE(b.ChainsawRunning);
+    const double fuel = b.Fuel;
     Touch(TouchPhase::Moved, 240, 200);
+    Frames(10);
+    EXPECT_EQ(b.Fuel, fuel);  // a gun in hand draws no fuel
     Touch(TouchPhase::Ended, 240, 200);
     EquipWeapon(b, 2);
     Touch(TouchPhase::Moved, 260, 200);  // the rest of a swipe that began with another weapon
