@@ -21,6 +21,24 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+/// The mask's alpha at u, v (0..1 across it), blended between the four nearest texels so that a
+/// small mask still gives a smooth edge; 0 outside the mask.
+float SampleSmooth(const AlphaMap& map, float u, float v) {
+    if (!(u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f)) return 0.0f;
+    if (map.alpha.size() < static_cast<size_t>(map.width) * static_cast<size_t>(map.height)) return 0.0f;
+    const float fx = u * static_cast<float>(map.width) - 0.5f, fy = v * static_cast<float>(map.height) - 0.5f;
+    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+    auto at = [&map](int x, int y) {
+        x = std::clamp(x, 0, map.width - 1);
+        y = std::clamp(y, 0, map.height - 1);
+        return static_cast<float>(map.alpha[static_cast<size_t>(y) * static_cast<size_t>(map.width) + static_cast<size_t>(x)]);
+    };
+    const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * tx;
+    const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * tx;
+    return (top + (bottom - top) * ty) / 255.0f;
+}
+
 /// One clipping mask in force: maps output pixels back into the mask image's 0..1 square.
 struct ActiveMask {
     Affine outputToMask;
@@ -136,7 +154,7 @@ private:
             const ActiveMask& mask = masks_[i];
             double lx = 0, ly = 0;
             mask.outputToMask.Apply(px, py, lx, ly);
-            a *= mask.map->Sample(static_cast<float>(lx / mask.width + 0.5), static_cast<float>(ly / mask.height + 0.5));
+            a *= SampleSmooth(*mask.map, static_cast<float>(lx / mask.width + 0.5), static_cast<float>(ly / mask.height + 0.5));
         }
         return a;
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -20,13 +21,14 @@ public:
     }
 };
 
-/// Texture 7 is a mask: opaque on its left half, clear on its right half.
+/// Texture 7 is a mask: opaque on its left half, clear on its right half (8 texels wide, so the
+/// edge blends across the middle eighth).
 class MaskStore : public ImageStore {
 public:
     MaskStore() {
-        map.width = 2;
+        map.width = 8;
         map.height = 1;
-        map.alpha = {255, 0};
+        map.alpha = {255, 255, 255, 255, 0, 0, 0, 0};
     }
     ImageInfo Find(const std::string&) override { return {}; }
     const AlphaMap* Alpha(int texture) override { return texture == 7 ? &map : nullptr; }
@@ -281,18 +283,19 @@ TEST(DrawListMask, MultipliesVertexAlphaByTheMaskAndDropsHiddenCells) {
     BuildDrawList(root, 1, 1, &store, list);
     ASSERT_GT(list.vertices.size(), 4u);
     for (const DrawVertex& v : list.vertices) {
-        if (v.x < 99.5f) {
+        if (v.x < 93.5f) {
             EXPECT_EQ(v.a, 255) << "x " << v.x;
-        }
-        if (v.x > 100.5f) {
+        } else if (v.x > 106.5f) {
             EXPECT_EQ(v.a, 0) << "x " << v.x;
+        } else {
+            EXPECT_NEAR(v.a, std::clamp(255 * (106.25f - v.x) / 12.5f, 0.0f, 255.0f), 2) << "x " << v.x;
         }
     }
-    // No triangle lies wholly in the clear half.
+    // No triangle lies wholly in the clear part.
     for (size_t i = 0; i < list.indices.size(); i += 3) {
         const float left = std::min({list.vertices[list.indices[i]].x, list.vertices[list.indices[i + 1]].x,
                                      list.vertices[list.indices[i + 2]].x});
-        EXPECT_LT(left, 100.5f);
+        EXPECT_LT(left, 106.5f);
     }
 
     // The same tree unmasked draws one plain quad.
@@ -315,10 +318,10 @@ TEST(DrawListMask, FollowsTheMaskedGroupsTransform) {
     DrawList list;
     BuildDrawList(root, 1, 1, &store, list);
     for (const DrawVertex& v : list.vertices) {
-        if (v.x > 100.5f) {
+        if (v.x > 106.5f) {
             EXPECT_EQ(v.a, 255) << "x " << v.x;
         }
-        if (v.x < 99.5f) {
+        if (v.x < 93.5f) {
             EXPECT_EQ(v.a, 0) << "x " << v.x;
         }
     }
