@@ -22,6 +22,13 @@ TEST_F(EnemyTest, FrontLineZombieTakesTheLanesWithinThreeQuartersOfItsWidth) {
     EXPECT_EQ(b().FreeLanes, (std::vector<int>{60, 100, 300, 340, 380, 420}));
 }
 
+TEST_F(EnemyTest, LaneReachIncludesItsEdge) {
+    auto e = Place("Basic", 160, 290, "Attacking");
+    e->ProxyWidth = 80;  // reaches 60 either way: 100 and 220 are just inside
+    Frames(1);
+    EXPECT_EQ(b().FreeLanes, (std::vector<int>{60, 240, 300, 340, 380, 420}));
+}
+
 TEST_F(EnemyTest, OnlyZombiesAtTheFrontLineTakeLanes) {
     for (float y : {280.f, 284.f}) {
         layer().Clear();
@@ -193,6 +200,35 @@ TEST_F(EnemyTest, BlockedZombieStepsAsideAndWalksOn) {
     EXPECT_EQ(z->CurrentPose(), Pose::WalkC);  // toward larger x
     EXPECT_EQ(z->Position, 2);
     EXPECT_EQ(z->NextPosition, 1);
+}
+
+// The gap within which a zombie in front blocks grows with the ninth power of its scale: at
+// scale 0.75 it is its Speed plus about 7.5.
+TEST_F(EnemyTest, BlockingGapFollowsTheScaleOfTheOneInFront) {
+    for (double margin : {6.5, 8.5}) {
+        SCOPED_TRACE(margin);
+        layer().Clear();
+        auto front = Place("Basic", 240, 262, "Walking");  // scale 0.75
+        front->PosTimer = 0;
+        front->MoveRate = 1000;
+        ASSERT_NEAR(front->SetScale, 0.75, 1e-9);
+        auto z = Place("Basic", 240, 200, "Walking");
+        z->PosTimer = 0;
+        z->MoveRate = 1000;
+        // Put z's foot line the given margin beyond front's Speed above front's foot line.
+        const double target = front->FootLine() - front->Speed - margin;
+        const double h = z->RigHeight() / 2;
+        z->y = static_cast<float>((target + h * 178 / 112.0) / (1 + h / 112.0));
+        z->SetScale = z->DepthScale();
+        z->ApplyScale();
+        ASSERT_NEAR(front->FootLine() - z->FootLine(), front->Speed + margin, 0.01);
+        Frames(1);
+        if (margin < 7.5) {
+            EXPECT_EQ(z->Action, "StepPositiveDirection");
+        } else {
+            EXPECT_EQ(z->Action, "Walking");
+        }
+    }
 }
 
 TEST_F(EnemyTest, AZombieFarBehindIsNotBlocked) {

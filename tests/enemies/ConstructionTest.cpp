@@ -1,6 +1,7 @@
 // Making zombies: statistics per kind and difficulty, part lives, the four placements, the rigs and
 // their poses, and what is preloaded.
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -148,6 +149,31 @@ TEST_F(EnemyTest, FrontPopClearsTheLanesAroundTheDrawnOne) {
     auto* e = dynamic_cast<Enemy*>(layer().ChildAt(0));
     EXPECT_FLOAT_EQ(e->x + b().CameraOffset, 100);
     EXPECT_EQ(b().FreeLanes, (std::vector<int>{300}));
+}
+
+// The lanes strictly within 100 before and 120 after the drawn one go with it.
+TEST_F(EnemyTest, FrontPopLaneWindowIsOpenAtBothEnds) {
+    struct Case {
+        int drawn;
+        std::vector<int> left;
+    };
+    const std::vector<int> all{60, 100, 140, 180, 220, 240, 300, 340, 380, 420};
+    for (const Case& c : {Case{180, {60, 300, 340, 380, 420}}, Case{240, {60, 100, 140, 380, 420}}}) {
+        SCOPED_TRACE(c.drawn);
+        layer().Clear();
+        const int index = static_cast<int>(std::find(all.begin(), all.end(), c.drawn) - all.begin()) + 1;
+        uint32_t seed = 1;
+        for (; seed < 5000; ++seed) {
+            Random peek(seed);
+            if (peek.Int(1, 10) == index) break;
+        }
+        rt().Rng().Seed(seed);
+        b().FreeLanes = all;
+        CreateZombie(b(), "FrontPops");
+        auto* e = dynamic_cast<Enemy*>(layer().ChildAt(0));
+        EXPECT_FLOAT_EQ(e->x + b().CameraOffset, c.drawn);
+        EXPECT_EQ(b().FreeLanes, c.left);
+    }
 }
 
 TEST_F(EnemyTest, NewZombiesGoToTheBackOfTheLayer) {
