@@ -34,7 +34,6 @@ std::string PadDailyScore(int64_t score) {
 namespace {
 
 using namespace levelselect;
-
 using namespace levelselect::layout;
 
 constexpr double kPanMs = 8000;
