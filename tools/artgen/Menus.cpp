@@ -112,7 +112,17 @@ void Tip(Canvas& c, int n) {
     cairo_stroke(cr);
     Text(cr, "TIP", 110, c.h / 2 + 8, 54, pal::kBone, Align::Centre, Face::BoldItalic, 6);
     Text(cr, std::to_string(n) + " / 8", 110, c.h / 2 + 50, 26, pal::kBone, Align::Centre, Face::BoldItalic, 4);
-    Paragraph(cr, kTips[n], 220, 30, c.w - 260, 44, pal::kBone, Align::Left, Face::BoldItalic, 1.22);
+    // The largest lettering that fits, centred in the plate.
+    double size = 44, height = 0;
+    for (; size > 20; size -= 2) {
+        cairo_surface_t* scratch = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+        cairo_t* m = cairo_create(scratch);
+        height = Paragraph(m, kTips[n], 0, 0, c.w - 260, size, pal::kBone, Align::Left, Face::BoldItalic, 1.22);
+        cairo_destroy(m);
+        cairo_surface_destroy(scratch);
+        if (height <= c.h - 64) break;
+    }
+    Paragraph(cr, kTips[n], 220, (c.h - height) / 2 - 4, c.w - 260, size, pal::kBone, Align::Left, Face::BoldItalic, 1.22);
 }
 
 void CreditsText(Canvas& c) {
@@ -175,7 +185,7 @@ void CreditsText(Canvas& c) {
         {"No zombies were harmed", 18, 2},
         {"in the making of this game.", 18, 2},
         {"They were already dead.", 18, 2},
-        {"", 80, 3},
+        {"", 40, 3},
         {"THANKS FOR PLAYING", 30, 0},
     };
     double y = 60;
@@ -187,7 +197,7 @@ void CreditsText(Canvas& c) {
         y += l.size * 1.3;
         const Rgb fill = l.kind == 0 ? pal::kRustLight : l.kind == 1 ? pal::kBone : pal::kGrey;
         const Face face = l.kind == 2 ? Face::Italic : Face::BoldItalic;
-        Text(cr, l.text, 240, y, l.size, fill, Align::Centre, face, l.kind == 0 ? 3 : 2);
+        Text(cr, l.text, 240, y, l.size, fill, Align::Centre, face, l.kind == 0 ? 3 : l.kind == 1 ? 2 : 1.2);
         if (l.kind == 0 && l.size >= 26) {
             SetColor(cr, pal::kBlood, 0.9);
             cairo_rectangle(cr, 200, y + 8, 80, 3);
@@ -196,7 +206,7 @@ void CreditsText(Canvas& c) {
         }
     }
     // A last zombie waving goodbye at the end of the roll.
-    PaintZombie(cr, "Basic", 240, std::min(c.h - 20, y + 300), 240);
+    PaintPose(cr, "Basic", 3, 240, std::min(c.h - 8, y + 230), std::min(200.0, c.h - 8 - y - 30));
 }
 
 }  // namespace
@@ -325,10 +335,18 @@ bool PaintMenus(const std::string& path, Canvas& c) {
     const std::string name = path.substr(path.find('/') + 1);
     if (path == "Splash.png") {
         MenuBackdrop(c, 1, "", 0.35);
-        Logo(cr, 240, 170, 58);
-        Text(cr, "THE CITY IS DEAD. YOU ARE NOT. YET.", 240, 214, 15, pal::kBone, Align::Centre, Face::BoldItalic, 2);
-        PaintZombie(cr, "Tank", 70, 380, 240);
-        PaintZombie(cr, "Basic", 400, 380, 220, true);
+        PaintPose(cr, "Tank", 3, 58, 372, 230);
+        PaintPose(cr, "Basic", 1, 432, 372, 215, true);
+        cairo_pattern_t* band = cairo_pattern_create_linear(0, 110, 0, 240);
+        cairo_pattern_add_color_stop_rgba(band, 0, 0, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgba(band, 0.5, 0, 0, 0, 0.6);
+        cairo_pattern_add_color_stop_rgba(band, 1, 0, 0, 0, 0);
+        cairo_set_source(cr, band);
+        cairo_rectangle(cr, 0, 110, 480, 130);
+        cairo_fill(cr);
+        cairo_pattern_destroy(band);
+        Logo(cr, 240, 170, 54);
+        Text(cr, "THE CITY IS DEAD. YOU ARE NOT. YET.", 240, 214, 14, pal::kBone, Align::Centre, Face::BoldItalic, 2);
         Text(cr, "the Brackenmaw team", 240, 318, 13, pal::kGrey, Align::Centre, Face::Italic, 1.5);
         return true;
     }
