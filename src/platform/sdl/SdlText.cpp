@@ -11,8 +11,8 @@
 namespace bm {
 namespace {
 
-// Metrics are taken at this many pixels per point so that rounding to whole pixels stays small.
-constexpr int kMeasureScale = 8;
+// Metrics are taken at this pixel size and scaled, so that whole-pixel rounding stays small.
+constexpr int kMeasurePixels = 128;
 constexpr int kMaxPixelSize = 512;
 
 bool ReadWhole(const std::string& path, std::vector<char>& out) {
@@ -41,38 +41,36 @@ SdlText::SdlText(const std::string& assetsDir, Console* console) {
     };
     for (const Source& s : {Source{&italic_, "LiberationSans-Italic.ttf"}, Source{&boldItalic_, "LiberationSans-BoldItalic.ttf"}}) {
         if (ReadWhole(folder + s.file, s.face->data)) {
-            SDL_RWops* rw = SDL_RWFromConstMem(s.face->data.data(), static_cast<int>(s.face->data.size()));
-            s.face->font = TTF_OpenFontRW(rw, 1, 12);
-            s.face->size = 12;
+            const int bytes = static_cast<int>(s.face->data.size());
+            s.face->measure = TTF_OpenFontRW(SDL_RWFromConstMem(s.face->data.data(), bytes), 1, kMeasurePixels);
+            s.face->render = TTF_OpenFontRW(SDL_RWFromConstMem(s.face->data.data(), bytes), 1, 12);
+            s.face->renderSize = 12;
         }
-        if (!s.face->font && console) console->Log(std::string("missing font: fonts/") + s.file);
+        if ((!s.face->measure || !s.face->render) && console) console->Log(std::string("missing font: fonts/") + s.file);
     }
 }
 
 SdlText::~SdlText() {
     for (Face* f : {&italic_, &boldItalic_}) {
-        if (f->font) TTF_CloseFont(f->font);
+        if (f->measure) TTF_CloseFont(f->measure);
+        if (f->render) TTF_CloseFont(f->render);
     }
     if (ttfStarted_) TTF_Quit();
 }
 
-bool SdlText::Ready() const { return italic_.font && boldItalic_.font; }
+bool SdlText::Ready() const {
+    return italic_.measure && italic_.render && boldItalic_.measure && boldItalic_.render;
+}
 
-const SdlText::Face* SdlText::FaceFor(const std::string& face, int pixelSize) const {
+const SdlText::Face* SdlText::FaceFor(const std::string& face) const {
+    // Any other face name draws in the plain oblique.
     const Face* f = face == "Helvetica-BoldOblique" ? &boldItalic_ : &italic_;
-    if (!f->font) return nullptr;
-    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    if (f->size != pixelSize) {
-        TTF_SetFontSize(f->font, pixelSize);
-        f->size = pixelSize;
-    }
-    return f;
+    return f->measure && f->render ? f : nullptr;
 }
 
 void SdlText::Measure(const std::string& text, const std::string& face, float size, float& width,
                       float& height) const {
-    const int px = std::clamp(static_cast<int>(std::lround(size * kMeasureScale)), 1, kMaxPixelSize);
-    const Face* f = size > 0 ? FaceFor(face, px) : nullptr;
+    const Face* f = size > 0 ? FaceFor(face) : nullptr;
     if (!f) {
         // No font: a rough box so layout still works.
         width = 0.5f * size * static_cast<float>(Utf8Length(text));
@@ -80,16 +78,21 @@ void SdlText::Measure(const std::string& text, const std::string& face, float si
         return;
     }
     int w = 0, h = 0;
-    if (!text.empty()) TTF_SizeUTF8(f->font, text.c_str(), &w, &h);
-    width = static_cast<float>(w) * size / px;
-    height = static_cast<float>(TTF_FontHeight(f->font)) * size / px;
+    if (!text.empty()) TTF_SizeUTF8(f->measure, text.c_str(), &w, &h);
+    width = static_cast<float>(w) * size / kMeasurePixels;
+    height = static_cast<float>(TTF_FontHeight(f->measure)) * size / kMeasurePixels;
 }
 
 SDL_Surface* SdlText::Render(const std::string& text, const std::string& face, int pixelSize) const {
     if (text.empty()) return nullptr;
-    const Face* f = FaceFor(face, pixelSize);
+    const Face* f = FaceFor(face);
     if (!f) return nullptr;
-    return TTF_RenderUTF8_Blended(f->font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    if (f->renderSize != pixelSize) {
+        TTF_SetFontSize(f->render, pixelSize);
+        f->renderSize = pixelSize;
+    }
+    return TTF_RenderUTF8_Blended(f->render, text.c_str(), SDL_Color{255, 255, 255, 255});
 }
 
 }  // namespace bm

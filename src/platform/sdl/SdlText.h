@@ -32,11 +32,12 @@ public:
 
 private:
     struct Face {
-        std::vector<char> data;  // TTF_OpenFontRW reads from here for the font's lifetime
-        _TTF_Font* font = nullptr;
-        mutable int size = 0;
+        std::vector<char> data;          // the fonts read from here for their lifetime
+        _TTF_Font* measure = nullptr;    // one fixed size, so its glyph metrics stay cached
+        _TTF_Font* render = nullptr;     // resized to what is drawn
+        mutable int renderSize = 0;
     };
-    const Face* FaceFor(const std::string& face, int pixelSize) const;
+    const Face* FaceFor(const std::string& face) const;
 
     Face italic_, boldItalic_;
     bool ttfStarted_ = false;
