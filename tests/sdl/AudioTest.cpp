@@ -184,3 +184,27 @@ TEST(AudioAssetsTest, TheGamesMp3MusicPlaysOnBothMusicChannels) {
 
 }  // namespace
 }  // namespace bm
+
+namespace bm {
+namespace {
+
+// No usable sound device: the silent driver stands in, one line says so, and sound calls work.
+TEST(AudioNoDeviceTest, FallsBackToSilenceWithOneLogLine) {
+    SDL_setenv("SDL_AUDIODRIVER", "no-such-device", 1);
+    test::ScratchDir dir;
+    ASSERT_TRUE(test::WriteWav(dir.File("Sound/Click.wav"), 500));
+    LinesConsole console;
+    {
+        SdlAudio audio(dir.Path(), &console);
+        EXPECT_TRUE(audio.Open());
+        EXPECT_TRUE(audio.Silent());
+        const auto click = audio.LoadSound("Sound/Click.wav");
+        EXPECT_GE(audio.Play(click, 0, 0), 3);
+    }
+    ASSERT_EQ(console.lines.size(), 1u);
+    EXPECT_NE(console.lines[0].find("no sound device"), std::string::npos);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+}  // namespace
+}  // namespace bm
