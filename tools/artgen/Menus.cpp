@@ -310,22 +310,30 @@ void PaintResultScreen(Canvas& c, const std::string& name) {
     cairo_paint(cr);
     Vignette(c, 0.7);
     if (pause) {
-        Panel(cr, 14, 70, 262, 220);
-        Panel(cr, 294, 70, 172, 220);
-        Title(cr, "PAUSED", 240, 56, 34);
-        Text(cr, "SUPPLIES", 145, 96, 14, pal::kRustLight, Align::Centre, Face::BoldItalic, 2);
+        // Supply rows on the left, the three buttons on the right (rows at screen y 110, 170, 230).
+        Panel(cr, 8, 76, 302, 220);
+        Panel(cr, 318, 76, 158, 220);
+        Title(cr, "PAUSED", 240, 58, 34);
+        for (int i = 0; i < 2; ++i) {
+            SetColor(cr, pal::kInk, 0.6);
+            cairo_rectangle(cr, 20, 160 + i * 60, 278, 1.5);
+            cairo_fill(cr);
+        }
     } else {
-        Panel(cr, 12, 66, 456, 270);
-        Title(cr, "AREA CLEARED", 240, 54, 32);
-        static const char* kRows[] = {"SCORE", "MERIT BONUS", "MULTIPLIER", "RESULT", "TODAY'S BEST", "CASH EARNED"};
-        for (int i = 0; i < 6; ++i) {
-            const double y = 98 + i * 35;
-            if (i == 3) {
+        Panel(cr, 12, 58, 456, 280);
+        Title(cr, "AREA CLEARED", 240, 48, 30);
+        // Labels of the counted rows; the numbers stand at x 300 (screen y 60, 105, 150, 200, 245).
+        static const char* kRows[] = {"SCORE", "MERIT BONUS", "RESULT", "TODAY'S BEST", "CASH EARNED"};
+        static const double kRowY[] = {60, 105, 150, 200, 245};
+        for (int i = 0; i < 5; ++i) {
+            const double y = kRowY[i] + 20;
+            if (i == 2) {
                 SetColor(cr, pal::kRust, 0.8);
-                cairo_rectangle(cr, 100, y - 24, 350, 2);
+                cairo_rectangle(cr, 100, y - 22, 350, 2);
+                cairo_rectangle(cr, 100, y + 22, 350, 2);
                 cairo_fill(cr);
             }
-            Text(cr, kRows[i], 108, y + 6, 15, i == 3 ? pal::kRustLight : pal::kGrey, Align::Left, Face::BoldItalic, 2);
+            Text(cr, kRows[i], 100, y + 5, 14, i == 2 ? pal::kRustLight : pal::kGrey, Align::Left, Face::BoldItalic, 2);
         }
     }
 }
@@ -432,7 +440,8 @@ bool PaintMenus(const std::string& path, Canvas& c) {
         Panel(cr, 120, 90, 330, 230);
         static const char* kRows[] = {"MUSIC", "SOUND", "VIBRATION", "BLOOD"};
         for (int i = 0; i < 4; ++i) {
-            Text(cr, kRows[i], 300, 122 + i * 50, 20, pal::kBone, Align::Right, Face::BoldItalic, 2.5);
+            // Beside the toggle column (x 360, rows 52 apart from y 110 on screen).
+            Text(cr, kRows[i], 296, 137 + i * 52, 20, pal::kBone, Align::Right, Face::BoldItalic, 2.5);
         }
         return true;
     }
@@ -506,8 +515,6 @@ bool PaintMenus(const std::string& path, Canvas& c) {
         // Name plate over the window and the difficulty rail below it.
         Panel(cr, 140, 40, 200, 32);
         Panel(cr, 40, 246, 400, 50, 0.85);
-        Text(cr, "TODAY'S BEST", 74, 236, 11, pal::kGrey, Align::Left, Face::BoldItalic, 1.5);
-        Text(cr, "TODAY'S MERITS", 406, 236, 11, pal::kGrey, Align::Right, Face::BoldItalic, 1.5);
         return true;
     }
     const bool l6 = path == "Interface/Level6Preview.png";

@@ -131,6 +131,21 @@ bool PaintShop(const std::string& path, Canvas& c) {
         cairo_rectangle(cr, 0, 332, 480, 2);
         cairo_fill(cr);
         Text(cr, "SHOP", 240, 46, 30, pal::kBone, Align::Centre, Face::BoldItalic, 3.5);
+        // Paper tags under the dark-lettered lines: the cash (top right) and the item's name and level.
+        Rng rng = Rng::For(path);
+        for (const auto& [x, y, w, h] : {std::array<double, 4>{392, 24, 84, 24}, std::array<double, 4>{192, 58, 176, 42}}) {
+            cairo_save(cr);
+            cairo_translate(cr, x + w / 2, y + h / 2);
+            cairo_rotate(cr, -0.015);
+            RoundRect(cr, -w / 2, -h / 2, w, h, 4);
+            VerticalGradient(cr, -h / 2, Hex(0xe6dcbe), h / 2, Hex(0xc9bc98));
+            cairo_fill_preserve(cr);
+            SetColor(cr, pal::kRust);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            Grime(cr, rng, -w / 2 + 2, -h / 2 + 2, w - 4, h - 4, 40, Hex(0x6a5a3a), 0.35);
+            cairo_restore(cr);
+        }
         return true;
     }
     if (name == "CancelText.png" || name == "CancelTextPressed.png" || name == "ConfirmText.png" ||
