@@ -26,6 +26,7 @@
 #include "battle/enemies/Enemy.h"
 #include "battle/gameplay.h"
 #include "effects/Partical.h"
+#include "platform/DrawList.h"
 #include "platform/Runtime.h"
 #include "platform/headless/Headless.h"
 #include "profile/varibles.h"
@@ -248,7 +249,32 @@ void BM_BattleFrameAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrameAllocations)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
-// Level 1 from the first frame of play to victory, played by the scripted player.
+// Level 1 from the first frame of play to its end, played by the scripted player: with the axe at
+// level 10 (one blow kills) and with the knife at level 1 (longer waves, a fuller field).
+// Flattening the busiest battle frame into triangles for a 1920 x 1080 window: the part of drawing
+// the game does before the renderer submits the batches.
+void BM_BattleDrawList(benchmark::State& state) {
+    World w(TempDocs("draw"));
+    BattleState& b = w.StartPlay();
+    FillField(b);
+    for (int frame = 0; frame < 200; ++frame) {
+        KeepBusy(b, frame);
+        w.rt.Tick();
+    }
+    DrawList list;
+    BuildDrawList(w.rt.Stage(), 1920.0f / 480.0f, 1080.0f / 320.0f, &w.images, list);
+    const uint64_t a0 = gAllocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        list.Clear();
+        BuildDrawList(w.rt.Stage(), 1920.0f / 480.0f, 1080.0f / 320.0f, &w.images, list);
+        benchmark::DoNotOptimize(list.vertices.data());
+    }
+    state.counters["quads"] = static_cast<double>(list.indices.size() / 6);
+    state.counters["batches"] = static_cast<double>(list.batches.size());
+    state.counters["allocs"] = static_cast<double>(gAllocations.load(std::memory_order_relaxed) - a0);
+}
+BENCHMARK(BM_BattleDrawList)->Unit(benchmark::kMicrosecond);
+
 double ThreadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -261,7 +287,7 @@ void BM_WholeBattle(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto w = std::make_unique<World>(TempDocs("whole"));
-        BattleState& b = w->StartPlay();
+        BattleState& b = w->StartPlay(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
         const int64_t startMs = w->rt.NowMs();
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
@@ -284,7 +310,7 @@ void BM_WholeBattle(benchmark::State& state) {
     state.counters["x_realtime"] = wallMs > 0 ? simulatedMs / wallMs : 0;
     state.counters["x_realtime_cpu"] = cpuMs > 0 ? simulatedMs / cpuMs : 0;
 }
-BENCHMARK(BM_WholeBattle)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WholeBattle)->Args({4, 10})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace bm
