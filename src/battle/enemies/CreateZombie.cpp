@@ -27,11 +27,12 @@ int TakeFrontLane(BattleState& b) {
 }  // namespace
 
 void CreateZombie(BattleState& b, const std::string& placement) {
+    if (!b.EnemyLayer) return;
     b.EnemiesSpawned += 1;
     auto& rng = b.rt.Rng();
     const double groundSpan = static_cast<double>(b.GroundY - b.HorizonY);
 
-    // Placement, drawing in the order the rules do.
+    // Placement first: the random draws come in a fixed order, so a seed replays the same battle.
     double x = 0, y = 0;
     int side = 0;
     const char* action = "Walking";

@@ -70,7 +70,7 @@ int KindIndex(std::string_view kind) {
 }
 
 KindStats StatsFor(std::string_view kind, int difficulty) {
-    // The factors are applied in the order the rules write them, in double precision.
+    // Factors applied left to right in double precision, so the rounding lands as tabled.
     const double d = difficulty;
     KindStats s;
     switch (KindIndex(kind)) {
