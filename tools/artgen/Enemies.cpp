@@ -69,15 +69,17 @@ void Capsule(cairo_t* cr, Point a, Point b, double wa, double wb) {
 
 Point Lerp(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
+// Torn flesh at a joint: dark, so it reads as a bloody elbow while the forearm is on and as a
+// stump with its bone once the forearm is gone.
 void Wound(cairo_t* cr, Point p, double r) {
-    SetColor(cr, Hex(0x4a0606));
+    SetColor(cr, Hex(0x3a0505), 0.9);
     cairo_arc(cr, p.x, p.y, r, 0, 2 * M_PI);
     cairo_fill(cr);
-    SetColor(cr, pal::kBloodBright);
-    cairo_arc(cr, p.x - r * 0.15, p.y - r * 0.1, r * 0.62, 0, 2 * M_PI);
+    SetColor(cr, pal::kBlood, 0.9);
+    cairo_arc(cr, p.x - r * 0.15, p.y - r * 0.1, r * 0.6, 0, 2 * M_PI);
     cairo_fill(cr);
-    SetColor(cr, pal::kBone);
-    cairo_arc(cr, p.x + r * 0.1, p.y + r * 0.05, r * 0.26, 0, 2 * M_PI);
+    SetColor(cr, Hex(0xb8ae98));
+    cairo_arc(cr, p.x + r * 0.1, p.y + r * 0.05, r * 0.2, 0, 2 * M_PI);
     cairo_fill(cr);
 }
 
@@ -100,7 +102,7 @@ void UpperArm(cairo_t* cr, const Look& look, std::string_view kind, const Limb& 
     cairo_arc(cr, m.x + t * 0.12, m.y, t * 0.18, 0, 2 * M_PI);
     cairo_fill(cr);
     // The elbow end: raw where the forearm can come away.
-    Wound(cr, l.to, t * 0.36);
+    Wound(cr, l.to, t * 0.3);
 }
 
 void Claws(cairo_t* cr, Point hand, Point tip, double w) {

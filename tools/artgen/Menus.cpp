@@ -311,8 +311,8 @@ void PaintResultScreen(Canvas& c, const std::string& name) {
     Vignette(c, 0.7);
     if (pause) {
         // Supply rows on the left, the three buttons on the right (rows at screen y 110, 170, 230).
-        Panel(cr, 8, 76, 302, 220);
-        Panel(cr, 318, 76, 158, 220);
+        Panel(cr, 8, 76, 302, 220, 0.97);
+        Panel(cr, 318, 76, 158, 220, 0.97);
         Title(cr, "PAUSED", 240, 58, 34);
         for (int i = 0; i < 2; ++i) {
             SetColor(cr, pal::kInk, 0.6);

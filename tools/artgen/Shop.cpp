@@ -46,6 +46,10 @@ void SupplyIcon(Canvas& c, int item) {
     FillOutline(c.cr, Hex(0xcfc8b4), 2, pal::kInk);
     cairo_new_path(c.cr);
     PaintItem(c.cr, item, 10, 4, c.w - 20, c.h - 8);
+    // Washed back a little: the screens letter a black count over the icon.
+    RoundRect(c.cr, 4, 4, c.w - 8, c.h - 8, 6);
+    SetColor(c.cr, Hex(0xe8e2d0), 0.4);
+    cairo_fill(c.cr);
 }
 
 }  // namespace

@@ -758,7 +758,7 @@ void Junkyard(const Strip& s) {
             cairo_line_to(cr, cx + rx, hz);
         }
         cairo_stroke(cr);
-        Text(cr, "KETTLE", cx, hz - 30, 16, Hex(0xc8c0a8), Align::Centre, Face::Bold, 0);
+        Text(cr, "KETTLE", cx, hz - 30, 16, Hex(0x8a9a96), Align::Centre, Face::Bold, 0);
     });
     Wrapped(s, 1200, 110, [&](double cx) {
         RoundRect(cr, cx - 100, hz - 58, 200, 54, 10);
