@@ -56,11 +56,11 @@ void SwipeStep(BattleState& b, float x, float y) {
         const float sx = blade ? Toward(p.x, x) : p.x;
         const float sy = blade ? Toward(p.y, y) : p.y;
         LineRef line = b.rt.NewLine(b.TrailLayer.get(), sx, sy, x, y, static_cast<float>(b.TrailWidth));
-        TweenSpec spec;
-        spec.time = b.TrailTime;
-        spec.width = 0.0f;
+        TweenSpec narrow;
+        narrow.time = b.TrailTime;
+        narrow.width = 0.0f;
         std::weak_ptr<Line> weak = line;
-        b.rt.To(line, spec, [weak] {
+        b.rt.To(line, narrow, [weak] {
             if (auto l = weak.lock()) l->RemoveSelf();
         });
     }

@@ -1,6 +1,8 @@
 #include "battle/gameplay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/Scenes.h"
 #include "audio/AudioSystem.h"
