@@ -168,13 +168,50 @@ void PaintFrame(cairo_t* cr, int area, bool end, int index, const Frame& f, doub
     // The area itself, seen closer in each frame.
     const std::array<int, 7> hz = {0, 218, 70, 130, 160, 160, 115};
     const double zoom = index == 0 ? 0.55 : 0.7;
+    // The escape: the mill's roof, then the city from the air.
+    const bool roof = area == 5 && end && index == 0;
+    const bool air = area == 5 && end && index == 1;
+    const int scene = roof || air ? 3 : area;
     cairo_save(cr);
     cairo_translate(cr, x, y);
-    cairo_scale(cr, zoom, zoom);
-    const double rows = h / zoom;
-    PaintStrip(cr, area, 300 + 500 * index + (end ? 900 : 0), w / zoom, std::clamp(hz[area] - rows * 0.55, 0.0, 512 - rows),
-               rows);
+    if (air) {
+        // The rooftops' far skyline, seen from above it: stretched over the frame.
+        cairo_scale(cr, w / 240.0, h / 128.0);
+        PaintStrip(cr, scene, 1000, 240, 0, 128);
+    } else {
+        cairo_scale(cr, zoom, zoom);
+        const double rows = h / zoom;
+        PaintStrip(cr, scene, 300 + 500 * index + (end ? 900 : 0), w / zoom,
+                   std::clamp(hz[scene] - rows * 0.55, 0.0, 512 - rows), rows);
+    }
     cairo_restore(cr);
+    if (air) {
+        // Dawn over a burning skyline.
+        cairo_pattern_t* sky = cairo_pattern_create_linear(0, y, 0, y + h);
+        cairo_pattern_add_color_stop_rgba(sky, 0, 0.1, 0.12, 0.25, 0.2);
+        cairo_pattern_add_color_stop_rgba(sky, 0.6, 0.75, 0.35, 0.15, 0.55);
+        cairo_pattern_add_color_stop_rgba(sky, 1, 0.9, 0.45, 0.1, 0.8);
+        cairo_set_source(cr, sky);
+        cairo_paint(cr);
+        cairo_pattern_destroy(sky);
+        Rng rng = Rng::For("burning");
+        for (int i = 0; i < 7; ++i) {
+            const double fx = x + rng.Uniform(10, w - 10), fy = y + h * rng.Uniform(0.8, 0.95);
+            cairo_pattern_t* g = cairo_pattern_create_radial(fx, fy, 0, fx, fy, 30);
+            cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.8, 0.3, 0.9);
+            cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.3, 0.05, 0);
+            cairo_set_source(cr, g);
+            cairo_arc(cr, fx, fy, 30, 0, 2 * M_PI);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+            for (int k = 1; k < 5; ++k) {
+                SetColor(cr, Hex(0x2a2424), 0.18);
+                cairo_arc(cr, fx + k * 6, fy - k * 22, 8 + k * 5, 0, 2 * M_PI);
+                cairo_fill(cr);
+            }
+        }
+        Helicopter(cr, x + w * 0.5, y + h * 0.3, 1.6);
+    }
     // Comic-book light: a warm or cold wash.
     SetColor(cr, end ? Hex(0x4a3018) : Hex(0x101830), 0.28);
     cairo_paint(cr);
@@ -185,7 +222,7 @@ void PaintFrame(cairo_t* cr, int area, bool end, int index, const Frame& f, doub
             PaintZombie(cr, f.zombie, x + w * 0.9, ground + 10, h * 0.55, true);
         }
     }
-    if (area == 5 && (end || index == 0)) Helicopter(cr, x + w * 0.65, y + h * 0.22, end ? 1.4 : 0.8);
+    if (area == 5 && (roof || index == 0)) Helicopter(cr, x + w * 0.65, y + h * 0.22, roof ? 1.4 : 0.8);
     const double heroX = x + w * (f.zombie[0] ? 0.28 : 0.45);
     const double heroH = h * 0.46;
     if (f.hero) Hero(cr, heroX, ground, heroH, f.hero);

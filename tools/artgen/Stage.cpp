@@ -409,7 +409,7 @@ void Sewer(const Strip& s) {
     // Walkway, channel of murky water, near walkway.
     Band(s, hz, hz + 90, Hex(0x3a3d33), Hex(0x2f3229));
     Band(s, hz + 90, hz + 96, Hex(0x55594b), Hex(0x44483c));
-    Band(s, hz + 96, hz + 200, Hex(0x1f2d1e), Hex(0x2c3f26));
+    Band(s, hz + 96, hz + 200, Hex(0x18221a), Hex(0x223020));
     // Ripples.
     Rng rip = Rng::For("ripples");
     for (int i = 0; i < 260; ++i) {

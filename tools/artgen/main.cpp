@@ -2,6 +2,7 @@
 //   artgen --out DIR --manifest FILE [--threads N] [--only TEXT]
 //   artgen --sheet FILE --manifest FILE [--only TEXT]   contact sheet of every image with its name
 //   artgen --rigs FILE                                   every enemy pose assembled, for review
+//   artgen --stages FILE                                 every level's panels side by side, for review
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -116,6 +117,36 @@ int Rigs(const std::string& file) {
     return ok ? 0 : 1;
 }
 
+// Each level's panels laid out as the stage lays them, d | a | b | c | d | a, at half size.
+int Stages(const std::string& file) {
+    const double k = 0.5;
+    const int w = static_cast<int>(6 * 512 * k), h = static_cast<int>(6 * 330 * k);
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(sheet);
+    const char order[] = {'d', 'a', 'b', 'c', 'd', 'a'};
+    for (int level = 1; level <= 6; ++level) {
+        for (int i = 0; i < 6; ++i) {
+            Entry e{"BGGraphics/Stage" + std::to_string(level) + "BG" + std::string(1, order[i]) + ".jpg", 512, 512, ""};
+            cairo_surface_t* img = Render(e, 1);
+            cairo_save(cr);
+            cairo_translate(cr, i * 512 * k, (level - 1) * 330 * k);
+            cairo_scale(cr, k, k);
+            cairo_rectangle(cr, 0, 0, 512, 330);  // the rows the screen shows, and the front line
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, img, 0, -30);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_surface_destroy(img);
+        }
+    }
+    cairo_destroy(cr);
+    std::string error;
+    const bool ok = WritePng(sheet, file, error);
+    cairo_surface_destroy(sheet);
+    if (!ok) std::fprintf(stderr, "artgen: %s\n", error.c_str());
+    return ok ? 0 : 1;
+}
+
 int Sheet(const std::vector<Entry>& images, const std::string& file) {
     const double cell = 150;
     const double label = 24;
@@ -191,6 +222,10 @@ int main(int argc, char** argv) {
             std::string file;
             if (!value(file)) ok = false;
             if (ok) return Rigs(file);
+        } else if (a == "--stages") {
+            std::string file;
+            if (!value(file)) ok = false;
+            if (ok) return Stages(file);
         } else if (a == "--only") {
             ok = value(only);
         } else if (a == "--threads" && value(n)) {
