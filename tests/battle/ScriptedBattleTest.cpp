@@ -30,6 +30,24 @@ TEST_F(BattleTest, AScriptedPlayerClearsEveryWaveOfLevelOne) {
     EXPECT_EQ(b.CameraOffset, -600);
 }
 
+TEST_F(BattleTest, EveryAreaAtEveryDifficultyCanBeWon) {
+    for (int level : {1, 2, 3, 4, 5, 6}) {
+        for (int difficulty : {1, 100}) {
+            SCOPED_TRACE(::testing::Message() << "level " << level << " difficulty " << difficulty);
+            BattleSetup s = StrongPlayer();
+            s.level = level;
+            s.difficulty = difficulty;
+            BattleState& b = StartPlay(s);
+            const BattleRun run = PlayBattle(rt(), b, 30 * 60 * 20, false);
+            EXPECT_TRUE(run.won) << "frames " << run.frames << " life " << b.PlayerLife << " presets left "
+                                 << b.CameraPresets.size();
+            EXPECT_EQ(b.EnemiesSpawned, b.EnemiesKilled);
+            TearDown();
+            SetUp();
+        }
+    }
+}
+
 TEST_F(BattleTest, TheSameDateAndScriptGiveTheSameBattle) {
     const BattleRun first = PlayBattle(rt(), StartPlay(StrongPlayer()), 3000);
     TearDown();
