@@ -69,6 +69,20 @@ void Capsule(cairo_t* cr, Point a, Point b, double wa, double wb) {
 
 Point Lerp(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
+// Shades the current path (kept) from light at x0 to dark at x1, for a little volume.
+void Volume(cairo_t* cr, double x0, double x1) {
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.1);
+    cairo_pattern_add_color_stop_rgba(p, 0.45, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0.35);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
+}
+
 // Torn flesh at a joint: dark, so it reads as a bloody elbow while the forearm is on and as a
 // stump with its bone once the forearm is gone.
 void Wound(cairo_t* cr, Point p, double r) {
@@ -88,6 +102,7 @@ void UpperArm(cairo_t* cr, const Look& look, std::string_view kind, const Limb& 
     const bool sleeve = kind != "Stalker";
     Capsule(cr, l.from, l.to, t, t * 0.85);
     FillOutline(cr, look.skin, look.outline);
+    Volume(cr, std::min(l.from.x, l.to.x) - t / 2, std::max(l.from.x, l.to.x) + t / 2);
     cairo_new_path(cr);
     if (sleeve) {
         // Sleeve over the shoulder, torn off above the elbow.
@@ -204,6 +219,7 @@ void LowerArm(cairo_t* cr, const Look& look, std::string_view kind, Part part, c
     if (crowbar) CrowbarShape(cr, Lerp(l.to, l.tip, -0.25), l.tip, t * 0.34);
     Capsule(cr, l.from, l.to, t * 0.95, t * 0.72);
     FillOutline(cr, look.skin, look.outline);
+    Volume(cr, std::min(l.from.x, l.to.x) - t / 2, std::max(l.from.x, l.to.x) + t / 2);
     cairo_new_path(cr);
     // Veins.
     SetColor(cr, look.skinDark, 0.9);
@@ -260,9 +276,11 @@ struct BodyFrame {
 void Leg(cairo_t* cr, const Look& look, Point hip, Point knee, Point foot, double w) {
     Capsule(cr, hip, knee, w, w * 0.9);
     FillOutline(cr, look.trousers, look.outline);
+    Volume(cr, std::min(hip.x, knee.x) - w / 2, std::max(hip.x, knee.x) + w / 2);
     cairo_new_path(cr);
     Capsule(cr, knee, foot, w * 0.9, w * 0.75);
     FillOutline(cr, look.trousers, look.outline);
+    Volume(cr, std::min(knee.x, foot.x) - w / 2, std::max(knee.x, foot.x) + w / 2);
     cairo_new_path(cr);
     // Torn knee showing flesh.
     SetColor(cr, look.skin);
@@ -306,6 +324,7 @@ void Torso(cairo_t* cr, const Look& look, std::string_view kind, Point neck, dou
     }
     if (kind == "Stalker") {
         FillOutline(cr, look.skin, look.outline);
+        Volume(cr, neck.x - shoulderW * 0.55, neck.x + shoulderW * 0.55);
         cairo_new_path(cr);
         // Ribs through the skin.
         SetColor(cr, look.skinDark, 0.9);
@@ -318,7 +337,23 @@ void Torso(cairo_t* cr, const Look& look, std::string_view kind, Point neck, dou
         cairo_stroke(cr);
     } else {
         FillOutline(cr, look.shirt, look.outline);
+        Volume(cr, neck.x - shoulderW * 0.55, neck.x + shoulderW * 0.55);
         cairo_new_path(cr);
+        // A ragged hem and a rip down the side.
+        SetColor(cr, Shade(look.shirt, 0.55));
+        for (int i = 0; i < 5; ++i) {
+            const double hx = neck.x + lean - hipW / 2 + hipW * (i + 0.5) / 5;
+            cairo_move_to(cr, hx - hipW * 0.06, hipY);
+            cairo_line_to(cr, hx, hipY - 7 - (i % 2) * 5);
+            cairo_line_to(cr, hx + hipW * 0.06, hipY);
+            cairo_close_path(cr);
+        }
+        cairo_fill(cr);
+        cairo_set_line_width(cr, 1.2);
+        cairo_move_to(cr, neck.x + shoulderW * 0.35, top + 30);
+        cairo_line_to(cr, neck.x + shoulderW * 0.3, top + 44);
+        cairo_line_to(cr, neck.x + shoulderW * 0.38, top + 56);
+        cairo_stroke(cr);
         // Collar opening with skin and a torn hole in the shirt.
         cairo_move_to(cr, neck.x - 9, top);
         cairo_line_to(cr, neck.x, top + 16);
@@ -486,14 +521,38 @@ void PaintHead(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
     double face = 0;  // where the face looks: -1 screen left, 1 screen right
     if (view == "Left") face = 0.45;
     if (view == "Right") face = -0.45;
-    // Skull.
-    cairo_save(cr);
-    cairo_translate(cr, c.x, c.y);
-    cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    FillOutline(cr, look.skin, look.outline);
+    // Ears first, half hidden by the skull; the face side loses one when turned.
+    const double sx = rx * 0.86;  // skull half-width, leaving room for the ears
+    for (int side = -1; side <= 1; side += 2) {
+        if (!backOfHead && std::abs(face) > 0.3 && side * face > 0) continue;
+        cairo_save(cr);
+        cairo_translate(cr, c.x + side * sx * 0.95 + face * rx * 0.2, c.y + ry * 0.02);
+        cairo_scale(cr, rx * 0.16, ry * 0.2);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        FillOutline(cr, look.skinDark, look.outline * 0.8);
+        cairo_new_path(cr);
+    }
+    // Skull: broad crown, narrower rotting jaw.
     cairo_new_path(cr);
+    cairo_move_to(cr, c.x - sx, c.y - ry * 0.1);
+    cairo_curve_to(cr, c.x - sx, c.y - ry * 1.02, c.x + sx, c.y - ry * 1.02, c.x + sx, c.y - ry * 0.1);
+    cairo_curve_to(cr, c.x + sx, c.y + ry * 0.55, c.x + sx * 0.55, c.y + ry, c.x, c.y + ry);
+    cairo_curve_to(cr, c.x - sx * 0.55, c.y + ry, c.x - sx, c.y + ry * 0.55, c.x - sx, c.y - ry * 0.1);
+    cairo_close_path(cr);
+    {
+        cairo_pattern_t* p = cairo_pattern_create_radial(c.x - sx * 0.3, c.y - ry * 0.4, 1, c.x, c.y, ry * 1.1);
+        const Rgb hi = Shade(look.skin, 1.18), lo = Shade(look.skinDark, 0.9);
+        cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
+        cairo_pattern_add_color_stop_rgb(p, 0.55, look.skin.r, look.skin.g, look.skin.b);
+        cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+        cairo_set_source(cr, p);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(p);
+        SetColor(cr, pal::kInk);
+        cairo_set_line_width(cr, look.outline);
+        cairo_stroke(cr);
+    }
     const double fx = c.x + face * rx * 0.5;
     if (backOfHead) {
         SetColor(cr, Hex(0x1e1c1a));
@@ -528,11 +587,18 @@ void PaintHead(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
     } else if (k == "Basic") {
         SetColor(cr, Hex(0x2a2520));
         cairo_save(cr);
-        cairo_translate(cr, c.x, c.y - ry * 0.55);
-        cairo_scale(cr, rx * 0.9, ry * 0.42);
+        cairo_translate(cr, c.x, c.y - ry * 0.58);
+        cairo_scale(cr, sx * 0.95, ry * 0.4);
         cairo_arc(cr, 0, 0, 1, M_PI * 0.95, M_PI * 2.05);
         cairo_restore(cr);
         cairo_fill(cr);
+        // Thinning, matted strands.
+        cairo_set_line_width(cr, std::max(1.0, rx * 0.07));
+        for (int i = -3; i <= 3; ++i) {
+            cairo_move_to(cr, c.x + i * sx * 0.22, c.y - ry * 0.78);
+            cairo_line_to(cr, c.x + i * sx * 0.26 + sx * 0.05, c.y - ry * 0.38 + (i % 2) * ry * 0.06);
+        }
+        cairo_stroke(cr);
     } else if (k == "Tank") {
         // Stitches over a bald, scarred scalp.
         SetColor(cr, pal::kInk);
@@ -564,6 +630,43 @@ void PaintHead(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
         SetColor(cr, look.eye);
         cairo_arc(cr, ex + face * es * 0.3, ey, es * 0.45, 0, 2 * M_PI);
         cairo_fill(cr);
+        SetColor(cr, pal::kInk);
+        cairo_arc(cr, ex + face * es * 0.45, ey + es * 0.05, es * 0.14, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+    // A heavy brow over sunken eyes, and a rotted-away nose.
+    SetColor(cr, look.skinDark, 0.9);
+    cairo_set_line_width(cr, std::max(1.2, ry * 0.07));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, fx - rx * 0.62, ey - es * 1.25);
+    cairo_curve_to(cr, fx - rx * 0.3, ey - es * 1.9, fx + rx * 0.3, ey - es * 1.9, fx + rx * 0.62, ey - es * 1.25);
+    cairo_stroke(cr);
+    SetColor(cr, Hex(0x1a1d14));
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_save(cr);
+        cairo_translate(cr, fx + face * rx * 0.15 + side * rx * 0.07, c.y + ry * 0.14);
+        cairo_scale(cr, rx * 0.045, ry * 0.07);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_fill(cr);
+    }
+    // Torn cheek showing the teeth behind it.
+    {
+        const double tx = fx - (face >= 0 ? 1 : -1) * rx * 0.5, ty = c.y + ry * 0.4;
+        cairo_save(cr);
+        cairo_translate(cr, tx, ty);
+        cairo_scale(cr, rx * 0.2, ry * 0.13);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        SetColor(cr, Hex(0x5a0808));
+        cairo_fill(cr);
+        SetColor(cr, pal::kBone, 0.9);
+        cairo_set_line_width(cr, std::max(0.8, rx * 0.05));
+        for (int i = -1; i <= 1; ++i) {
+            cairo_move_to(cr, tx + i * rx * 0.09, ty - ry * 0.08);
+            cairo_line_to(cr, tx + i * rx * 0.09, ty + ry * 0.06);
+        }
+        cairo_stroke(cr);
     }
     // Mouth: open, teeth, blood down the chin.
     const double my = c.y + ry * (attack ? 0.38 : 0.42);
