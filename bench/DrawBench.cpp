@@ -201,17 +201,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration) times[r.run_name.str()].push_back(r.GetAdjustedRealTime());
+            if (r.run_type != Run::RT_Iteration) continue;
+            times[r.run_name.str()].push_back(r.GetAdjustedRealTime());
+            cpuTimes[r.run_name.str()].push_back(r.GetAdjustedCPUTime());
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    double Median(const std::string& name) {
-        std::vector<double>& v = times[name];
+    static double Median(std::vector<double>& v) {
         if (v.empty()) return 0;
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     }
-    std::map<std::string, std::vector<double>> times;
+    std::map<std::string, std::vector<double>> times, cpuTimes;
 };
 
 void ReexecUnderXvfb(int argc, char** argv) {
@@ -249,12 +250,19 @@ int main(int argc, char** argv) {
     std::printf("renderer: %s, %d images at %d x %d\n", gTarget->rendererName.c_str(), kImages, kWidth, kHeight);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Wall time includes the GPU emulation's threads, which a loaded machine slows at random; the
+    // time of the drawing thread itself shows the scene graph's own cost more steadily.
     for (const char* arg : {"10", "1"}) {
-        const double scene = reporter.Median(std::string("SceneGraph/") + arg + "/real_time");
-        const double bare = reporter.Median(std::string("BareGeometry/") + arg + "/real_time");
-        if (scene > 0 && bare > 0) {
-            std::printf("scene graph / bare geometry, texture runs of %s: %.2f / %.2f ms = %.3fx (target <= 1.3x)\n", arg,
-                        scene, bare, scene / bare);
+        const std::string scene = std::string("SceneGraph/") + arg + "/real_time";
+        const std::string bare = std::string("BareGeometry/") + arg + "/real_time";
+        const double wallScene = RatioReporter::Median(reporter.times[scene]);
+        const double wallBare = RatioReporter::Median(reporter.times[bare]);
+        const double cpuScene = RatioReporter::Median(reporter.cpuTimes[scene]);
+        const double cpuBare = RatioReporter::Median(reporter.cpuTimes[bare]);
+        if (wallScene > 0 && wallBare > 0 && cpuBare > 0) {
+            std::printf("scene graph / bare geometry, texture runs of %s: wall %.2f / %.2f ms = %.3fx, "
+                        "drawing thread %.2f / %.2f ms = %.3fx (target <= 1.3x)\n",
+                        arg, wallScene, wallBare, wallScene / wallBare, cpuScene, cpuBare, cpuScene / cpuBare);
         }
     }
     gTarget->drawer.reset();
