@@ -101,4 +101,36 @@ TEST(ImageFiles, SameBytesOnEveryRun) {
     fs::remove_all(out);
 }
 
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(ImageTool, FailsNamingWhatItCannotDo) {
+    const fs::path tool = fs::path(BM_BUILD_DIR) / "artgen";
+    char tmpl[] = "/tmp/bm-art-bad-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path dir = tmpl;
+    // An output folder that cannot be made: a plain file stands where it should go.
+    std::ofstream(dir / "blocked") << "not a folder";
+    const fs::path log = dir / "log.txt";
+    std::string cmd = tool.string() + " --out " + (dir / "blocked").string() + " --manifest " + BM_MANIFEST +
+                      " --only Crowbar 2> " + log.string();
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    EXPECT_NE(ReadAll(log).find("blocked"), std::string::npos) << ReadAll(log);
+    // A manifest row without a size that nothing else can size.
+    std::ofstream(dir / "manifest.tsv") << "path\tkind\tlogical_width\tlogical_height\tnote\n"
+                                           "Interface/Mystery.png\timage\t\t\tunknown\n";
+    cmd = tool.string() + " --out " + (dir / "out").string() + " --manifest " + (dir / "manifest.tsv").string() + " 2> " +
+          log.string();
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    EXPECT_NE(ReadAll(log).find("Interface/Mystery.png"), std::string::npos) << ReadAll(log);
+    // A sized row no painter knows.
+    std::ofstream(dir / "manifest.tsv") << "path\tkind\tlogical_width\tlogical_height\tnote\n"
+                                           "Interface/Mystery.png\timage\t10\t10\tunknown\n";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    EXPECT_NE(ReadAll(log).find("no painter for Interface/Mystery.png"), std::string::npos) << ReadAll(log);
+    fs::remove_all(dir);
+}
+
 }  // namespace

@@ -117,7 +117,7 @@ void UpperArm(cairo_t* cr, const Look& look, std::string_view kind, const Limb& 
     cairo_arc(cr, m.x + t * 0.12, m.y, t * 0.18, 0, 2 * M_PI);
     cairo_fill(cr);
     // The elbow end: raw where the forearm can come away.
-    Wound(cr, l.to, t * 0.3);
+    Wound(cr, l.to, t * 0.22);
 }
 
 void Claws(cairo_t* cr, Point hand, Point tip, double w) {
