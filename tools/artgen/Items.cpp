@@ -39,17 +39,24 @@ void Knife(cairo_t* cr) {
 }
 
 void Hatchet(cairo_t* cr) {
-    RoundRect(cr, 6, 27, 74, 8, 3);
+    RoundRect(cr, 6, 29, 80, 8, 3);
     Wood(cr);
-    cairo_move_to(cr, 62, 22);
-    cairo_line_to(cr, 80, 20);
-    cairo_curve_to(cr, 92, 14, 96, 8, 96, 6);
-    cairo_line_to(cr, 96, 44);
-    cairo_curve_to(cr, 94, 40, 88, 36, 80, 38);
-    cairo_line_to(cr, 62, 38);
+    // A short, deep head: the poll over the handle, the bit sweeping up to a sharp edge.
+    cairo_move_to(cr, 66, 40);
+    cairo_line_to(cr, 66, 24);
+    cairo_line_to(cr, 74, 22);
+    cairo_curve_to(cr, 80, 18, 84, 10, 86, 4);
+    cairo_curve_to(cr, 94, 10, 97, 24, 94, 36);
+    cairo_curve_to(cr, 88, 32, 82, 32, 78, 34);
+    cairo_line_to(cr, 78, 40);
     cairo_close_path(cr);
-    Steel(cr, 70, 6, 96, 44);
+    Steel(cr, 66, 4, 96, 40);
     cairo_new_path(cr);
+    SetColor(cr, {1, 1, 1}, 0.5);
+    cairo_set_line_width(cr, 1.4);
+    cairo_move_to(cr, 87, 7);
+    cairo_curve_to(cr, 93, 13, 95, 24, 93, 33);
+    cairo_stroke(cr);
 }
 
 void Machete(cairo_t* cr) {
