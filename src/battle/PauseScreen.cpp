@@ -45,7 +45,10 @@ int Ceil(double v) { return static_cast<int>(std::ceil(v)); }
 std::string CountText(BattleState& b, Supply row) {
     varibles& p = b.game.profile;
     const int count = row == kHealth ? p.GetPlayerHealthPacks() : row == kFuelCan ? p.GetPlayerFuel() : p.GetPlayerAmmo();
-    return "x" + std::to_string(count);
+    // Appended rather than "x" + ...: g++ 12 at -O3 warns falsely on that form (-Wrestrict).
+    std::string text = "x";
+    text += std::to_string(count);
+    return text;
 }
 
 std::string LevelText(BattleState& b, Supply row) {
