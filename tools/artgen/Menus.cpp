@@ -321,6 +321,9 @@ void PaintResultScreen(Canvas& c, const std::string& name) {
         }
     } else {
         Panel(cr, 12, 58, 456, 280);
+        Rng rng = Rng::For(name);
+        Splat(cr, rng, 446, 78, 16, pal::kBlood, 0.85);
+        Splat(cr, rng, 30, 320, 12, pal::kBlood, 0.7);
         Title(cr, "AREA CLEARED", 240, 48, 30);
         // Labels of the counted rows; the numbers stand at x 300 (screen y 60, 105, 150, 200, 245).
         static const char* kRows[] = {"SCORE", "MERIT BONUS", "RESULT", "TODAY'S BEST", "CASH EARNED"};
