@@ -156,7 +156,12 @@ struct GameWindow::Impl {
     }
 
     void UpdateOutputSize() {
-        SDL_GetRendererOutputSize(renderer, &outputW, &outputH);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        // A minimised window can report nothing: keep the last size (and the loaded variants).
+        if (w <= 0 || h <= 0) return;
+        outputW = w;
+        outputH = h;
         ppp = std::max(outputW / static_cast<double>(kLogicalWidth), outputH / static_cast<double>(kLogicalHeight));
     }
 
