@@ -98,7 +98,7 @@ void Tip(Canvas& c, int n) {
         "TAP to fire the shotgun or rifle. Refill the magazine from ammo packs in battle setup or on the pause screen.",
         "A slashed zombie is stunned for a moment and shields whatever stands behind it. Slash the front ones first.",
         "Crowbars grow as they fly at you. Hit one twice, with a slash or a shot, to knock it out of the air.",
-        "Cash comes only from beating today's best result on an area: you earn the difference. Replay to earn more.",
+        "Battles pay cash only when you beat today's best result on an area: you earn the difference. Replay to earn more.",
         "Win in under 25 seconds, with only headshots and without a health pack: each merit adds a bonus to the result.",
     };
     cairo_t* cr = c.cr;
