@@ -62,7 +62,7 @@ TEST_F(BattleTest, TheSameDateAndScriptGiveTheSameBattle) {
     EXPECT_NE(PlayBattle(rt(), StartPlay(otherDay), 3000).hash, first.hash);
     // The hash holds the order of every random draw and rule of a battle: a change to them shows
     // here. Update it only for a change that is meant.
-    EXPECT_EQ(first.hash, 13510796729068085995ull) << std::hex << first.hash;
+    EXPECT_EQ(first.hash, 13510796729068085995ull) << "new hash: " << first.hash << "ull";
 }
 
 }  // namespace
