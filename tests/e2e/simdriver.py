@@ -22,12 +22,27 @@ atexit.register(lambda: [shutil.rmtree(f, ignore_errors=True) for f in _folders]
 
 
 class Sim:
-    def __init__(self, build_dir, *args, docs=None):
+    def __init__(self, build_dir, *args, docs=None, log_to_file=False):
+        """log_to_file: standard error goes to a file instead of a pipe, for long runs whose log
+        would fill the pipe while nobody reads it."""
         self.docs = docs or new_docs()
         exe = os.path.join(build_dir, "brackenmaw-sim")
+        self.log_file = None
+        err = subprocess.PIPE
+        if log_to_file:
+            self.log_file = tempfile.TemporaryFile(mode="w+")
+            err = self.log_file
         self.proc = subprocess.Popen(
             [exe, "--docs", self.docs, *args],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=err, text=True)
+
+    def log(self):
+        """Standard error so far, when it goes to a file."""
+        if self.log_file is None:
+            return ""
+        self.log_file.flush()
+        self.log_file.seek(0)
+        return self.log_file.read()
 
     def send(self, *lines):
         for line in lines:
@@ -45,11 +60,13 @@ class Sim:
     def finish(self):
         """Quits and returns (exit status, standard output left over, standard error)."""
         out, err = self.proc.communicate("quit\n", timeout=60)
-        return self.proc.returncode, out, err
+        return self.proc.returncode, out, err if self.log_file is None else self.log()
 
     def fail(self, message):
         self.proc.kill()
         _, err = self.proc.communicate()
+        if self.log_file is not None:
+            err = self.log()
         sys.exit("FAIL: %s\n--- stderr ---\n%s" % (message, err[-4000:]))
 
     def image(self, state, file):
