@@ -24,8 +24,9 @@ assets: deps
 	cmake --preset $(PRESET) >/dev/null
 	cmake --build --preset $(PRESET) --target assets -j $(JOBS)
 
+# System libraries (fontconfig, dbus) keep allocations for the life of the process; those are not ours.
 asan:
-	$(MAKE) test PRESET=asan
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp $(MAKE) test PRESET=asan
 
 clean:
 	rm -rf build

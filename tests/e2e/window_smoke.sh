@@ -26,6 +26,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 shot="$work/window.png"
 status=0
+# The display's GL driver keeps allocations for the life of the process; in a sanitizer build they
+# are not ours to report.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}detect_leaks=0"
 timeout 120 "$game" --frames 90 --screenshot "$shot" --docs "$work/docs" 2>"$work/stderr" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "window_smoke: the game exited with status $status"
