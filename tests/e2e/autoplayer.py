@@ -86,32 +86,58 @@ def centre(box):
     return ((box["x1"] + box["x2"]) / 2, (box["y1"] + box["y2"]) / 2)
 
 
-def enemy_images(state):
-    """Images of zombie parts on screen, in drawing order, as (file, box)."""
-    return [i for i in state["images"] if i["file"].startswith("EnemyGraphics/")]
+CROWBAR_FILE = "PropGraphics/Crowbar.png"
 
 
-def part_box(state, enemy, part_name, taken):
-    """The on-screen box of a zombie's part: the not yet claimed image of that kind's part nearest
-    where the zombie stands (the harness lists images, not which zombie owns them)."""
-    battle = state["battle"]
-    world = battle["WorldGroup"]
-    sx = enemy["x"] + world["x"]
-    sy = enemy["y"] + world["y"]
-    prefix = "EnemyGraphics/" + enemy["Name"]
-    best, best_d = None, None
-    for k, image in enumerate(enemy_images(state)):
-        if k in taken or not image["file"].startswith(prefix) or not image["file"].endswith(part_name + ".png"):
+def layer_images(state):
+    """The images of zombie parts and thrown crowbars on screen, in drawing order."""
+    return [i for i in state["images"] if i["file"].startswith("EnemyGraphics/") or i["file"] == CROWBAR_FILE]
+
+
+def assign_images(state):
+    """Pairs each object of the enemy layer with its images on screen.
+
+    The harness lists images in drawing order, which is the layer's order, each zombie's visible
+    parts one after another; images off screen are left out. So the stream is dealt out object by
+    object, an image going to the current object while it is of that object's kind and lies within
+    its drawn reach. Returns one list of images per object of `enemies`."""
+    world = state["battle"]["WorldGroup"]
+    stream = layer_images(state)
+    j = 0
+    owned = []
+    for obj in state["enemies"]:
+        mine = []
+        kind = obj.get("Type")
+        if kind == "Enemy":
+            prefix, count = "EnemyGraphics/" + obj["Name"], sum(1 for p in obj["parts"] if p["visible"])
+            scale = obj["SetScale"]
+        elif kind == "Mover":
+            prefix, count, scale = CROWBAR_FILE, 1, obj["SetScale"]
+        else:
+            owned.append(mine)
             continue
-        cx, cy = centre(image)
-        # A part lies within the zombie's drawn size of its origin.
-        reach = 260 * max(enemy["SetScale"], 0.1) + 20
-        d = math.hypot(cx - sx, cy - sy)
-        if d > reach:
-            continue
-        if best_d is None or d < best_d:
-            best, best_d = (k, image), d
-    return best
+        sx, sy = obj["x"] + world["x"], obj["y"] + world["y"]
+        reach = 260 * max(scale, 0.1) + 30
+        while j < len(stream) and len(mine) < count and stream[j]["file"].startswith(prefix):
+            cx, cy = centre(stream[j])
+            if math.hypot(cx - sx, cy - sy) > reach:
+                break
+            mine.append(stream[j])
+            j += 1
+        owned.append(mine)
+    return owned
+
+
+def part_box(images, part_name):
+    """The box of the named part among a zombie's images (every part image ends with its name)."""
+    for image in images:
+        if image["file"].endswith(part_name + ".png"):
+            return image
+    return None
+
+
+def on_play_area(x, y):
+    return 5 < x < 475 and PLAY_TOP < y < 318
 
 
 def pick_target(state):
@@ -119,18 +145,17 @@ def pick_target(state):
 
     A slash meets objects front to back; a stunned zombie or a zombie's remains stop it, so
     behind one of those there is nothing to aim at until it clears."""
-    battle = state["battle"]
-    world = battle["WorldGroup"]
-    taken = set()
-    for enemy in reversed(state["enemies"]):
+    owned = assign_images(state)
+    for enemy, images in reversed(list(zip(state["enemies"], owned))):
         kind = enemy.get("Type")
         if kind == "Body":
             return None
         if kind == "Mover":
             # A thrown crowbar: cut it out of the air.
-            x, y = enemy["x"] + world["x"], enemy["y"] + world["y"]
-            if 5 < x < 475 and PLAY_TOP < y < 318:
-                return ("Mover", x, y, 6)
+            if images:
+                x, y = centre(images[0])
+                if on_play_area(x, y):
+                    return ("Mover", x, y, 6)
             continue
         if kind != "Enemy":
             continue
@@ -141,19 +166,14 @@ def pick_target(state):
         # A part whose own life is spent takes no more blows, though it may still show.
         alive = {p["Name"] for p in enemy["parts"] if p["Life"] > 0 and p["visible"]}
         for part in ("Head", "Body"):
-            if part not in alive:
+            box = part_box(images, part) if part in alive else None
+            if box is None:
                 continue
-            found = part_box(state, enemy, part, taken)
-            if not found:
-                continue
-            k, box = found
-            taken.add(k)
             x, y = centre(box)
             if part == "Body":
                 # Upper body: clear of the legs and usually of the arms' swing.
                 y = box["y1"] + (box["y2"] - box["y1"]) * 0.3
-            y = max(y, box["y1"] + 1)
-            if 5 < x < 475 and PLAY_TOP < y < 318:
+            if on_play_area(x, y):
                 return (part, x, y, max(3.0, (box["x2"] - box["x1"]) / 2))
     return None
 
@@ -166,7 +186,7 @@ class BattleStats:
         self.min_life = 100.0
 
 
-def fight(sim, max_game_ms=240000, until=None):
+def fight(sim, max_game_ms=240000):
     """Plays the battle now on screen until it ends (the result or game-over screen is up) or
     max_game_ms of game time have passed. Returns (last dump, stats)."""
     stats = BattleStats()
@@ -180,12 +200,12 @@ def fight(sim, max_game_ms=240000, until=None):
         stats.min_life = min(stats.min_life, battle["PlayerLife"])
         if battle["BattleOver"] or battle["PlayerLife"] <= 0:
             return state, stats
-        if until and until(state):
-            return state, stats
         if state["clock_ms"] - start > max_game_ms:
             return state, stats
         target = pick_target(state) if battle["GameState"] == "Gameplay" else None
-        tired = battle["WeaponUsageType"] == "Stamina" and (battle["Winded"] and battle["Stamina"] < 25)
+        # A winded blade needs a quarter of the bar back before it cuts again.
+        tired = battle["WeaponUsageType"] == "Stamina" and (
+            battle["Stamina"] < 1 or (battle["Winded"] and battle["Stamina"] < 25))
         if target and not tired:
             _, x, y, half = target
             # Began just left of the target, one moved event on it: the move is what slashes.
