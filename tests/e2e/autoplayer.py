@@ -208,10 +208,10 @@ def fight(sim, max_game_ms=240000):
             battle["Stamina"] < 1 or (battle["Winded"] and battle["Stamina"] < 25))
         if target and not tired:
             _, x, y, half = target
-            # Began just left of the target, one moved event on it: the move is what slashes.
-            reach = min(half, 8.0)
-            x1 = max(1.0, x - reach)
-            sim.send("swipe %.2f %.2f %.2f %.2f 1" % (x1, y, x, y))
+            # Across the target from left to right; the first of the two moves lands on its
+            # centre, and a move is what slashes.
+            reach = min(half, 8.0, x - 1.0, 479.0 - x)
+            sim.send("swipe %.2f %.2f %.2f %.2f 2" % (x - reach, y, x + reach, y))
             stats.swipes += 1
         else:
             sim.send("frames %d" % IDLE_FRAMES)
