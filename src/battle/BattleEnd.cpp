@@ -53,6 +53,12 @@ std::shared_ptr<ui::Button> ScreenButton(BattleState& b, Group* parent, const st
     return button;
 }
 
+// The result and game-over backgrounds take every touch, so the HUD under them stays out of
+// reach: a weapon chosen there would switch the attack input back on after the battle.
+void TakeEveryTouch(DisplayObject& background) {
+    background.touchListener = [](const TouchEvent&) { return true; };
+}
+
 void WriteSupplies(BattleState& b) {
     b.game.profile.SetRemainingPlayerFuel(static_cast<int>(std::ceil(b.Fuel)));
     b.game.profile.SetRemainingPlayerAmmo(static_cast<int>(std::ceil(b.Ammo)));
@@ -78,7 +84,9 @@ void CountUp(BattleState& b) {
 void BuildResultScreen(BattleState& b, bool newBest) {
     Runtime& rt = b.rt;
     Group* layer = b.ResultLayer.get();
-    rt.NewImage(layer, "HUDGraphics/VictoryScreenBG.png", 480, 360)->SetPosition(240, 160);
+    ImageRef background = rt.NewImage(layer, "HUDGraphics/VictoryScreenBG.png", 480, 360);
+    background->SetPosition(240, 160);
+    TakeEveryTouch(*background);
     const int merits[3] = {b.MeritTime, b.MeritHeadshots, b.MeritNoHealing};
     const float meritY[3] = {120, 182, 244};
     for (int n = 1; n <= 3; ++n) {
@@ -241,6 +249,9 @@ void Defeat(BattleState& b) {
     b.game.audio.PlayDefeatSFX();
     if (b.PauseButton) b.PauseButton->Disable();
     DisableWeapon(b);
+    // The weapon panel too: a weapon chosen during the fall would switch the attack input back on.
+    if (b.ShowItemsButton) b.ShowItemsButton->Disable();
+    for (const auto& item : b.ItemButtons) item->Disable();
     StopCameraEffect(b);
     b.rt.ReleaseUnusedMemory();
 
@@ -274,7 +285,9 @@ void Defeat(BattleState& b) {
 void ShowGameOver(BattleState& b) {
     Runtime& rt = b.rt;
     Group* layer = b.ResultLayer.get();
-    rt.NewImage(layer, "HUDGraphics/GameOverScreenBG.png", 480, 360)->SetPosition(240, 160);
+    ImageRef background = rt.NewImage(layer, "HUDGraphics/GameOverScreenBG.png", 480, 360);
+    background->SetPosition(240, 160);
+    TakeEveryTouch(*background);
     GroupRef zombie = rt.NewGroup(layer);
     zombie->name = "GameOverZombie";
     zombie->SetPosition(500, 160);

@@ -42,6 +42,12 @@ std::shared_ptr<ui::Button> PauseButtonOf(BattleState& b, Group* parent, const s
 
 int Ceil(double v) { return static_cast<int>(std::ceil(v)); }
 
+// A full-screen background that takes every touch, so the HUD under it stays out of reach: a
+// weapon chosen there would switch the attack input back on in the middle of the pause.
+void TakeEveryTouch(DisplayObject& background) {
+    background.touchListener = [](const TouchEvent&) { return true; };
+}
+
 std::string CountText(BattleState& b, Supply row) {
     varibles& p = b.game.profile;
     const int count = row == kHealth ? p.GetPlayerHealthPacks() : row == kFuelCan ? p.GetPlayerFuel() : p.GetPlayerAmmo();
@@ -124,7 +130,9 @@ void PauseF(BattleState& b) {
 void PauseScreen(BattleState& b) {
     Runtime& rt = b.rt;
     Group* layer = b.ResultLayer.get();
-    rt.NewImage(layer, "HUDGraphics/PauseBG.png", 480, 360)->SetPosition(240, 160);
+    ImageRef background = rt.NewImage(layer, "HUDGraphics/PauseBG.png", 480, 360);
+    background->SetPosition(240, 160);
+    TakeEveryTouch(*background);
     static const char* kIcons[3] = {"SetupGraphics/MedkitIcon.png", "SetupGraphics/FuelIcon.png",
                                     "SetupGraphics/AmmoIcon.png"};
     static const char* kCount[3] = {"HealthCount", "FuelCount", "AmmoCount"};
@@ -192,7 +200,9 @@ void PauseOptionsScreen(BattleState& b) {
     Runtime& rt = b.rt;
     GroupRef group = rt.NewGroup(b.ResultLayer.get());
     group->name = "PauseOptions";
-    rt.NewImage(group.get(), "Options/OptionsMenuBG.png", 480, 360)->SetPosition(240, 160);
+    ImageRef background = rt.NewImage(group.get(), "Options/OptionsMenuBG.png", 480, 360);
+    background->SetPosition(240, 160);
+    TakeEveryTouch(*background);
     auto toggles = std::make_shared<menus::SettingsToggles>(b.game, group.get(), menus::SettingsToggles::kColumnX,
                                                             menus::SettingsToggles::kFirstY,
                                                             menus::SettingsToggles::kSpacing,
