@@ -129,11 +129,15 @@ void FuelUsage(BattleState& b, const TouchEvent& e) {
     }
 }
 
-// The first part of an active zombie under the point, front-most child first.
+// The first part of an active zombie under the point, front-most child first. A severed limb stays
+// in the rig, hidden: it is not drawn, so it cannot be struck, whatever life it has left.
 EnemyPart* PartUnder(Enemy& enemy, float x, float y) {
     for (size_t k = enemy.NumChildren(); k-- > 0;) {
         EnemyPart* part = enemy.PartAtChild(k);
-        if (part && part->Life > 0 && part->sprite && part->sprite->ScreenBounds().Contains(x, y)) return part;
+        if (part && part->Life > 0 && part->sprite && part->sprite->visible &&
+            part->sprite->ScreenBounds().Contains(x, y)) {
+            return part;
+        }
     }
     return nullptr;
 }

@@ -304,6 +304,65 @@ TEST_F(WeaponTest, DeathRemainsShieldEverythingBelowThem) {
     EXPECT_EQ(z->Life, life);
 }
 
+// A severed limb stays in the rig, hidden; it is no longer drawn, so a blow where it lay over the
+// body strikes the body, even while the limb's own life is above 0.
+TEST_F(WeaponTest, ASeveredLimbCanNoLongerBeStruck) {
+    struct Case {
+        const char* name;
+        PartId cut;  // the part whose life is taken below 1
+        double cutLife;
+    };
+    const Case cases[] = {
+        {"forearm cut to 0.5", PartId::RightLowerArm, 0.5},
+        {"upper arm cut, forearm intact", PartId::RightUpperArm, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleState& b = Armed(1);  // knife: 25
+        auto z = PlaceZombie(b, "Basic", 240, 290, "Stand Still");
+        z->Part(c.cut).Life = c.cutLife;
+        EnemyLoop(b);  // the limb rules sever the arm
+        EnemyPart& forearm = z->Part(PartId::RightLowerArm);
+        EnemyPart& body = z->Part(PartId::Body);
+        ASSERT_FALSE(z->RightLowerArmAttached);
+        ASSERT_FALSE(forearm.sprite->visible);
+        ASSERT_GT(forearm.Life, 0);
+        // A point where the severed forearm lay over the body and no other part is drawn.
+        const Rect arm = forearm.sprite->ScreenBounds();
+        bool found = false;
+        float px = 0, py = 0;
+        for (float y = arm.y1 + 1; y < arm.y2 && !found; y += 1) {
+            for (float x = arm.x1 + 1; x < arm.x2 && !found; x += 1) {
+                if (y < 60 || !body.sprite->ScreenBounds().Contains(x, y)) continue;
+                bool other = false;
+                for (size_t k = 0; k < z->NumChildren(); ++k) {
+                    EnemyPart* part = z->PartAtChild(k);
+                    if (part && part != &body && part->sprite->visible && part->sprite->ScreenBounds().Contains(x, y)) {
+                        other = true;
+                    }
+                }
+                if (!other) {
+                    found = true;
+                    px = x;
+                    py = y;
+                }
+            }
+        }
+        ASSERT_TRUE(found);
+        ASSERT_GT(z->IndexOf(forearm.sprite.get()), z->IndexOf(body.sprite.get()));  // it lay on top
+        const double life = z->Life, armLife = forearm.Life, bodyLife = body.Life;
+        Touch(TouchPhase::Began, px, py);
+        Touch(TouchPhase::Moved, px, py);
+        Touch(TouchPhase::Ended, px, py);
+        EXPECT_EQ(forearm.Life, armLife);
+        EXPECT_DOUBLE_EQ(body.Life, bodyLife - 50);
+        EXPECT_DOUBLE_EQ(z->Life, life - 25);
+        EXPECT_TRUE(z->StunSlash);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(WeaponTest, HitEnemyPartTakesTwiceTheDamageFromThePart) {
     BattleState& b = Armed(1);  // knife: 25
     auto z = PlaceZombie(b, "Basic", 240, 290);
