@@ -256,10 +256,13 @@ private:
 
     // ---- choosing an item
     void ItemBoxF(int item) {
-        if (item == selected_) return;
-        auto& previous = icons_[selected_ - 1];
-        previous->stopAtFrame(1);
-        game_.rt.To(previous, TweenSpec{.time = kTweenMs, .xScale = kUnselectedScale, .yScale = kUnselectedScale});
+        // The selection chosen again (the knife at entry too) only shows itself chosen.
+        if (item != selected_) {
+            auto& previous = icons_[selected_ - 1];
+            previous->stopAtFrame(1);
+            game_.rt.To(previous,
+                        TweenSpec{.time = kTweenMs, .xScale = kUnselectedScale, .yScale = kUnselectedScale});
+        }
         auto& touched = icons_[item - 1];
         touched->stopAtFrame(2);
         game_.rt.To(touched, TweenSpec{.time = kTweenMs, .xScale = 1.0f, .yScale = 1.0f});
@@ -290,7 +293,9 @@ private:
                 return true;
             case TouchPhase::Moved:
                 if (!dragging_) {
-                    // A finger that left the band and came back: follow on from here, without a jump.
+                    // A finger that left the band and came back: follow on from here, without a jump,
+                    // and without the snap that leaving started pulling the strip away again.
+                    game_.rt.CancelTweensOf(strip_.get());
                     anchor_ = offset + (e.xStart - e.x);
                     dragging_ = true;
                     game_.rt.SetFocus(strip_.get());

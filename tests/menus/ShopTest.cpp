@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "services/GameService.h"
+#include "widgets/movieclip.h"
 
 namespace bm::testing {
 namespace {
@@ -176,6 +177,50 @@ TEST_F(ShopTest, DragOutOfTheBandStopsAndSnaps) {
     Touch(TouchPhase::Ended, 250, 200);
     RunMs(400);
     EXPECT_FLOAT_EQ(Strip().x, -68);
+}
+
+TEST_F(ShopTest, AChosenIconShowsItsSecondFrameAtFullSize) {
+    Enter("Shop");
+    auto icon = [&](int i) -> movieclip::Anim& { return static_cast<movieclip::Anim&>(*Named("Icon" + std::to_string(i))); };
+    EXPECT_EQ(icon(1).CurrentFrame(), 1) << "the knife is selected at entry but not yet chosen";
+    TapNamed("Icon2");
+    RunMs(300);
+    EXPECT_EQ(icon(2).CurrentFrame(), 2);
+    EXPECT_FLOAT_EQ(icon(2).xScale, 1.0f);
+    EXPECT_EQ(icon(1).CurrentFrame(), 1);
+    EXPECT_FLOAT_EQ(icon(1).xScale, 0.8f);
+    // Choosing the item already selected, the knife at entry included, shows it chosen too.
+    TapNamed("Icon2");
+    RunMs(300);
+    EXPECT_EQ(icon(2).CurrentFrame(), 2);
+    EXPECT_FLOAT_EQ(icon(2).xScale, 1.0f);
+    Enter("Shop");
+    TapNamed("Icon1");
+    RunMs(300);
+    EXPECT_EQ(icon(1).CurrentFrame(), 2);
+    EXPECT_FLOAT_EQ(icon(1).xScale, 1.0f);
+    EXPECT_TRUE(ShowsText("Knife"));
+}
+
+TEST_F(ShopTest, AFingerBackInTheBandWhileTheStripSnapsTakesItOverWithoutAJump) {
+    Enter("Shop");
+    Touch(TouchPhase::Began, 400, 282);
+    Touch(TouchPhase::Moved, 300, 282);
+    Tick();
+    Touch(TouchPhase::Moved, 300, 200);  // out of the band: the strip starts snapping
+    Tick(2);
+    const float from = Strip().x;
+    ASSERT_GT(from, -100.0f);
+    ASSERT_LT(from, -68.0f);
+    Touch(TouchPhase::Moved, 300, 282);  // back in
+    Touch(TouchPhase::Moved, 250, 282);
+    Tick();
+    EXPECT_FLOAT_EQ(Strip().x, from - 50);
+    RunMs(400);  // longer than the snap would have taken
+    EXPECT_FLOAT_EQ(Strip().x, from - 50) << "the strip follows the finger, not the abandoned snap";
+    Touch(TouchPhase::Ended, 250, 282);
+    RunMs(400);
+    EXPECT_FLOAT_EQ(Strip().x, -136);
 }
 
 TEST_F(ShopTest, ADragDoesNotChooseTheIconItEndsOn) {
