@@ -19,7 +19,7 @@ namespace layout {
 /// left-aligned at kLinesX.
 inline constexpr float kPreviewX = 356, kPreviewY = 130, kPreviewRotation = 30;
 inline constexpr float kArrowLeftX = 264, kArrowRightX = 448, kArrowY = 130;
-inline constexpr float kLinesX = 262, kLevelLineY = 204, kDamageLineY = 222, kThirdLineY = 238;
+inline constexpr float kLinesX = 262, kLevelLineY = 198, kDamageLineY = 215, kThirdLineY = 231;
 /// The supply rows, health, fuel, ammunition from the top: the icon, the count in black on the
 /// icon's light corner (right edge at kCountRightX), the gauge in white (right edge at
 /// kGaugeRightX) and the row's button.
