@@ -17,13 +17,16 @@
 namespace bm {
 namespace {
 
-// Layout of the top strip, in screen points.
-constexpr float kIconX = 30, kIconY = 26;       // weapon icon and the show-items button over it
-constexpr float kBarsLeft = 92;                 // left edge of the life bar
+// Layout of the top strip, in screen points. The plate holds one row of icons and bars; the score is
+// too wide to sit beside them, so it stands on its own under the plate's right end.
+constexpr float kIconX = 25, kIconY = 24;       // weapon icon and the show-items button over it,
+                                                // clear of where a chainsaw may start (x above 48)
+constexpr float kBarsLeft = 86;                 // left edge of the life bar
 constexpr float kLifeY = 14;
-constexpr float kUsageLeft = 120, kUsageY = 37; // left edge of the usage bars
-constexpr float kArmorX = 396;                  // armour box, right of the life bar
-constexpr float kScoreRight = 432;              // score, right of the usage bar
+constexpr float kUsageLeft = 114, kUsageY = 37; // left edge of the usage bars
+constexpr float kArmorX = 394;                  // armour box, between the bar frame and the pause button
+constexpr float kPauseX = 456, kPauseY = 24;
+constexpr float kScoreRight = 476, kScoreY = 64;
 constexpr float kItemSpacing = 61, kItemSize = 46;
 
 ImageRef Place(BattleState& b, Group* parent, const std::string& file, float w, float h, float x, float y,
@@ -91,7 +94,7 @@ void BuildHud(BattleState& b) {
     b.BarFrame = Place(b, panel, "HUDGraphics/HUDUnderBars.png", 268, 45, kBarsLeft - 2, 25, 0);
     b.ArmorBox = Place(b, panel, "HUDGraphics/ArmorBG.png", 70, 22, kArmorX, kLifeY);
     b.LifeBar = Place(b, panel, "HUDGraphics/HUDLifeBar.jpg", 264, 20, kBarsLeft, kLifeY, 0);
-    b.HealthIcon = Place(b, panel, "HUDGraphics/HealthIcon.png", 35, 51, kBarsLeft - 20, 22);
+    b.HealthIcon = Place(b, panel, "HUDGraphics/HealthIcon.png", 35, 51, kBarsLeft - 20, 24);
     b.StaminaBar = Place(b, panel, "HUDGraphics/HUDStaminaBar.png", 170, 16, kUsageLeft, kUsageY, 0);
     b.StaminaMarker = Place(b, panel, "HUDGraphics/HUDStaminaOverlayBar.png", 42.5f, 16, kUsageLeft, kUsageY, 0);
     b.FuelBar = Place(b, panel, "HUDGraphics/HUDFuelBar.png", 170, 16, kUsageLeft, kUsageY, 0);
@@ -103,8 +106,8 @@ void BuildHud(BattleState& b) {
     ui::ButtonOptions pause;
     pause.defaultFile = "HUDGraphics/PauseButton.png";
     pause.rollover = "HUDGraphics/PauseButtonPressed.png";
-    pause.x = 454;
-    pause.y = 24;
+    pause.x = kPauseX;
+    pause.y = kPauseY;
     pause.onPress = Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
     pause.onRelease = Guarded(b, [](BattleState& s, const TouchEvent&) { PauseF(s); });
     b.PauseButton = ui::newButton(rt, b.HudLayer.get(), pause);
@@ -112,7 +115,7 @@ void BuildHud(BattleState& b) {
     // Drawn at 55 and 46, shown at half scale.
     b.ScoreText = ui::NewLabel(rt, panel, ScoreLabel(0), "Helvetica-BoldOblique", 55 / 2.0f);
     b.ScoreText->anchorX = 1;
-    b.ScoreText->SetPosition(kScoreRight, kUsageY);
+    b.ScoreText->SetPosition(kScoreRight, kScoreY);
     b.ArmorText = ui::NewLabel(rt, panel, std::to_string(b.Armor), "Helvetica-BoldOblique", 46 / 2.0f);
     b.ArmorText->SetPosition(kArmorX + 14, kLifeY);
 

@@ -194,5 +194,43 @@ TEST_F(HudTest, KillsShowInTheScore) {
     EXPECT_EQ(b.ScoreText->GetText(), "000120 pts");
 }
 
+// The top strip reads cleanly: no two of its plates, icons, buttons and texts lie over one another,
+// the armour count sits in its box, and everything stays on the plate of the HUD bar or on screen.
+TEST_F(HudTest, TheTopStripsElementsStandApart) {
+    BattleSetup s;
+    s.armor = 100;
+    BattleState& b = Playing(s);
+    b.BattleScore = 999999;  // the widest score a battle shows in practice
+    ShowScore(b);
+    struct Item {
+        const char* name;
+        Rect r;
+    };
+    const Item items[] = {
+        {"weapon icon", b.WeaponIcon->ScreenBounds()},   {"health icon", b.HealthIcon->ScreenBounds()},
+        {"bar frame", b.BarFrame->ScreenBounds()},       {"armor box", b.ArmorBox->ScreenBounds()},
+        {"pause button", b.PauseButton->ScreenBounds()}, {"score", b.ScoreText->ScreenBounds()},
+    };
+    auto overlap = [](const Rect& a, const Rect& c) {
+        return a.x1 < c.x2 && c.x1 < a.x2 && a.y1 < c.y2 && c.y1 < a.y2;
+    };
+    for (const Item& item : items) {
+        EXPECT_GE(item.r.x1, 0) << item.name;
+        EXPECT_LE(item.r.x2, 480) << item.name;
+        EXPECT_GE(item.r.y1, -2) << item.name;
+        for (const Item& other : items) {
+            if (&other < &item) {
+                EXPECT_FALSE(overlap(item.r, other.r)) << item.name << " / " << other.name;
+            }
+        }
+    }
+    const Rect box = b.ArmorBox->ScreenBounds();
+    const Rect armor = b.ArmorText->ScreenBounds();
+    EXPECT_TRUE(box.Contains(armor.x1, (armor.y1 + armor.y2) / 2) && box.Contains(armor.x2, (armor.y1 + armor.y2) / 2))
+        << "armor text " << armor.x1 << ".." << armor.x2 << " in box " << box.x1 << ".." << box.x2;
+    // The weapon icon and the show-items button over it stay clear of where a chainsaw may start.
+    EXPECT_LE(b.ShowItemsButton->ScreenBounds().x2, 48);
+}
+
 }  // namespace
 }  // namespace bm::battletest
