@@ -198,9 +198,9 @@ void Plate(Canvas& c, std::string_view label, const PlateStyle& style, double te
     }
     if (!label.empty()) {
         double size = textSize > 0 ? textSize : c.h * 0.48;
-        size = FitSize(cr, label, size, c.w - 2 * b - 18);
-        Text(cr, label, c.w / 2 + sink - 1, c.h / 2 + size * 0.36 + sink - 1, size, text, Align::Centre,
-             Face::BoldItalic, std::max(1.0, size * 0.12));
+        size = FitSize(cr, label, size, c.w - 2 * b - 18 - style.reserveRight);
+        Text(cr, label, (c.w - style.reserveRight) / 2 + sink - 1, c.h / 2 + size * 0.36 + sink - 1, size, text,
+             Align::Centre, Face::BoldItalic, std::max(1.0, size * 0.12));
     }
     if (style.locked) {
         // Hatch the locked plate so it reads as out of reach.

@@ -88,6 +88,7 @@ struct PlateStyle {
     Rgb text = pal::kBone;
     bool pressed = false;
     bool locked = false;
+    double reserveRight = 0;  // room kept clear of the label at the right end (a padlock sits there)
 };
 void Plate(Canvas& c, std::string_view label, const PlateStyle& style, double textSize = 0);
 

@@ -485,8 +485,9 @@ bool PaintMenus(const std::string& path, Canvas& c) {
             style.pressed = path == base + "Pressed.png";
             style.locked = disabled;
             style.rim = Mix(pal::kRust, pal::kBlood, (i - 1) / 3.0);
+            if (disabled) style.reserveRight = 14;
             Plate(c, kDifficulty[i], style, 12);
-            if (disabled) Padlock(cr, c.w - 12, 12, 14);
+            if (disabled) Padlock(cr, c.w - 13, c.h / 2, 13);
             return true;
         }
     }
@@ -555,8 +556,9 @@ bool PaintMenus(const std::string& path, Canvas& c) {
         Text(cr, std::to_string(level), 14, 52, 16, frame == 'c' ? Hex(0x8a8c90) : pal::kBone, Align::Centre,
              Face::BoldItalic, 2.5);
         if (frame != 'c') {
-            const double size = FitSize(cr, kAreaNames[level], 9, 52);
-            Text(cr, kAreaNames[level], 48, 15, size, pal::kBone, Align::Centre, Face::BoldItalic, 1.8);
+            // The next tile overlaps this one's right third on the level selection: keep the name left.
+            const double size = FitSize(cr, kAreaNames[level], 9, 46);
+            Text(cr, kAreaNames[level], 30, 15, size, pal::kBone, Align::Centre, Face::BoldItalic, 1.8);
         }
         return true;
     }
