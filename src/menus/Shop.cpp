@@ -116,6 +116,8 @@ private:
         name_ = Label(panel, kBold, 16, 200, 50, 0.0f, kBlack);
         level_ = Label(panel, kPlain, 11, 200, 68, 0.0f, kBlack);
         price_ = Label(panel, kBold, 14, 200, 226, 0.0f, kWhite);
+        cash_->name = "CashText";
+        price_->name = "PriceText";
 
         // Two stat rows: label, empty bar, the fill, and the frame over both.
         for (int row = 0; row < 2; ++row) {
@@ -245,8 +247,16 @@ private:
         level_->SetText(LevelLine(item, value));
         currentPrice_ = PriceOf(item);
         price_->SetText(PriceLine(currentPrice_));
+        FitWidth(*price_, kPriceWidth);
         cash_->SetText("$" + std::to_string(game_.profile.GetPlayerCash()));
+        FitWidth(*cash_, kCashWidth);
         name_->SetText(varibles::GetWeaponsNameArray(item));
+    }
+
+    // Long sums (the multiplier's price grows past twenty digits) shrink to stay in their place.
+    static void FitWidth(Text& text, float maxWidth) {
+        const float shown = text.Width() * 0.5f;
+        text.SetScale(shown > maxWidth ? 0.5f * maxWidth / shown : 0.5f);
     }
 
     static void SetFill(Image& fill, double value) {
@@ -404,6 +414,8 @@ private:
     }
 
     static constexpr float kBarLabelX = 240, kBarX = 330, kBarRow1 = 178, kBarRow2 = 198;
+    // Room for the cash on its label (right-aligned at 470) and for the price left of Buy.
+    static constexpr float kCashWidth = 68, kPriceWidth = 140;
 
     Game& game_;
     GroupRef root_, strip_, box_;

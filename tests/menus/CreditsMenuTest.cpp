@@ -144,5 +144,23 @@ TEST_F(CreditsTest, BackStopsTheShakesAndGoesToTheMainMenu) {
     EXPECT_EQ(profile().GetPlayerCash(), cash);
 }
 
+TEST_F(CreditsTest, TheBlankScreenHoldsTheMenuMusicAndTheBackButton) {
+    Enter("CreditsMenu");
+    Audio& audio = rt().GetAudio();
+    ASSERT_TRUE(audio.IsActive(1));
+    for (int expected : {50, 50, 50, 1, 1}) {
+        ASSERT_EQ(ShakeUntilAlert(60), expected);
+        rt().AnswerAlert(static_cast<int>(rt().CurrentAlert()->buttons.size()));  // "Close" in the hint
+        Tick();
+    }
+    EXPECT_TRUE(audio.IsPaused(1));
+    TapAt(60, 28);  // where Back is
+    Settle();
+    EXPECT_EQ(rt().CurrentSceneName(), "CreditsMenu");
+    RunMs(4100);
+    EXPECT_FALSE(audio.IsPaused(1));
+    EXPECT_TRUE(audio.IsActive(1));
+}
+
 }  // namespace
 }  // namespace bm::testing

@@ -179,6 +179,22 @@ TEST_F(ShopTest, DragOutOfTheBandStopsAndSnaps) {
     EXPECT_FLOAT_EQ(Strip().x, -68);
 }
 
+TEST_F(ShopTest, LongNumbersStayInsideTheirPlaces) {
+    profile().SetPlayerCash(123456789);
+    profile().SetPlayerScoreMod(99);  // the last multiplier step costs a 22-digit sum
+    Enter("Shop");
+    Drag(450, 50);
+    TapNamed("Icon12");
+    ASSERT_TRUE(ShowsText("$123456789"));
+    const Rect cash = Named("CashText")->ScreenBounds();
+    EXPECT_GE(cash.x1, 392) << "the cash runs off its label";
+    EXPECT_LE(cash.x2, 476);
+    const Rect price = Named("PriceText")->ScreenBounds();
+    const Rect buy = Named("BuyButton")->ScreenBounds();
+    EXPECT_LT(price.x2, buy.x1) << "the price runs under the Buy button";
+    EXPECT_GT(price.Height(), 8) << "still readable";
+}
+
 TEST_F(ShopTest, AChosenIconShowsItsSecondFrameAtFullSize) {
     Enter("Shop");
     auto icon = [&](int i) -> movieclip::Anim& { return static_cast<movieclip::Anim&>(*Named("Icon" + std::to_string(i))); };
