@@ -343,6 +343,20 @@ TEST_F(EnemyTest, BasicPosesMatchTheFixedOffsets) {
     EXPECT_FLOAT_EQ(e->Part(PartId::RightLowerArm).sprite->x, -60);
 }
 
+// The two arms the alternate strike does not draw still stand where the rig puts them.
+TEST_F(EnemyTest, BasicAlternateStrikeKeepsItsBlankArmsInPlace) {
+    auto e = NewEnemy(b(), "Basic");
+    e->ApplyPose(Pose::AltStrike);
+    auto& upper = *e->Part(PartId::LeftUpperArm).sprite;
+    auto& fore = *e->Part(PartId::LeftLowerArm).sprite;
+    ASSERT_FLOAT_EQ(upper.FrameImage(6)->width, 1);
+    ASSERT_FLOAT_EQ(fore.FrameImage(6)->width, 1);
+    EXPECT_FLOAT_EQ(upper.x, 25);
+    EXPECT_FLOAT_EQ(upper.y, -105);
+    EXPECT_FLOAT_EQ(fore.x, 70);
+    EXPECT_FLOAT_EQ(fore.y, -116);
+}
+
 TEST_F(EnemyTest, ProxyWidthIsTheWalkARigWidth) {
     for (const auto& kind : rig::Kinds()) {
         SCOPED_TRACE(std::string(kind.name));

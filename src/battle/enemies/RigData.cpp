@@ -33,6 +33,8 @@ LimbSpec Arm(Point from, Point to) { return {from, to, std::nullopt, std::nullop
 LimbSpec Arm(Point from, Point to, Point tip) { return {from, to, tip, std::nullopt, false}; }
 LimbSpec Fixed(Point centre, Point from, Point to) { return {from, to, std::nullopt, centre, false}; }
 LimbSpec Blank() { return {{}, {}, std::nullopt, std::nullopt, true}; }
+// A placeholder whose place the rules fix although nothing of it is drawn.
+LimbSpec Blank(Point centre) { return {{}, {}, std::nullopt, centre, true}; }
 
 struct PoseSpec {
     PoseLabel label;
@@ -90,8 +92,8 @@ std::vector<KindSpec> Specs() {
              Fixed({-46, -35}, {-40, -70}, {-52, 0}), Fixed({70, -116}, {45, -118}, {95, -112})},
             {PoseLabel::AltStrike, 6, {P::RightUpperArm, P::RightLowerArm, P::LeftUpperArm, P::LeftLowerArm, P::Body, P::Head},
              {0, 20}, {4, -108},
-             Fixed({-22, -115}, {-19, -102}, {-25, -128}), Blank(),
-             Fixed({-60, -120}, {-25, -128}, {-95, -112}), Blank()},
+             Fixed({-22, -115}, {-19, -102}, {-25, -128}), Blank({25, -105}),
+             Fixed({-60, -120}, {-25, -128}, {-95, -112}), Blank({70, -116})},
         }});
 
     // Small, lean and hunched, with long claws.
@@ -226,7 +228,7 @@ struct Built {
 // The limb's centre and image size. Offsets are whole points (the rules' own are) unless fixed.
 void PlaceLimb(const LimbSpec& spec, float thickness, float turn, Point& centre, Size& size) {
     if (spec.blank) {
-        centre = {0, 0};
+        centre = spec.centre.value_or(Point{0, 0});
         size = {1, 1};
         return;
     }
