@@ -46,6 +46,12 @@ bool Button::OnTouch(const TouchEvent& event) {
         }
         return handled;
     }
+    // The capture may have been taken away (an alert opened mid-touch, or another object took the
+    // touch): a phase that did not come through our capture belongs to some other touch.
+    if (captured_ && rt_.Focus() != this) {
+        captured_ = false;
+        ShowPressed(false);
+    }
     if (!captured_) return handled;
     const bool inside = ScreenBounds().Contains(event.x, event.y);
     if (event.phase == TouchPhase::Moved) {

@@ -195,6 +195,31 @@ TEST(Button, PhasesOfATouchItDidNotCaptureAreIgnored) {
     EXPECT_EQ(r.releases, 0);
 }
 
+// An alert that opens while a finger holds the button takes the rest of that touch away from it.
+// A later touch that begins elsewhere and ends over the button is not one the button captured.
+TEST(Button, ATouchTakenByAnAlertLeavesNoCaptureBehind) {
+    ButtonRig r;
+    auto b = r.Make(r.Options());
+    r.T(TouchPhase::Began, 240, 160);
+    ASSERT_TRUE(ShowsPressed(*b));
+    r.rt.ShowAlert("Hint", "a message", {"Close"}, [](int) {});
+    r.T(TouchPhase::Ended, 2, 2);
+    if (r.rt.CurrentAlert() != nullptr) r.rt.AnswerAlert(1);
+    ASSERT_EQ(r.rt.CurrentAlert(), nullptr);
+    EXPECT_EQ(r.releases, 0);
+
+    r.T(TouchPhase::Began, 20, 20);
+    r.T(TouchPhase::Moved, 240, 160);
+    r.T(TouchPhase::Ended, 240, 160);
+    EXPECT_EQ(r.releases, 0) << "a touch begun off the button ran its release";
+    EXPECT_TRUE(ShowsDefault(*b));
+
+    // The button still works for a touch of its own.
+    r.T(TouchPhase::Began, 240, 160);
+    r.T(TouchPhase::Ended, 240, 160);
+    EXPECT_EQ(r.releases, 1);
+}
+
 TEST(Button, CaptureKeepsANeighbourFromPressing) {
     ButtonRig r;
     auto a = r.Make(r.Options());
