@@ -147,6 +147,64 @@ TEST_F(ShopTest, ScoreMultiplierReportsItsAchievementOnEveryPurchase) {
     EXPECT_EQ(std::count(reported.begin(), reported.end(), 1038662LL), 2);
 }
 
+struct SupplyCase {
+    int item;
+    int stock;
+    int64_t price;
+    const char* actionLine;
+    int stockAfter;
+};
+
+class ShopSupplyTest : public ShopTest, public ::testing::WithParamInterface<SupplyCase> {
+protected:
+    static int Stock(varibles& p, int item) {
+        switch (item) {
+            case 8: return p.GetPlayerArmor();
+            case 9: return p.GetPlayerHealthPacks();
+            case 10: return p.GetPlayerFuel();
+            default: return p.GetPlayerAmmo();
+        }
+    }
+    static void SetStock(varibles& p, int item, int value) {
+        switch (item) {
+            case 8: p.SetPlayerArmor(value); break;
+            case 9: p.SetPlayerHealthPacks(value); break;
+            case 10: p.SetPlayerFuel(value); break;
+            default: p.SetPlayerAmmo(value); break;
+        }
+    }
+};
+
+TEST_P(ShopSupplyTest, OnePurchaseRaisesTheStockAndIsSaved) {
+    const SupplyCase& c = GetParam();
+    SetStock(profile(), c.item, c.stock);
+    profile().SetPlayerCash(10000);
+    Enter("Shop");
+    Drag(450, 150);  // icons 8 to 11 on screen
+    ASSERT_FLOAT_EQ(Strip().x, -272);
+    TapNamed("Icon" + std::to_string(c.item));
+    EXPECT_TRUE(ShowsText("CURRENT QTY: " + std::to_string(c.stock))) << TextsJoined();
+    EXPECT_TRUE(ShowsText("Cost: $" + std::to_string(c.price)));
+    Buy();
+    ASSERT_TRUE(Visible("ConfirmationBox"));
+    EXPECT_TRUE(ShowsText(c.actionLine)) << TextsJoined();
+    TapNamed("ConfirmButton");
+    EXPECT_EQ(Stock(profile(), c.item), c.stockAfter);
+    EXPECT_EQ(profile().GetPlayerCash(), 10000 - c.price);
+    EXPECT_TRUE(ShowsText("CURRENT QTY: " + std::to_string(c.stockAfter)));
+    varibles reread(rt(), game().service);
+    reread.LoadGameData();
+    EXPECT_EQ(Stock(reread, c.item), c.stockAfter);
+    EXPECT_EQ(reread.GetPlayerCash(), 10000 - c.price);
+}
+
+INSTANTIATE_TEST_SUITE_P(Supplies, ShopSupplyTest,
+                         ::testing::Values(SupplyCase{8, 10, 700, "INCREASE ARMOR BY 10", 20},
+                                           SupplyCase{8, 90, 9400, "INCREASE ARMOR BY 10", 100},
+                                           SupplyCase{9, 2, 3300, "INCREASE QTY TO 3", 3},
+                                           SupplyCase{10, 0, 1500, "INCREASE QTY TO 1", 1},
+                                           SupplyCase{11, 3, 2400, "INCREASE QTY TO 4", 4}));
+
 struct SnapCase {
     float dragBy;
     float restsAt;
