@@ -19,8 +19,7 @@ namespace {
 
 // Layout of the top strip, in screen points. The plate holds one row of icons and bars; the score is
 // too wide to sit beside them, so it stands on its own under the plate's right end.
-constexpr float kIconX = 25, kIconY = 24;       // weapon icon and the show-items button over it,
-                                                // clear of where a chainsaw may start (x above 48)
+constexpr float kIconX = 25, kIconY = 24;       // weapon icon, the show-items button over it, item panel
 constexpr float kBarsLeft = 86;                 // left edge of the life bar
 constexpr float kLifeY = 14;
 constexpr float kUsageLeft = 114, kUsageY = 37; // left edge of the usage bars
@@ -28,6 +27,9 @@ constexpr float kArmorX = 394;                  // armour box, between the bar f
 constexpr float kPauseX = 456, kPauseY = 24;
 constexpr float kScoreRight = 476, kScoreY = 64;
 constexpr float kItemSpacing = 61, kItemSize = 46;
+// Choosing a weapon hides the panel before the platform delivers the tap, so the panel's own buttons
+// cannot keep it from the gun just chosen: the row stays wholly above y 44, where no shot is fired.
+constexpr float kItemsY = 20.5f;
 
 ImageRef Place(BattleState& b, Group* parent, const std::string& file, float w, float h, float x, float y,
                float anchorX = 0.5f) {
@@ -35,6 +37,11 @@ ImageRef Place(BattleState& b, Group* parent, const std::string& file, float w, 
     image->anchorX = anchorX;
     image->SetPosition(x, y);
     return image;
+}
+
+// A tap on a HUD button is a press of that button only: it must not fall through to the gun in hand.
+void KeepTaps(ui::Button& button) {
+    button.tapListener = [](const TapEvent&) { return true; };
 }
 
 // The usage bars share one rule: hidden while empty, shown again once there is something to show.
@@ -59,7 +66,7 @@ void BuildItemPanel(BattleState& b) {
         options.width = kItemSize;
         options.height = kItemSize;
         options.x = kIconX + kItemSpacing * static_cast<float>(placed);
-        options.y = kIconY;
+        options.y = kItemsY;
         options.onPress = Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
         options.onRelease = Guarded(b, [i](BattleState& s, const TouchEvent&) {
             EquipWeapon(s, i);
@@ -67,6 +74,7 @@ void BuildItemPanel(BattleState& b) {
             s.game.audio.PlayClickSFX();
         });
         b.ItemButtons.push_back(ui::newButton(b.rt, b.ItemsGroup.get(), options));
+        KeepTaps(*b.ItemButtons.back());
         ++placed;
     }
     b.ItemsRestX = 0;
@@ -111,6 +119,7 @@ void BuildHud(BattleState& b) {
     pause.onPress = Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
     pause.onRelease = Guarded(b, [](BattleState& s, const TouchEvent&) { PauseF(s); });
     b.PauseButton = ui::newButton(rt, b.HudLayer.get(), pause);
+    KeepTaps(*b.PauseButton);
 
     // Drawn at 55 and 46, shown at half scale.
     b.ScoreText = ui::NewLabel(rt, panel, ScoreLabel(0), "Helvetica-BoldOblique", 55 / 2.0f);
@@ -134,6 +143,7 @@ void BuildHud(BattleState& b) {
     show.onPress = Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
     show.onRelease = Guarded(b, [](BattleState& s, const TouchEvent&) { ShowItems(s); });
     b.ShowItemsButton = ui::newButton(rt, panel, show);
+    KeepTaps(*b.ShowItemsButton);
 
     BuildItemPanel(b);
     SetLifeBar(b);

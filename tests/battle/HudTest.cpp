@@ -195,7 +195,7 @@ TEST_F(HudTest, KillsShowInTheScore) {
 }
 
 // The top strip reads cleanly: no two of its plates, icons, buttons and texts lie over one another,
-// the armour count sits in its box, and everything stays on the plate of the HUD bar or on screen.
+// the armour count sits in its box, and everything stays on screen.
 TEST_F(HudTest, TheTopStripsElementsStandApart) {
     BattleSetup s;
     s.armor = 100;
@@ -230,6 +230,26 @@ TEST_F(HudTest, TheTopStripsElementsStandApart) {
         << "armor text " << armor.x1 << ".." << armor.x2 << " in box " << box.x1 << ".." << box.x2;
     // The weapon icon and the show-items button over it stay clear of where a chainsaw may start.
     EXPECT_LE(b.ShowItemsButton->ScreenBounds().x2, 48);
+}
+
+// A tap on a HUD button is a press of that button only, even on its lowest edge, below the strip
+// where taps fire no shot.
+TEST_F(HudTest, TappingAHudButtonWithAGunInHandFiresNoShot) {
+    BattleSetup s;
+    s.weapon = 7;
+    s.weaponLevels = {1, 0, 0, 0, 0, 1, 1};
+    s.ammo = 20;
+    BattleState& b = Playing(s);
+    const Rect show = b.ShowItemsButton->ScreenBounds();
+    Tap((show.x1 + show.x2) / 2, show.y2 - 0.5f);
+    ASSERT_TRUE(b.ItemsGroup->visible);
+    Frames(20);
+    ASSERT_EQ(b.ItemButtons.size(), 3u);
+    const Rect shotgun = b.ItemButtons[1]->ScreenBounds();
+    Tap((shotgun.x1 + shotgun.x2) / 2, shotgun.y2 - 0.5f);
+    EXPECT_EQ(b.EquippedWeapon, "Shotgun");
+    EXPECT_EQ(b.Ammo, 20);
+    EXPECT_EQ(b.DecalLayer->NumChildren(), 0u);
 }
 
 }  // namespace
