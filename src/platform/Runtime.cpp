@@ -15,6 +15,8 @@ constexpr double kTransitionMs = 400;
 // A tap is a touch that ends within this time and never strays further than this from its start.
 constexpr int64_t kTapMaxMs = 350;
 constexpr float kTapMaxMove = 10.0f;
+// Side of the placeholder of a missing image asked for at its natural size.
+constexpr float kMissingImageSize = 32.0f;
 
 // Named callbacks in registration order. Entries hold the callable through a shared_ptr so that a
 // callback removing or replacing itself (or another) while running destroys nothing in use; removal
@@ -701,9 +703,12 @@ ImageRef Runtime::NewImage(Group* parent, const std::string& file, float width, 
     if (width > 0 && height > 0) {
         img->width = width;
         img->height = height;
-    } else {
+    } else if (info.found) {
         img->width = info.naturalWidth;
         img->height = info.naturalHeight;
+    } else {
+        // A missing file has no natural size; a nothing-sized placeholder could not be seen.
+        img->width = img->height = kMissingImageSize;
     }
     if (parent != nullptr) parent->Add(img);
     return img;

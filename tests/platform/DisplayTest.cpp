@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "TestRuntime.h"
+#include "platform/DrawList.h"
 
 namespace bm {
 namespace {
@@ -276,6 +277,29 @@ TEST(Images, NaturalSizeAndMissingFile) {
     for (const auto& l : rig.hb.console.Lines())
         if (l.find("Nope/none.png") != std::string::npos) ++mentions;
     EXPECT_EQ(mentions, 1);
+}
+
+}  // namespace
+}  // namespace bm
+
+namespace bm {
+namespace {
+
+// A file that is not there has no natural size to show; its placeholder must still be seen (and
+// hit), not collapse to nothing.
+TEST(Images, AMissingFileAtItsNaturalSizeStillDrawsAPlaceholder) {
+    test::HeadlessRig rig;
+    auto img = rig.rt.NewImage(&rig.rt.Stage(), "Nope/natural.png");
+    img->SetPosition(100, 100);
+    ASSERT_TRUE(img->missing);
+    const Rect r = img->ScreenBounds();
+    ASSERT_FALSE(r.empty);
+    EXPECT_GT(r.Width(), 0);
+    EXPECT_GT(r.Height(), 0);
+    EXPECT_TRUE(r.Contains(100, 100));
+    DrawList list;
+    BuildDrawList(rig.rt.Stage(), 1, 1, nullptr, list);
+    EXPECT_FALSE(list.vertices.empty());
 }
 
 }  // namespace
