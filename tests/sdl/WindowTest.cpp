@@ -150,3 +150,91 @@ TEST(GameWindowTest, TheMouseIsOneFingerInLogicalPointsAndSShakes) {
 
 }  // namespace
 }  // namespace bm
+
+namespace bm {
+namespace {
+
+void PushType(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+}
+
+class WindowLifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_TRUE(test::WriteSolid(dir_.File("assets/Red.png"), 48, 32, 0xff0000ff));
+    }
+    WindowOptions Options(int64_t frames) const {
+        WindowOptions options;
+        options.frames = frames;
+        options.docs = dir_.File("docs");
+        options.assets = dir_.File("assets");
+        return options;
+    }
+    static void DropStartEvents() {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    test::ScratchDir dir_;
+};
+
+// An endless run ends when the window is closed. The cap only keeps a broken build from hanging.
+TEST_F(WindowLifecycleTest, ClosingTheWindowEndsAnEndlessRun) {
+    WindowOptions options = Options(-1);
+    GameWindow window(options);
+    ASSERT_TRUE(window.Ok());
+    Runtime rt(window.GetBackend());
+    uint64_t ticks = 0;
+    rt.AddFrameHandler("cap", [&] {
+        if (++ticks == 60) PushType(SDL_QUIT);  // closed late: the first close was ignored
+    });
+    DropStartEvents();
+    PushType(SDL_QUIT);
+    EXPECT_EQ(window.Run(rt), 0);
+    EXPECT_LT(window.TicksRun(), 60u);
+}
+
+TEST_F(WindowLifecycleTest, TheLowMemoryWarningReachesTheGame) {
+    GameWindow window(Options(3));
+    ASSERT_TRUE(window.Ok());
+    Runtime rt(window.GetBackend());
+    int warnings = 0;
+    rt.AddLowMemoryListener("count", [&] { ++warnings; });
+    DropStartEvents();
+    PushType(SDL_APP_LOWMEMORY);
+    EXPECT_EQ(window.Run(rt), 0);
+    EXPECT_EQ(warnings, 1);
+}
+
+// The screenshot is of the run's last frame however the run ends: closed, or no ticks at all.
+TEST_F(WindowLifecycleTest, TheScreenshotIsWrittenWhenTheWindowIsClosedOrNoTickRuns) {
+    for (const int64_t frames : {int64_t{-1}, int64_t{0}}) {
+        SCOPED_TRACE(frames);
+        WindowOptions options = Options(frames);
+        options.screenshot = dir_.File("shot" + std::to_string(frames) + ".png");
+        GameWindow window(options);
+        ASSERT_TRUE(window.Ok());
+        {
+            Runtime rt(window.GetBackend());
+            auto image = rt.NewImage(&rt.Stage(), "Red.png", 480, 320);
+            image->SetPosition(240, 160);
+            DropStartEvents();
+            if (frames < 0) PushType(SDL_QUIT);
+            EXPECT_EQ(window.Run(rt), 0);
+        }
+        SDL_Surface* shot = IMG_Load(options.screenshot.c_str());
+        ASSERT_NE(shot, nullptr) << "no screenshot";
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+        const auto* p = static_cast<const uint8_t*>(rgba->pixels) + 320 * rgba->pitch + 480 * 4;
+        EXPECT_GT(p[0], 200);
+        EXPECT_LT(p[1], 40);
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(shot);
+    }
+}
+
+}  // namespace
+}  // namespace bm

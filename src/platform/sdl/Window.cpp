@@ -277,12 +277,21 @@ struct GameWindow::Impl {
         double pendingMs = 0;
         uint64_t last = SDL_GetPerformanceCounter();
         Draw(rt);
+        // Read back before presenting: the back buffer is undefined after a swap.
+        if (!running && !options.screenshot.empty()) WriteScreenshot(options.screenshot);
         SDL_RenderPresent(renderer);
         while (running) {
             const uint64_t frameStart = SDL_GetPerformanceCounter();
             SDL_Event e;
             while (running && SDL_PollEvent(&e)) running = HandleEvent(e, rt);
-            if (!running) break;
+            if (!running) {
+                // Closed: the screenshot still shows the last state.
+                if (!options.screenshot.empty()) {
+                    Draw(rt);
+                    WriteScreenshot(options.screenshot);
+                }
+                break;
+            }
 
             pendingMs = std::min(pendingMs + Seconds(frameStart - last) * 1000.0, kMaxCatchUpMs);
             last = frameStart;
@@ -306,7 +315,6 @@ struct GameWindow::Impl {
             const double spentMs = Seconds(SDL_GetPerformanceCounter() - frameStart) * 1000.0;
             if (running && spentMs < periodMs - 0.5) SDL_Delay(static_cast<Uint32>(periodMs - spentMs));
         }
-        if (limited && options.frames == 0 && !options.screenshot.empty()) WriteScreenshot(options.screenshot);
         if (limited) {
             console.Log("window: " + std::to_string(ticks) + " ticks, " + std::to_string(frames) + " frames drawn");
         }
