@@ -252,6 +252,10 @@ void Defeat(BattleState& b) {
     // The weapon panel too: a weapon chosen during the fall would switch the attack input back on.
     if (b.ShowItemsButton) b.ShowItemsButton->Disable();
     for (const auto& item : b.ItemButtons) item->Disable();
+    // A chainsaw held at the killing blow stops with it: the frame loop runs on through the fall,
+    // and with the attack input gone no lifted finger would ever stop the motor drawing fuel.
+    b.ChainsawRunning = false;
+    b.SwipeTrail.clear();
     StopCameraEffect(b);
     b.rt.ReleaseUnusedMemory();
 

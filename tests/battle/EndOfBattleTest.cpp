@@ -1,6 +1,7 @@
 // The end of a battle: the result arithmetic and its screen, the daily best and the cash it pays,
 // progress and completion ranks, the achievements, the defeat sequence and every way out.
 #include <algorithm>
+#include <cmath>
 
 #include "BattleFixture.h"
 #include "battle/BattleEnd.h"
@@ -287,6 +288,26 @@ TEST_F(EndTest, DefeatFallsThenShowsGameOverWithReplayAndQuit) {
     ASSERT_NE(InResult(b, "ReplayButton"), nullptr);
     ASSERT_NE(InResult(b, "QuitButton"), nullptr);
     EXPECT_NEAR(InResult(b, "GameOverZombie")->x, 360, 0.01);
+}
+
+TEST_F(EndTest, AChainsawHeldAtTheKillingBlowDrawsNoFuelDuringTheFall) {
+    BattleSetup s;
+    s.weapon = 5;
+    s.weaponLevels = {1, 0, 0, 0, 1, 0, 0};
+    BattleState& b = StartPlay(s);
+    Touch(TouchPhase::Began, 200, 200);
+    Touch(TouchPhase::Moved, 220, 200);
+    ASSERT_TRUE(b.ChainsawRunning);
+    b.PlayerLife = 0;
+    SetLifeBar(b);
+    const double fuel = b.Fuel;
+    Frames(30);
+    Touch(TouchPhase::Ended, 220, 200);  // the finger lifts during the fall
+    Frames(60);
+    EXPECT_EQ(b.Fuel, fuel);
+    TapObject(*InResult(b, "QuitButton"));
+    Settle();
+    EXPECT_EQ(profile().GetRemainingPlayerFuel(), static_cast<int>(std::ceil(fuel)));
 }
 
 TEST_F(EndTest, ReplayGoesThroughTheLoadingScreenToTheSetupOnce) {
