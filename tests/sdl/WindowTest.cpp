@@ -4,6 +4,7 @@
 
 #include "SdlTestUtil.h"
 #include "platform/Runtime.h"
+#include "platform/sdl/SdlDevice.h"
 #include "platform/sdl/Window.h"
 
 namespace bm {
@@ -234,6 +235,28 @@ TEST_F(WindowLifecycleTest, TheScreenshotIsWrittenWhenTheWindowIsClosedOrNoTickR
         SDL_FreeSurface(rgba);
         SDL_FreeSurface(shot);
     }
+}
+
+}  // namespace
+}  // namespace bm
+
+namespace bm {
+namespace {
+
+// In the window the game's idle-timer switch is the desktop's screen saver; the status-bar wish
+// is kept for a build with one.
+TEST_F(WindowLifecycleTest, TheIdleTimerSwitchesTheScreenSaverAndTheStatusBarWishIsKept) {
+    GameWindow window(Options(0));
+    ASSERT_TRUE(window.Ok());
+    Device& device = *window.GetBackend().device;
+    device.SetIdleTimerEnabled(true);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    device.SetIdleTimerEnabled(false);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    device.SetIdleTimerEnabled(true);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    device.SetStatusBarHidden(true);
+    EXPECT_TRUE(static_cast<SdlDevice&>(device).StatusBarHidden());
 }
 
 }  // namespace
