@@ -60,38 +60,56 @@ Mono Swish(uint64_t seed, double length, double fromHz, double toHz, double q) {
   return m;
 }
 
-// A gunshot: a crack of bright noise, a low boom and a short room tail.
-Mono Gunshot(uint64_t seed, double length, double boomHz, double crack, double tailTau) {
-  Mono m(Samples(length));
+// A gunshot: a crack of bright noise, a noisy blast whose brightness falls away, a low boom and
+// a slap back off the buildings.
+struct Shot {
+  double length;
+  double crack, crackTau;    // the muzzle report, high-passed
+  double blastTau, blastHz;  // the roar: low-passed noise, cutoff falling from blastHz
+  double floorHz;            // where the roar's cutoff settles
+  double boomHz, boom, boomTau;
+  double echoAt, echo;
+};
+
+Mono Gunshot(uint64_t seed, const Shot& s) {
+  Mono m(Samples(s.length));
   Rng rng(seed);
   Osc boom;
-  Biquad bright = Biquad::HighPass(1800, 0.7);
+  Biquad bright = Biquad::HighPass(2000, 0.7);
   Svf body;
   for (size_t i = 0; i < m.size(); ++i) {
     const double t = Time(static_cast<int>(i));
     const double white = rng.Bipolar();
-    double v = bright.Process(white) * crack * Decay(t, 0.006);
-    v += body.Low(white, 300 + 5000 * Decay(t, 0.03), 0.9) * AttackDecay(t, 0.0008, tailTau);
-    v += boom.Sine(boomHz * (1.0 + 1.5 * Decay(t, 0.015))) * AttackDecay(t, 0.001, 0.07) * 0.9;
+    double v = bright.Process(white) * s.crack * AttackDecay(t, 0.0002, s.crackTau);
+    v += body.Low(white, s.floorHz + s.blastHz * Decay(t, s.blastTau * 0.4), 0.8) * AttackDecay(t, 0.0008, s.blastTau);
+    v += boom.Sine(s.boomHz * (1.0 + 1.5 * Decay(t, 0.015))) * AttackDecay(t, 0.001, s.boomTau) * s.boom;
     m[i] = static_cast<float>(SoftClip(v * 2.2));
   }
+  // The slap back: the report again, later, softer and duller.
+  Mono echo(m.size(), 0.0f);
+  OnePole dull;
+  const size_t delay = static_cast<size_t>(Samples(s.echoAt));
+  for (size_t i = delay; i < m.size(); ++i) echo[i] = static_cast<float>(dull.Low(m[i - delay], 1800) * s.echo);
+  for (size_t i = 0; i < m.size(); ++i) m[i] += echo[i];
   return m;
 }
 
-// Two-stroke engine: a pulse at the firing rate shaped by a resonant filter, with jitter per stroke.
-Mono Engine(uint64_t seed, double length, double rpmHz, double wobble, bool sputter) {
+// Two-stroke engine: a pulse at the firing rate through a resonant muffler band, with a buzzing
+// saw for the chain and jitter per stroke. `sputter` lets the revs fall and strokes misfire.
+Mono Engine(uint64_t seed, double length, double rpmHz, double wobble, double bandHz, bool sputter) {
   Mono m(Samples(length));
   Rng rng(seed);
   Osc firing, lfo;
-  Svf tone;
+  Svf tone, rasp;
   Biquad hiss = Biquad::BandPass(4200, 0.8);
   double jitter = 1.0;
+  double stroke = 1.0;  // this stroke's strength; a misfire is nearly silent
   double lastPhase = 0;
-  double alive = 1.0;
   double phase = 0;
   for (size_t i = 0; i < m.size(); ++i) {
     const double t = Time(static_cast<int>(i));
     double hz = rpmHz * (1.0 + wobble * lfo.Sine(5.3)) * jitter;
+    double alive = 1.0;
     if (sputter) {
       hz *= 0.55 + 0.45 * Decay(t, length * 0.5);
       alive = Decay(t, length * 0.35);
@@ -99,13 +117,14 @@ Mono Engine(uint64_t seed, double length, double rpmHz, double wobble, bool sput
     phase += hz / kRate;
     if (phase - lastPhase >= 1.0) {
       lastPhase = std::floor(phase);
-      jitter = 1.0 + rng.Bipolar() * (sputter ? 0.25 : 0.04);
-      if (sputter && rng.Uniform() < 0.35) alive *= 0.2;  // a missed stroke
+      jitter = 1.0 + rng.Bipolar() * (sputter ? 0.25 : 0.03);
+      stroke = sputter && rng.Uniform() < 0.35 ? 0.15 : 1.0;
     }
     const double frac = phase - std::floor(phase);
-    const double stroke = std::exp(-frac * 9.0);
-    double v = tone.Band(stroke + rng.Bipolar() * 0.15, 650 + 300 * frac, 2.5) * 2.0;
-    v += firing.Saw(hz * 2.0) * 0.25;
+    const double pulse = std::exp(-frac * 9.0) * stroke;
+    double v = tone.Band(pulse + rng.Bipolar() * 0.15, bandHz * (1.0 + 0.4 * frac), 2.5) * 2.0;
+    const double chain = firing.Saw(hz * 2.0);
+    v += chain * 0.3 * stroke + rasp.Band(chain, bandHz * 2.2, 1.5) * 0.6 * stroke;
     v += hiss.Process(rng.Bipolar()) * 0.35;
     m[i] = static_cast<float>(SoftClip(v * alive * 1.4));
   }
@@ -133,8 +152,9 @@ Clip MakeEffect(const std::string& name) {
     AddInto(m, MetalStrike(13, 2093, {1.0, 2.01, 2.76, 4.1}, 1.0, 0.4, 0.3), Samples(0.16), 0.9);
     return Mono16(std::move(m), 0.85);
   }
-  if (name == "Chainsaw") return Mono16(Engine(21, 1.4, 46, 0.03, false), 0.8);
-  if (name == "ChainsawEmpty") return Mono16(Engine(22, 1.1, 30, 0.08, true), 0.8);
+  // Flat out while cutting; the empty one coughs at a low idle and dies.
+  if (name == "Chainsaw") return Mono16(Engine(21, 1.4, 118, 0.02, 900, false), 0.8);
+  if (name == "ChainsawEmpty") return Mono16(Engine(22, 1.1, 42, 0.08, 650, true), 0.8);
   if (name == "Click") {
     Mono m = MetalStrike(31, 3200, {1.0, 1.7}, 0.05, 0.008, 0.8);
     return Mono16(std::move(m), 0.7);
@@ -189,9 +209,13 @@ Clip MakeEffect(const std::string& name) {
     AddInto(m, MetalStrike(102, 880, {1.0, 2.0, 3.0}, 0.5, 0.18, 0.1), Samples(0.22), 0.45);
     return Mono16(std::move(m), 0.75);
   }
-  if (name == "RifleShot") return Mono16(Gunshot(111, 0.7, 70, 1.6, 0.12), 0.95);
+  if (name == "RifleShot") {
+    // A sharp supersonic crack with little body, and a quick echo.
+    return Mono16(Gunshot(111, {0.6, 2.4, 0.005, 0.05, 5000, 500, 120, 0.35, 0.04, 0.085, 0.35}), 0.8);
+  }
   if (name == "ShotgunShot") {
-    Mono m = Gunshot(121, 0.9, 52, 1.1, 0.2);
+    // A wide blast: a duller report, a long low roar and a deep boom.
+    Mono m = Gunshot(121, {0.9, 0.9, 0.008, 0.16, 2500, 220, 55, 0.6, 0.12, 0.12, 0.3});
     // The pump, racked after the blast.
     AddInto(m, MetalStrike(122, 900, {1.0, 2.4}, 0.08, 0.02, 1.2), Samples(0.55), 0.25);
     AddInto(m, MetalStrike(123, 700, {1.0, 2.4}, 0.08, 0.02, 1.2), Samples(0.68), 0.25);
