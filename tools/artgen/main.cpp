@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include <fontconfig/fontconfig.h>
+
 #include "Artgen.h"
 
 namespace fs = std::filesystem;
@@ -200,7 +202,7 @@ int Sheet(const std::vector<Entry>& images, const std::string& file) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
     std::string out, manifest, sheet, only;
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
@@ -254,4 +256,13 @@ int main(int argc, char** argv) {
     }
     if (!sheet.empty()) return Sheet(images, sheet);
     return Generate(images, out, threads);
+}
+
+int main(int argc, char** argv) {
+    const int status = Run(argc, argv);
+    // Every surface and context is gone by now: hand back cairo's font caches, then fontconfig's,
+    // so a leak checker sees only what the tool itself forgot.
+    cairo_debug_reset_static_data();
+    FcFini();
+    return status;
 }
