@@ -8,6 +8,7 @@
 #include "audio/AudioSystem.h"
 #include "battle/Camera.h"
 #include "battle/Handlers.h"
+#include "battle/ScreenWidgets.h"
 #include "battle/Weapons.h"
 #include "battle/gameplay.h"
 #include "effects/Partical.h"
@@ -34,29 +35,6 @@ TextRef ScreenText(BattleState& b, Group* parent, const std::string& text, float
     t->color = Color{1, 1, 1};
     t->SetPosition(x, y);
     return t;
-}
-
-std::shared_ptr<ui::Button> ScreenButton(BattleState& b, Group* parent, const std::string& file,
-                                         const std::string& pressed, float x, float y,
-                                         void (*action)(BattleState&, ui::Button*)) {
-    ui::ButtonOptions o;
-    o.defaultFile = file;
-    o.rollover = pressed;
-    o.onPress = Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
-    // The release names its own button, which exists only once newButton has returned.
-    auto self = std::make_shared<ui::Button*>(nullptr);
-    o.onRelease = Guarded(b, [action, self](BattleState& s, const TouchEvent&) { action(s, *self); });
-    o.x = x;
-    o.y = y;
-    auto button = ui::newButton(b.rt, parent, o);
-    *self = button.get();
-    return button;
-}
-
-// The result and game-over backgrounds take every touch, so the HUD under them stays out of
-// reach: a weapon chosen there would switch the attack input back on after the battle.
-void TakeEveryTouch(DisplayObject& background) {
-    background.touchListener = [](const TouchEvent&) { return true; };
 }
 
 void WriteSupplies(BattleState& b) {

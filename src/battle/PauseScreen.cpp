@@ -6,6 +6,7 @@
 #include "audio/AudioSystem.h"
 #include "battle/BattleEnd.h"
 #include "battle/Handlers.h"
+#include "battle/ScreenWidgets.h"
 #include "battle/Hud.h"
 #include "battle/gameplay.h"
 #include "menus/SettingsToggles.h"
@@ -22,31 +23,7 @@ constexpr float kIconX = 60, kUseButtonX = 250, kLevelTextX = 175, kRightButtons
 
 enum Supply { kHealth = 0, kFuelCan = 1, kAmmoPack = 2 };
 
-using Action = void (*)(BattleState&, ui::Button*);
-
-std::shared_ptr<ui::Button> PauseButtonOf(BattleState& b, Group* parent, const std::string& file,
-                                          const std::string& pressed, float x, float y, Action action) {
-    ui::ButtonOptions o;
-    o.defaultFile = file;
-    o.rollover = pressed;
-    o.onPress = Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
-    // The release may name its own button, which exists only once newButton has returned.
-    auto self = std::make_shared<ui::Button*>(nullptr);
-    o.onRelease = Guarded(b, [action, self](BattleState& s, const TouchEvent&) { action(s, *self); });
-    o.x = x;
-    o.y = y;
-    auto button = ui::newButton(b.rt, parent, o);
-    *self = button.get();
-    return button;
-}
-
 int Ceil(double v) { return static_cast<int>(std::ceil(v)); }
-
-// A full-screen background that takes every touch, so the HUD under it stays out of reach: a
-// weapon chosen there would switch the attack input back on in the middle of the pause.
-void TakeEveryTouch(DisplayObject& background) {
-    background.touchListener = [](const TouchEvent&) { return true; };
-}
 
 std::string CountText(BattleState& b, Supply row) {
     varibles& p = b.game.profile;
@@ -111,7 +88,6 @@ void UseSupply(BattleState& b, Supply row) {
     if (row == kHealth) b.Untouched = false;
 }
 
-
 }  // namespace
 
 void PauseF(BattleState& b) {
@@ -137,7 +113,7 @@ void PauseScreen(BattleState& b) {
                                     "SetupGraphics/AmmoIcon.png"};
     static const char* kCount[3] = {"HealthCount", "FuelCount", "AmmoCount"};
     static const char* kLevel[3] = {"HealthLevel", "FuelLevel", "AmmoLevel"};
-    static const Action kUse[3] = {[](BattleState& s, ui::Button*) { UseHealthPack(s); },
+    static const ScreenAction kUse[3] = {[](BattleState& s, ui::Button*) { UseHealthPack(s); },
                                    [](BattleState& s, ui::Button*) { UseFuelCanister(s); },
                                    [](BattleState& s, ui::Button*) { UseAmmoPack(s); }};
     static const char* kUseNames[3] = {"UseHealthPack", "UseFuelCanister", "UseAmmoPack"};
@@ -148,7 +124,7 @@ void PauseScreen(BattleState& b) {
         count->color = Color{0, 0, 0};
         count->SetPosition(kIconX, y);
         count->name = kCount[row];
-        PauseButtonOf(b, layer, "SetupGraphics/Button.png", "SetupGraphics/ButtonPressed.png", kUseButtonX, y,
+        ScreenButton(b, layer, "SetupGraphics/Button.png", "SetupGraphics/ButtonPressed.png", kUseButtonX, y,
                       kUse[row])
             ->name = kUseNames[row];
         TextRef level = ui::NewLabel(rt, layer, LevelText(b, static_cast<Supply>(row)), kPlain, 16);
@@ -156,13 +132,13 @@ void PauseScreen(BattleState& b) {
         level->SetPosition(kLevelTextX, y);
         level->name = kLevel[row];
     }
-    PauseButtonOf(b, layer, "HUDGraphics/Options.png", "HUDGraphics/OptionsPressed.png", kRightButtonsX, 110,
+    ScreenButton(b, layer, "HUDGraphics/Options.png", "HUDGraphics/OptionsPressed.png", kRightButtonsX, 110,
                   [](BattleState& s, ui::Button*) { OpenPauseOptions(s); })
         ->name = "OptionsButton";
-    PauseButtonOf(b, layer, "HUDGraphics/Resume.png", "HUDGraphics/ResumePressed.png", kRightButtonsX, 170,
+    ScreenButton(b, layer, "HUDGraphics/Resume.png", "HUDGraphics/ResumePressed.png", kRightButtonsX, 170,
                   [](BattleState& s, ui::Button*) { ResumeGame(s); })
         ->name = "ResumeButton";
-    PauseButtonOf(b, layer, "HUDGraphics/Quit.png", "HUDGraphics/QuitPressed.png", kRightButtonsX, 230,
+    ScreenButton(b, layer, "HUDGraphics/Quit.png", "HUDGraphics/QuitPressed.png", kRightButtonsX, 230,
                   [](BattleState& s, ui::Button* self) { ExitGame(s, self); })
         ->name = "QuitButton";
 }
