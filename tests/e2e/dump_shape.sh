@@ -56,5 +56,22 @@ check(any(line for line in first["log"]), "the first dump carries the start-up's
 # The log and the effects are only what is new since the previous dump.
 check(dumps[3]["log"] == [] and dumps[3]["audio"]["played"] == [], "a second dump in a row shows nothing new")
 check(dumps[2]["frame"] == menu["frame"] + 1, "a tap runs one tick")
+# Ticks each command runs: a swipe one per moved event, a wait up to the first tick at or past
+# its time (33, then 66 ms), raw touches and shakes none.
+script = """swipe 10 10 100 100 5
+dump
+wait 50
+dump
+wait 0
+touch began 5 5
+touch moved 6 6
+touch ended 6 6
+shake
+dump
+"""
+status, dumps, err, docs = run_script(sys.argv[1], script)
+check(status == 0, "tick script: exit 0, got %d: %s" % (status, err[-2000:]))
+check([d["frame"] for d in dumps] == [5, 7, 7], "ticks run: %s" % [d["frame"] for d in dumps])
+check([d["clock_ms"] for d in dumps] == [166, 233, 233], "clock: %s" % [d["clock_ms"] for d in dumps])
 print("dump shape ok")
 PY
