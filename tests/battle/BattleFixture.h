@@ -50,6 +50,16 @@ struct Services {
     Game game;
 };
 
+/// An empty scene standing in for the screens a battle leads to.
+class StandInScene : public Scene {
+public:
+    explicit StandInScene(Runtime& rt) : rt_(rt) {}
+    GroupRef New() override { return rt_.NewGroup(nullptr); }
+
+private:
+    Runtime& rt_;
+};
+
 /// The profile a battle is built from.
 struct BattleSetup {
     int level = 1;
@@ -89,6 +99,10 @@ protected:
     HeadlessBackend& backend() { return services_->backend; }
     Partical& particles() { return services_->particles; }
     Services& services() { return *services_; }
+    /// Registers empty stand-ins for scenes the battle may change to.
+    void RegisterStandIns(std::initializer_list<const char*> names) {
+        for (const char* name : names) rt().RegisterScene(name, [this] { return std::make_unique<StandInScene>(rt()); });
+    }
 
     void Configure(const BattleSetup& s) {
         varibles& p = profile();

@@ -11,22 +11,11 @@ namespace bm::battletest {
 namespace {
 
 // The scenes a battle leads to, as plain stand-ins.
-class Elsewhere : public Scene {
-public:
-    explicit Elsewhere(Runtime& rt) : rt_(rt) {}
-    GroupRef New() override { return rt_.NewGroup(nullptr); }
-
-private:
-    Runtime& rt_;
-};
-
 class EndTest : public BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
-        for (const char* name : {"mainmenu", "ComicPanel", "BattleSetup", "sceneLoad"}) {
-            rt().RegisterScene(name, [this] { return std::make_unique<Elsewhere>(rt()); });
-        }
+        RegisterStandIns({"mainmenu", "ComicPanel", "BattleSetup", "sceneLoad"});
     }
 
     Text* TextNamed(BattleState& b, const std::string& name) {

@@ -10,20 +10,11 @@
 namespace bm::battletest {
 namespace {
 
-class Elsewhere : public Scene {
-public:
-    explicit Elsewhere(Runtime& rt) : rt_(rt) {}
-    GroupRef New() override { return rt_.NewGroup(nullptr); }
-
-private:
-    Runtime& rt_;
-};
-
 class PauseTest : public BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
-        rt().RegisterScene("mainmenu", [this] { return std::make_unique<Elsewhere>(rt()); });
+        RegisterStandIns({"mainmenu"});
     }
     DisplayObject* Find(Group& group, const std::string& name) {
         for (const ObjectRef& child : group.Children()) {
