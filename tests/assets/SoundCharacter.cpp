@@ -204,4 +204,14 @@ TEST_F(SoundCharacter, SwishesAreBandPassedNoiseSweeps) {
   }
 }
 
+TEST_F(SoundCharacter, BlowsOnThePlayerCarryAboveTheRumble) {
+  // A phone speaker gives little below a few hundred hertz: a blow must land with a smack there.
+  for (const char* file : {"Sound/EnemyBluntAttack.mp3", "Sound/EnemyMetalAttack.mp3", "Sound/EnemyMetalPipeAttack.mp3"}) {
+    SCOPED_TRACE(file);
+    const auto x = Load(file);
+    ASSERT_FALSE(x.empty());
+    EXPECT_GT(Share(x, 0, 0.06, 400, 8000), 0.15);
+  }
+}
+
 }  // namespace

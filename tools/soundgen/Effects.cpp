@@ -159,7 +159,19 @@ Clip MakeEffect(const std::string& name) {
     Mono m = MetalStrike(31, 3200, {1.0, 1.7}, 0.05, 0.008, 0.8);
     return Mono16(std::move(m), 0.7);
   }
-  if (name == "EnemyBluntAttack") return Mono16(Thump(41, 180, 55, 0.35, 1.0), 0.9);
+  if (name == "EnemyBluntAttack") {
+    // The thud of the body, and the smack of the fist or club landing on it.
+    Mono m = Thump(41, 180, 55, 0.35, 1.0);
+    Mono smack(Samples(0.08));
+    Rng rng(42);
+    Biquad band = Biquad::BandPass(1300, 1.1);
+    for (size_t i = 0; i < smack.size(); ++i) {
+      smack[i] = static_cast<float>(band.Process(rng.Bipolar()) * AttackDecay(Time(static_cast<int>(i)), 0.0005, 0.03));
+    }
+    Normalize(smack, 1.0);
+    AddInto(m, smack, 0, 1.4);
+    return Mono16(std::move(m), 0.9);
+  }
   if (name == "EnemyMetalAttack") {
     Mono m = MetalStrike(51, 410, {1.0, 2.32, 3.87, 5.41, 6.93}, 0.8, 0.22, 1.0);
     AddInto(m, Thump(52, 200, 80, 0.2, 0.6), 0, 0.6);
