@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -130,6 +131,24 @@ TEST(SoundGenerator, WritesTheSameBytesEveryRun) {
     EXPECT_EQ(bytes(out / file), bytes(fs::path(BM_ASSETS_DIR) / file));
   }
   fs::remove_all(out);
+}
+
+TEST(SoundGenerator, FailsCleanlyNamingWhereItCannotWrite) {
+  const fs::path tool = fs::path(BM_BUILD_DIR) / "soundgen";
+  char tmpl[] = "/tmp/bm-sound-bad-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const fs::path dir = tmpl;
+  // A plain file stands where the output folder should go.
+  std::ofstream(dir / "blocked") << "not a folder";
+  const fs::path log = dir / "log.txt";
+  const std::string cmd = "'" + tool.string() + "' '" + (dir / "blocked").string() + "' 2 2> '" + log.string() + "'";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << "the tool crashed instead of reporting";
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream in(log);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find("blocked"), std::string::npos) << text;
+  fs::remove_all(dir);
 }
 
 }  // namespace

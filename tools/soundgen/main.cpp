@@ -52,7 +52,12 @@ int main(int argc, char** argv) {
   const std::filesystem::path out = argv[1];
   const unsigned threads = argc > 2 ? static_cast<unsigned>(std::max(1, std::atoi(argv[2])))
                                     : std::max(2u, std::thread::hardware_concurrency());
-  std::filesystem::create_directories(out / "Sound");
+  std::error_code error;
+  std::filesystem::create_directories(out / "Sound", error);
+  if (error) {
+    std::fprintf(stderr, "soundgen: cannot make %s: %s\n", (out / "Sound").string().c_str(), error.message().c_str());
+    return 1;
+  }
   const auto& sounds = AllSounds();
   std::atomic<size_t> next{0};
   std::atomic<bool> failed{false};
