@@ -79,6 +79,27 @@ TEST_F(OffscreenTest, DrawsImagesWhereTheTreePutsThemStretchedPerAxis) {
     EXPECT_TRUE(IsBlack(off.PixelAt(200, 124)));  // below it
 }
 
+TEST_F(OffscreenTest, GeometryFarPastTheTargetIsCutToItAndStillDrawn) {
+    // A battle's world falling over reaches thousands of pixels past the screen; the software
+    // rasteriser must not be handed that.
+    SdlOffscreen off(dir_.Path(), 960, 640);
+    Group stage;
+    auto world = std::make_shared<Group>();
+    world->x = 240;
+    world->y = 160;
+    world->rotation = -82.75f;
+    world->pivotX = 460;
+    world->pivotY = 320;
+    stage.Add(world);
+    for (int i = 0; i < 6; ++i) Place(off, *world, "Red.png", -800 + 512.0f * i, 0, 512, 512);
+    Place(off, stage, "Blue.jpg", 240, 160, 4000, 40)->rotation = 30;
+    ASSERT_TRUE(off.Draw(stage));
+    ASSERT_TRUE(off.Screenshot(stage, dir_.File("fallen.png")));
+    // The blue bar runs through the centre of the screen, whatever was cut from its ends.
+    const uint32_t c = off.PixelAt(480, 320);
+    EXPECT_GT(test::Blue(c), 200);
+}
+
 TEST_F(OffscreenTest, AlphaBlendsOverWhatIsBehind) {
     SdlOffscreen off(dir_.Path(), 480, 320);
     Group stage;

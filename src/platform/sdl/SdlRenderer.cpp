@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ClipTriangles.h"
 #include "platform/Runtime.h"
 #include "platform/sdl/SdlImageStore.h"
 #include "platform/sdl/SdlText.h"
@@ -35,7 +36,9 @@ private:
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlImageStore& images, const SdlText& text)
-    : renderer_(renderer), images_(images), text_(text) {}
+    : renderer_(renderer), images_(images), text_(text) {
+    clipped_.reserve(4096);
+}
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, entry] : textsByKey_) {
@@ -163,9 +166,23 @@ void SdlRenderer::Draw(const Group& stage, int outputWidth, int outputHeight, co
             texture = entry->texture;
         }
         const DrawVertex* v = list_.vertices.data();
-        SDL_RenderGeometryRaw(renderer_, texture, &v->x, sizeof(DrawVertex), reinterpret_cast<const SDL_Color*>(&v->r),
-                              sizeof(DrawVertex), &v->u, sizeof(DrawVertex), vertexCount,
-                              list_.indices.data() + batch.firstIndex, static_cast<int>(batch.indexCount), sizeof(int));
+        const int* indices = list_.indices.data() + batch.firstIndex;
+        if (InsideTarget(v, indices, batch.indexCount, static_cast<float>(outputWidth), static_cast<float>(outputHeight))) {
+            SDL_RenderGeometryRaw(renderer_, texture, &v->x, sizeof(DrawVertex),
+                                  reinterpret_cast<const SDL_Color*>(&v->r), sizeof(DrawVertex), &v->u,
+                                  sizeof(DrawVertex), vertexCount, indices, static_cast<int>(batch.indexCount),
+                                  sizeof(int));
+        } else {
+            // Geometry reaching past the target is cut to it first (see ClipTriangles.h).
+            clipped_.clear();
+            ClipTrianglesToRect(v, indices, batch.indexCount, static_cast<float>(outputWidth),
+                                static_cast<float>(outputHeight), clipped_);
+            if (clipped_.empty()) continue;
+            const DrawVertex* c = clipped_.data();
+            SDL_RenderGeometryRaw(renderer_, texture, &c->x, sizeof(DrawVertex),
+                                  reinterpret_cast<const SDL_Color*>(&c->r), sizeof(DrawVertex), &c->u,
+                                  sizeof(DrawVertex), static_cast<int>(clipped_.size()), nullptr, 0, 0);
+        }
         ++stats_.batches;
     }
     stats_.vertices = vertexCount;

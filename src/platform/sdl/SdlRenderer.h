@@ -57,6 +57,8 @@ private:
     int PixelSizeOf(const DrawBatch& batch, float sx, float sy) const;
     bool IsPlainQuad(const DrawBatch& batch) const;
     void EvictTexts();
+    /// Triangles of the batch being drawn, cut to the target; keeps its capacity between frames.
+    std::vector<DrawVertex> clipped_;
 
     SDL_Renderer* renderer_;
     SdlImageStore& images_;
