@@ -64,4 +64,34 @@ void ClipTrianglesToRect(const DrawVertex* vertices, const int* indices, uint32_
     }
 }
 
+void SplitLargeTriangles(std::vector<DrawVertex>& triangles, float maxEdge, std::vector<DrawVertex>& scratch) {
+    const float limit = maxEdge * maxEdge;
+    auto length2 = [](const DrawVertex& a, const DrawVertex& b) {
+        return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+    };
+    bool split = true;
+    while (split) {
+        split = false;
+        scratch.clear();
+        for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+            const DrawVertex* t = &triangles[i];
+            const float e[3] = {length2(t[0], t[1]), length2(t[1], t[2]), length2(t[2], t[0])};
+            const int longest = e[0] >= e[1] && e[0] >= e[2] ? 0 : (e[1] >= e[2] ? 1 : 2);
+            if (e[longest] <= limit) {
+                scratch.insert(scratch.end(), t, t + 3);
+                continue;
+            }
+            // Halve the longest edge: a, b its ends, c the opposite corner.
+            const DrawVertex& a = t[longest];
+            const DrawVertex& b = t[(longest + 1) % 3];
+            const DrawVertex& c = t[(longest + 2) % 3];
+            const DrawVertex m = Lerp(a, b, 0.5f);
+            const DrawVertex halves[6] = {a, m, c, m, b, c};
+            scratch.insert(scratch.end(), halves, halves + 6);
+            split = true;
+        }
+        triangles.swap(scratch);
+    }
+}
+
 }  // namespace bm

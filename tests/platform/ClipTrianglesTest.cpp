@@ -72,5 +72,32 @@ TEST(ClipTriangles, ColoursAreInterpolatedAlongCutEdges) {
     EXPECT_TRUE(sawCut);
 }
 
+TEST(SplitLargeTriangles, NoEdgeIsLeftLongerThanTheLimitAndNothingIsLost) {
+    std::vector<DrawVertex> tris = {V(0, 0, 0, 0), V(960, 0, 1, 0), V(960, 640, 1, 1),
+                                    V(0, 0, 0, 0), V(960, 640, 1, 1), V(0, 640, 0, 1)};
+    std::vector<DrawVertex> scratch;
+    SplitLargeTriangles(tris, 192, scratch);
+    EXPECT_GT(tris.size(), 6u);
+    EXPECT_EQ(tris.size() % 3, 0u);
+    EXPECT_NEAR(Area(tris), 960.0 * 640.0, 1.0);
+    for (size_t i = 0; i < tris.size(); i += 3) {
+        for (int k = 0; k < 3; ++k) {
+            const DrawVertex& a = tris[i + k];
+            const DrawVertex& b = tris[i + (k + 1) % 3];
+            EXPECT_LE(std::hypot(a.x - b.x, a.y - b.y), 192.01);
+            EXPECT_NEAR(a.u, a.x / 960, 1e-4);
+            EXPECT_NEAR(a.v, a.y / 640, 1e-4);
+        }
+    }
+}
+
+TEST(SplitLargeTriangles, SmallTrianglesStayAsTheyAre) {
+    std::vector<DrawVertex> tris = {V(0, 0), V(100, 0), V(0, 100)};
+    std::vector<DrawVertex> scratch;
+    SplitLargeTriangles(tris, 192, scratch);
+    ASSERT_EQ(tris.size(), 3u);
+    EXPECT_FLOAT_EQ(tris[1].x, 100);
+}
+
 }  // namespace
 }  // namespace bm

@@ -37,7 +37,10 @@ private:
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlImageStore& images, const SdlText& text)
     : renderer_(renderer), images_(images), text_(text) {
-    clipped_.reserve(4096);
+    clipped_.reserve(8192);
+    splitScratch_.reserve(8192);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -167,17 +170,18 @@ void SdlRenderer::Draw(const Group& stage, int outputWidth, int outputHeight, co
         }
         const DrawVertex* v = list_.vertices.data();
         const int* indices = list_.indices.data() + batch.firstIndex;
-        if (InsideTarget(v, indices, batch.indexCount, static_cast<float>(outputWidth), static_cast<float>(outputHeight))) {
+        const float w = static_cast<float>(outputWidth), h = static_cast<float>(outputHeight);
+        if (!software_ && InsideTarget(v, indices, batch.indexCount, w, h)) {
             SDL_RenderGeometryRaw(renderer_, texture, &v->x, sizeof(DrawVertex),
                                   reinterpret_cast<const SDL_Color*>(&v->r), sizeof(DrawVertex), &v->u,
                                   sizeof(DrawVertex), vertexCount, indices, static_cast<int>(batch.indexCount),
                                   sizeof(int));
         } else {
-            // Geometry reaching past the target is cut to it first (see ClipTriangles.h).
+            // See ClipTriangles.h: the software rasteriser gets small triangles inside its target.
             clipped_.clear();
-            ClipTrianglesToRect(v, indices, batch.indexCount, static_cast<float>(outputWidth),
-                                static_cast<float>(outputHeight), clipped_);
+            ClipTrianglesToRect(v, indices, batch.indexCount, w, h, clipped_);
             if (clipped_.empty()) continue;
+            if (software_ && texture) SplitLargeTriangles(clipped_, kSoftwareMaxEdge, splitScratch_);
             const DrawVertex* c = clipped_.data();
             SDL_RenderGeometryRaw(renderer_, texture, &c->x, sizeof(DrawVertex),
                                   reinterpret_cast<const SDL_Color*>(&c->r), sizeof(DrawVertex), &c->u,

@@ -57,8 +57,11 @@ private:
     int PixelSizeOf(const DrawBatch& batch, float sx, float sy) const;
     bool IsPlainQuad(const DrawBatch& batch) const;
     void EvictTexts();
-    /// Triangles of the batch being drawn, cut to the target; keeps its capacity between frames.
-    std::vector<DrawVertex> clipped_;
+    /// Triangles of the batch being drawn, cut to the target; both keep their capacity between frames.
+    std::vector<DrawVertex> clipped_, splitScratch_;
+    /// SDL's software rasteriser, which needs its geometry prepared (see ClipTriangles.h).
+    bool software_ = false;
+    static constexpr float kSoftwareMaxEdge = 192;
 
     SDL_Renderer* renderer_;
     SdlImageStore& images_;

@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# Screenshots all through a lost battle's fall: the world tips over and reaches thousands of pixels
-# past the screen, which the software renderer behind screenshots must survive.
-# Usage: fallen_view_screenshot.sh BUILD_DIR SOURCE_DIR
+# Screenshots where the software renderer behind them is pushed hardest: the credits roll (a tall
+# texture drawn large) and a lost battle's fall (the world tips over and reaches thousands of
+# pixels past the screen). Both once crashed it.
+# Usage: software_screenshots.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 BUILD="$1"
 if [ ! -x "$BUILD/brackenmaw-sim" ]; then
-  echo "fallen_view_screenshot: $BUILD/brackenmaw-sim not built yet; skipping"
+  echo "software_screenshots: $BUILD/brackenmaw-sim not built yet; skipping"
   exit 0
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 {
   echo "wait 5600"
+  echo "goto CreditsMenu"
+  for i in $(seq 1 12); do
+    echo "frames 40"
+    echo "screenshot $work/credits$i.png"
+  done
   echo "set SelectedLevel 4"
   echo "set Difficulty 100"
   echo "goto gameplay"
@@ -27,7 +33,7 @@ status=0
 "$BUILD/brackenmaw-sim" --docs "$work/docs" --date 2026-12-23 --time 12:00:00 "$work/script.txt" \
   > "$work/out.txt" 2> "$work/err.txt" || status=$?
 if [ "$status" -ne 0 ]; then
-  echo "fallen_view_screenshot: the harness exited with status $status"
+  echo "software_screenshots: the harness exited with status $status"
   tail -5 "$work/err.txt"
   exit 1
 fi
@@ -40,7 +46,7 @@ world = battle["WorldGroup"]
 assert battle["PlayerLife"] <= 0, "the player still lives: %s" % battle["PlayerLife"]
 assert world["rotation"] < -45, "the view did not turn over: %s" % world["rotation"]
 PY
-for i in 1 20 40; do
-  [ -s "$work/shot$i.png" ] || { echo "fallen_view_screenshot: shot$i.png missing"; exit 1; }
+for i in credits1 credits12 shot1 shot20 shot40; do
+  [ -s "$work/$i.png" ] || { echo "software_screenshots: $i.png missing"; exit 1; }
 done
-echo "fallen_view_screenshot: ok"
+echo "software_screenshots: ok"
