@@ -80,6 +80,17 @@ SdlAudio::Entry* SdlAudio::Get(Handle handle) {
     return e.live ? &e : nullptr;
 }
 
+// A loaded sound or stream takes the first free slot; handles of disposed ones are reused.
+Audio::Handle SdlAudio::Store(Entry entry) {
+    auto slot = std::find_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.live; });
+    if (slot != entries_.end()) {
+        *slot = std::move(entry);
+        return static_cast<Handle>(slot - entries_.begin());
+    }
+    entries_.push_back(std::move(entry));
+    return static_cast<Handle>(entries_.size() - 1);
+}
+
 Audio::Handle SdlAudio::LoadSound(const std::string& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(Path(file), ec)) {
@@ -96,13 +107,7 @@ Audio::Handle SdlAudio::LoadSound(const std::string& file) {
             return -1;
         }
     }
-    auto slot = std::find_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.live; });
-    if (slot != entries_.end()) {
-        *slot = std::move(entry);
-        return static_cast<Handle>(slot - entries_.begin());
-    }
-    entries_.push_back(std::move(entry));
-    return static_cast<Handle>(entries_.size() - 1);
+    return Store(std::move(entry));
 }
 
 Audio::Handle SdlAudio::LoadStream(const std::string& file) {
@@ -123,13 +128,7 @@ Audio::Handle SdlAudio::LoadStream(const std::string& file) {
             return -1;
         }
     }
-    auto slot = std::find_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.live; });
-    if (slot != entries_.end()) {
-        *slot = std::move(entry);
-        return static_cast<Handle>(slot - entries_.begin());
-    }
-    entries_.push_back(std::move(entry));
-    return static_cast<Handle>(entries_.size() - 1);
+    return Store(std::move(entry));
 }
 
 void SdlAudio::Dispose(Handle handle) {

@@ -58,6 +58,7 @@ private:
         bool live = false;
     };
     Entry* Get(Handle handle);
+    Handle Store(Entry entry);
     Mix_Chunk* WholeStream(const std::string& file);
     bool Valid(int channel) const { return channel >= 1 && channel <= channels_; }
     bool MusicOn(int channel) const { return channel == kMusicChannel && musicOnChannel_; }
