@@ -113,7 +113,7 @@ struct Tween {
     TweenId id = 0;
     std::weak_ptr<DisplayObject> target;
     const DisplayObject* raw = nullptr;
-    TweenSpec spec;
+    TweenSpec motion;
     int64_t createdMs = 0;
     bool started = false;
     bool dead = false;
@@ -123,7 +123,7 @@ struct Tween {
 
 enum Prop { kX, kY, kXScale, kYScale, kRotation, kAlpha, kWidth, kPropCount };
 
-const std::optional<float>& SpecProp(const TweenSpec& s, int p) {
+const std::optional<float>& TargetOf(const TweenSpec& s, int p) {
     switch (p) {
         case kX: return s.x;
         case kY: return s.y;
@@ -270,7 +270,7 @@ struct Runtime::Impl {
     // ---- tweens
     void StartTween(Tween& tw, DisplayObject& target) {
         for (int p = 0; p < kPropCount; ++p) {
-            if (!SpecProp(tw.spec, p)) continue;
+            if (!TargetOf(tw.motion, p)) continue;
             if (float* v = ObjectProp(target, p)) tw.from[p] = *v;
         }
         tw.started = true;
@@ -290,13 +290,13 @@ struct Runtime::Impl {
             }
             Tween& tw = tweens[i];
             double elapsed = static_cast<double>(nowMs - tw.createdMs);
-            if (elapsed < tw.spec.delay) continue;
+            if (elapsed < tw.motion.delay) continue;
             if (!tw.started) StartTween(tw, *target);
-            double t = tw.spec.time > 0 ? (elapsed - tw.spec.delay) / tw.spec.time : 1.0;
+            double t = tw.motion.time > 0 ? (elapsed - tw.motion.delay) / tw.motion.time : 1.0;
             if (t > 1) t = 1;
-            double k = ApplyEase(tw.spec.ease, t);
+            double k = ApplyEase(tw.motion.ease, t);
             for (int p = 0; p < kPropCount; ++p) {
-                const auto& to = SpecProp(tw.spec, p);
+                const auto& to = TargetOf(tw.motion, p);
                 if (!to) continue;
                 float* v = ObjectProp(*target, p);
                 if (v == nullptr) continue;
@@ -798,17 +798,17 @@ void Runtime::CancelTimer(TimerId id) {
     }
 }
 
-TweenId Runtime::To(const ObjectRef& target, const TweenSpec& spec, std::function<void()> onComplete) {
+TweenId Runtime::To(const ObjectRef& target, const TweenSpec& motion, std::function<void()> onComplete) {
     if (!target) return 0;
     Impl& s = *impl_;
     Tween tw;
     tw.id = s.nextTweenId++;
     tw.target = target;
     tw.raw = target.get();
-    tw.spec = spec;
+    tw.motion = motion;
     tw.createdMs = s.nowMs;
     tw.onComplete = std::move(onComplete);
-    if (spec.delay <= 0) s.StartTween(tw, *target);
+    if (motion.delay <= 0) s.StartTween(tw, *target);
     s.tweens.push_back(std::move(tw));
     return s.tweens.back().id;
 }

@@ -99,7 +99,7 @@ public:
 
     /// Tween of the target's properties; onComplete runs once at the end (not when cancelled or
     /// when the target is gone).
-    TweenId To(const ObjectRef& target, const TweenSpec& spec, std::function<void()> onComplete = {});
+    TweenId To(const ObjectRef& target, const TweenSpec& motion, std::function<void()> onComplete = {});
     void CancelTween(TweenId id);
     void CancelTweensOf(const DisplayObject* target);
 

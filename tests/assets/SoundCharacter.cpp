@@ -49,8 +49,8 @@ void Fft(std::vector<std::complex<double>>& a) {
   }
 }
 
-// Energy spectrum of a Hann-windowed stretch, zero-padded; bin k is k * kRate / size Hz.
-std::vector<double> Spectrum(const std::vector<double>& x, size_t from, size_t to) {
+// Energy per frequency bin of a Hann-windowed stretch, zero-padded; bin k is k * kRate / size Hz.
+std::vector<double> BinEnergies(const std::vector<double>& x, size_t from, size_t to) {
   to = std::min(to, x.size());
   const size_t n = to > from ? to - from : 0;
   size_t size = 1;
@@ -67,7 +67,7 @@ double BinHz(const std::vector<double>& e, size_t k) { return k * kRate / (2.0 *
 
 // Share of the stretch's energy between lo and hi Hz.
 double Share(const std::vector<double>& x, double from, double to, double lo, double hi) {
-  const auto e = Spectrum(x, At(from), At(to));
+  const auto e = BinEnergies(x, At(from), At(to));
   double in = 0, all = 0;
   for (size_t k = 1; k < e.size(); ++k) {
     all += e[k];
@@ -78,7 +78,7 @@ double Share(const std::vector<double>& x, double from, double to, double lo, do
 }
 
 double Centroid(const std::vector<double>& x, double from, double to) {
-  const auto e = Spectrum(x, At(from), At(to));
+  const auto e = BinEnergies(x, At(from), At(to));
   double sum = 0, weighted = 0;
   for (size_t k = 1; k < e.size(); ++k) sum += e[k], weighted += e[k] * BinHz(e, k);
   return sum > 0 ? weighted / sum : 0;
@@ -196,7 +196,7 @@ TEST_F(SoundCharacter, SwishesAreBandPassedNoiseSweeps) {
     EXPECT_GT(std::max(early, late) / std::min(early, late), 1.4) << "the band sweeps";
     EXPECT_GT(Share(x, 0, len, 300, 9000), 0.8) << "air noise, neither rumble nor hiss";
     // Noise, not a tone: no single bin stands far above its neighbourhood.
-    const auto e = Spectrum(x, At(len / 3), At(2 * len / 3));
+    const auto e = BinEnergies(x, At(len / 3), At(2 * len / 3));
     const double peak = *std::max_element(e.begin(), e.end());
     double sum = 0;
     for (double v : e) sum += v;

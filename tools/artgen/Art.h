@@ -92,7 +92,7 @@ struct PlateStyle {
 };
 void Plate(Canvas& c, std::string_view label, const PlateStyle& style, double textSize = 0);
 
-/// Scatters grime: speckles and streaks over the rectangle, in logical units so every scale matches.
+/// Scatters grime: flecks and streaks over the rectangle, in logical units so every scale matches.
 void Grime(cairo_t* cr, Rng& rng, double x, double y, double w, double h, int count, Rgb c, double alpha);
 /// A blood splat of radius r: a blob with drips and droplets.
 void Splat(cairo_t* cr, Rng& rng, double x, double y, double r, Rgb c, double alpha = 1.0);

@@ -186,7 +186,7 @@ void CreditsText(Canvas& c) {
         {"Liberation Sans fonts", 22, 1},
         {"SIL Open Font License 1.1", 15, 2},
         {"", 40, 3},
-        {"SPECIAL THANKS", 26, 0},
+        {"WITH THANKS TO", 26, 0},
         {"everyone who kept swiping", 20, 1},
         {"", 30, 3},
         {"No zombies were harmed", 18, 2},

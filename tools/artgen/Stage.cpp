@@ -41,7 +41,7 @@ void Band(const Strip& s, double y0, double y1, Rgb top, Rgb bottom) {
     cairo_fill(s.cr);
 }
 
-// Specks and scratches across the ground, placed over the whole loop.
+// Flecks and scratches across the ground, placed over the whole loop.
 void GroundGrain(const Strip& s, uint64_t salt, int count, Rgb dark, Rgb light) {
     Rng rng = Rng::For("grain", salt + s.level);
     cairo_t* cr = s.cr;

@@ -22,19 +22,19 @@ void DeathEmitter(BattleState& b, float x, float y, float scale) {
     // Clock time from the moment of death; they run on while the battle is paused.
     rt.After(50, [&rt, remains, scale] {
         if (auto image = remains.lock()) {
-            TweenSpec spec;
-            spec.time = 1000;
-            spec.y = image->y + 100 * scale;
-            spec.alpha = 0;
-            rt.To(image, spec);
+            TweenSpec fade;
+            fade.time = 1000;
+            fade.y = image->y + 100 * scale;
+            fade.alpha = 0;
+            rt.To(image, fade);
         }
     });
     rt.After(200, [&rt, spatter] {
         if (auto image = spatter.lock()) {
-            TweenSpec spec;
-            spec.time = 800;
-            spec.alpha = 0;
-            rt.To(image, spec);
+            TweenSpec fade;
+            fade.time = 800;
+            fade.alpha = 0;
+            rt.To(image, fade);
         }
     });
     rt.After(1000, [spatter] {

@@ -21,7 +21,7 @@ struct Size {
 };
 
 // One arm part as authored: the limb's joints, and for "Basic" the centre the rules fix.
-struct LimbSpec {
+struct LimbLayout {
     Point from;
     Point to;
     std::optional<Point> tip;
@@ -29,41 +29,41 @@ struct LimbSpec {
     bool blank = false;
 };
 
-LimbSpec Arm(Point from, Point to) { return {from, to, std::nullopt, std::nullopt, false}; }
-LimbSpec Arm(Point from, Point to, Point tip) { return {from, to, tip, std::nullopt, false}; }
-LimbSpec Fixed(Point centre, Point from, Point to) { return {from, to, std::nullopt, centre, false}; }
-LimbSpec Blank() { return {{}, {}, std::nullopt, std::nullopt, true}; }
+LimbLayout Arm(Point from, Point to) { return {from, to, std::nullopt, std::nullopt, false}; }
+LimbLayout Arm(Point from, Point to, Point tip) { return {from, to, tip, std::nullopt, false}; }
+LimbLayout Fixed(Point centre, Point from, Point to) { return {from, to, std::nullopt, centre, false}; }
+LimbLayout Blank() { return {{}, {}, std::nullopt, std::nullopt, true}; }
 // A placeholder whose place the rules fix although nothing of it is drawn.
-LimbSpec Blank(Point centre) { return {{}, {}, std::nullopt, centre, true}; }
+LimbLayout Blank(Point centre) { return {{}, {}, std::nullopt, centre, true}; }
 
-struct PoseSpec {
+struct PoseLayout {
     PoseLabel label;
     int frame;
     std::array<Part, kPartCount> order;
     Point body;
     Point head;
-    LimbSpec rua, lua, rla, lla;
+    LimbLayout rua, lua, rla, lla;
     bool turnLeftUpperArm = false;
 };
 
-struct KindSpec {
+struct KindLayout {
     std::string_view name;
     std::vector<std::string_view> views;
     std::vector<Size> body;  // per frame
     std::vector<Size> head;  // per frame
     float upperThickness;
     float lowerThickness;
-    std::vector<PoseSpec> poses;
+    std::vector<PoseLayout> poses;
 };
 
 // Extra room around a limb beyond its thickness: the outline and a pixel of air.
 constexpr float kLimbMargin = 4;
 
-std::vector<KindSpec> Specs() {
-    std::vector<KindSpec> specs;
+std::vector<KindLayout> KindLayouts() {
+    std::vector<KindLayout> layouts;
 
     // A shambler of ordinary build; its offsets and body sizes are the fixed reference.
-    specs.push_back(KindSpec{
+    layouts.push_back(KindLayout{
         "Basic",
         {"Front", "Left", "Right", "Back", "Attack", "Alt"},
         {{103, 350}, {100, 361}, {97, 361}, {113, 332}, {159, 285}, {173, 287}},
@@ -97,7 +97,7 @@ std::vector<KindSpec> Specs() {
         }});
 
     // Small, lean and hunched, with long claws.
-    specs.push_back(KindSpec{
+    layouts.push_back(KindLayout{
         "Stalker",
         {"Front", "Right", "Right", "Back", "Attack", "Alt"},
         {{84, 280}, {80, 284}, {80, 284}, {92, 270}, {120, 240}, {124, 240}},
@@ -128,7 +128,7 @@ std::vector<KindSpec> Specs() {
         }});
 
     // Huge: broad shoulders, small head sunk between them, fists like hams.
-    specs.push_back(KindSpec{
+    layouts.push_back(KindLayout{
         "Tank",
         {"Right", "Left", "Back", "Attack", "Alt"},
         {{147, 487}, {150, 487}, {200, 470}, {280, 450}, {301, 448}},
@@ -158,7 +158,7 @@ std::vector<KindSpec> Specs() {
         }});
 
     // Rusty blades grown into both forearms.
-    specs.push_back(KindSpec{
+    layouts.push_back(KindLayout{
         "Slasher",
         {"Right", "Left", "Back", "Attack"},
         {{100, 350}, {100, 350}, {110, 340}, {150, 290}},
@@ -185,7 +185,7 @@ std::vector<KindSpec> Specs() {
         }});
 
     // Stocky, a sack of crowbars on its back and one in its right fist.
-    specs.push_back(KindSpec{
+    layouts.push_back(KindLayout{
         "Thrower",
         {"Right", "Left", "Back", "Attack"},
         {{110, 350}, {110, 350}, {116, 340}, {190, 300}},
@@ -210,7 +210,7 @@ std::vector<KindSpec> Specs() {
              Blank(), Arm({34, -108}, {56, -70}),
              Blank(), Arm({56, -70}, {50, -10})},
         }});
-    return specs;
+    return layouts;
 }
 
 Point Rotate(Point p, float degrees) {
@@ -226,16 +226,16 @@ struct Built {
 };
 
 // The limb's centre and image size. Offsets are whole points (the rules' own are) unless fixed.
-void PlaceLimb(const LimbSpec& spec, float thickness, float turn, Point& centre, Size& size) {
-    if (spec.blank) {
-        centre = spec.centre.value_or(Point{0, 0});
+void PlaceLimb(const LimbLayout& arm, float thickness, float turn, Point& centre, Size& size) {
+    if (arm.blank) {
+        centre = arm.centre.value_or(Point{0, 0});
         size = {1, 1};
         return;
     }
-    const Point tip = spec.tip.value_or(spec.to);
-    const std::array<Point, 3> pts = {spec.from, spec.to, tip};
-    if (spec.centre) {
-        centre = *spec.centre;
+    const Point tip = arm.tip.value_or(arm.to);
+    const std::array<Point, 3> pts = {arm.from, arm.to, tip};
+    if (arm.centre) {
+        centre = *arm.centre;
     } else {
         float x1 = pts[0].x, x2 = pts[0].x, y1 = pts[0].y, y2 = pts[0].y;
         for (const Point& p : pts) {
@@ -259,19 +259,19 @@ void PlaceLimb(const LimbSpec& spec, float thickness, float turn, Point& centre,
 
 Built Build() {
     Built built;
-    const std::vector<KindSpec> specs = Specs();
-    for (size_t k = 0; k < specs.size(); ++k) {
-        const KindSpec& spec = specs[k];
+    const std::vector<KindLayout> layouts = KindLayouts();
+    for (size_t k = 0; k < layouts.size(); ++k) {
+        const KindLayout& layout = layouts[k];
         KindRig& rig = built.kinds[k];
-        rig.name = spec.name;
-        rig.frameCount = static_cast<int>(spec.views.size());
+        rig.name = layout.name;
+        rig.frameCount = static_cast<int>(layout.views.size());
         std::array<std::array<Size, 6>, kPartCount> sizes{};
         for (int f = 0; f < rig.frameCount; ++f) {
-            rig.view[f] = spec.views[f];
-            sizes[static_cast<int>(P::Body)][f] = spec.body[f];
-            sizes[static_cast<int>(P::Head)][f] = spec.head[f];
+            rig.view[f] = layout.views[f];
+            sizes[static_cast<int>(P::Body)][f] = layout.body[f];
+            sizes[static_cast<int>(P::Head)][f] = layout.head[f];
         }
-        for (const PoseSpec& ps : spec.poses) {
+        for (const PoseLayout& ps : layout.poses) {
             Pose pose;
             pose.label = ps.label;
             pose.frame = ps.frame;
@@ -282,13 +282,13 @@ Built Build() {
                 pose.turnedPart = P::LeftUpperArm;
                 pose.turnDegrees = 90;
             }
-            const std::array<std::pair<Part, const LimbSpec*>, 4> arms = {
+            const std::array<std::pair<Part, const LimbLayout*>, 4> arms = {
                 std::pair{P::RightUpperArm, &ps.rua}, std::pair{P::LeftUpperArm, &ps.lua},
                 std::pair{P::RightLowerArm, &ps.rla}, std::pair{P::LeftLowerArm, &ps.lla}};
             for (const auto& [part, limb] : arms) {
                 const int i = static_cast<int>(part);
                 const bool upper = part == P::RightUpperArm || part == P::LeftUpperArm;
-                const float thickness = upper ? spec.upperThickness : spec.lowerThickness;
+                const float thickness = upper ? layout.upperThickness : layout.lowerThickness;
                 const float turn = pose.turnedPart == part ? pose.turnDegrees : 0;
                 Size size;
                 PlaceLimb(*limb, thickness, turn, pose.offset[i], size);
@@ -311,11 +311,11 @@ Built Build() {
         }
         for (int p = 0; p < kPartCount; ++p) {
             for (int f = 0; f < rig.frameCount; ++f) {
-                std::string file = "EnemyGraphics/" + std::string(spec.name) + std::string(spec.views[f]) +
+                std::string file = "EnemyGraphics/" + std::string(layout.name) + std::string(layout.views[f]) +
                                    std::string(kPartNames[p]) + ".png";
                 Size size = sizes[p][f];
                 // The stalker's front left upper arm is the front right upper arm's image.
-                if (spec.name == "Stalker" && f == 0 && static_cast<Part>(p) == P::LeftUpperArm) {
+                if (layout.name == "Stalker" && f == 0 && static_cast<Part>(p) == P::LeftUpperArm) {
                     file = "EnemyGraphics/StalkerFrontRightUpperArm.png";
                     size = sizes[static_cast<int>(P::RightUpperArm)][0];
                 }
