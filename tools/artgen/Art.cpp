@@ -47,6 +47,16 @@ void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_close_path(cr);
 }
 
+void Polygon(cairo_t* cr, std::initializer_list<Corner> corners) {
+    bool first = true;
+    for (const Corner& p : corners) {
+        if (first) cairo_move_to(cr, p.x, p.y);
+        else cairo_line_to(cr, p.x, p.y);
+        first = false;
+    }
+    cairo_close_path(cr);
+}
+
 void FillOutline(cairo_t* cr, Rgb c, double outline, Rgb ink) {
     SetColor(cr, c);
     cairo_fill_preserve(cr);

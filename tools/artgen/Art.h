@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,11 @@ struct Canvas {
 
 void SetColor(cairo_t* cr, Rgb c, double a = 1.0);
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
+struct Corner {
+    double x, y;
+};
+/// A closed outline through the corners in order, added to the current path.
+void Polygon(cairo_t* cr, std::initializer_list<Corner> corners);
 /// Fills the current path with c and strokes it with the ink outline, keeping the path.
 void FillOutline(cairo_t* cr, Rgb c, double outline, Rgb ink = pal::kInk);
 void VerticalGradient(cairo_t* cr, double y0, Rgb top, double y1, Rgb bottom);

@@ -70,11 +70,7 @@ void Hero(cairo_t* cr, double x, double y, double h, int pose) {
     cairo_line_to(cr, pose == 2 ? 16 : 7, -4);
     cairo_stroke(cr);
     // Coat.
-    cairo_move_to(cr, lean - 12, -84);
-    cairo_line_to(cr, lean + 12, -84);
-    cairo_line_to(cr, lean * 0.4 + 14, -40);
-    cairo_line_to(cr, lean * 0.4 - 14, -40);
-    cairo_close_path(cr);
+    Polygon(cr, {{lean - 12, -84}, {lean + 12, -84}, {lean * 0.4 + 14, -40}, {lean * 0.4 - 14, -40}});
     FillOutline(cr, coat, 2.5);
     cairo_new_path(cr);
     // Head with a cap.
@@ -121,10 +117,7 @@ void Speech(cairo_t* cr, const char* text, double x, double y, double tailX, dou
     cairo_scale(cr, w / 2, 15);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
-    cairo_move_to(cr, x - 8, y + 10);
-    cairo_line_to(cr, tailX, tailY);
-    cairo_line_to(cr, x + 8, y + 12);
-    cairo_close_path(cr);
+    Polygon(cr, {{x - 8, y + 10}, {tailX, tailY}, {x + 8, y + 12}});
     FillOutline(cr, {1, 1, 1}, 2);
     cairo_new_path(cr);
     cairo_save(cr);

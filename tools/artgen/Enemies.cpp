@@ -127,10 +127,8 @@ void Claws(cairo_t* cr, Point hand, Point tip, double w) {
     for (int i = -1; i <= 1; ++i) {
         const Point base{hand.x + nx * i * w * 0.3, hand.y + ny * i * w * 0.3};
         const Point end{tip.x + nx * i * w * 0.45, tip.y + ny * i * w * 0.45};
-        cairo_move_to(cr, base.x + nx * 1.5, base.y + ny * 1.5);
-        cairo_line_to(cr, end.x, end.y);
-        cairo_line_to(cr, base.x - nx * 1.5, base.y - ny * 1.5);
-        cairo_close_path(cr);
+        Polygon(cr, {
+                {base.x + nx * 1.5, base.y + ny * 1.5}, {end.x, end.y}, {base.x - nx * 1.5, base.y - ny * 1.5}});
         FillOutline(cr, Hex(0x2a241c), 1.0);
         cairo_new_path(cr);
     }
@@ -343,10 +341,7 @@ void Torso(cairo_t* cr, const Look& look, std::string_view kind, Point neck, dou
         SetColor(cr, Shade(look.shirt, 0.55));
         for (int i = 0; i < 5; ++i) {
             const double hx = neck.x + lean - hipW / 2 + hipW * (i + 0.5) / 5;
-            cairo_move_to(cr, hx - hipW * 0.06, hipY);
-            cairo_line_to(cr, hx, hipY - 7 - (i % 2) * 5);
-            cairo_line_to(cr, hx + hipW * 0.06, hipY);
-            cairo_close_path(cr);
+            Polygon(cr, {{hx - hipW * 0.06, hipY}, {hx, hipY - 7 - (i % 2) * 5}, {hx + hipW * 0.06, hipY}});
         }
         cairo_fill(cr);
         cairo_set_line_width(cr, 1.2);
@@ -355,10 +350,7 @@ void Torso(cairo_t* cr, const Look& look, std::string_view kind, Point neck, dou
         cairo_line_to(cr, neck.x + shoulderW * 0.38, top + 56);
         cairo_stroke(cr);
         // Collar opening with skin and a torn hole in the shirt.
-        cairo_move_to(cr, neck.x - 9, top);
-        cairo_line_to(cr, neck.x, top + 16);
-        cairo_line_to(cr, neck.x + 9, top);
-        cairo_close_path(cr);
+        Polygon(cr, {{neck.x - 9, top}, {neck.x, top + 16}, {neck.x + 9, top}});
         FillOutline(cr, look.skin, look.outline * 0.7);
         cairo_new_path(cr);
         const double hy = top + (hipY - top) * 0.55;
@@ -384,11 +376,9 @@ void Torso(cairo_t* cr, const Look& look, std::string_view kind, Point neck, dou
         }
         if (kind == "Slasher") {
             // A butcher's apron.
-            cairo_move_to(cr, neck.x - shoulderW * 0.3, top + 24);
-            cairo_line_to(cr, neck.x + shoulderW * 0.3, top + 24);
-            cairo_line_to(cr, neck.x + lean + hipW * 0.5, hipY + 40);
-            cairo_line_to(cr, neck.x + lean - hipW * 0.5, hipY + 40);
-            cairo_close_path(cr);
+            Polygon(cr, {
+                    {neck.x - shoulderW * 0.3, top + 24}, {neck.x + shoulderW * 0.3, top + 24},
+                    {neck.x + lean + hipW * 0.5, hipY + 40}, {neck.x + lean - hipW * 0.5, hipY + 40}});
             FillOutline(cr, Hex(0x6b6458), look.outline);
             cairo_new_path(cr);
             Rng r2 = Rng::For("apron", static_cast<uint64_t>(hipY));
@@ -682,10 +672,8 @@ void PaintHead(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
     SetColor(cr, pal::kBone);
     for (int i = -2; i <= 2; ++i) {
         const double tx = fx + i * mw * 0.32;
-        cairo_move_to(cr, tx - mw * 0.12, my - mh * 0.75);
-        cairo_line_to(cr, tx + mw * 0.12, my - mh * 0.75);
-        cairo_line_to(cr, tx, my - mh * 0.25);
-        cairo_close_path(cr);
+        Polygon(cr, {
+                {tx - mw * 0.12, my - mh * 0.75}, {tx + mw * 0.12, my - mh * 0.75}, {tx, my - mh * 0.25}});
     }
     cairo_fill(cr);
     SetColor(cr, pal::kBloodBright, 0.9);

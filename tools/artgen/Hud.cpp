@@ -33,14 +33,9 @@ void BarFill(Canvas& c, Rgb top, Rgb bottom, bool segments) {
 }
 
 void Bolt(cairo_t* cr, double s) {
-    cairo_move_to(cr, 12 * s, 2 * s);
-    cairo_line_to(cr, 5 * s, 12 * s);
-    cairo_line_to(cr, 10 * s, 12 * s);
-    cairo_line_to(cr, 8 * s, 20 * s);
-    cairo_line_to(cr, 17 * s, 9 * s);
-    cairo_line_to(cr, 12 * s, 9 * s);
-    cairo_line_to(cr, 15 * s, 2 * s);
-    cairo_close_path(cr);
+    Polygon(cr, {
+            {12 * s, 2 * s}, {5 * s, 12 * s}, {10 * s, 12 * s}, {8 * s, 20 * s}, {17 * s, 9 * s},
+            {12 * s, 9 * s}, {15 * s, 2 * s}});
 }
 
 void MeritIcon(cairo_t* cr, int which, double cx, double cy, double r, Rgb c) {
@@ -373,10 +368,7 @@ bool PaintHud(const std::string& path, Canvas& c) {
         FillOutline(cr, pal::kRust, 1.4);
         cairo_new_path(cr);
         SetColor(cr, pal::kBone);
-        cairo_move_to(cr, 33, 35);
-        cairo_line_to(cr, 41, 35);
-        cairo_line_to(cr, 37, 41);
-        cairo_close_path(cr);
+        Polygon(cr, {{33, 35}, {41, 35}, {37, 41}});
         cairo_fill(cr);
         return true;
     }

@@ -120,13 +120,7 @@ void Chainsaw(cairo_t* cr) {
 }
 
 void Shotgun(cairo_t* cr) {
-    cairo_move_to(cr, 4, 30);
-    cairo_line_to(cr, 30, 24);
-    cairo_line_to(cr, 36, 24);
-    cairo_line_to(cr, 36, 34);
-    cairo_line_to(cr, 12, 42);
-    cairo_line_to(cr, 4, 40);
-    cairo_close_path(cr);
+    Polygon(cr, {{4, 30}, {30, 24}, {36, 24}, {36, 34}, {12, 42}, {4, 40}});
     Wood(cr);
     cairo_rectangle(cr, 34, 20, 62, 5);
     Steel(cr, 34, 20, 34, 25);
@@ -142,13 +136,7 @@ void Shotgun(cairo_t* cr) {
 }
 
 void Rifle(cairo_t* cr) {
-    cairo_move_to(cr, 2, 30);
-    cairo_line_to(cr, 26, 25);
-    cairo_line_to(cr, 40, 25);
-    cairo_line_to(cr, 40, 32);
-    cairo_line_to(cr, 14, 38);
-    cairo_line_to(cr, 2, 38);
-    cairo_close_path(cr);
+    Polygon(cr, {{2, 30}, {26, 25}, {40, 25}, {40, 32}, {14, 38}, {2, 38}});
     Wood(cr, Hex(0x5a3a22));
     cairo_rectangle(cr, 40, 24, 58, 4);
     Steel(cr, 40, 24, 40, 28);
@@ -169,17 +157,8 @@ void Rifle(cairo_t* cr) {
 }
 
 void Armor(cairo_t* cr) {
-    cairo_move_to(cr, 30, 8);
-    cairo_line_to(cr, 40, 14);
-    cairo_line_to(cr, 60, 14);
-    cairo_line_to(cr, 70, 8);
-    cairo_line_to(cr, 84, 20);
-    cairo_line_to(cr, 78, 34);
-    cairo_line_to(cr, 76, 74);
-    cairo_line_to(cr, 24, 74);
-    cairo_line_to(cr, 22, 34);
-    cairo_line_to(cr, 16, 20);
-    cairo_close_path(cr);
+    Polygon(cr, {
+            {30, 8}, {40, 14}, {60, 14}, {70, 8}, {84, 20}, {78, 34}, {76, 74}, {24, 74}, {22, 34}, {16, 20}});
     FillOutline(cr, Hex(0x3e4a3a), 2.4);
     cairo_new_path(cr);
     SetColor(cr, Hex(0x2c3529));
@@ -205,12 +184,7 @@ void HealthPack(cairo_t* cr) {
 }
 
 void FuelCan(cairo_t* cr) {
-    cairo_move_to(cr, 22, 16);
-    cairo_line_to(cr, 64, 16);
-    cairo_line_to(cr, 78, 28);
-    cairo_line_to(cr, 78, 74);
-    cairo_line_to(cr, 22, 74);
-    cairo_close_path(cr);
+    Polygon(cr, {{22, 16}, {64, 16}, {78, 28}, {78, 74}, {22, 74}});
     FillOutline(cr, Hex(0xa8341e), 2.4);
     cairo_new_path(cr);
     SetColor(cr, Hex(0x7a2414));

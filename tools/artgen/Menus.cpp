@@ -246,11 +246,7 @@ void MenuBackdrop(Canvas& c, int level, const std::string& title, double dim) {
     Vignette(c, 0.85);
     if (!title.empty()) {
         // A banner plate across the top (the screen's top 20 points overhang).
-        cairo_move_to(cr, 110, 22);
-        cairo_line_to(cr, 370, 22);
-        cairo_line_to(cr, 355, 58);
-        cairo_line_to(cr, 125, 58);
-        cairo_close_path(cr);
+        Polygon(cr, {{110, 22}, {370, 22}, {355, 58}, {125, 58}});
         VerticalGradient(cr, 22, Hex(0x3a3f47), 58, Hex(0x1a1c20));
         cairo_fill_preserve(cr);
         SetColor(cr, pal::kRust);
@@ -264,18 +260,10 @@ void MenuBackdrop(Canvas& c, int level, const std::string& title, double dim) {
 void PaintGameOverArm(cairo_t* cr) {
     // Sleeve at the top, a grasping hand at the bottom.
     const double cx = 45;
-    cairo_move_to(cr, cx - 20, 4);
-    cairo_line_to(cr, cx + 20, 4);
-    cairo_line_to(cr, cx + 16, 70);
-    cairo_line_to(cr, cx - 16, 70);
-    cairo_close_path(cr);
+    Polygon(cr, {{cx - 20, 4}, {cx + 20, 4}, {cx + 16, 70}, {cx - 16, 70}});
     FillOutline(cr, Hex(0x6f7f92), 3);
     cairo_new_path(cr);
-    cairo_move_to(cr, cx - 14, 66);
-    cairo_line_to(cr, cx + 14, 66);
-    cairo_line_to(cr, cx + 10, 140);
-    cairo_line_to(cr, cx - 10, 140);
-    cairo_close_path(cr);
+    Polygon(cr, {{cx - 14, 66}, {cx + 14, 66}, {cx + 10, 140}, {cx - 10, 140}});
     FillOutline(cr, pal::kSkin, 3);
     cairo_new_path(cr);
     cairo_arc(cr, cx, 150, 18, 0, 2 * M_PI);
@@ -570,10 +558,7 @@ bool PaintMenus(const std::string& path, Canvas& c) {
         return true;
     }
     if (name == "Arrow.png" && path.rfind("LevelSelectGraphics", 0) == 0) {
-        cairo_move_to(cr, 2, 2);
-        cairo_line_to(cr, 21, 2);
-        cairo_line_to(cr, 11.5, 9);
-        cairo_close_path(cr);
+        Polygon(cr, {{2, 2}, {21, 2}, {11.5, 9}});
         FillOutline(cr, pal::kToxic, 1.2);
         return true;
     }

@@ -103,10 +103,7 @@ bool PaintShop(const std::string& path, Canvas& c) {
         }
         if (name == "Arrow.png" || name == "ArrowPressed.png") {
             const bool pressed = name == "ArrowPressed.png";
-            cairo_move_to(cr, 4, c.h / 2);
-            cairo_line_to(cr, c.w - 4, 4);
-            cairo_line_to(cr, c.w - 4, c.h - 4);
-            cairo_close_path(cr);
+            Polygon(cr, {{4, c.h / 2}, {c.w - 4, 4}, {c.w - 4, c.h - 4}});
             VerticalGradient(cr, 0, pressed ? pal::kRustLight : Hex(0x5a616c), c.h, pressed ? pal::kRust : Hex(0x22252a));
             cairo_fill_preserve(cr);
             SetColor(cr, pressed ? pal::kBone : pal::kRust);

@@ -176,11 +176,9 @@ void StreetLamp(const Strip& s, double x, double base, double height) {
         SetColor(cr, Hex(0x14171d));
         cairo_rectangle(cr, cx - 2, base - height, 4, height);
         cairo_fill(cr);
-        cairo_move_to(cr, cx, base - height);
-        cairo_line_to(cr, cx + 16, base - height - 4);
-        cairo_line_to(cr, cx + 22, base - height + 2);
-        cairo_line_to(cr, cx + 8, base - height + 3);
-        cairo_close_path(cr);
+        Polygon(cr, {
+                {cx, base - height}, {cx + 16, base - height - 4}, {cx + 22, base - height + 2},
+                {cx + 8, base - height + 3}});
         cairo_fill(cr);
         SetColor(cr, Hex(0xf0c878), 0.9);
         cairo_rectangle(cr, cx + 10, base - height + 1, 10, 2);
@@ -200,28 +198,12 @@ void WreckedCar(const Strip& s, double x, double base, double scale, Rgb body) {
         cairo_save(cr);
         cairo_translate(cr, cx, base);
         cairo_scale(cr, scale, scale);
-        cairo_move_to(cr, -55, 0);
-        cairo_line_to(cr, -55, -14);
-        cairo_line_to(cr, -30, -18);
-        cairo_line_to(cr, -18, -32);
-        cairo_line_to(cr, 22, -32);
-        cairo_line_to(cr, 36, -18);
-        cairo_line_to(cr, 55, -15);
-        cairo_line_to(cr, 55, 0);
-        cairo_close_path(cr);
+        Polygon(cr, {{-55, 0}, {-55, -14}, {-30, -18}, {-18, -32}, {22, -32}, {36, -18}, {55, -15}, {55, 0}});
         FillOutline(cr, body, 1.4);
         cairo_new_path(cr);
         SetColor(cr, Hex(0x1a1f28));
-        cairo_move_to(cr, -14, -29);
-        cairo_line_to(cr, 0, -29);
-        cairo_line_to(cr, 0, -19);
-        cairo_line_to(cr, -24, -19);
-        cairo_close_path(cr);
-        cairo_move_to(cr, 4, -29);
-        cairo_line_to(cr, 20, -29);
-        cairo_line_to(cr, 30, -19);
-        cairo_line_to(cr, 4, -19);
-        cairo_close_path(cr);
+        Polygon(cr, {{-14, -29}, {0, -29}, {0, -19}, {-24, -19}});
+        Polygon(cr, {{4, -29}, {20, -29}, {30, -19}, {4, -19}});
         cairo_fill(cr);
         for (double wx : {-34.0, 34.0}) {
             SetColor(cr, pal::kInk);
@@ -485,11 +467,7 @@ void Sewer(const Strip& s) {
         cairo_arc(cr, cx, hz + 40, 24, 0, 2 * M_PI);
         SetColor(cr, Hex(0x080a07));
         cairo_fill(cr);
-        cairo_move_to(cr, cx - 20, hz + 50);
-        cairo_line_to(cr, cx + 20, hz + 50);
-        cairo_line_to(cr, cx + 18, hz + 96);
-        cairo_line_to(cr, cx - 18, hz + 96);
-        cairo_close_path(cr);
+        Polygon(cr, {{cx - 20, hz + 50}, {cx + 20, hz + 50}, {cx + 18, hz + 96}, {cx - 18, hz + 96}});
         SetColor(cr, Hex(0x8aa070), 0.5);
         cairo_fill(cr);
     });
@@ -497,11 +475,7 @@ void Sewer(const Strip& s) {
     for (int i = 0; i < 4; ++i) {
         const double px = 100 + i * 512;
         Wrapped(s, px, 40, [&](double cx) {
-            cairo_move_to(cr, cx - 22, hz + 92);
-            cairo_line_to(cr, cx - 18, -10);
-            cairo_line_to(cr, cx + 18, -10);
-            cairo_line_to(cr, cx + 22, hz + 92);
-            cairo_close_path(cr);
+            Polygon(cr, {{cx - 22, hz + 92}, {cx - 18, -10}, {cx + 18, -10}, {cx + 22, hz + 92}});
             VerticalGradient(cr, 0, Hex(0x343a2c), hz + 92, Hex(0x4a5040));
             cairo_fill_preserve(cr);
             SetColor(cr, pal::kInk);
@@ -592,12 +566,9 @@ void Rooftop(const Strip& s) {
                     cairo_line_to(cr, cx + lx * 0.8, hz - 40);
                 }
                 cairo_stroke(cr);
-                cairo_move_to(cr, cx - 24, hz - 40);
-                cairo_line_to(cr, cx - 24, hz - 96);
-                cairo_line_to(cr, cx, hz - 116);
-                cairo_line_to(cr, cx + 24, hz - 96);
-                cairo_line_to(cr, cx + 24, hz - 40);
-                cairo_close_path(cr);
+                Polygon(cr, {
+                        {cx - 24, hz - 40}, {cx - 24, hz - 96}, {cx, hz - 116}, {cx + 24, hz - 96},
+                        {cx + 24, hz - 40}});
                 FillOutline(cr, Hex(0x4a3a2c), 1.6);
                 cairo_new_path(cr);
                 SetColor(cr, Hex(0x2f251c));
@@ -665,11 +636,7 @@ void Rooftop(const Strip& s) {
     // Skylights and puddles on the roof.
     for (double sx : {700.0, 1500.0}) {
         Wrapped(s, sx, 60, [&](double cx) {
-            cairo_move_to(cr, cx - 40, hz + 110);
-            cairo_line_to(cr, cx - 30, hz + 70);
-            cairo_line_to(cr, cx + 30, hz + 70);
-            cairo_line_to(cr, cx + 40, hz + 110);
-            cairo_close_path(cr);
+            Polygon(cr, {{cx - 40, hz + 110}, {cx - 30, hz + 70}, {cx + 30, hz + 70}, {cx + 40, hz + 110}});
             FillOutline(cr, Hex(0x2c3a4e), 2, Hex(0x5a5d62));
             cairo_new_path(cr);
             SetColor(cr, Hex(0x5a5d62));
@@ -779,10 +746,7 @@ void Junkyard(const Strip& s) {
         cairo_rectangle(cr, cx - 50, hz - 52, 100, 56);
         FillOutline(cr, Hex(0x4a4036), 1.8);
         cairo_new_path(cr);
-        cairo_move_to(cr, cx - 58, hz - 50);
-        cairo_line_to(cr, cx, hz - 74);
-        cairo_line_to(cr, cx + 58, hz - 50);
-        cairo_close_path(cr);
+        Polygon(cr, {{cx - 58, hz - 50}, {cx, hz - 74}, {cx + 58, hz - 50}});
         FillOutline(cr, Hex(0x33302c), 1.8);
         cairo_new_path(cr);
         Glow(cr, cx - 20, hz - 30, 30, pal::kSodium, 0.35);
@@ -941,11 +905,7 @@ void Warehouse(const Strip& s) {
             cairo_new_path(cr);
             SetColor(cr, Hex(0xb8a030), 0.7);
             for (double yy = hz - 30; yy < hz; yy += 10) {
-                cairo_move_to(cr, cx - 8, yy);
-                cairo_line_to(cr, cx + 8, yy + 6);
-                cairo_line_to(cr, cx + 8, yy + 10);
-                cairo_line_to(cr, cx - 8, yy + 4);
-                cairo_close_path(cr);
+                Polygon(cr, {{cx - 8, yy}, {cx + 8, yy + 6}, {cx + 8, yy + 10}, {cx - 8, yy + 4}});
             }
             cairo_fill(cr);
         });
@@ -962,11 +922,7 @@ void Warehouse(const Strip& s) {
     // Hanging lamps throwing cones.
     for (double lx = 256; lx < kLoop; lx += 512) {
         Wrapped(s, lx, 120, [&](double cx) {
-            cairo_move_to(cr, cx - 8, 30);
-            cairo_line_to(cr, cx + 8, 30);
-            cairo_line_to(cr, cx + 110, hz + 120);
-            cairo_line_to(cr, cx - 110, hz + 120);
-            cairo_close_path(cr);
+            Polygon(cr, {{cx - 8, 30}, {cx + 8, 30}, {cx + 110, hz + 120}, {cx - 110, hz + 120}});
             cairo_pattern_t* p = cairo_pattern_create_linear(0, 30, 0, hz + 120);
             cairo_pattern_add_color_stop_rgba(p, 0, 0.9, 0.85, 0.6, 0.22);
             cairo_pattern_add_color_stop_rgba(p, 1, 0.9, 0.85, 0.6, 0);
@@ -978,11 +934,7 @@ void Warehouse(const Strip& s) {
             cairo_move_to(cr, cx, 0);
             cairo_line_to(cr, cx, 24);
             cairo_stroke(cr);
-            cairo_move_to(cr, cx - 10, 32);
-            cairo_line_to(cr, cx - 5, 24);
-            cairo_line_to(cr, cx + 5, 24);
-            cairo_line_to(cr, cx + 10, 32);
-            cairo_close_path(cr);
+            Polygon(cr, {{cx - 10, 32}, {cx - 5, 24}, {cx + 5, 24}, {cx + 10, 32}});
             FillOutline(cr, Hex(0x2f5a3a), 1);
             cairo_new_path(cr);
         });
@@ -1041,11 +993,8 @@ void Forest(const Strip& s) {
         const double x = i * 256 + rng.Uniform(20, 200);
         const double w = rng.Uniform(12, 22);
         Wrapped(s, x, w, [&](double cx) {
-            cairo_move_to(cr, cx - w / 2, hz + 20);
-            cairo_line_to(cr, cx - w / 2 + 2, 0);
-            cairo_line_to(cr, cx + w / 2 - 2, 0);
-            cairo_line_to(cr, cx + w / 2, hz + 20);
-            cairo_close_path(cr);
+            Polygon(cr, {
+                    {cx - w / 2, hz + 20}, {cx - w / 2 + 2, 0}, {cx + w / 2 - 2, 0}, {cx + w / 2, hz + 20}});
             FillOutline(cr, Hex(0x2a2119), 1.4);
             cairo_new_path(cr);
             SetColor(cr, Hex(0x3d3024), 0.8);
@@ -1144,10 +1093,7 @@ void Forest(const Strip& s) {
         cairo_rectangle(cr, cx - 44, hz - 34, 88, 40);
         FillOutline(cr, Hex(0x2e241a), 1.6);
         cairo_new_path(cr);
-        cairo_move_to(cr, cx - 52, hz - 32);
-        cairo_line_to(cr, cx, hz - 62);
-        cairo_line_to(cr, cx + 52, hz - 32);
-        cairo_close_path(cr);
+        Polygon(cr, {{cx - 52, hz - 32}, {cx, hz - 62}, {cx + 52, hz - 32}});
         FillOutline(cr, Hex(0x1e1a14), 1.6);
         cairo_new_path(cr);
         Glow(cr, cx - 16, hz - 16, 24, pal::kSodium, 0.3);
