@@ -12,14 +12,11 @@ fi
 PYTHONPATH="$SRC/tests/e2e" python3 - "$BUILD" <<'PY'
 import os, sys, time
 import autoplayer as ap
-from simdriver import Sim, check, new_docs
+from simdriver import Sim, check
 
-build = sys.argv[1]
 started = time.monotonic()
-DATE = ["--date", "2026-12-23", "--time", "08:15:00"]
-docs = new_docs()
-settings_file = os.path.join(docs, "ZombieSettingsData.txt")
-sim = Sim(build, *DATE, docs=docs, log_to_file=True)
+sim = Sim(sys.argv[1], "--date", "2026-12-23", "--time", "08:15:00", log_to_file=True)
+settings_file = os.path.join(sim.docs, "ZombieSettingsData.txt")
 
 
 def zombies(state):
@@ -130,13 +127,8 @@ sim.tap_image(state, "HUDGraphics/Quit.png")
 sim.send("wait 1500")
 state = ap.wait_for_scene(sim, "mainmenu")
 check(state["battle"] is None, "battle state after quitting")
-status, _, _ = sim.finish()
-check(status == 0, "the harness ended with %d" % status)
 
-again = Sim(build, *DATE, docs=docs)
-again.send("frames 1")
-saved = again.dump()["profile"]
-again.finish()
+saved = sim.saved_profile()
 check(saved["SoundOn"] is False and saved["MusicOn"] is True, "saved sound/music %s/%s" % (saved["SoundOn"], saved["MusicOn"]))
 check(saved["PlayerHealthPacks"] == 1, "saved health packs %s" % saved["PlayerHealthPacks"])
 

@@ -26,6 +26,7 @@ class Sim:
         """log_to_file: standard error goes to a file instead of a pipe, for long runs whose log
         would fill the pipe while nobody reads it."""
         self.docs = docs or new_docs()
+        self.build_dir, self.args = build_dir, args
         exe = os.path.join(build_dir, "brackenmaw-sim")
         self.log_file = None
         err = subprocess.PIPE
@@ -61,6 +62,17 @@ class Sim:
         """Quits and returns (exit status, standard output left over, standard error)."""
         out, err = self.proc.communicate("quit\n", timeout=60)
         return self.proc.returncode, out, err if self.log_file is None else self.log()
+
+    def saved_profile(self):
+        """Quits, which must go cleanly, and starts again on the same folder: returns the profile
+        that new start read, so what a test checks there is what the save file kept."""
+        status, _, _ = self.finish()
+        check(status == 0, "the harness ended with %d" % status)
+        again = Sim(self.build_dir, *self.args, docs=self.docs)
+        again.send("frames 1")
+        saved = again.dump()["profile"]
+        again.finish()
+        return saved
 
     def fail(self, message):
         self.proc.kill()
