@@ -1,7 +1,5 @@
 // What the effects sound like, measured on the decoded files: the rifle cracks and the shotgun
 // booms, the chainsaw buzzes steadily and sputters when empty, the blade swishes sweep.
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,18 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "SoundsCommon.h"
+
 namespace {
 
 constexpr double kRate = 44100;
 
 // Mono samples in -1..1 of a sound file, through the mixer the game uses.
 std::vector<double> Load(const std::string& file) {
-  Mix_Chunk* chunk = Mix_LoadWAV((std::string(BM_ASSETS_DIR) + "/" + file).c_str());
-  if (!chunk) return {};
-  const auto* s = reinterpret_cast<const int16_t*>(chunk->abuf);
-  std::vector<double> out(chunk->alen / 4);
+  const std::vector<int16_t> s = soundtest::Decode(file);
+  std::vector<double> out(s.size() / 2);
   for (size_t i = 0; i < out.size(); ++i) out[i] = (s[2 * i] + s[2 * i + 1]) / 65536.0;
-  Mix_FreeChunk(chunk);
   return out;
 }
 
@@ -133,20 +130,7 @@ double RepetitionHz(const std::vector<double>& x, double from, double to) {
   return bestLag ? kRate / bestLag : 0;
 }
 
-class SoundCharacter : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    Mix_Init(MIX_INIT_MP3);
-    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
-  }
-  static void TearDownTestSuite() {
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_Quit();
-  }
-};
+class SoundCharacter : public soundtest::MixerSuite {};
 
 TEST_F(SoundCharacter, RifleCracksShotgunBoomsLongerAndLower) {
   const auto rifle = Load("Sound/RifleShot.mp3");

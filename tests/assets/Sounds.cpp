@@ -1,7 +1,5 @@
 // The generated sounds: every file the game plays exists, decodes through the mixer the game uses,
 // is neither silent nor clipped, and every music loop repeats without a click at its seam.
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,51 +14,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "SoundsCommon.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> ManifestSounds() {
-  std::ifstream in(BM_MANIFEST);
-  std::vector<std::string> files;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream row(line);
-    std::string path, kind;
-    std::getline(row, path, '\t');
-    std::getline(row, kind, '\t');
-    if (kind == "sound") files.push_back(path);
-  }
-  return files;
-}
+using soundtest::Decode;
+using soundtest::ManifestSounds;
 
 bool IsMusic(const std::string& file) {
   return file.find("/Level") != std::string::npos || file.find("MainMenu") != std::string::npos;
 }
 
-class Mixer : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    Mix_Init(MIX_INIT_MP3);
-    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
-  }
-  static void TearDownTestSuite() {
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_Quit();
-  }
-  // Decoded interleaved stereo samples of a file, as the game would hear them.
-  static std::vector<int16_t> Decode(const std::string& file) {
-    Mix_Chunk* chunk = Mix_LoadWAV((std::string(BM_ASSETS_DIR) + "/" + file).c_str());
-    if (!chunk) return {};
-    const auto* s = reinterpret_cast<const int16_t*>(chunk->abuf);
-    std::vector<int16_t> out(s, s + chunk->alen / 2);
-    Mix_FreeChunk(chunk);
-    return out;
-  }
-};
+class Mixer : public soundtest::MixerSuite {};
 
 TEST(SoundFiles, ManifestListsTheGameSounds) {
   const auto files = ManifestSounds();
