@@ -91,7 +91,7 @@ Audio::Handle SdlAudio::Store(Entry entry) {
     return static_cast<Handle>(entries_.size() - 1);
 }
 
-Audio::Handle SdlAudio::LoadSound(const std::string& file) {
+Audio::Handle SdlAudio::Load(const std::string& file, bool stream) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(Path(file), ec)) {
         Missing(file);
@@ -99,10 +99,17 @@ Audio::Handle SdlAudio::LoadSound(const std::string& file) {
     }
     Entry entry;
     entry.file = file;
+    entry.stream = stream;
     entry.live = true;
     if (open_) {
-        entry.chunk = Mix_LoadWAV(Path(file).c_str());
-        if (!entry.chunk) {
+        // A stream opens only its header; decoding happens while it plays.
+        const std::string path = Path(file);
+        if (stream) {
+            entry.music = Mix_LoadMUS(path.c_str());
+        } else {
+            entry.chunk = Mix_LoadWAV(path.c_str());
+        }
+        if (!entry.chunk && !entry.music) {
             Missing(file + " (" + Mix_GetError() + ")");
             return -1;
         }
@@ -110,26 +117,9 @@ Audio::Handle SdlAudio::LoadSound(const std::string& file) {
     return Store(std::move(entry));
 }
 
-Audio::Handle SdlAudio::LoadStream(const std::string& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(Path(file), ec)) {
-        Missing(file);
-        return -1;
-    }
-    Entry entry;
-    entry.file = file;
-    entry.stream = true;
-    entry.live = true;
-    if (open_) {
-        // Opening reads only the header; decoding happens while it plays.
-        entry.music = Mix_LoadMUS(Path(file).c_str());
-        if (!entry.music) {
-            Missing(file + " (" + Mix_GetError() + ")");
-            return -1;
-        }
-    }
-    return Store(std::move(entry));
-}
+Audio::Handle SdlAudio::LoadSound(const std::string& file) { return Load(file, false); }
+
+Audio::Handle SdlAudio::LoadStream(const std::string& file) { return Load(file, true); }
 
 void SdlAudio::Dispose(Handle handle) {
     Entry* e = Get(handle);

@@ -57,6 +57,7 @@ private:
         _Mix_Music* music = nullptr;   // streams, for channel 2
         bool live = false;
     };
+    Handle Load(const std::string& file, bool stream);
     Entry* Get(Handle handle);
     Handle Store(Entry entry);
     Mix_Chunk* WholeStream(const std::string& file);
