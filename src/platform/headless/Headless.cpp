@@ -241,59 +241,55 @@ int HeadlessAudio::Play(Handle handle, int channel, int loops) {
     const Clip& clip = clips_[static_cast<size_t>(handle)];
     if (channel == 0) {
         for (int c = 3; c <= ChannelCount(); ++c) {
-            if (!channels_[static_cast<size_t>(c - 1)].active) {
+            if (!At(c)->active) {
                 channel = c;
                 break;
             }
         }
         if (channel == 0) return 0;
     }
-    if (!Valid(channel)) return 0;
-    Channel& ch = channels_[static_cast<size_t>(channel - 1)];
-    ch.file = clip.file;
-    ch.active = true;
-    ch.paused = false;
-    ch.loops = loops;
-    ch.lengthMs = clip.lengthMs;
-    ch.playedMs = 0;
+    Channel* ch = At(channel);
+    if (!ch) return 0;
+    ch->file = clip.file;
+    ch->active = true;
+    ch->paused = false;
+    ch->loops = loops;
+    ch->lengthMs = clip.lengthMs;
+    ch->playedMs = 0;
     allPlayed_.push_back(clip.file);
     if (channel > 2) played_.push_back(clip.file);
     return channel;
 }
 
 void HeadlessAudio::Stop(int channel) {
-    if (!Valid(channel)) return;
-    Channel& ch = channels_[static_cast<size_t>(channel - 1)];
-    ch.active = ch.paused = false;
+    if (Channel* ch = At(channel)) ch->active = ch->paused = false;
 }
 
 void HeadlessAudio::Pause(int channel) {
-    if (!Valid(channel)) return;
-    Channel& ch = channels_[static_cast<size_t>(channel - 1)];
-    if (ch.active) ch.paused = true;
+    if (Channel* ch = At(channel); ch && ch->active) ch->paused = true;
 }
 
 void HeadlessAudio::Resume(int channel) {
-    if (!Valid(channel)) return;
-    channels_[static_cast<size_t>(channel - 1)].paused = false;
+    if (Channel* ch = At(channel)) ch->paused = false;
 }
 
 void HeadlessAudio::SetVolume(int channel, float volume) {
-    if (!Valid(channel)) return;
-    channels_[static_cast<size_t>(channel - 1)].volume = std::clamp(volume, 0.0f, 1.0f);
+    if (Channel* ch = At(channel)) ch->volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
 bool HeadlessAudio::IsActive(int channel) const {
-    return Valid(channel) && channels_[static_cast<size_t>(channel - 1)].active;
+    const Channel* ch = At(channel);
+    return ch && ch->active;
 }
 
 bool HeadlessAudio::IsPaused(int channel) const {
-    return Valid(channel) && channels_[static_cast<size_t>(channel - 1)].active &&
-           channels_[static_cast<size_t>(channel - 1)].paused;
+    const Channel* ch = At(channel);
+    return ch && ch->active && ch->paused;
 }
 
 std::string HeadlessAudio::FileOn(int channel) const {
-    return Valid(channel) ? channels_[static_cast<size_t>(channel - 1)].file : std::string();
+    const Channel* ch = At(channel);
+    return ch ? ch->file : std::string();
 }
 
 std::string HeadlessAudio::StateName(int channel) const {
@@ -303,11 +299,13 @@ std::string HeadlessAudio::StateName(int channel) const {
 }
 
 float HeadlessAudio::Volume(int channel) const {
-    return Valid(channel) ? channels_[static_cast<size_t>(channel - 1)].volume : 0.0f;
+    const Channel* ch = At(channel);
+    return ch ? ch->volume : 0.0f;
 }
 
 int HeadlessAudio::Loops(int channel) const {
-    return Valid(channel) ? channels_[static_cast<size_t>(channel - 1)].loops : 0;
+    const Channel* ch = At(channel);
+    return ch ? ch->loops : 0;
 }
 
 void HeadlessAudio::OnTick(int64_t nowMs) {

@@ -97,7 +97,11 @@ private:
         double playedMs = 0;  // time played of the current pass set
     };
     Handle Load(const std::string& file, bool stream);
-    bool Valid(int channel) const { return channel >= 1 && channel <= static_cast<int>(channels_.size()); }
+    // The game counts channels from 1; null outside them.
+    Channel* At(int channel) {
+        return channel >= 1 && channel <= ChannelCount() ? &channels_[static_cast<size_t>(channel - 1)] : nullptr;
+    }
+    const Channel* At(int channel) const { return const_cast<HeadlessAudio*>(this)->At(channel); }
 
     std::string assetsDir_;
     Console* console_;
