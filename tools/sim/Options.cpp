@@ -62,9 +62,10 @@ int64_t WallSecondsOf(const LocalDate& date, int hour, int minute, int second) {
     return DaysFromEpoch(date.year, date.month, date.day) * 86400 + hour * 3600 + minute * 60 + second;
 }
 
+int64_t DayOf(int64_t wallSeconds) { return wallSeconds / 86400 - (wallSeconds % 86400 < 0 ? 1 : 0); }
+
 LocalDate DateOf(int64_t wallSeconds) {
-    int64_t days = wallSeconds / 86400 - (wallSeconds % 86400 < 0 ? 1 : 0);
-    days += 719468;
+    const int64_t days = DayOf(wallSeconds) + 719468;
     const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
     const int64_t doe = days - era * 146097;
     const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;

@@ -29,7 +29,9 @@ bool ParseTime(const std::string& text, int& hour, int& minute, int& second);
 /// Seconds since the epoch of a date and time of day, read as UTC so that a script gives the same
 /// seconds (and so the same seeds) on every machine whatever its time zone.
 int64_t WallSecondsOf(const LocalDate& date, int hour, int minute, int second);
-/// The calendar date of wall seconds read the same way (midnight starts the next day).
+/// Whole days since the epoch of wall seconds read the same way (midnight starts the next day).
+int64_t DayOf(int64_t wallSeconds);
+/// The calendar date of wall seconds read the same way.
 LocalDate DateOf(int64_t wallSeconds);
 
 }  // namespace bm::sim

@@ -64,8 +64,6 @@ bool Points(const std::vector<std::string>& words, size_t first, size_t count, s
     return true;
 }
 
-int64_t DayOf(int64_t wallSeconds) { return wallSeconds / 86400 - (wallSeconds % 86400 < 0 ? 1 : 0); }
-
 }  // namespace
 
 Runner::Runner(GameApp& app, HeadlessBackend& backend, std::string assetsDir, std::ostream& out)
