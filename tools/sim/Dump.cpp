@@ -36,11 +36,6 @@ void Walk(const DisplayObject& object, float alpha, Visit& visit) {
     visit(object);
 }
 
-const char* ChannelState(const Audio& audio, int channel) {
-    if (!audio.IsActive(channel)) return "stopped";
-    return audio.IsPaused(channel) ? "paused" : "playing";
-}
-
 }  // namespace
 
 json ScreenTexts(Runtime& rt) {
@@ -89,12 +84,11 @@ json Dump(GameApp& app, HeadlessBackend& backend) {
     else
         out["alert"] = nullptr;
 
-    const Audio& audio = rt.GetAudio();
+    HeadlessAudio& audio = backend.audio;
     json channels = json::object();
     for (int channel : {1, 2})
-        channels[std::to_string(channel)] = {{"file", audio.FileOn(channel)},
-                                             {"state", ChannelState(audio, channel)}};
-    out["audio"] = {{"channels", channels}, {"played", backend.audio.TakePlayed()}};
+        channels[std::to_string(channel)] = {{"file", audio.FileOn(channel)}, {"state", audio.StateName(channel)}};
+    out["audio"] = {{"channels", channels}, {"played", audio.TakePlayed()}};
 
     out["service"] = {{"unlocked", game.service.ReportedThisRun()}};
     out["log"] = backend.console.TakeNew();
