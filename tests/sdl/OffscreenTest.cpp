@@ -13,8 +13,6 @@
 namespace bm {
 namespace {
 
-const char* kFontDir = "/usr/share/fonts/truetype/liberation";
-
 class OffscreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -24,10 +22,7 @@ protected:
         ASSERT_TRUE(test::WriteImage(dir_.File("HalfMask.png"), 8, 8, [](int x, int) {
             return x < 4 ? 0xffffffffu : 0xffffff00u;
         }));
-        std::filesystem::create_directories(dir_.File("fonts"));
-        for (const char* f : {"LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf"}) {
-            std::filesystem::copy_file(std::string(kFontDir) + "/" + f, dir_.File(std::string("fonts/") + f));
-        }
+        test::CopyFonts(dir_);
     }
 
     /// An image of this offscreen's store, centred at (x, y) in logical points.

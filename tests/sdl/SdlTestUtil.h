@@ -33,6 +33,15 @@ private:
     std::filesystem::path path_;
 };
 
+/// The two faces the game uses, copied from the system's Liberation fonts into dir/fonts.
+inline void CopyFonts(const ScratchDir& dir) {
+    std::filesystem::create_directories(dir.File("fonts"));
+    for (const char* f : {"LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf"}) {
+        std::filesystem::copy_file(std::string("/usr/share/fonts/truetype/liberation/") + f,
+                                   dir.File(std::string("fonts/") + f));
+    }
+}
+
 /// Colour of a pixel as 0xRRGGBBAA from (x, y).
 using PixelFn = std::function<uint32_t(int x, int y)>;
 

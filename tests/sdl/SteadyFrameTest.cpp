@@ -34,10 +34,7 @@ TEST(SteadyFrameTest, DrawingAnUnchangedStageAllocatesNothing) {
     test::ScratchDir dir;
     ASSERT_TRUE(test::WriteSolid(dir.File("A.png"), 16, 16, 0xff0000ff));
     ASSERT_TRUE(test::WriteImage(dir.File("Mask.png"), 16, 16, [](int x, int) { return x < 8 ? 0xffffffffu : 0u; }));
-    std::filesystem::create_directories(dir.File("fonts"));
-    for (const char* f : {"LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf"}) {
-        std::filesystem::copy_file(std::string("/usr/share/fonts/truetype/liberation/") + f, dir.File(std::string("fonts/") + f));
-    }
+    test::CopyFonts(dir);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 480, 320, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(renderer, nullptr);

@@ -10,13 +10,7 @@ namespace {
 
 class TextTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::filesystem::create_directories(dir_.File("fonts"));
-        for (const char* f : {"LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf"}) {
-            std::filesystem::copy_file(std::string("/usr/share/fonts/truetype/liberation/") + f,
-                                       dir_.File(std::string("fonts/") + f));
-        }
-    }
+    void SetUp() override { test::CopyFonts(dir_); }
     test::ScratchDir dir_;
 };
 
