@@ -25,7 +25,7 @@ constexpr const char* kMenuMusic = "Sound/MainMenu.mp3";
 
 }  // namespace
 
-AudioSystem::AudioSystem(Runtime& rt, varibles& profile) : rt_(rt), profile_(profile), audio_(rt.GetAudio()) {
+AudioSystem::AudioSystem(Runtime& rt, varibles& profile) : profile_(profile), audio_(rt.GetAudio()) {
     for (const char* file : {kChaChing, kPressed, kSlide, kFade, kClick, kError, kEnemyMetalPipe, kEnemyMetal,
                              kEnemyBlunt, kEnemySlash, kRifleShot, kShotgunShot})
         PreloadEffect(file);
@@ -40,40 +40,31 @@ AudioSystem::~AudioSystem() {
 
 // ---- music
 
-void AudioSystem::PlayMenuMusic() {
+void AudioSystem::StartMusic(int channel, Audio::Handle& stream, const std::string& file) {
     // A stream opened before is replaced, so handles never pile up.
-    if (menuStream_ >= 0) {
-        audio_.Stop(kMenuChannel);
-        audio_.Dispose(menuStream_);
+    if (stream >= 0) {
+        audio_.Stop(channel);
+        audio_.Dispose(stream);
     }
-    menuStream_ = audio_.LoadStream(kMenuMusic);
-    audio_.SetVolume(kMenuChannel, 1.0f);
-    if (menuStream_ >= 0) audio_.Play(menuStream_, kMenuChannel, -1);
+    stream = audio_.LoadStream(file);
+    audio_.SetVolume(channel, 1.0f);
+    if (stream >= 0) audio_.Play(stream, channel, -1);
 }
 
-void AudioSystem::StopMenuMusic() {
-    if (!audio_.IsActive(kMenuChannel)) return;
-    audio_.Stop(kMenuChannel);
-    if (menuStream_ >= 0) audio_.Dispose(menuStream_);
-    menuStream_ = -1;
+void AudioSystem::StopMusic(int channel, Audio::Handle& stream) {
+    if (!audio_.IsActive(channel)) return;
+    audio_.Stop(channel);
+    if (stream >= 0) audio_.Dispose(stream);
+    stream = -1;
 }
+
+void AudioSystem::PlayMenuMusic() { StartMusic(kMenuChannel, menuStream_, kMenuMusic); }
+void AudioSystem::StopMenuMusic() { StopMusic(kMenuChannel, menuStream_); }
 
 void AudioSystem::StartLevelMusic(int area) {
-    if (levelStream_ >= 0) {
-        audio_.Stop(kLevelChannel);
-        audio_.Dispose(levelStream_);
-    }
-    levelStream_ = audio_.LoadStream("Sound/Level" + std::to_string(area) + ".mp3");
-    audio_.SetVolume(kLevelChannel, 1.0f);
-    if (levelStream_ >= 0) audio_.Play(levelStream_, kLevelChannel, -1);
+    StartMusic(kLevelChannel, levelStream_, "Sound/Level" + std::to_string(area) + ".mp3");
 }
-
-void AudioSystem::StopLevelMusic() {
-    if (!audio_.IsActive(kLevelChannel)) return;
-    audio_.Stop(kLevelChannel);
-    if (levelStream_ >= 0) audio_.Dispose(levelStream_);
-    levelStream_ = -1;
-}
+void AudioSystem::StopLevelMusic() { StopMusic(kLevelChannel, levelStream_); }
 
 // ---- effects
 

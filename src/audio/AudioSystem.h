@@ -58,8 +58,9 @@ public:
 
 private:
     Audio::Handle Effect(const std::string& file);
+    void StartMusic(int channel, Audio::Handle& stream, const std::string& file);
+    void StopMusic(int channel, Audio::Handle& stream);
 
-    Runtime& rt_;
     varibles& profile_;
     Audio& audio_;
     std::unordered_map<std::string, Audio::Handle> effects_;
