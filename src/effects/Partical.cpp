@@ -83,12 +83,14 @@ ImageRef Partical::TakeImage(Group* parent, const std::string& file, float width
     return rt_.NewImage(parent, file, width, height);
 }
 
+void Partical::RemoveMark(Decal& decal, size_t i) {
+    const ObjectRef& child = decal.ChildRefAt(i);
+    if (child->GetKind() == DisplayObject::Kind::Image) freeImages_.push_back(std::static_pointer_cast<Image>(child));
+    decal.RemoveAt(i);
+}
+
 void Partical::Recycle(const std::shared_ptr<Decal>& decal) {
-    while (decal->NumChildren() > 0) {
-        const ObjectRef& child = decal->ChildRefAt(decal->NumChildren() - 1);
-        if (child->GetKind() == DisplayObject::Kind::Image) freeImages_.push_back(std::static_pointer_cast<Image>(child));
-        decal->RemoveAt(decal->NumChildren() - 1);
-    }
+    while (decal->NumChildren() > 0) RemoveMark(*decal, decal->NumChildren() - 1);
     decal->RemoveSelf();
     freeDecals_.push_back(decal);
 }
@@ -125,9 +127,7 @@ void Partical::UpdateParticles() {
                 mark.yScale *= kFadeGrowth;
                 if (decal.UseGravity) mark.y += static_cast<float>(kGravity);
             } else {
-                if (mark.GetKind() == DisplayObject::Kind::Image)
-                    freeImages_.push_back(std::static_pointer_cast<Image>(decal.ChildRefAt(i)));
-                decal.RemoveAt(i);
+                RemoveMark(decal, i);
             }
         }
         if (growing && decal.NumChildren() > 0) decal.Lifetime -= 1;

@@ -63,6 +63,8 @@ public:
 
 private:
     void Recycle(const std::shared_ptr<Decal>& decal);
+    /// Takes mark i out of the decal, keeping its image for reuse.
+    void RemoveMark(Decal& decal, size_t i);
     ImageRef TakeImage(Group* parent, const std::string& file, float width, float height);
 
     Runtime& rt_;
