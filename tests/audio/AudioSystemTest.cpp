@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
-#include <random>
 
 #include "audio/AudioSystem.h"
 #include "platform/Runtime.h"
+#include "platform/TestRuntime.h"
 #include "platform/headless/Headless.h"
 #include "profile/varibles.h"
 #include "services/GameService.h"
@@ -51,19 +50,8 @@ private:
     HeadlessAudio& inner_;
 };
 
-std::filesystem::path Fresh() {
-    std::random_device rd;
-    auto p = std::filesystem::temp_directory_path() / ("bm-audio-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(p);
-    return p;
-}
-
 struct AudioWorld {
-    AudioWorld() : dir(Fresh()), hb(dir.string()), counting(hb.audio), rt(MakeBackend()), service(rt), profile(rt, service), audio(rt, profile) {}
-    ~AudioWorld() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    AudioWorld() : hb(dir.path), counting(hb.audio), rt(MakeBackend()), service(rt), profile(rt, service), audio(rt, profile) {}
     Backend MakeBackend() {
         Backend b = hb.Get();
         b.audio = &counting;
@@ -75,7 +63,7 @@ struct AudioWorld {
             if (hb.audio.IsActive(c) && hb.audio.FileOn(c) == file) return c;
         return 0;
     }
-    std::filesystem::path dir;
+    test::TempDir dir;
     HeadlessBackend hb;
     CountingAudio counting;
     Runtime rt;

@@ -6,13 +6,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
-
-#include <unistd.h>
 
 #include "effects/Partical.h"
 #include "platform/Runtime.h"
+#include "platform/TestRuntime.h"
 #include "platform/headless/Headless.h"
 
 namespace {
@@ -40,17 +38,7 @@ namespace {
 const char* kGunShot = "ParticleGraphics/GunShot.png";
 
 struct World {
-    World()
-        : dir(std::filesystem::temp_directory_path() / ("bm-effects-" + std::to_string(::getpid()))),
-          hb((std::filesystem::create_directories(dir), dir.string())),
-          rt(hb.Get()),
-          particles(rt) {
-        layer = rt.NewGroup(&rt.Stage());
-    }
-    ~World() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    World() : hb(dir.path), rt(hb.Get()), particles(rt) { layer = rt.NewGroup(&rt.Stage()); }
     /// The gunshot mark of a ranged shot.
     Decal& Shot(float x = 200, float y = 150) {
         return particles.CreateDecal(layer.get(), kGunShot, 1, x, y, 1, 20, 0, 40, 8, 0.1, true, false, 100, 100);
@@ -58,7 +46,7 @@ struct World {
     void Ticks(int n) {
         for (int i = 0; i < n; ++i) rt.Tick();
     }
-    std::filesystem::path dir;
+    test::TempDir dir;
     HeadlessBackend hb;
     Runtime rt;
     Partical particles;
@@ -283,7 +271,8 @@ TEST(HitMarkControl, ClearDoesNotStopTheUpdate) {
 }
 
 TEST(HitMarkControl, TheHandlerGoesWithTheModule) {
-    HeadlessBackend hb((std::filesystem::temp_directory_path() / "bm-effects-handler").string());
+    test::TempDir dir;
+    HeadlessBackend hb(dir.path);
     Runtime rt(hb.Get());
     {
         Partical p(rt);

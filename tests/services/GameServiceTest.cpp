@@ -5,11 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <sstream>
 
 #include "platform/Runtime.h"
+#include "platform/TestRuntime.h"
 #include "platform/headless/Headless.h"
 #include "services/GameService.h"
 #include "widgets/ui.h"
@@ -18,15 +18,6 @@ namespace bm {
 namespace {
 
 struct Folder {
-    Folder() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("bm-service-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
     void Put(const std::string& name, const std::string& content) const {
         std::ofstream(path / name, std::ios::binary) << content;
     }
@@ -36,7 +27,8 @@ struct Folder {
         ss << in.rdbuf();
         return ss.str();
     }
-    std::filesystem::path path;
+    test::TempDir dir;
+    std::filesystem::path path{dir.path};
 };
 
 const std::string kKey = "A1b2C3d4E5f6G7h8I9j0Kk";                       // 22
