@@ -5,6 +5,7 @@
 
 #include "app/Scenes.h"
 #include "audio/AudioSystem.h"
+#include "menus/MenuCommon.h"
 #include "menus/ShopPrices.h"
 #include "platform/Runtime.h"
 #include "profile/varibles.h"
@@ -16,9 +17,9 @@ namespace bm {
 namespace {
 
 using namespace menus::shop;
+using menus::kBoldFace;
+using menus::kPlainFace;
 
-constexpr const char* kBold = "Helvetica-BoldOblique";
-constexpr const char* kPlain = "Helvetica-Oblique";
 constexpr Color kBlack{0, 0, 0};
 constexpr Color kWhite{1, 1, 1};
 
@@ -51,26 +52,6 @@ public:
 
 private:
     // ---- building
-    std::shared_ptr<ui::Button> Button(Group* parent, const std::string& file, const std::string& pressed, float x,
-                                       float y, std::function<void()> action) {
-        ui::ButtonOptions o;
-        o.defaultFile = file;
-        o.rollover = pressed;
-        o.onPress = [this](const TouchEvent&) { game_.audio.PlayPressedSFX(); };
-        o.onRelease = [action = std::move(action)](const TouchEvent&) { action(); };
-        o.x = x;
-        o.y = y;
-        return ui::newButton(game_.rt, parent, o);
-    }
-
-    TextRef Label(Group* parent, const char* face, float size, float x, float y, float anchorX, Color color) {
-        TextRef t = ui::NewLabel(game_.rt, parent, "", face, size);
-        t->anchorX = anchorX;
-        t->color = color;
-        t->SetPosition(x, y);
-        return t;
-    }
-
     void BuildStrip() {
         Runtime& rt = game_.rt;
         strip_ = rt.NewGroup(root_.get());
@@ -112,10 +93,10 @@ private:
         description_->name = "Description";
         description_->SetPosition(345, 125);
 
-        cash_ = Label(panel, kBold, 14, 470, 16, 1.0f, kBlack);
-        name_ = Label(panel, kBold, 16, 200, 50, 0.0f, kBlack);
-        level_ = Label(panel, kPlain, 11, 200, 68, 0.0f, kBlack);
-        price_ = Label(panel, kBold, 14, 200, 226, 0.0f, kWhite);
+        cash_ = menus::NewMenuLabel(game_, panel, "", kBoldFace, 14, 470, 16, 1.0f, kBlack);
+        name_ = menus::NewMenuLabel(game_, panel, "", kBoldFace, 16, 200, 50, 0.0f, kBlack);
+        level_ = menus::NewMenuLabel(game_, panel, "", kPlainFace, 11, 200, 68, 0.0f, kBlack);
+        price_ = menus::NewMenuLabel(game_, panel, "", kBoldFace, 14, 200, 226, 0.0f, kWhite);
         cash_->name = "CashText";
         price_->name = "PriceText";
 
@@ -155,12 +136,13 @@ private:
 
         rt.NewImage(panel, "ShopGraphics/scroll.png", 95, 16)->SetPosition(240, 244);
 
-        buy_ = Button(panel, "Interface/BuyButton.png", "Interface/BuyButtonPressed.png", 415, 226, [this] { Purchase(); });
+        buy_ = menus::NewMenuButton(game_, panel, "Interface/BuyButton.png", "Interface/BuyButtonPressed.png",
+                                    415, 226, [this] { Purchase(); });
         buy_->name = "BuyButton";
-        upgrade_ = Button(panel, "Interface/UpgradeButton.png", "Interface/UpgradeButtonPressed.png", 415, 226,
-                          [this] { Purchase(); });
+        upgrade_ =
+            menus::NewMenuButton(game_, panel, "Interface/UpgradeButton.png",
+                                 "Interface/UpgradeButtonPressed.png", 415, 226, [this] { Purchase(); });
         upgrade_->name = "UpgradeButton";
-
     }
 
     // A fill bar grows from the left end of the empty bar it sits in.
@@ -182,25 +164,30 @@ private:
         rt.NewImage(box_.get(), "ShopGraphics/PurchaseBox.png", 301, 301)->SetPosition(240, 160);
         // Name, price, cash left and the action, the middle two beside the box's own labels.
         static constexpr float kLineY[4] = {78, 123, 164, 204};
-        for (int i = 0; i < 4; ++i) boxLines_[i] = Label(box_.get(), kBold, 14, 250, kLineY[i], 0.5f, kWhite);
-        cancel_ = Button(box_.get(), "ShopGraphics/CancelText.png", "ShopGraphics/CancelTextPressed.png", 170, 250, [this] {
-            game_.audio.PlayFadeSFX();
-            CloseBox();
-        });
-        confirm_ = Button(box_.get(), "ShopGraphics/ConfirmText.png", "ShopGraphics/ConfirmTextPressed.png", 310, 250,
-                          [this] { Confirm(); });
+        for (int i = 0; i < 4; ++i)
+            boxLines_[i] =
+                menus::NewMenuLabel(game_, box_.get(), "", kBoldFace, 14, 250, kLineY[i], 0.5f, kWhite);
+        cancel_ = menus::NewMenuButton(game_, box_.get(), "ShopGraphics/CancelText.png",
+                                       "ShopGraphics/CancelTextPressed.png", 170, 250, [this] {
+                                           game_.audio.PlayFadeSFX();
+                                           CloseBox();
+                                       });
+        confirm_ =
+            menus::NewMenuButton(game_, box_.get(), "ShopGraphics/ConfirmText.png",
+                                 "ShopGraphics/ConfirmTextPressed.png", 310, 250, [this] { Confirm(); });
         cancel_->name = "CancelButton";
         confirm_->name = "ConfirmButton";
         box_->visible = false;
 
         // Over the box: the back button stays reachable while the box is open.
-        back_ = Button(root_.get(), "Interface/BackButtonLarge2.png", "Interface/BackButtonLarge2Pressed.png", 60, 28,
-                       [this] {
-                           back_->Disable();
-                           game_.rt.GotoScene(game_.profile.GetCurrentScreen() == "Main" ? "mainmenu" : "BattleSetup",
-                                              Transition::CrossFade);
-                           game_.audio.PlayFadeSFX();
-                       });
+        back_ = menus::NewMenuButton(
+            game_, root_.get(), "Interface/BackButtonLarge2.png", "Interface/BackButtonLarge2Pressed.png", 60,
+            28, [this] {
+                back_->Disable();
+                game_.rt.GotoScene(game_.profile.GetCurrentScreen() == "Main" ? "mainmenu" : "BattleSetup",
+                                   Transition::CrossFade);
+                game_.audio.PlayFadeSFX();
+            });
         back_->name = "BackButton";
     }
 
