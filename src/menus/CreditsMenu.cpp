@@ -3,9 +3,9 @@
 
 #include "app/Scenes.h"
 #include "audio/AudioSystem.h"
+#include "menus/MenuCommon.h"
 #include "platform/Runtime.h"
 #include "profile/varibles.h"
-#include "widgets/ui.h"
 
 namespace bm {
 namespace {
@@ -31,18 +31,13 @@ public:
         text_->SetPosition(240, kTextStartY);
         rt.NewImage(root_.get(), "Interface/CreditsOverlay.png", 480, 132)->SetPosition(240, 66);
 
-        ui::ButtonOptions back;
-        back.defaultFile = "Interface/BackButtonLarge2.png";
-        back.rollover = "Interface/BackButtonLarge2Pressed.png";
-        back.onPress = [this](const TouchEvent&) { game_.audio.PlayPressedSFX(); };
-        back.onRelease = [this](const TouchEvent&) {
-            Leave();
-            game_.rt.GotoScene("mainmenu", Transition::CrossFade);
-            game_.audio.PlayFadeSFX();
-        };
-        back.x = 60;
-        back.y = 28;
-        ui::newButton(rt, root_.get(), back)->name = "BackButton";
+        menus::NewMenuButton(game_, root_.get(), "Interface/BackButtonLarge2.png",
+                             "Interface/BackButtonLarge2Pressed.png", 60, 28, [this] {
+                                 Leave();
+                                 game_.rt.GotoScene("mainmenu", Transition::CrossFade);
+                                 game_.audio.PlayFadeSFX();
+                             })
+            ->name = "BackButton";
 
         StartShakes();
         StartScrolling();

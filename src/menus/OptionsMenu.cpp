@@ -2,9 +2,9 @@
 
 #include "app/Scenes.h"
 #include "audio/AudioSystem.h"
+#include "menus/MenuCommon.h"
 #include "menus/SettingsToggles.h"
 #include "platform/Runtime.h"
-#include "widgets/ui.h"
 
 namespace bm {
 namespace {
@@ -19,17 +19,12 @@ public:
         auto root = rt.NewGroup(nullptr);
         rt.NewImage(root.get(), "Options/OptionsMenuBG.png", 480, 360)->SetPosition(240, 160);
 
-        ui::ButtonOptions back;
-        back.defaultFile = "Interface/BackButtonLarge2.png";
-        back.rollover = "Interface/BackButtonLarge2Pressed.png";
-        back.onPress = [this](const TouchEvent&) { game_.audio.PlayPressedSFX(); };
-        back.onRelease = [this](const TouchEvent&) {
-            game_.rt.GotoScene("mainmenu", Transition::CrossFade);
-            game_.audio.PlayFadeSFX();
-        };
-        back.x = kBackX;
-        back.y = kBackY;
-        ui::newButton(rt, root.get(), back)->name = "BackButton";
+        menus::NewMenuButton(game_, root.get(), "Interface/BackButtonLarge2.png",
+                             "Interface/BackButtonLarge2Pressed.png", kBackX, kBackY, [this] {
+                                 game_.rt.GotoScene("mainmenu", Transition::CrossFade);
+                                 game_.audio.PlayFadeSFX();
+                             })
+            ->name = "BackButton";
 
         using menus::SettingsToggles;
         toggles_ = std::make_unique<SettingsToggles>(game_, root.get(), SettingsToggles::kColumnX,
