@@ -2,10 +2,10 @@
 
 #include "app/Scenes.h"
 #include "audio/AudioSystem.h"
+#include "menus/MenuCommon.h"
 #include "platform/Runtime.h"
 #include "profile/varibles.h"
 #include "services/GameService.h"
-#include "widgets/ui.h"
 
 namespace bm {
 namespace {
@@ -40,11 +40,8 @@ public:
 
         auto label = rt.NewImage(root.get(), "Interface/TotalHighScoreLable.png", 118, 11);
         label->SetPosition(8 + 118 / 2.0f, 284);
-        auto score = ui::NewLabel(rt, root.get(), std::to_string(profile.GetPlayerHighScore()),
-                                  "Helvetica-BoldOblique", 12);
-        score->anchorX = 0;
-        score->SetPosition(8, 300);
-        score->color = Color{1, 1, 1};
+        auto score = menus::NewMenuLabel(game_, root.get(), std::to_string(profile.GetPlayerHighScore()),
+                                         menus::kBoldFace, 12, 8, 300, 0);
         score->name = "PlayerHighScore";
 
         AddSceneButton(root.get(), "PlayGameButton", "Interface/CampaignButton.png",
@@ -56,18 +53,14 @@ public:
         AddSceneButton(root.get(), "CreditsButton", "Interface/CreditsButton.png",
                        "Interface/CreditsButtonPressed.png", kRowX[3], "CreditsMenu");
 
-        ui::ButtonOptions service;
-        service.defaultFile = "Interface/GameServiceLogo.png";
-        service.onPress = [&audio](const TouchEvent&) { audio.PlayPressedSFX(); };
         GameService& gameService = game_.service;
-        service.onRelease = [&audio, &gameService](const TouchEvent&) {
-            // The dashboard draws over the menu; the menu stays as it is.
-            gameService.ShowDashboard("achievements");
-            audio.PlayFadeSFX();
-        };
-        service.x = kServiceX;
-        service.y = kServiceY;
-        ui::newButton(rt, root.get(), service)->name = "GameServiceButton";
+        menus::NewMenuButton(game_, root.get(), "Interface/GameServiceLogo.png", "", kServiceX, kServiceY,
+                             [&audio, &gameService] {
+                                 // The dashboard draws over the menu; the menu stays as it is.
+                                 gameService.ShowDashboard("achievements");
+                                 audio.PlayFadeSFX();
+                             })
+            ->name = "GameServiceButton";
         return root;
     }
 
@@ -76,18 +69,11 @@ private:
                         const char* target) {
         Runtime& rt = game_.rt;
         AudioSystem& audio = game_.audio;
-        ui::ButtonOptions options;
-        options.defaultFile = image;
-        options.rollover = pressed;
-        options.onPress = [&audio](const TouchEvent&) { audio.PlayPressedSFX(); };
         std::string scene = target;
-        options.onRelease = [&rt, &audio, scene](const TouchEvent&) {
+        menus::NewMenuButton(game_, root, image, pressed, x, kRowY, [&rt, &audio, scene] {
             rt.GotoScene(scene, Transition::OverFromRight);
             audio.PlaySlideSFX();
-        };
-        options.x = x;
-        options.y = kRowY;
-        ui::newButton(rt, root, options)->name = name;
+        })->name = name;
     }
 
     Game& game_;
