@@ -42,6 +42,17 @@ void WriteSupplies(BattleState& b) {
     b.game.profile.SetRemainingPlayerAmmo(static_cast<int>(std::ceil(b.Ammo)));
 }
 
+// The shared start of every way out; false when the battle is already leaving.
+bool BeginLeaving(BattleState& b, ui::Button* pressed) {
+    if (b.Leaving) return false;
+    b.Leaving = true;
+    b.game.audio.PlayFadeSFX();
+    if (pressed) pressed->Disable();
+    WriteSupplies(b);
+    b.game.profile.SaveGameData();
+    return true;
+}
+
 // ---- victory
 void CountUp(BattleState& b) {
     const double stepScore = b.BattleScore / 100.0;
@@ -301,34 +312,20 @@ void ShowGameOver(BattleState& b) {
 
 // ---- ways out: each writes fuel and ammunition and saves before it leaves
 void ExitGame(BattleState& b, ui::Button* pressed) {
-    if (b.Leaving) return;
-    b.Leaving = true;
-    b.game.audio.PlayFadeSFX();
-    if (pressed) pressed->Disable();
-    WriteSupplies(b);
-    b.game.profile.SaveGameData();
+    if (!BeginLeaving(b, pressed)) return;
     CleanGameplay(b);
     b.rt.GotoScene("mainmenu", Transition::Fade);
 }
 
 void ExitGamePlayComic(BattleState& b, ui::Button* pressed) {
-    if (b.Leaving) return;
-    b.Leaving = true;
-    b.game.audio.PlayFadeSFX();
-    if (pressed) pressed->Disable();
-    WriteSupplies(b);
-    b.game.profile.SaveGameData();
+    if (!BeginLeaving(b, pressed)) return;
     CleanGameplayKeepSound(b);
     b.game.profile.SetComicFrame("ended");
     b.rt.GotoScene("ComicPanel", Transition::OverFromRight);
 }
 
 void RestartGame(BattleState& b) {
-    if (b.Leaving) return;
-    b.Leaving = true;
-    b.game.audio.PlayFadeSFX();
-    WriteSupplies(b);
-    b.game.profile.SaveGameData();
+    if (!BeginLeaving(b, nullptr)) return;
     CleanGameplay(b);
     b.game.loader.ChangeScene("BattleSetup", Transition::Fade);
 }
