@@ -23,6 +23,35 @@ const std::string& ShakeName() {
 int WorldX(const BattleState& b) { return static_cast<int>(std::lround(b.WorldGroup->x)); }
 void SetWorldX(BattleState& b, int x) { b.WorldGroup->x = static_cast<float>(x); }
 
+// Both camera moves end alike: an overshoot past the far point that dies away (state 2), then a
+// return to the resting x one pixel at a time, a pixel more each frame (state 3).
+void Overshoot(BattleState& b, int direction, double& ease, int& state) {
+    if (ease > 1) {
+        ease *= 0.15;
+        SetWorldX(b, WorldX(b) + direction * static_cast<int>(std::floor(ease)));
+    } else {
+        state = 3;
+        ease = 1;
+    }
+}
+
+void ReturnTo(BattleState& b, int rest, double& ease, int& state) {
+    if (WorldX(b) == rest) {
+        state = 4;
+        return;
+    }
+    const int steps = static_cast<int>(std::floor(ease));
+    for (int i = 0; i < steps && state == 3; ++i) {
+        const int x = WorldX(b);
+        if (x != rest) {
+            SetWorldX(b, x + (rest < x ? -1 : 1));
+        } else {
+            state = 4;
+        }
+    }
+    ease += 1;
+}
+
 void RegisterPan(BattleState& b) { b.rt.AddFrameHandler(PanName(), Guarded(b, PanCameraAnimation)); }
 void RegisterShake(BattleState& b) {
     b.rt.AddFrameHandler(ShakeName(), Guarded(b, ShakeCameraAnimation));
@@ -85,32 +114,12 @@ void StepJolt(BattleState& b) {
             break;
         }
         case 2:
-            if (s.ease > 1) {
-                s.ease *= 0.15;
-                SetWorldX(b, WorldX(b) + s.direction * static_cast<int>(std::floor(s.ease)));
-            } else {
-                s.state = 3;
-                s.ease = 1;
-            }
+            Overshoot(b, s.direction, s.ease, s.state);
             break;
-        case 3: {
+        case 3:
             world.y *= 0.75f;
-            if (WorldX(b) != s.origin) {
-                const int steps = static_cast<int>(std::floor(s.ease));
-                for (int i = 0; i < steps && s.state == 3; ++i) {
-                    const int x = WorldX(b);
-                    if (x != s.origin) {
-                        SetWorldX(b, x + (s.origin < x ? -1 : 1));
-                    } else {
-                        s.state = 4;
-                    }
-                }
-                s.ease += 1;
-            } else {
-                s.state = 4;
-            }
+            ReturnTo(b, s.origin, s.ease, s.state);
             break;
-        }
         default:
             EndShake(b);
             break;
@@ -156,29 +165,10 @@ bool StepPan(BattleState& b) {
             return false;
         }
         case 2:
-            if (p.ease > 1) {
-                p.ease *= 0.15;
-                SetWorldX(b, WorldX(b) + p.direction * static_cast<int>(std::floor(p.ease)));
-            } else {
-                p.state = 3;
-                p.ease = 1;
-            }
+            Overshoot(b, p.direction, p.ease, p.state);
             return false;
         case 3:
-            if (WorldX(b) != p.target) {
-                const int steps = static_cast<int>(std::floor(p.ease));
-                for (int i = 0; i < steps && p.state == 3; ++i) {
-                    const int x = WorldX(b);
-                    if (x != p.target) {
-                        SetWorldX(b, x + (p.target < x ? -1 : 1));
-                    } else {
-                        p.state = 4;
-                    }
-                }
-                p.ease += 1;
-            } else {
-                p.state = 4;
-            }
+            ReturnTo(b, p.target, p.ease, p.state);
             return false;
         default:
             return true;
