@@ -143,10 +143,7 @@ void PauseScreen(BattleState& b) {
         ->name = "QuitButton";
 }
 
-void RemovePauseScreen(BattleState& b) {
-    Group& layer = *b.ResultLayer;
-    while (layer.NumChildren() > 0) layer.RemoveAt(layer.NumChildren() - 1);
-}
+void RemovePauseScreen(BattleState& b) { b.ResultLayer->Clear(); }
 
 void ResumeGame(BattleState& b) {
     if (!b.Paused || b.Leaving) return;
