@@ -8,6 +8,7 @@
 #include "battle/Camera.h"
 #include "battle/Handlers.h"
 #include "battle/PauseScreen.h"
+#include "battle/ScreenWidgets.h"
 #include "battle/Weapons.h"
 #include "platform/Runtime.h"
 #include "profile/varibles.h"
@@ -111,14 +112,9 @@ void BuildHud(BattleState& b) {
         rt, panel, {"HUDGraphics/HUDStaminaIcon.png", "HUDGraphics/HUDFuelIcon.png", "HUDGraphics/HUDAmmoIcon.png"});
     b.UsageIcon->SetPosition(kUsageLeft - 12, kUsageY);
 
-    ui::ButtonOptions pause;
-    pause.defaultFile = "HUDGraphics/PauseButton.png";
-    pause.rollover = "HUDGraphics/PauseButtonPressed.png";
-    pause.x = kPauseX;
-    pause.y = kPauseY;
-    pause.onPress = Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
-    pause.onRelease = Guarded(b, [](BattleState& s, const TouchEvent&) { PauseF(s); });
-    b.PauseButton = ui::newButton(rt, b.HudLayer.get(), pause);
+    b.PauseButton = ScreenButton(b, b.HudLayer.get(), "HUDGraphics/PauseButton.png",
+                                 "HUDGraphics/PauseButtonPressed.png", kPauseX, kPauseY,
+                                 [](BattleState& s, ui::Button*) { PauseF(s); });
     KeepTaps(*b.PauseButton);
 
     // Drawn at 55 and 46, shown at half scale.

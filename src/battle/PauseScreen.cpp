@@ -181,20 +181,15 @@ void PauseOptionsScreen(BattleState& b) {
                                                             menus::SettingsToggles::kSpacing,
                                                             /*menuMusicFollows=*/false);
     b.PauseOptions = toggles;
-    ui::ButtonOptions o;
-    o.defaultFile = "Interface/BackButtonLarge2.png";
-    o.rollover = "Interface/BackButtonLarge2Pressed.png";
-    o.onPress = Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
-    o.onRelease = Guarded(b, [](BattleState& s, const TouchEvent&) {
-        s.game.audio.PlayFadeSFX();
-        if (auto t = std::static_pointer_cast<menus::SettingsToggles>(s.PauseOptions)) t->Detach();
-        RemovePauseScreen(s);
-        s.PauseOptions.reset();
-        PauseScreen(s);
-    });
-    o.x = 60;
-    o.y = 28;
-    ui::newButton(rt, group.get(), o)->name = "BackButton";
+    ScreenButton(b, group.get(), "Interface/BackButtonLarge2.png", "Interface/BackButtonLarge2Pressed.png", 60, 28,
+                 [](BattleState& s, ui::Button*) {
+                     s.game.audio.PlayFadeSFX();
+                     if (auto t = std::static_pointer_cast<menus::SettingsToggles>(s.PauseOptions)) t->Detach();
+                     RemovePauseScreen(s);
+                     s.PauseOptions.reset();
+                     PauseScreen(s);
+                 })
+        ->name = "BackButton";
 }
 
 void UseHealthPack(BattleState& b) { UseSupply(b, kHealth); }
