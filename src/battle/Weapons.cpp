@@ -70,15 +70,18 @@ void PlayChainsawEmpty(BattleState& b) {
     if (SoundOn(b)) b.game.audio.PlayEffect(kChainsawEmptyFile);
 }
 
+// A swing's or a blow's cost; spending the last of it leaves the player winded.
+void SpendStamina(BattleState& b, double amount) {
+    b.Stamina -= amount;
+    if (b.Stamina <= 0) {
+        b.Winded = true;
+        b.Stamina = 0;
+    }
+}
+
 void StaminaUsage(BattleState& b, const TouchEvent& e) {
     b.StaminaExhausted = true;
-    if (e.phase == TouchPhase::Began && !b.Winded && e.y > kSwipeTop) {
-        b.Stamina -= b.WeaponCost * 50;
-        if (b.Stamina <= 0) {
-            b.Winded = true;
-            b.Stamina = 0;
-        }
-    }
+    if (e.phase == TouchPhase::Began && !b.Winded && e.y > kSwipeTop) SpendStamina(b, b.WeaponCost * 50);
     if (e.y > kSwipeTop) {
         if ((b.Stamina >= 1 && !b.Winded) || (b.Stamina >= 25 && b.Winded)) {
             b.Winded = false;
@@ -168,13 +171,7 @@ void SlashSearch(BattleState& b, float x, float y) {
         if (!part) continue;
         enemy->StunSlash = true;
         HitEnemyPart(b, part->Name, *enemy, *part);
-        if (b.WeaponUsageType == "Stamina") {
-            b.Stamina -= b.WeaponCost * 25;
-            if (b.Stamina <= 0) {
-                b.Winded = true;
-                b.Stamina = 0;
-            }
-        }
+        if (b.WeaponUsageType == "Stamina") SpendStamina(b, b.WeaponCost * 25);
         return;
     }
 }
