@@ -342,4 +342,10 @@ void playRandomSlashSound(BattleState& b) {
     b.game.audio.PlayEffect(kSlashFiles[b.rt.Rng().Int(1, 3) - 1]);
 }
 
+void PreloadWeaponSounds(BattleState& b) {
+    for (const char* sound : kSlashFiles) b.game.audio.PreloadEffect(sound);
+    b.game.audio.PreloadEffect(kChainsawFile);
+    b.game.audio.PreloadEffect(kChainsawEmptyFile);
+}
+
 }  // namespace bm

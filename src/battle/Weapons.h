@@ -48,5 +48,7 @@ void HitEnemyPart(BattleState& b, const std::string& partName, Enemy& enemy, Ene
 
 /// With SoundOn: the chainsaw sound with the chainsaw in hand, else one of the three slash sounds.
 void playRandomSlashSound(BattleState& b);
+/// Loads the swing and motor sounds ahead of play, so the first stroke loads nothing.
+void PreloadWeaponSounds(BattleState& b);
 
 }  // namespace bm

@@ -20,8 +20,6 @@
 namespace bm {
 namespace {
 
-constexpr const char* kBattleSounds[] = {"Sound/slash1.mp3", "Sound/slash2.mp3", "Sound/slash3.wav",
-                                         "Sound/Chainsaw.mp3", "Sound/ChainsawEmpty.mp3"};
 constexpr float kIntroStartX = -1536;
 
 void FillCycle(Random& rng, RandomCycle& cycle, int count, int lo, int hi) {
@@ -104,7 +102,7 @@ GroupRef gameplay::New() {
     b.FreeLanes.reserve(b.LaneX.size());
     b.SwipeTrail.reserve(BattleState::kTrailLength + 1);
 
-    for (const char* sound : kBattleSounds) game_.audio.PreloadEffect(sound);
+    PreloadWeaponSounds(b);
 
     FillCycle(rt.Rng(), b.SpawnPatternCycle, 15, 1, 10);
     FillCycle(rt.Rng(), b.SideCycle, 15, 1, 2);
