@@ -243,23 +243,29 @@ void Walk(BattleState& b, Enemy& e) {
         StepForward(b, e, e.NextPosition == 2 || e.NextPosition == 4);
     }
 
-    if (e.kindIndex == kBasic) {
-        if (e.NextPosition == 1 && e.Position != 1 && !stunned) {
-            e.Position = 1;
-            e.ApplyPose(Pose::WalkA);
-            e.NextPosition = 2;
-        } else if (e.NextPosition == 2 && e.Position != 2 && !stunned) {
-            e.Position = 2;
-            e.ApplyPose(Pose::WalkB);
-        } else if (e.NextPosition == 2 && e.Position == 2) {
-            e.NextPosition = 3;
-            // The right forearm swings 120 degrees round on a 30-point arm from the elbow.
-            constexpr double kPi = 3.14159265358979323846;
-            auto& forearm = *e.Part(PartId::RightLowerArm).sprite;
-            forearm.x = static_cast<float>(-35 + 30 * std::cos(120 * kPi / 180));
-            forearm.y = static_cast<float>(-105 + 30 * std::sin(120 * kPi / 180));
-            e.RefreshBounds();
-        } else if (e.NextPosition == 3 && e.Position != 3 && !stunned) {
+    // Every kind walks through poses 1 and 2; the basic kind goes on through 3 and 4, with its
+    // forearm swung between them.
+    if (e.NextPosition == 1 && e.Position != 1 && !stunned) {
+        e.Position = 1;
+        e.ApplyPose(Pose::WalkA);
+        e.NextPosition = 2;
+    } else if (e.NextPosition == 2 && e.Position != 2 && !stunned) {
+        e.Position = 2;
+        e.ApplyPose(Pose::WalkB);
+    } else if (e.NextPosition == 2 && e.Position == 2) {
+        if (e.kindIndex != kBasic) {
+            e.NextPosition = 1;
+            return;
+        }
+        e.NextPosition = 3;
+        // The right forearm swings 120 degrees round on a 30-point arm from the elbow.
+        constexpr double kPi = 3.14159265358979323846;
+        auto& forearm = *e.Part(PartId::RightLowerArm).sprite;
+        forearm.x = static_cast<float>(-35 + 30 * std::cos(120 * kPi / 180));
+        forearm.y = static_cast<float>(-105 + 30 * std::sin(120 * kPi / 180));
+        e.RefreshBounds();
+    } else if (e.kindIndex == kBasic) {
+        if (e.NextPosition == 3 && e.Position != 3 && !stunned) {
             e.Position = 3;
             e.ApplyPose(Pose::WalkA);
             e.NextPosition = 4;
@@ -267,17 +273,6 @@ void Walk(BattleState& b, Enemy& e) {
             e.Position = 4;
             e.ApplyPose(Pose::WalkC);
         } else if (e.NextPosition == 4 && e.Position == 4) {
-            e.NextPosition = 1;
-        }
-    } else {
-        if (e.NextPosition == 1 && e.Position != 1 && !stunned) {
-            e.Position = 1;
-            e.ApplyPose(Pose::WalkA);
-            e.NextPosition = 2;
-        } else if (e.NextPosition == 2 && e.Position != 2 && !stunned) {
-            e.Position = 2;
-            e.ApplyPose(Pose::WalkB);
-        } else if (e.NextPosition == 2 && e.Position == 2) {
             e.NextPosition = 1;
         }
     }
