@@ -51,6 +51,18 @@ void MakeTappable(Runtime& rt, Text& text, std::function<void()> action) {
     };
 }
 
+/// Each line of content, without its newline.
+template <typename Fn>
+void ForEachLine(const std::string& content, Fn fn) {
+    size_t start = 0;
+    while (start < content.size()) {
+        size_t end = content.find('\n', start);
+        if (end == std::string::npos) end = content.size();
+        fn(content.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
 std::string DateText(int yyyymmdd) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100);
@@ -116,21 +128,17 @@ void GameService::ReadConfig() {
         rt_.Log(std::string("Game service: no ") + kConfigFile + "; achievements are kept on this device only");
         return;
     }
-    size_t start = 0;
-    while (start <= content->size()) {
-        size_t end = content->find('\n', start);
-        if (end == std::string::npos) end = content->size();
-        const std::string line = Trim(content->substr(start, end - start));
-        start = end + 1;
-        if (line.empty() || line[0] == '#') continue;
+    ForEachLine(*content, [this](const std::string& raw) {
+        const std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') return;
         const size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
+        if (eq == std::string::npos) return;
         const std::string key = Trim(line.substr(0, eq));
         const std::string value = Trim(line.substr(eq + 1));
         if (key == "ProductKey") productKey_ = value;
         else if (key == "ProductSecret") productSecret_ = value;
         else if (key == "ApplicationId") applicationId_ = value;
-    }
+    });
     // Names only in the console: the values, the secret above all, never appear.
     std::vector<std::string> bad;
     if (!AllOf(productKey_, 22, false)) bad.push_back("ProductKey");
@@ -155,12 +163,7 @@ void GameService::ReadState() {
     const std::optional<std::string> content = rt_.GetFiles().Read(kStateFile);
     if (!content) return;
     // Lines "unlocked ID YYYYMMDD" and "pending ID"; anything else is skipped.
-    size_t start = 0;
-    while (start < content->size()) {
-        size_t end = content->find('\n', start);
-        if (end == std::string::npos) end = content->size();
-        const std::string line = content->substr(start, end - start);
-        start = end + 1;
+    ForEachLine(*content, [this](const std::string& line) {
         char kind[16] = {};
         long long id = 0;
         int date = 0;
@@ -169,7 +172,7 @@ void GameService::ReadState() {
         else if (n >= 2 && std::string(kind) == "pending" &&
                  std::find(pending_.begin(), pending_.end(), id) == pending_.end())
             pending_.push_back(id);
-    }
+    });
 }
 
 void GameService::WriteState() {
