@@ -249,8 +249,6 @@ void BM_BattleFrameAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrameAllocations)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
-// Level 1 from the first frame of play to its end, played by the scripted player: with the axe at
-// level 10 (one blow kills) and with the knife at level 1 (longer waves, a fuller field).
 // Flattening the busiest battle frame into triangles for a 1920 x 1080 window: the part of drawing
 // the game does before the renderer submits the batches.
 void BM_BattleDrawList(benchmark::State& state) {
@@ -281,6 +279,8 @@ double ThreadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// Level 1 from the first frame of play to its end, played by the scripted player: with the axe at
+// level 10 (one blow kills) and with the knife at level 1 (longer waves, a fuller field).
 void BM_WholeBattle(benchmark::State& state) {
     double simulatedMs = 0, wallMs = 0, cpuMs = 0;
     int wins = 0, runs = 0;
