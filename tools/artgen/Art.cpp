@@ -68,6 +68,11 @@ void FillOutline(cairo_t* cr, Rgb c, double outline, Rgb ink) {
     }
 }
 
+void Solid(cairo_t* cr, Rgb c, double outline, Rgb ink) {
+    FillOutline(cr, c, outline, ink);
+    cairo_new_path(cr);
+}
+
 void VerticalGradient(cairo_t* cr, double y0, Rgb top, double y1, Rgb bottom) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
     cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);

@@ -71,6 +71,8 @@ struct Corner {
 void Polygon(cairo_t* cr, std::initializer_list<Corner> corners);
 /// Fills the current path with c and strokes it with the ink outline, keeping the path.
 void FillOutline(cairo_t* cr, Rgb c, double outline, Rgb ink = pal::kInk);
+/// The same, then clears the path: for a shape that is finished once filled.
+void Solid(cairo_t* cr, Rgb c, double outline, Rgb ink = pal::kInk);
 void VerticalGradient(cairo_t* cr, double y0, Rgb top, double y1, Rgb bottom);
 
 enum class Face { Regular, Bold, Italic, BoldItalic };

@@ -71,12 +71,10 @@ void Hero(cairo_t* cr, double x, double y, double h, int pose) {
     cairo_stroke(cr);
     // Coat.
     Polygon(cr, {{lean - 12, -84}, {lean + 12, -84}, {lean * 0.4 + 14, -40}, {lean * 0.4 - 14, -40}});
-    FillOutline(cr, coat, 2.5);
-    cairo_new_path(cr);
+    Solid(cr, coat, 2.5);
     // Head with a cap.
     cairo_arc(cr, lean + 2, -93, 9, 0, 2 * M_PI);
-    FillOutline(cr, Hex(0xb08868), 2.5);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0xb08868), 2.5);
     SetColor(cr, body);
     cairo_arc(cr, lean + 2, -96, 9.5, M_PI, 2 * M_PI);
     cairo_fill(cr);
@@ -105,8 +103,7 @@ void Caption(cairo_t* cr, const char* text, double x, double y, double w) {
     cairo_destroy(m);
     cairo_surface_destroy(scratch);
     cairo_rectangle(cr, x, y, w, bottom + 8);
-    FillOutline(cr, Hex(0xe8dcb0), 2);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0xe8dcb0), 2);
     Paragraph(cr, text, x + 6, y + 2, w - 12, 11.5, pal::kInk, Align::Left, Face::BoldItalic, 1.18);
 }
 
@@ -118,8 +115,7 @@ void Speech(cairo_t* cr, const char* text, double x, double y, double tailX, dou
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
     Polygon(cr, {{x - 8, y + 10}, {tailX, tailY}, {x + 8, y + 12}});
-    FillOutline(cr, {1, 1, 1}, 2);
-    cairo_new_path(cr);
+    Solid(cr, {1, 1, 1}, 2);
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, w / 2 - 1.5, 13.5);
@@ -253,8 +249,7 @@ bool PaintComic(const std::string& path, Canvas& c) {
     const std::string tag = std::string(kNames[area]) + (end ? "  -  CLEARED" : "");
     const double tw = TextWidth(cr, tag, 12) + 20;
     cairo_rectangle(cr, 472 - tw, 290, tw, 20);
-    FillOutline(cr, pal::kBlood, 2);
-    cairo_new_path(cr);
+    Solid(cr, pal::kBlood, 2);
     Text(cr, tag, 472 - tw / 2, 305, 12, pal::kBone, Align::Centre, Face::BoldItalic);
     return true;
 }

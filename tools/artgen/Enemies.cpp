@@ -108,8 +108,7 @@ void UpperArm(cairo_t* cr, const Look& look, std::string_view kind, const Limb& 
         // Sleeve over the shoulder, torn off above the elbow.
         const Point end = Lerp(l.from, l.to, kind == "Tank" ? 0.35 : 0.6);
         Capsule(cr, l.from, end, t * 1.08, t * 1.02);
-        FillOutline(cr, kind == "Thrower" ? Hex(0x59606a) : look.shirt, look.outline);
-        cairo_new_path(cr);
+        Solid(cr, kind == "Thrower" ? Hex(0x59606a) : look.shirt, look.outline);
     }
     // Rot and a scratch.
     const Point m = Lerp(l.from, l.to, 0.75);
@@ -129,8 +128,7 @@ void Claws(cairo_t* cr, Point hand, Point tip, double w) {
         const Point end{tip.x + nx * i * w * 0.45, tip.y + ny * i * w * 0.45};
         Polygon(cr, {
                 {base.x + nx * 1.5, base.y + ny * 1.5}, {end.x, end.y}, {base.x - nx * 1.5, base.y - ny * 1.5}});
-        FillOutline(cr, Hex(0x2a241c), 1.0);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x2a241c), 1.0);
     }
 }
 
@@ -170,22 +168,19 @@ void Blade(cairo_t* cr, Point hand, Point tip, double w) {
     cairo_fill(cr);
     // Strapping where the blade meets the arm.
     Capsule(cr, Lerp(hand, tip, -0.08), Lerp(hand, tip, 0.06), w * 1.1, w * 1.1);
-    FillOutline(cr, Hex(0x3d2a1e), 1.4);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0x3d2a1e), 1.4);
 }
 
 void CrowbarShape(cairo_t* cr, Point from, Point to, double w) {
     Capsule(cr, from, to, w, w);
-    FillOutline(cr, Hex(0x7a2a22), 1.4);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0x7a2a22), 1.4);
     // Hooked end.
     const Point d = Sub(to, from);
     const double len = std::max(1.0, Len(d));
     const double nx = -d.y / len, ny = d.x / len;
     const Point hook{to.x + nx * w * 2.2 + d.x / len * w * 0.8, to.y + ny * w * 2.2 + d.y / len * w * 0.8};
     Capsule(cr, to, hook, w, w * 0.7);
-    FillOutline(cr, Hex(0x7a2a22), 1.4);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0x7a2a22), 1.4);
     SetColor(cr, Hex(0xc06050), 0.6);
     cairo_set_line_width(cr, w * 0.25);
     cairo_move_to(cr, from.x + nx * w * 0.2, from.y + ny * w * 0.2);
@@ -198,15 +193,13 @@ void Hand(cairo_t* cr, const Look& look, Point wrist, Point dir, double size) {
     const Point u{dir.x / len, dir.y / len};
     const Point c{wrist.x + u.x * size * 0.5, wrist.y + u.y * size * 0.5};
     cairo_arc(cr, c.x, c.y, size * 0.6, 0, 2 * M_PI);
-    FillOutline(cr, look.skin, look.outline);
-    cairo_new_path(cr);
+    Solid(cr, look.skin, look.outline);
     // Fingers.
     const Point n{-u.y, u.x};
     for (int i = -1; i <= 2; ++i) {
         const Point base{c.x + n.x * i * size * 0.28, c.y + n.y * i * size * 0.28};
         Capsule(cr, base, {base.x + u.x * size * 0.75, base.y + u.y * size * 0.75}, size * 0.28, size * 0.2);
-        FillOutline(cr, look.skin, look.outline * 0.6);
-        cairo_new_path(cr);
+        Solid(cr, look.skin, look.outline * 0.6);
     }
 }
 
@@ -233,8 +226,7 @@ void LowerArm(cairo_t* cr, const Look& look, std::string_view kind, Part part, c
         // A fist like a ham.
         const Point c = Lerp(l.to, l.tip, 0.5);
         cairo_arc(cr, c.x, c.y, t * 0.62, 0, 2 * M_PI);
-        FillOutline(cr, look.skin, look.outline);
-        cairo_new_path(cr);
+        Solid(cr, look.skin, look.outline);
         SetColor(cr, look.skinDark);
         cairo_set_line_width(cr, 1.6);
         for (int i = -1; i <= 1; ++i) {
@@ -290,8 +282,7 @@ void Leg(cairo_t* cr, const Look& look, Point hip, Point knee, Point foot, doubl
     cairo_scale(cr, 1.0, 0.55);
     cairo_arc(cr, 0, 0, w * 0.62, 0, 2 * M_PI);
     cairo_restore(cr);
-    FillOutline(cr, Hex(0x1e1b18), look.outline * 0.8);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0x1e1b18), look.outline * 0.8);
 }
 
 void Torso(cairo_t* cr, const Look& look, std::string_view kind, Point neck, double shoulderW, double hipW, double hipY,
@@ -351,16 +342,14 @@ void Torso(cairo_t* cr, const Look& look, std::string_view kind, Point neck, dou
         cairo_stroke(cr);
         // Collar opening with skin and a torn hole in the shirt.
         Polygon(cr, {{neck.x - 9, top}, {neck.x, top + 16}, {neck.x + 9, top}});
-        FillOutline(cr, look.skin, look.outline * 0.7);
-        cairo_new_path(cr);
+        Solid(cr, look.skin, look.outline * 0.7);
         const double hy = top + (hipY - top) * 0.55;
         cairo_save(cr);
         cairo_translate(cr, neck.x + lean * 0.5 + shoulderW * 0.12, hy);
         cairo_scale(cr, 1, 1.3);
         cairo_arc(cr, 0, 0, shoulderW * 0.12, 0, 2 * M_PI);
         cairo_restore(cr);
-        FillOutline(cr, look.skinDark, look.outline * 0.6);
-        cairo_new_path(cr);
+        Solid(cr, look.skinDark, look.outline * 0.6);
         SetColor(cr, pal::kBlood, 0.9);
         cairo_arc(cr, neck.x + lean * 0.5 + shoulderW * 0.12, hy + 2, shoulderW * 0.06, 0, 2 * M_PI);
         cairo_fill(cr);
@@ -379,8 +368,7 @@ void Torso(cairo_t* cr, const Look& look, std::string_view kind, Point neck, dou
             Polygon(cr, {
                     {neck.x - shoulderW * 0.3, top + 24}, {neck.x + shoulderW * 0.3, top + 24},
                     {neck.x + lean + hipW * 0.5, hipY + 40}, {neck.x + lean - hipW * 0.5, hipY + 40}});
-            FillOutline(cr, Hex(0x6b6458), look.outline);
-            cairo_new_path(cr);
+            Solid(cr, Hex(0x6b6458), look.outline);
             Rng r2 = Rng::For("apron", static_cast<uint64_t>(hipY));
             Splat(cr, r2, neck.x + lean * 0.6, hipY - 10, hipW * 0.16, pal::kBlood, 0.8);
         }
@@ -421,16 +409,14 @@ void Sack(cairo_t* cr, Point shoulder, double h) {
         const Point a{shoulder.x - 6 + i * 8, shoulder.y + h * 0.4};
         const Point b{shoulder.x - 14 + i * 12, shoulder.y - h * 0.35 - i * 4};
         Capsule(cr, a, b, 5, 5);
-        FillOutline(cr, Hex(0x7a2a22), 1.2);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x7a2a22), 1.2);
     }
     cairo_save(cr);
     cairo_translate(cr, shoulder.x, shoulder.y + h * 0.35);
     cairo_scale(cr, 1, 1.4);
     cairo_arc(cr, 0, 0, h * 0.22, 0, 2 * M_PI);
     cairo_restore(cr);
-    FillOutline(cr, Hex(0x5a4a32), 1.6);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0x5a4a32), 1.6);
 }
 
 void PaintBody(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_view view, double w, double h) {
@@ -520,8 +506,7 @@ void PaintHead(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
         cairo_scale(cr, rx * 0.16, ry * 0.2);
         cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
         cairo_restore(cr);
-        FillOutline(cr, look.skinDark, look.outline * 0.8);
-        cairo_new_path(cr);
+        Solid(cr, look.skinDark, look.outline * 0.8);
     }
     // Skull: broad crown, narrower rotting jaw.
     cairo_new_path(cr);
@@ -565,8 +550,7 @@ void PaintHead(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
         cairo_arc(cr, 0, 0, 1, M_PI, 2 * M_PI);
         cairo_restore(cr);
         cairo_close_path(cr);
-        FillOutline(cr, Hex(0xb89a2a), look.outline);  // dented hard hat
-        cairo_new_path(cr);
+        Solid(cr, Hex(0xb89a2a), look.outline);  // dented hard hat
         SetColor(cr, Hex(0x8a7420));
         cairo_rectangle(cr, c.x - rx * 1.15, c.y - ry * 0.5, rx * 2.3, ry * 0.12);
         cairo_fill(cr);
@@ -667,8 +651,7 @@ void PaintHead(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
     cairo_scale(cr, mw, mh);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
-    FillOutline(cr, Hex(0x2a0606), look.outline * 0.6);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0x2a0606), look.outline * 0.6);
     SetColor(cr, pal::kBone);
     for (int i = -2; i <= 2; ++i) {
         const double tx = fx + i * mw * 0.32;

@@ -99,8 +99,7 @@ void MeritBox(Canvas& c, int which, bool earned) {
     if (earned) {
         // A tick in the corner.
         cairo_arc(cr, s * 0.78, s * 0.78, s * 0.16, 0, 2 * M_PI);
-        FillOutline(cr, pal::kToxic, 1.4);
-        cairo_new_path(cr);
+        Solid(cr, pal::kToxic, 1.4);
         SetColor(cr, pal::kInk);
         cairo_set_line_width(cr, s * 0.05);
         cairo_move_to(cr, s * 0.71, s * 0.78);
@@ -188,8 +187,7 @@ bool PaintHud(const std::string& path, Canvas& c) {
             cairo_translate(cr, x, y);
             cairo_rotate(cr, rng.Uniform(0, 3));
             RoundRect(cr, -7, -4, 14, 8, 3);
-            FillOutline(cr, i % 3 == 0 ? pal::kSkinDark : Hex(0x7a1a18), 1.2);
-            cairo_new_path(cr);
+            Solid(cr, i % 3 == 0 ? pal::kSkinDark : Hex(0x7a1a18), 1.2);
             cairo_restore(cr);
         }
         SetColor(cr, pal::kBone);
@@ -258,14 +256,11 @@ bool PaintHud(const std::string& path, Canvas& c) {
     }
     if (name == "HUDUnderBars.png") {
         RoundRect(cr, 1, 1, 266, 43, 6);
-        FillOutline(cr, Hex(0x101215), 1.5, pal::kRust);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x101215), 1.5, pal::kRust);
         RoundRect(cr, 2, 3, 264, 20, 4);
-        FillOutline(cr, Hex(0x2a0808), 1);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x2a0808), 1);
         RoundRect(cr, 2, 26, 170, 16, 4);
-        FillOutline(cr, Hex(0x1c1f14), 1);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x1c1f14), 1);
         return true;
     }
     if (name == "HUDLifeBar.jpg") {
@@ -305,8 +300,7 @@ bool PaintHud(const std::string& path, Canvas& c) {
     }
     if (name == "HUDStaminaIcon.png" || name == "HUDFuelIcon.png" || name == "HUDAmmoIcon.png") {
         cairo_arc(cr, 11, 11, 10, 0, 2 * M_PI);
-        FillOutline(cr, Hex(0x202328), 1.5, pal::kRust);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x202328), 1.5, pal::kRust);
         if (name == "HUDStaminaIcon.png") {
             Bolt(cr, 1.0);
             FillOutline(cr, Hex(0xc8e05a), 1);
@@ -339,8 +333,7 @@ bool PaintHud(const std::string& path, Canvas& c) {
     }
     if (name == "ArmorBG.png") {
         RoundRect(cr, 1, 1, 68, 20, 5);
-        FillOutline(cr, Hex(0x1a1d21), 1.5, pal::kRust);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x1a1d21), 1.5, pal::kRust);
         cairo_save(cr);
         cairo_translate(cr, 2, 1);
         cairo_scale(cr, 0.22, 0.25);
@@ -365,8 +358,7 @@ bool PaintHud(const std::string& path, Canvas& c) {
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
         cairo_arc(cr, 37, 37, 8, 0, 2 * M_PI);
-        FillOutline(cr, pal::kRust, 1.4);
-        cairo_new_path(cr);
+        Solid(cr, pal::kRust, 1.4);
         SetColor(cr, pal::kBone);
         Polygon(cr, {{33, 35}, {41, 35}, {37, 41}});
         cairo_fill(cr);

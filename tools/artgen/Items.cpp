@@ -20,7 +20,7 @@ void Steel(cairo_t* cr, double x0, double y0, double x1, double y1) {
     cairo_stroke(cr);
 }
 
-void Wood(cairo_t* cr, Rgb c = Hex(0x6b4526)) { FillOutline(cr, c, 2); cairo_new_path(cr); }
+void Wood(cairo_t* cr, Rgb c = Hex(0x6b4526)) { Solid(cr, c, 2); }
 
 // Each drawing lives in a 100 x 50 box (weapons) or 100 x 80 box (supplies).
 void Knife(cairo_t* cr) {
@@ -34,8 +34,7 @@ void Knife(cairo_t* cr) {
     Steel(cr, 40, 18, 40, 32);
     cairo_new_path(cr);
     cairo_rectangle(cr, 36, 16, 4, 18);
-    FillOutline(cr, Hex(0x8a8a80), 1.4);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0x8a8a80), 1.4);
 }
 
 void Hatchet(cairo_t* cr) {
@@ -85,8 +84,7 @@ void Axe(cairo_t* cr) {
     Steel(cr, 66, 2, 98, 48);
     cairo_new_path(cr);
     cairo_rectangle(cr, 58, 22, 10, 16);
-    FillOutline(cr, Hex(0x4a4c50), 1.6);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0x4a4c50), 1.6);
 }
 
 void Chainsaw(cairo_t* cr) {
@@ -106,11 +104,9 @@ void Chainsaw(cairo_t* cr) {
     cairo_fill(cr);
     // Motor body.
     RoundRect(cr, 8, 12, 42, 30, 6);
-    FillOutline(cr, Hex(0xb0562a), 2);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0xb0562a), 2);
     RoundRect(cr, 14, 18, 22, 12, 3);
-    FillOutline(cr, Hex(0x2a2a2e), 1.4);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0x2a2a2e), 1.4);
     // Handle.
     cairo_move_to(cr, 18, 12);
     cairo_curve_to(cr, 20, 2, 40, 2, 44, 12);
@@ -131,8 +127,7 @@ void Shotgun(cairo_t* cr) {
     RoundRect(cr, 54, 27, 22, 7, 2);
     Wood(cr, Hex(0x5a3820));
     cairo_rectangle(cr, 34, 22, 12, 10);
-    FillOutline(cr, Hex(0x3a3c40), 1.6);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0x3a3c40), 1.6);
 }
 
 void Rifle(cairo_t* cr) {
@@ -145,22 +140,19 @@ void Rifle(cairo_t* cr) {
     Wood(cr, Hex(0x5a3a22));
     // Scope.
     RoundRect(cr, 38, 14, 30, 7, 3);
-    FillOutline(cr, Hex(0x24262a), 1.6);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0x24262a), 1.6);
     cairo_rectangle(cr, 44, 20, 3, 4);
     cairo_rectangle(cr, 58, 20, 3, 4);
     SetColor(cr, pal::kInk);
     cairo_fill(cr);
     cairo_rectangle(cr, 44, 31, 5, 8);
-    FillOutline(cr, Hex(0x2e3034), 1.4);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0x2e3034), 1.4);
 }
 
 void Armor(cairo_t* cr) {
     Polygon(cr, {
             {30, 8}, {40, 14}, {60, 14}, {70, 8}, {84, 20}, {78, 34}, {76, 74}, {24, 74}, {22, 34}, {16, 20}});
-    FillOutline(cr, Hex(0x3e4a3a), 2.4);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0x3e4a3a), 2.4);
     SetColor(cr, Hex(0x2c3529));
     for (double y : {36.0, 50.0, 64.0}) cairo_rectangle(cr, 30, y, 40, 6);
     cairo_fill(cr);
@@ -171,8 +163,7 @@ void Armor(cairo_t* cr) {
 
 void HealthPack(cairo_t* cr) {
     RoundRect(cr, 14, 22, 72, 50, 6);
-    FillOutline(cr, Hex(0xd8d4c8), 2.4);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0xd8d4c8), 2.4);
     RoundRect(cr, 38, 12, 24, 12, 4);
     SetColor(cr, pal::kInk);
     cairo_set_line_width(cr, 3);
@@ -185,8 +176,7 @@ void HealthPack(cairo_t* cr) {
 
 void FuelCan(cairo_t* cr) {
     Polygon(cr, {{22, 16}, {64, 16}, {78, 28}, {78, 74}, {22, 74}});
-    FillOutline(cr, Hex(0xa8341e), 2.4);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0xa8341e), 2.4);
     SetColor(cr, Hex(0x7a2414));
     cairo_move_to(cr, 30, 30);
     cairo_line_to(cr, 70, 66);
@@ -195,17 +185,14 @@ void FuelCan(cairo_t* cr) {
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
     RoundRect(cr, 28, 6, 16, 12, 3);
-    FillOutline(cr, Hex(0x3a3a3a), 1.6);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0x3a3a3a), 1.6);
     cairo_rectangle(cr, 66, 10, 10, 10);
-    FillOutline(cr, Hex(0xc8a030), 1.6);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0xc8a030), 1.6);
 }
 
 void Bullets(cairo_t* cr) {
     RoundRect(cr, 10, 40, 80, 34, 3);
-    FillOutline(cr, Hex(0x4a5236), 2.4);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0x4a5236), 2.4);
     Text(cr, "AMMO", 50, 64, 14, pal::kBone, Align::Centre, Face::Bold);
     for (int i = 0; i < 5; ++i) {
         const double x = 20 + i * 15;

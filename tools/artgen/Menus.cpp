@@ -55,8 +55,7 @@ void Padlock(cairo_t* cr, double cx, double cy, double s) {
     cairo_arc(cr, cx, cy - s * 0.15, s * 0.3, M_PI, 2 * M_PI);
     cairo_stroke(cr);
     RoundRect(cr, cx - s * 0.45, cy - s * 0.15, s * 0.9, s * 0.7, s * 0.1);
-    FillOutline(cr, Hex(0x8a8c90), s * 0.07);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0x8a8c90), s * 0.07);
     SetColor(cr, pal::kInk);
     cairo_arc(cr, cx, cy + s * 0.15, s * 0.09, 0, 2 * M_PI);
     cairo_fill(cr);
@@ -261,14 +260,11 @@ void PaintGameOverArm(cairo_t* cr) {
     // Sleeve at the top, a grasping hand at the bottom.
     const double cx = 45;
     Polygon(cr, {{cx - 20, 4}, {cx + 20, 4}, {cx + 16, 70}, {cx - 16, 70}});
-    FillOutline(cr, Hex(0x6f7f92), 3);
-    cairo_new_path(cr);
+    Solid(cr, Hex(0x6f7f92), 3);
     Polygon(cr, {{cx - 14, 66}, {cx + 14, 66}, {cx + 10, 140}, {cx - 10, 140}});
-    FillOutline(cr, pal::kSkin, 3);
-    cairo_new_path(cr);
+    Solid(cr, pal::kSkin, 3);
     cairo_arc(cr, cx, 150, 18, 0, 2 * M_PI);
-    FillOutline(cr, pal::kSkin, 3);
-    cairo_new_path(cr);
+    Solid(cr, pal::kSkin, 3);
     for (int i = -2; i <= 1; ++i) {
         cairo_move_to(cr, cx + i * 8 + 4, 158);
         cairo_line_to(cr, cx + i * 10 + 4, 178);
@@ -399,12 +395,10 @@ bool PaintMenus(const std::string& path, Canvas& c) {
         cairo_curve_to(cr, 34, 26, 28, 30, 24, 30);
         cairo_curve_to(cr, 20, 30, 14, 26, 14, 12);
         cairo_close_path(cr);
-        FillOutline(cr, Hex(0xd8b04a), 1.5);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0xd8b04a), 1.5);
         cairo_rectangle(cr, 22, 30, 4, 6);
         cairo_rectangle(cr, 17, 36, 14, 4);
-        FillOutline(cr, Hex(0xb08a30), 1.2);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0xb08a30), 1.2);
         return true;
     }
     for (int i = 1; i <= 8; ++i) {

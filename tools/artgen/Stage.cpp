@@ -199,8 +199,7 @@ void WreckedCar(const Strip& s, double x, double base, double scale, Rgb body) {
         cairo_translate(cr, cx, base);
         cairo_scale(cr, scale, scale);
         Polygon(cr, {{-55, 0}, {-55, -14}, {-30, -18}, {-18, -32}, {22, -32}, {36, -18}, {55, -15}, {55, 0}});
-        FillOutline(cr, body, 1.4);
-        cairo_new_path(cr);
+        Solid(cr, body, 1.4);
         SetColor(cr, Hex(0x1a1f28));
         Polygon(cr, {{-14, -29}, {0, -29}, {0, -19}, {-24, -19}});
         Polygon(cr, {{4, -29}, {20, -29}, {30, -19}, {4, -19}});
@@ -238,8 +237,7 @@ void Downtown(const Strip& s) {
             Rng d(seed);
             const double left = cx - w / 2;
             cairo_rectangle(cr, left, top, w, hz - top);
-            FillOutline(cr, wall, 1.5);
-            cairo_new_path(cr);
+            Solid(cr, wall, 1.5);
             // Cornice.
             SetColor(cr, Shade(wall, 0.7));
             cairo_rectangle(cr, left - 2, top, w + 4, 6);
@@ -252,8 +250,7 @@ void Downtown(const Strip& s) {
                     const double r = d.Uniform();
                     const Rgb glass = r < 0.15 ? Hex(0x8a6a38) : r < 0.3 ? Hex(0x0b0c10) : Hex(0x1c2331);
                     cairo_rectangle(cr, wx, wy, 14, 20);
-                    FillOutline(cr, glass, 1.0, Shade(wall, 0.5));
-                    cairo_new_path(cr);
+                    Solid(cr, glass, 1.0, Shade(wall, 0.5));
                     if (r < 0.15) {
                         SetColor(cr, Hex(0xd9a75a), 0.25);
                         cairo_rectangle(cr, wx + 2, wy + 2, 10, 16);
@@ -265,8 +262,7 @@ void Downtown(const Strip& s) {
             const double sw = w * 0.6;
             const double sx = left + (w - sw) / 2;
             cairo_rectangle(cr, sx, hz - 44, sw, 44);
-            FillOutline(cr, Hex(0x15171c), 1.2);
-            cairo_new_path(cr);
+            Solid(cr, Hex(0x15171c), 1.2);
             SetColor(cr, Hex(0x4a4d52));
             const double shut = d.Uniform(14, 38);
             cairo_rectangle(cr, sx + 2, hz - 42, sw - 4, shut);
@@ -281,8 +277,7 @@ void Downtown(const Strip& s) {
             // Sign board.
             const Rgb sign = d.Uniform() < 0.5 ? Hex(0x5b2222) : Hex(0x23404a);
             RoundRect(cr, sx + 6, hz - 60, sw - 12, 12, 2);
-            FillOutline(cr, sign, 1.0);
-            cairo_new_path(cr);
+            Solid(cr, sign, 1.0);
             // Graffiti and blood smears low on the wall.
             if (d.Uniform() < 0.6) {
                 Rng g(d.Next());
@@ -316,8 +311,7 @@ void Downtown(const Strip& s) {
             cairo_translate(cr, cx, hz + 150);
             cairo_scale(cr, 1, 0.35);
             cairo_arc(cr, 0, 0, 30, 0, 2 * M_PI);
-            FillOutline(cr, Hex(0x2e2b27), 2);
-            cairo_new_path(cr);
+            Solid(cr, Hex(0x2e2b27), 2);
             cairo_restore(cr);
         });
     }
@@ -355,8 +349,7 @@ void Sewer(const Strip& s) {
             cairo_arc(cr, cx, hz - 30, 34, M_PI, 2 * M_PI);
             cairo_line_to(cr, cx + 34, hz + 2);
             cairo_close_path(cr);
-            FillOutline(cr, Hex(0x070908), 3, Hex(0x3e4436));
-            cairo_new_path(cr);
+            Solid(cr, Hex(0x070908), 3, Hex(0x3e4436));
             Glow(cr, cx, hz - 20, 26, Hex(0x5d8a3a), 0.18);
         });
     }
@@ -414,8 +407,7 @@ void Sewer(const Strip& s) {
     for (double gx = 150; gx < kLoop; gx += 400) {
         Wrapped(s, gx, 40, [&](double cx) {
             cairo_rectangle(cr, cx - 30, hz + 300, 60, 22);
-            FillOutline(cr, Hex(0x15170f), 2, Hex(0x4b4f40));
-            cairo_new_path(cr);
+            Solid(cr, Hex(0x15170f), 2, Hex(0x4b4f40));
             SetColor(cr, Hex(0x4b4f40));
             cairo_set_line_width(cr, 2);
             for (double b = -24; b <= 24; b += 8) {
@@ -429,8 +421,7 @@ void Sewer(const Strip& s) {
     Wrapped(s, 900, 60, [&](double cx) {
         for (double px = -50; px < 50; px += 12) {
             cairo_rectangle(cr, cx + px, hz + 86, 11, 126);
-            FillOutline(cr, Hex(0x4a3a26), 1.4);
-            cairo_new_path(cr);
+            Solid(cr, Hex(0x4a3a26), 1.4);
         }
         SetColor(cr, Hex(0x2a2016));
         cairo_rectangle(cr, cx - 54, hz + 110, 108, 5);
@@ -447,8 +438,7 @@ void Sewer(const Strip& s) {
             cairo_scale(cr, 1, 0.5);
             cairo_arc(cr, 0, 0, 12, 0, 2 * M_PI);
             cairo_restore(cr);
-            FillOutline(cr, i % 2 ? Hex(0x6a4a20) : Hex(0x3a5a6a), 1.4);
-            cairo_new_path(cr);
+            Solid(cr, i % 2 ? Hex(0x6a4a20) : Hex(0x3a5a6a), 1.4);
         });
     }
     // Outflow pipe pouring into the channel.
@@ -462,8 +452,7 @@ void Sewer(const Strip& s) {
         cairo_fill(cr);
         cairo_pattern_destroy(p);
         cairo_arc(cr, cx, hz + 40, 34, 0, 2 * M_PI);
-        FillOutline(cr, Hex(0x3b4034), 3);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x3b4034), 3);
         cairo_arc(cr, cx, hz + 40, 24, 0, 2 * M_PI);
         SetColor(cr, Hex(0x080a07));
         cairo_fill(cr);
@@ -502,8 +491,7 @@ void Sewer(const Strip& s) {
                 cairo_stroke(cr);
             } else if (i == 1) {  // a warning plate
                 cairo_rectangle(cr, cx - 16, hz + 30, 32, 18);
-                FillOutline(cr, Hex(0xb8a030), 1.4);
-                cairo_new_path(cr);
+                Solid(cr, Hex(0xb8a030), 1.4);
                 Text(cr, "ZONE 4", cx, hz + 43, 7.5, pal::kInk, Align::Centre, Face::Bold);
             } else if (i == 2) {  // slime running down
                 SetColor(cr, Hex(0x7a9a40), 0.6);
@@ -545,8 +533,7 @@ void Rooftop(const Strip& s) {
         Wrapped(s, x, 70, [&](double cx) {
             if (kind == 0) {  // air conditioning unit
                 cairo_rectangle(cr, cx - 34, hz - 8, 68, 36);
-                FillOutline(cr, Hex(0x575b60), 1.6);
-                cairo_new_path(cr);
+                Solid(cr, Hex(0x575b60), 1.6);
                 SetColor(cr, Hex(0x2a2d31));
                 cairo_arc(cr, cx, hz + 10, 12, 0, 2 * M_PI);
                 cairo_fill(cr);
@@ -569,8 +556,7 @@ void Rooftop(const Strip& s) {
                 Polygon(cr, {
                         {cx - 24, hz - 40}, {cx - 24, hz - 96}, {cx, hz - 116}, {cx + 24, hz - 96},
                         {cx + 24, hz - 40}});
-                FillOutline(cr, Hex(0x4a3a2c), 1.6);
-                cairo_new_path(cr);
+                Solid(cr, Hex(0x4a3a2c), 1.6);
                 SetColor(cr, Hex(0x2f251c));
                 cairo_set_line_width(cr, 1);
                 for (double by = hz - 88; by < hz - 40; by += 12) {
@@ -580,12 +566,10 @@ void Rooftop(const Strip& s) {
                 cairo_stroke(cr);
             } else {  // stairwell hut with a lit door
                 cairo_rectangle(cr, cx - 40, hz - 50, 80, 70);
-                FillOutline(cr, Hex(0x3f3b36), 1.6);
-                cairo_new_path(cr);
+                Solid(cr, Hex(0x3f3b36), 1.6);
                 Glow(cr, cx, hz, 40, pal::kSodium, 0.25);
                 cairo_rectangle(cr, cx - 12, hz - 28, 24, 48);
-                FillOutline(cr, Hex(0x8a6a3a), 1.2);
-                cairo_new_path(cr);
+                Solid(cr, Hex(0x8a6a3a), 1.2);
                 SetColor(cr, Hex(0x1a1712));
                 cairo_rectangle(cr, cx - 4, hz - 28, 16, 48);  // door ajar
                 cairo_fill(cr);
@@ -596,11 +580,9 @@ void Rooftop(const Strip& s) {
     for (double vx = 260; vx < kLoop; vx += 512) {
         Wrapped(s, vx, 30, [&](double cx) {
             cairo_rectangle(cr, cx - 6, hz + 40, 12, 26);
-            FillOutline(cr, Hex(0x6a6d70), 1.4);
-            cairo_new_path(cr);
+            Solid(cr, Hex(0x6a6d70), 1.4);
             cairo_rectangle(cr, cx - 10, hz + 34, 20, 8);
-            FillOutline(cr, Hex(0x7b7e82), 1.4);
-            cairo_new_path(cr);
+            Solid(cr, Hex(0x7b7e82), 1.4);
         });
     }
     // A dead neon sign on its frame, and a billboard.
@@ -623,8 +605,7 @@ void Rooftop(const Strip& s) {
         cairo_rectangle(cr, cx + 65, hz - 20, 5, 20);
         cairo_fill(cr);
         cairo_rectangle(cr, cx - 90, hz - 96, 180, 76);
-        FillOutline(cr, Hex(0xc8c0a8), 3, Hex(0x15171b));
-        cairo_new_path(cr);
+        Solid(cr, Hex(0xc8c0a8), 3, Hex(0x15171b));
         SetColor(cr, pal::kBloodBright);
         cairo_rectangle(cr, cx - 84, hz - 90, 168, 22);
         cairo_fill(cr);
@@ -637,8 +618,7 @@ void Rooftop(const Strip& s) {
     for (double sx : {700.0, 1500.0}) {
         Wrapped(s, sx, 60, [&](double cx) {
             Polygon(cr, {{cx - 40, hz + 110}, {cx - 30, hz + 70}, {cx + 30, hz + 70}, {cx + 40, hz + 110}});
-            FillOutline(cr, Hex(0x2c3a4e), 2, Hex(0x5a5d62));
-            cairo_new_path(cr);
+            Solid(cr, Hex(0x2c3a4e), 2, Hex(0x5a5d62));
             SetColor(cr, Hex(0x5a5d62));
             cairo_set_line_width(cr, 1.5);
             cairo_move_to(cr, cx, hz + 70);
@@ -685,8 +665,7 @@ void Junkyard(const Strip& s) {
             cairo_move_to(cr, cx - w / 2, hz + 4);
             cairo_curve_to(cr, cx - w / 3, hz - h, cx + w / 3, hz - h, cx + w / 2, hz + 4);
             cairo_close_path(cr);
-            FillOutline(cr, Hex(0x2a2524), 1.6);
-            cairo_new_path(cr);
+            Solid(cr, Hex(0x2a2524), 1.6);
             for (int k = 0; k < 14; ++k) {
                 const double px = cx + d.Uniform(-w * 0.38, w * 0.38);
                 const double top = hz - h * (1 - std::pow((px - cx) / (w / 2), 2)) * 0.75;
@@ -696,15 +675,13 @@ void Junkyard(const Strip& s) {
                 cairo_rotate(cr, d.Uniform(-0.5, 0.5));
                 if (k % 4 == 0) {
                     cairo_arc(cr, 0, 0, 7, 0, 2 * M_PI);
-                    FillOutline(cr, Hex(0x121212), 1.0);
-                    cairo_new_path(cr);
+                    Solid(cr, Hex(0x121212), 1.0);
                     SetColor(cr, Hex(0x3a3a3a));
                     cairo_arc(cr, 0, 0, 2.5, 0, 2 * M_PI);
                     cairo_fill(cr);
                 } else {
                     cairo_rectangle(cr, -16, -6, 32, 12);
-                    FillOutline(cr, scraps[d.Int(0, 4)], 1.0);
-                    cairo_new_path(cr);
+                    Solid(cr, scraps[d.Int(0, 4)], 1.0);
                     SetColor(cr, Hex(0x8a4a20), 0.5);
                     cairo_rectangle(cr, -12, -3, d.Uniform(4, 14), 3);
                     cairo_fill(cr);
@@ -716,8 +693,7 @@ void Junkyard(const Strip& s) {
     // A container, a dead bus and the yard office.
     Wrapped(s, 300, 90, [&](double cx) {
         cairo_rectangle(cr, cx - 80, hz - 66, 160, 70);
-        FillOutline(cr, Hex(0x2f5a66), 1.8);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x2f5a66), 1.8);
         SetColor(cr, Hex(0x1f3e46));
         cairo_set_line_width(cr, 2);
         for (double rx = -72; rx < 80; rx += 8) {
@@ -729,12 +705,10 @@ void Junkyard(const Strip& s) {
     });
     Wrapped(s, 1200, 110, [&](double cx) {
         RoundRect(cr, cx - 100, hz - 58, 200, 54, 10);
-        FillOutline(cr, Hex(0x9a7a2a), 1.8);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x9a7a2a), 1.8);
         for (double wx = -88; wx < 80; wx += 28) {
             cairo_rectangle(cr, cx + wx, hz - 50, 22, 18);
-            FillOutline(cr, Hex(0x15171c), 1.2);
-            cairo_new_path(cr);
+            Solid(cr, Hex(0x15171c), 1.2);
         }
         for (double wx : {-60.0, 60.0}) {
             SetColor(cr, pal::kInk);
@@ -744,18 +718,14 @@ void Junkyard(const Strip& s) {
     });
     Wrapped(s, 1760, 70, [&](double cx) {
         cairo_rectangle(cr, cx - 50, hz - 52, 100, 56);
-        FillOutline(cr, Hex(0x4a4036), 1.8);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x4a4036), 1.8);
         Polygon(cr, {{cx - 58, hz - 50}, {cx, hz - 74}, {cx + 58, hz - 50}});
-        FillOutline(cr, Hex(0x33302c), 1.8);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x33302c), 1.8);
         Glow(cr, cx - 20, hz - 30, 30, pal::kSodium, 0.35);
         cairo_rectangle(cr, cx - 32, hz - 40, 24, 18);
-        FillOutline(cr, Hex(0xa8843e), 1.2);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0xa8843e), 1.2);
         cairo_rectangle(cr, cx + 10, hz - 36, 20, 40);
-        FillOutline(cr, Hex(0x221d18), 1.2);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x221d18), 1.2);
         Text(cr, "OFFICE", cx, hz - 56, 10, pal::kBone, Align::Centre, Face::Bold, 1.5);
     });
     // Chain-link fence with posts.
@@ -826,8 +796,7 @@ void Junkyard(const Strip& s) {
                 cairo_scale(cr, 1, 0.42);
                 cairo_arc(cr, 0, 0, 20, 0, 2 * M_PI);
                 cairo_restore(cr);
-                FillOutline(cr, Hex(0x161616), 1.4, Hex(0x3a3a3a));
-                cairo_new_path(cr);
+                Solid(cr, Hex(0x161616), 1.4, Hex(0x3a3a3a));
             }
         });
     }
@@ -852,8 +821,7 @@ void Warehouse(const Strip& s) {
     for (double wx = 128; wx < kLoop; wx += 256) {
         Wrapped(s, wx, 40, [&](double cx) {
             cairo_rectangle(cr, cx - 30, 6, 60, 22);
-            FillOutline(cr, Hex(0x3d4a66), 2, Hex(0x111317));
-            cairo_new_path(cr);
+            Solid(cr, Hex(0x3d4a66), 2, Hex(0x111317));
             SetColor(cr, Hex(0x111317));
             cairo_set_line_width(cr, 1.5);
             for (double b = -15; b <= 15; b += 15) {
@@ -884,8 +852,7 @@ void Warehouse(const Strip& s) {
                     const double bh = d.Uniform(14, 26);
                     if (d.Uniform() < 0.8 && bx + bw < cx + 98) {
                         cairo_rectangle(cr, bx, sy - bh, bw, bh);
-                        FillOutline(cr, d.Uniform() < 0.7 ? Hex(0x6b5436) : Hex(0x4a5a4a), 1.0);
-                        cairo_new_path(cr);
+                        Solid(cr, d.Uniform() < 0.7 ? Hex(0x6b5436) : Hex(0x4a5a4a), 1.0);
                         SetColor(cr, Hex(0x3a2c1c), 0.7);
                         cairo_set_line_width(cr, 0.8);
                         cairo_move_to(cr, bx + 2, sy - bh / 2);
@@ -901,8 +868,7 @@ void Warehouse(const Strip& s) {
     for (double cxl = 0; cxl < kLoop; cxl += 512) {
         Wrapped(s, cxl, 12, [&](double cx) {
             cairo_rectangle(cr, cx - 8, 0, 16, hz + 2);
-            FillOutline(cr, Hex(0x3c4048), 1.4);
-            cairo_new_path(cr);
+            Solid(cr, Hex(0x3c4048), 1.4);
             SetColor(cr, Hex(0xb8a030), 0.7);
             for (double yy = hz - 30; yy < hz; yy += 10) {
                 Polygon(cr, {{cx - 8, yy}, {cx + 8, yy + 6}, {cx + 8, yy + 10}, {cx - 8, yy + 4}});
@@ -935,19 +901,16 @@ void Warehouse(const Strip& s) {
             cairo_line_to(cr, cx, 24);
             cairo_stroke(cr);
             Polygon(cr, {{cx - 10, 32}, {cx - 5, 24}, {cx + 5, 24}, {cx + 10, 32}});
-            FillOutline(cr, Hex(0x2f5a3a), 1);
-            cairo_new_path(cr);
+            Solid(cr, Hex(0x2f5a3a), 1);
         });
     }
     // Pallets on the floor.
     for (double px = 380; px < kLoop; px += 700) {
         Wrapped(s, px, 50, [&](double cx) {
             cairo_rectangle(cr, cx - 40, hz + 60, 80, 10);
-            FillOutline(cr, Hex(0x7a5a30), 1.2);
-            cairo_new_path(cr);
+            Solid(cr, Hex(0x7a5a30), 1.2);
             cairo_rectangle(cr, cx - 30, hz + 34, 60, 26);
-            FillOutline(cr, Hex(0x5c4a30), 1.2);
-            cairo_new_path(cr);
+            Solid(cr, Hex(0x5c4a30), 1.2);
         });
     }
     BloodPools(s, 11, 14);
@@ -995,8 +958,7 @@ void Forest(const Strip& s) {
         Wrapped(s, x, w, [&](double cx) {
             Polygon(cr, {
                     {cx - w / 2, hz + 20}, {cx - w / 2 + 2, 0}, {cx + w / 2 - 2, 0}, {cx + w / 2, hz + 20}});
-            FillOutline(cr, Hex(0x2a2119), 1.4);
-            cairo_new_path(cr);
+            Solid(cr, Hex(0x2a2119), 1.4);
             SetColor(cr, Hex(0x3d3024), 0.8);
             cairo_set_line_width(cr, 1);
             cairo_move_to(cr, cx - w * 0.15, 10);
@@ -1037,11 +999,9 @@ void Forest(const Strip& s) {
         cairo_scale(cr, 1.7, 1);
         cairo_arc(cr, 0, 0, 24, 0, 2 * M_PI);
         cairo_restore(cr);
-        FillOutline(cr, Hex(0x2e3a30), 2);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x2e3a30), 2);
         cairo_rectangle(cr, 36, -6, 60, 9);
-        FillOutline(cr, Hex(0x2e3a30), 2);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x2e3a30), 2);
         SetColor(cr, Hex(0x1a1c1e));
         cairo_set_line_width(cr, 3);
         cairo_move_to(cr, -60, -32);
@@ -1056,15 +1016,13 @@ void Forest(const Strip& s) {
     });
     Wrapped(s, 1300, 90, [&](double cx) {
         RoundRect(cr, cx - 80, hz + 30, 160, 18, 9);
-        FillOutline(cr, Hex(0x3a2c1e), 1.8);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x3a2c1e), 1.8);
         cairo_save(cr);
         cairo_translate(cr, cx + 78, hz + 39);
         cairo_scale(cr, 0.5, 1);
         cairo_arc(cr, 0, 0, 9, 0, 2 * M_PI);
         cairo_restore(cr);
-        FillOutline(cr, Hex(0x6a5238), 1.2);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x6a5238), 1.2);
     });
     // A road sign and a split-rail fence.
     Wrapped(s, 240, 120, [&](double cx) {
@@ -1072,8 +1030,7 @@ void Forest(const Strip& s) {
         cairo_rectangle(cr, cx - 3, hz - 40, 6, 70);
         cairo_fill(cr);
         cairo_rectangle(cr, cx - 46, hz - 56, 92, 26);
-        FillOutline(cr, Hex(0x2a5a3a), 2, Hex(0xc8c8b8));
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x2a5a3a), 2, Hex(0xc8c8b8));
         Text(cr, "BRACKENMAW  40", cx, hz - 39, 10, Hex(0xe8e8d8), Align::Centre, Face::Bold);
         Rng g = Rng::For("sign");
         Splat(cr, g, cx + 24, hz - 48, 6, pal::kBlood, 0.8);
@@ -1091,15 +1048,12 @@ void Forest(const Strip& s) {
     });
     Wrapped(s, 1840, 70, [&](double cx) {
         cairo_rectangle(cr, cx - 44, hz - 34, 88, 40);
-        FillOutline(cr, Hex(0x2e241a), 1.6);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x2e241a), 1.6);
         Polygon(cr, {{cx - 52, hz - 32}, {cx, hz - 62}, {cx + 52, hz - 32}});
-        FillOutline(cr, Hex(0x1e1a14), 1.6);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x1e1a14), 1.6);
         Glow(cr, cx - 16, hz - 16, 24, pal::kSodium, 0.3);
         cairo_rectangle(cr, cx - 24, hz - 24, 16, 12);
-        FillOutline(cr, Hex(0x8a6a34), 1);
-        cairo_new_path(cr);
+        Solid(cr, Hex(0x8a6a34), 1);
     });
     BloodPools(s, 13, 10);
     Fog(s, hz + 40, 50, Hex(0x4a566a), 0.22);
