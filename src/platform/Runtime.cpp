@@ -433,15 +433,14 @@ struct Runtime::Impl {
     }
 
     // ---- touches
-    static void CollectHits(const Group& group, const Affine& parentToScreen, float px, float py, bool taps,
-                            std::vector<ObjectRef>& out) {
-        Affine m = parentToScreen * group.LocalTransform();
+    // Each candidate is tested by its own screen bounds, so no transform is carried down.
+    static void CollectHits(const Group& group, float px, float py, bool taps, std::vector<ObjectRef>& out) {
         const auto& children = group.Children();
         for (size_t i = children.size(); i-- > 0;) {
             const ObjectRef& child = children[i];
             if (!child->visible) continue;
             if (child->GetKind() == DisplayObject::Kind::Group) {
-                CollectHits(static_cast<const Group&>(*child), m, px, py, taps, out);
+                CollectHits(static_cast<const Group&>(*child), px, py, taps, out);
             }
             bool listens = taps ? static_cast<bool>(child->tapListener) : static_cast<bool>(child->touchListener);
             if (!listens) continue;
@@ -465,7 +464,7 @@ struct Runtime::Impl {
         std::vector<ObjectRef>& hits = useScratch ? hitScratch : local;
         hitScratchInUse = true;
         hits.clear();
-        if (stage->visible) CollectHits(*stage, Affine{}, ev.x, ev.y, false, hits);
+        if (stage->visible) CollectHits(*stage, ev.x, ev.y, false, hits);
         bool handled = false;
         for (size_t i = 0; i < hits.size() && !handled; ++i) {
             ObjectRef obj = hits[i];
@@ -487,7 +486,7 @@ struct Runtime::Impl {
     void DispatchTap(float px, float py) {
         TapEvent ev{px, py, nullptr};
         std::vector<ObjectRef> hits;
-        if (stage->visible) CollectHits(*stage, Affine{}, px, py, true, hits);
+        if (stage->visible) CollectHits(*stage, px, py, true, hits);
         for (const ObjectRef& obj : hits) {
             if (!obj->IsShown() || !obj->tapListener) continue;
             ev.target = obj.get();
