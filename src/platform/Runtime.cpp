@@ -247,6 +247,10 @@ struct Runtime::Impl {
     void Log(std::string_view line) {
         if (backend.console != nullptr) backend.console->Log(line);
     }
+    // Once per file, however often it is asked for.
+    void MissingImage(const std::string& file) {
+        if (missingLogged.insert(file).second) Log("Missing image: " + file);
+    }
 
     // ---- timers
     void FireTimers() {
@@ -697,7 +701,7 @@ ImageRef Runtime::NewImage(Group* parent, const std::string& file, float width, 
     } else {
         img->missing = true;
         img->texture = -1;
-        if (impl_->missingLogged.insert(file).second) impl_->Log("Missing image: " + file);
+        impl_->MissingImage(file);
     }
     if (width > 0 && height > 0) {
         img->width = width;
@@ -735,7 +739,7 @@ LineRef Runtime::NewLine(Group* parent, float x1, float y1, float x2, float y2, 
 void Runtime::SetMask(Group& group, const std::string& file) {
     ImageInfo info;
     if (impl_->backend.images != nullptr) info = impl_->backend.images->Find(file);
-    if (!info.found && impl_->missingLogged.insert(file).second) impl_->Log("Missing image: " + file);
+    if (!info.found) impl_->MissingImage(file);
     Group::Mask mask;
     mask.texture = info.found ? info.texture : -1;
     mask.width = info.naturalWidth;
