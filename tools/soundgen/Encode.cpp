@@ -14,6 +14,10 @@
 namespace soundgen {
 namespace {
 
+// Samples the loop priming adds before and after the music.
+constexpr int kLoopLead = 1728;  // with LAME's own 576, the loop starts on a frame boundary
+constexpr int kLoopTail = 1152;
+
 // CRC-16 as LAME computes it for its tag (reflected 0x8005, initial value 0).
 uint16_t Crc16(const uint8_t* data, size_t size) {
   uint16_t crc = 0;

@@ -29,8 +29,4 @@ std::vector<uint8_t> EncodeWav(const Clip& clip);
 // Writes via a temporary file and a rename; throws std::runtime_error naming `path` on failure.
 void WriteFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
-// Samples the loop priming adds before and after the music (exposed for the report in main).
-inline constexpr int kLoopLead = 1728;  // with LAME's own 576, the loop starts on a frame boundary
-inline constexpr int kLoopTail = 1152;
-
 }  // namespace soundgen
