@@ -5,19 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/Startup.h"
 #include "platform/Runtime.h"
+#include "platform/TestRuntime.h"
 #include "platform/headless/Headless.h"
 #include "profile/varibles.h"
 
@@ -26,12 +24,7 @@ namespace bm::testing {
 class CampaignTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        docs_ = std::filesystem::temp_directory_path() /
-                ("bm-campaign-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(docs_);
-        std::filesystem::create_directories(docs_);
-        backend_ = std::make_unique<HeadlessBackend>(docs_.string(), BM_ASSETS_DIR);
+        backend_ = std::make_unique<HeadlessBackend>(docs_.path, BM_ASSETS_DIR);
         app_ = std::make_unique<GameApp>(backend_->Get());
         app_->Start();
         // The splash's timer always runs out and changes to the main menu; let it, so it cannot
@@ -44,8 +37,6 @@ protected:
     void TearDown() override {
         app_.reset();
         backend_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(docs_, ignored);
     }
 
     Runtime& rt() { return app_->rt(); }
@@ -197,7 +188,7 @@ protected:
     static constexpr const char* kFade = "Sound/Fade.mp3";
 
 private:
-    std::filesystem::path docs_;
+    test::TempDir docs_;
     std::unique_ptr<HeadlessBackend> backend_;
     std::unique_ptr<GameApp> app_;
 };
