@@ -1,6 +1,5 @@
 #include "AppFixture.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -20,18 +19,8 @@ void WalkShown(const DisplayObject& object, Visit& visit) {
 
 }  // namespace
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bm-app-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-}
-
 std::optional<std::string> TempFolder::Read(const std::string& name) const {
-    std::ifstream in(std::filesystem::path(path_) / name, std::ios::binary);
+    std::ifstream in(std::filesystem::path(Path()) / name, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream content;
     content << in.rdbuf();

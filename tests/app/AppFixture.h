@@ -12,6 +12,7 @@
 
 #include "app/Startup.h"
 #include "platform/Runtime.h"
+#include "platform/TestRuntime.h"
 #include "platform/headless/Headless.h"
 
 namespace bm::test {
@@ -19,16 +20,12 @@ namespace bm::test {
 /// A new empty folder, removed again when the object goes.
 class TempFolder {
 public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return dir_.path; }
     /// Whole content of a file in the folder; empty optional when missing.
     std::optional<std::string> Read(const std::string& name) const;
 
 private:
-    std::string path_;
+    TempDir dir_;
 };
 
 /// Images shown on screen (visible through every ancestor), back to front.
