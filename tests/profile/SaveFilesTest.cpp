@@ -222,11 +222,13 @@ TEST(GameDataRoundTrip, SetterValuesReadBackAfterRestart) {
 
 // ---- mended files
 
-bool Logged(const std::vector<std::string>& lines, const std::string& part) {
-    for (const auto& l : lines)
-        if (l.find(part) != std::string::npos) return true;
-    return false;
+int CountLines(const std::vector<std::string>& lines, const std::string& part) {
+    int n = 0;
+    for (const auto& l : lines) n += l.find(part) != std::string::npos ? 1 : 0;
+    return n;
 }
+
+bool Logged(const std::vector<std::string>& lines, const std::string& part) { return CountLines(lines, part) > 0; }
 
 TEST(GameDataMend, ShortFileTakesFirstRunValuesAndNextSaveWritesAll) {
     ProfileWorld w;
@@ -367,12 +369,6 @@ TEST(GameDataWriter, NegativeValueIsWrittenAsZero) {
 }
 
 // ---- a documents folder that cannot be written
-
-int CountLines(const std::vector<std::string>& lines, const std::string& part) {
-    int n = 0;
-    for (const auto& l : lines) n += l.find(part) != std::string::npos ? 1 : 0;
-    return n;
-}
 
 TEST(UnwritableFolder, FirstRunGoesOnInMemory) {
     ProfileWorld w;
