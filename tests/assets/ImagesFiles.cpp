@@ -32,6 +32,11 @@ std::optional<std::pair<int, int>> RigSize(const std::string& path) {
     return std::nullopt;
 }
 
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 TEST(ImageFiles, ManifestListsImagesOnce) {
     const auto rows = imagetest::ManifestImages();
     ASSERT_GT(rows.size(), 350u);
@@ -91,19 +96,13 @@ TEST(ImageFiles, SameBytesOnEveryRun) {
     for (const auto& entry : fs::recursive_directory_iterator(out)) {
         if (!entry.is_regular_file()) continue;
         const fs::path rel = fs::relative(entry.path(), out);
-        std::ifstream a(entry.path(), std::ios::binary), b(fs::path(BM_ASSETS_DIR) / rel, std::ios::binary);
-        const std::string fresh((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
-        const std::string built((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+        const std::string fresh = ReadAll(entry.path());
+        const std::string built = ReadAll(fs::path(BM_ASSETS_DIR) / rel);
         EXPECT_TRUE(!fresh.empty() && fresh == built) << rel;
         ++compared;
     }
     EXPECT_GT(compared, 50);
     fs::remove_all(out);
-}
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 TEST(ImageTool, FailsNamingWhatItCannotDo) {
