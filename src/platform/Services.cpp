@@ -11,10 +11,13 @@ int VariantScale(double pixelsPerPoint) {
 }
 
 std::string VariantFile(std::string_view baseFile, double pixelsPerPoint) {
-    int scale = VariantScale(pixelsPerPoint);
+    return ScaledFile(baseFile, VariantScale(pixelsPerPoint));
+}
+
+std::string ScaledFile(std::string_view baseFile, int scale) {
     std::string out(baseFile);
-    if (scale == 1) return out;
-    const char* suffix = scale == 3 ? "@3" : "@2";
+    if (scale <= 1) return out;
+    const std::string suffix = "@" + std::to_string(scale);
     // The extension is the last dot of the last path element.
     size_t slash = out.find_last_of('/');
     size_t dot = out.find_last_of('.');

@@ -15,6 +15,8 @@ namespace bm {
 std::string VariantFile(std::string_view baseFile, double pixelsPerPoint);
 /// 1, 2 or 3 for the same thresholds.
 int VariantScale(double pixelsPerPoint);
+/// The file of a given variant scale: "@2" or "@3" before the extension, the base file for 1.
+std::string ScaledFile(std::string_view baseFile, int scale);
 
 struct ImageInfo {
     bool found = false;

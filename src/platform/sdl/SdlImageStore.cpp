@@ -8,19 +8,6 @@
 #include "platform/headless/Headless.h"  // ReadImageSize
 
 namespace bm {
-namespace {
-
-/// "Interface/A.png" with "@2" before the extension.
-std::string WithSuffix(const std::string& file, int scale) {
-    if (scale <= 1) return file;
-    const size_t slash = file.find_last_of('/');
-    const size_t dot = file.find_last_of('.');
-    const std::string suffix = "@" + std::to_string(scale);
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return file + suffix;
-    return file.substr(0, dot) + suffix + file.substr(dot);
-}
-
-}  // namespace
 
 SdlImageStore::SdlImageStore(SDL_Renderer* renderer, std::string assetsDir, double pixelsPerPoint, Console* console)
     : renderer_(renderer), assetsDir_(std::move(assetsDir)), pixelsPerPoint_(pixelsPerPoint), console_(console) {
@@ -42,7 +29,7 @@ bool SdlImageStore::Load(Entry& entry) {
     // The variant the factor asks for, else the next smaller one that exists.
     entry.loaded.clear();
     for (int scale = VariantScale(pixelsPerPoint_); scale >= 1; --scale) {
-        const std::string candidate = WithSuffix(entry.file, scale);
+        const std::string candidate = ScaledFile(entry.file, scale);
         if (std::filesystem::is_regular_file(Path(candidate), ec)) {
             entry.loaded = candidate;
             break;
