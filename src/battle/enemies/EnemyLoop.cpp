@@ -215,10 +215,9 @@ void PathCheck(BattleState& b, Enemy& z, const std::vector<Enemy*>& zombies) {
     SeekSideStep(b, z, zombies);
 }
 
-void StepForward(BattleState& b, Enemy& e, bool fullStep) {
+void StepForward(Enemy& e, bool fullStep) {
     const double stride = e.Speed * e.SetScale;
     e.y = static_cast<float>(e.y + (fullStep ? stride : stride / 2));
-    (void)b;
     e.SetScale = e.DepthScale();
     e.ApplyScale();
     e.PosTimer = 0;
@@ -240,7 +239,7 @@ void Walk(BattleState& b, Enemy& e) {
     }
     const bool stunned = Stunned(e);
     if (e.NextPosition != e.Position && !stunned) {
-        StepForward(b, e, e.NextPosition == 2 || e.NextPosition == 4);
+        StepForward(e, e.NextPosition == 2 || e.NextPosition == 4);
     }
 
     // Every kind walks through poses 1 and 2; the basic kind goes on through 3 and 4, with its
