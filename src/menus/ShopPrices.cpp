@@ -4,18 +4,19 @@
 #include <cmath>
 #include <cstdio>
 
+#include "menus/BattleSetup.h"
+
 namespace bm::menus::shop {
 namespace {
 
+// Damage comes from the battle setup's rating, so both screens rate a weapon alike.
 struct WeaponRow {
     double basePrice;
-    double damageBase, damageStep;
     double staminaBase;  // for the blades and the chainsaw
 };
 
 constexpr WeaponRow kWeapons[kWeaponCount] = {
-    {1500, 20, 1, 0.10}, {2500, 30, 2, 0.13}, {3500, 40, 3, 0.16}, {4500, 50, 4, 0.19},
-    {5000, 60, 5, 0.10}, {6000, 120, 12, 0}, {6500, 180, 18, 0},
+    {1500, 0.10}, {2500, 0.13}, {3500, 0.16}, {4500, 0.19}, {5000, 0.10}, {6000, 0}, {6500, 0},
 };
 
 double Clamp(double v) { return std::clamp(v, 10.0, 100.0); }
@@ -67,8 +68,7 @@ UsageKind UsageOf(int item) {
 }
 
 double DamageBarValue(int item, int level) {
-    const WeaponRow& w = kWeapons[std::clamp(item, 1, kWeaponCount) - 1];
-    return Clamp((w.damageBase + w.damageStep * level) * 0.35);
+    return Clamp(battlesetup::DamageRating(std::clamp(item, 1, kWeaponCount), level) * 0.35);
 }
 
 double UsageBarValue(int item, int level) {
