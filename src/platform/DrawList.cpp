@@ -93,7 +93,7 @@ private:
             return;
         }
         const Rgba color{ToByte(image.tint.r), ToByte(image.tint.g), ToByte(image.tint.b), ToByte(alpha)};
-        Quad(Corners(box, m), 0, 0, 1, 1, color, DrawBatch::Source::Texture, image.texture, nullptr);
+        Quad(Corners(box, m), color, DrawBatch::Source::Texture, image.texture, nullptr);
     }
 
     void VisitText(const Text& text, const Affine& m, float alpha) {
@@ -101,7 +101,7 @@ private:
         const Rect box = text.LocalBounds();
         if (box.empty || box.Width() <= 0 || box.Height() <= 0) return;
         const Rgba color{ToByte(text.color.r), ToByte(text.color.g), ToByte(text.color.b), ToByte(alpha)};
-        Quad(Corners(box, m), 0, 0, 1, 1, color, DrawBatch::Source::Text, -1, &text);
+        Quad(Corners(box, m), color, DrawBatch::Source::Text, -1, &text);
     }
 
     void VisitLine(const Line& line, const Affine& m, float alpha) {
@@ -115,7 +115,7 @@ private:
         Transform(m, line.x2 - nx, line.y2 - ny, p[2]);
         Transform(m, line.x1 - nx, line.y1 - ny, p[3]);
         const Rgba color{ToByte(line.color.r), ToByte(line.color.g), ToByte(line.color.b), ToByte(alpha)};
-        Quad(p, 0, 0, 1, 1, color, DrawBatch::Source::Solid, -1, nullptr);
+        Quad(p, color, DrawBatch::Source::Solid, -1, nullptr);
     }
 
     /// A missing image: a magenta and black checker at the requested size, so it cannot be missed.
@@ -127,7 +127,7 @@ private:
             for (int i = 0; i < kCells; ++i) {
                 const Rect cell{box.x1 + i * cw, box.y1 + j * ch, box.x1 + (i + 1) * cw, box.y1 + (j + 1) * ch, false};
                 const Rgba color = ((i + j) % 2 == 0) ? Rgba{255, 0, 255, a} : Rgba{0, 0, 0, a};
-                Quad(Corners(cell, m), 0, 0, 1, 1, color, DrawBatch::Source::Solid, -1, nullptr);
+                Quad(Corners(cell, m), color, DrawBatch::Source::Solid, -1, nullptr);
             }
         }
     }
@@ -175,26 +175,26 @@ private:
         out_.batches.push_back(batch);
     }
 
-    void Quad(const std::array<Point, 4>& p, float u0, float v0, float u1, float v1, Rgba color,
-              DrawBatch::Source source, int texture, const Text* text) {
+    /// The whole texture (or text, or a solid colour) across the four corners.
+    void Quad(const std::array<Point, 4>& p, Rgba color, DrawBatch::Source source, int texture, const Text* text) {
         const uint32_t firstIndex = static_cast<uint32_t>(out_.indices.size());
         Batch(source, texture, text, firstIndex);
         if (maskCount_ == 0) {
             const int base = static_cast<int>(out_.vertices.size());
-            out_.vertices.push_back({p[0].x, p[0].y, u0, v0, color.r, color.g, color.b, color.a});
-            out_.vertices.push_back({p[1].x, p[1].y, u1, v0, color.r, color.g, color.b, color.a});
-            out_.vertices.push_back({p[2].x, p[2].y, u1, v1, color.r, color.g, color.b, color.a});
-            out_.vertices.push_back({p[3].x, p[3].y, u0, v1, color.r, color.g, color.b, color.a});
+            out_.vertices.push_back({p[0].x, p[0].y, 0, 0, color.r, color.g, color.b, color.a});
+            out_.vertices.push_back({p[1].x, p[1].y, 1, 0, color.r, color.g, color.b, color.a});
+            out_.vertices.push_back({p[2].x, p[2].y, 1, 1, color.r, color.g, color.b, color.a});
+            out_.vertices.push_back({p[3].x, p[3].y, 0, 1, color.r, color.g, color.b, color.a});
             for (int k : {0, 1, 2, 0, 2, 3}) out_.indices.push_back(base + k);
         } else {
-            MaskedQuad(p, u0, v0, u1, v1, color);
+            MaskedQuad(p, color);
         }
         out_.batches.back().indexCount += static_cast<uint32_t>(out_.indices.size()) - firstIndex;
     }
 
     /// Splits the quad into a grid fine enough to follow the mask's edge, with the mask's alpha
     /// multiplied into every vertex. Cells that the mask hides entirely are left out.
-    void MaskedQuad(const std::array<Point, 4>& p, float u0, float v0, float u1, float v1, Rgba color) {
+    void MaskedQuad(const std::array<Point, 4>& p, Rgba color) {
         const float ex = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
         const float ey = std::hypot(p[3].x - p[0].x, p[3].y - p[0].y);
         const int n = std::clamp(static_cast<int>(std::ceil(std::max(ex, ey) / kMaskCellPixels)), 2, kMaxMaskCells);
@@ -206,7 +206,7 @@ private:
                 const float x = p[0].x + s * (p[1].x - p[0].x) + t * (p[3].x - p[0].x);
                 const float y = p[0].y + s * (p[1].y - p[0].y) + t * (p[3].y - p[0].y);
                 const uint8_t a = static_cast<uint8_t>(color.a * MaskAlpha(x, y) + 0.5f);
-                out_.vertices.push_back({x, y, u0 + s * (u1 - u0), v0 + t * (v1 - v0), color.r, color.g, color.b, a});
+                out_.vertices.push_back({x, y, s, t, color.r, color.g, color.b, a});
             }
         }
         // A row's upper triangles first, then its lower ones: SDL's software renderer turns two
