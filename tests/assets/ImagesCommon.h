@@ -1,9 +1,14 @@
 #pragma once
-// Helpers of the image tests: the manifest's image rows and pixel sizes read from file headers.
+// Helpers of the image tests: the manifest's image rows, pixel sizes read from file headers, and
+// images decoded to RGBA for looking at their pixels.
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -83,6 +88,20 @@ inline Dim ReadDim(const std::string& file) {
         }
     }
     return dim;
+}
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+/// An image of the build's assets as 32-bit RGBA in memory (R in the lowest byte); null when unreadable.
+inline Surface Load(const std::string& rel) {
+    SDL_Surface* raw = IMG_Load((std::string(BM_ASSETS_DIR) + "/" + rel).c_str());
+    if (!raw) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(raw);
+    return Surface(rgba);
 }
 
 }  // namespace imagetest

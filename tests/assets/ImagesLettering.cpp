@@ -1,7 +1,6 @@
 // Lettering stays where the screens can show it: the loading screen lets the bottom of a tip hang
 // off the screen, and on the level selection each area tile lies under the right of its neighbour.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,20 +11,9 @@
 
 namespace {
 
+using imagetest::Load;
+using imagetest::Surface;
 using imagetest::Variant;
-
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-Surface Load(const std::string& rel) {
-    SDL_Surface* raw = IMG_Load((std::string(BM_ASSETS_DIR) + "/" + rel).c_str());
-    if (!raw) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(raw);
-    return Surface(rgba);
-}
 
 // Pixels of the light bone lettering in a rectangle (in pixels of this surface).
 int LetterPixels(const SDL_Surface* s, int x0, int y0, int x1, int y1) {

@@ -1,7 +1,6 @@
 // The stage panels: laid side by side as d | a | b | c | d | a, each pair of touching edges matches
 // within a small colour tolerance, at every scale; and decoded images are what they claim to be.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,18 +12,8 @@
 
 namespace {
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-Surface Load(const std::string& rel) {
-    SDL_Surface* raw = IMG_Load((std::string(BM_ASSETS_DIR) + "/" + rel).c_str());
-    if (!raw) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(raw);
-    return Surface(rgba);
-}
+using imagetest::Load;
+using imagetest::Surface;
 
 uint32_t Pixel(const SDL_Surface* s, int x, int y) {
     return *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4);
