@@ -4,24 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 
 #include "platform/Runtime.h"
+#include "platform/TestRuntime.h"
 #include "platform/headless/Headless.h"
 #include "profile/varibles.h"
 #include "services/GameService.h"
 
 namespace bm::testing {
-
-inline std::filesystem::path FreshFolder(const std::string& tag) {
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("bm-" + tag + "-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 /// The real folder, with a switch that makes every write fail and leave the old file alone.
 class SwitchableFiles : public Files {
@@ -41,17 +33,12 @@ private:
 };
 
 struct Folder {
-    explicit Folder(const std::string& tag) : path(FreshFolder(tag)) {}
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
+    test::TempDir dir;
+    std::filesystem::path path{dir.path};
 };
 
 struct ProfileWorld {
-    explicit ProfileWorld(const std::string& tag = "profile")
-        : folder(tag), hb(folder.path.string()), files(hb.files), rt(MakeBackend()), service(rt), profile(rt, service) {}
+    ProfileWorld() : hb(folder.path.string()), files(hb.files), rt(MakeBackend()), service(rt), profile(rt, service) {}
 
     Backend MakeBackend() {
         Backend b = hb.Get();

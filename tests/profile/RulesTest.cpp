@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DailyResetTable,
                                            DayCase{"same day a year on", {2026, 12, 23}, {2027, 12, 23}, true}));
 
 TEST(DailyReset, TheDaysRecordsSurviveASaveAndRestartOnTheSameDay) {
-    Folder shared("sameday");
+    Folder shared;
     for (int run = 0; run < 2; ++run) {
         HeadlessBackend hb(shared.path.string());
         hb.device.SetToday({2026, 12, 23});

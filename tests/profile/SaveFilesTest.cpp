@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "true true true false kept words"}));
 
 TEST(GameDataReader, LineBreaksReadLikeSpacesAndSaveAsOneLine) {
-    ProfileWorld oneLine("one"), broken("broken");
+    ProfileWorld oneLine, broken;
     const std::vector<std::string> n = ValidNumbers();
     oneLine.Put("ZombieGameData.txt", Join(n));
     std::string withBreaks;
@@ -191,7 +191,7 @@ TEST(GameDataRoundTrip, NumbersAfterTheOwnSurviveEverySave) {
 }
 
 TEST(GameDataRoundTrip, SetterValuesReadBackAfterRestart) {
-    Folder shared("restart");
+    Folder shared;
     {
         HeadlessBackend hb(shared.path.string());
         Runtime rt(hb.Get());
