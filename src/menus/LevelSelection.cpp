@@ -248,8 +248,7 @@ private:
     bool OnTileTouch(int level, const TouchEvent& event) {
         movieclip::Anim* tile = TileOf(level);
         if (event.phase == TouchPhase::Began) {
-            if (tilePress_ || level > highestUnlocked_ || level == selectedLevel_) return false;
-            tilePress_ = true;
+            if (pressedLevel_ != 0 || level > highestUnlocked_ || level == selectedLevel_) return false;
             pressedLevel_ = level;
             if (movieclip::Anim* selected = TileOf(selectedLevel_)) selected->stopAtFrame(kNormal);
             tile->stopAtFrame(kSelected);
@@ -260,7 +259,7 @@ private:
             game_.audio.PlayPressedSFX();
             return true;
         }
-        if (!tilePress_ || pressedLevel_ != level) return false;
+        if (pressedLevel_ != level) return false;
         if (event.phase == TouchPhase::Moved) {
             tile->stopAtFrame(Holds(*tile, event) ? kSelected : kNormal);
             return true;
@@ -280,7 +279,6 @@ private:
         tile->rotation = kTileRotation;
         tile->SetScale(kTileScale);
         rt_.SetFocus(nullptr);
-        tilePress_ = false;
         pressedLevel_ = 0;
         return true;
     }
@@ -311,8 +309,7 @@ private:
     int selectedLevel_ = 1;
     int highestUnlocked_ = 1;
     int difficulty_ = 1;
-    bool tilePress_ = false;
-    int pressedLevel_ = 0;
+    int pressedLevel_ = 0;  // the tile a finger holds, 0 for none
 
     GroupRef root_;
     std::shared_ptr<movieclip::Anim> preview_;
