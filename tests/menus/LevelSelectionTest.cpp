@@ -31,12 +31,14 @@ protected:
         CentreOf(*button, x, y);
         return x;
     }
-    /// Every marker stands over the same button.
+    /// Every marker stands over the same button. Both are expected, so a check over their
+    /// places cannot pass on a screen that lost them.
     std::vector<float> MarkerXs() {
         std::vector<float> xs;
         Walk(rt().SceneView(), [&](const DisplayObject& object) {
             if (object.name == "DifficultyMarker") xs.push_back(object.x);
         });
+        EXPECT_EQ(xs.size(), 2u) << "difficulty markers";
         return xs;
     }
 };
