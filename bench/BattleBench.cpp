@@ -5,17 +5,17 @@
 // benchmark of this binary, read only by the battle benchmarks.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
-#include <ctime>
-#include <unistd.h>
 
 #include "../tests/battle/ScriptedPlayer.h"
 #include "app/Game.h"
@@ -62,7 +62,7 @@ namespace {
 
 /// Counts every image the battle asks the store for.
 class CountingImages : public ImageStore {
-public:
+  public:
     explicit CountingImages(ImageStore& inner) : inner_(inner) {}
     ImageInfo Find(const std::string& file) override {
         ++finds;
@@ -72,7 +72,7 @@ public:
     void ReleaseUnused() override { inner_.ReleaseUnused(); }
     uint64_t finds = 0;
 
-private:
+  private:
     ImageStore& inner_;
 };
 
@@ -124,15 +124,16 @@ struct World {
 };
 
 std::string TempDocs(const char* tag) {
-    auto dir = std::filesystem::temp_directory_path() / (std::string("bm-bench-") + tag + "-" + std::to_string(::getpid()));
+    auto dir = std::filesystem::temp_directory_path() /
+               (std::string("bm-bench-") + tag + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir.string();
 }
 
 void MakeDecals(BattleState& b, int count) {
     for (int i = 0; i < count; ++i) {
-        b.game.particles.CreateDecal(b.DecalLayer.get(), "ParticleGraphics/GunShot.png", 1, 60 + 19 * i, 120 + 7 * i, 1,
-                                     20, 0, 40, 8, 0.1, true, false, 100, 100);
+        b.game.particles.CreateDecal(b.DecalLayer.get(), "ParticleGraphics/GunShot.png", 1, 60 + 19 * i,
+                                     120 + 7 * i, 1, 20, 0, 40, 8, 0.1, true, false, 100, 100);
     }
 }
 

@@ -48,7 +48,8 @@ Target* gTarget = nullptr;
 
 /// Round soft-edged blobs of four colours, written once as PNGs for the image store.
 std::string WriteTextures() {
-    const std::string dir = (std::filesystem::temp_directory_path() / ("bm-bench-" + std::to_string(getpid()))).string();
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("bm-bench-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(dir);
     const uint8_t colours[kTextures][3] = {{200, 60, 40}, {60, 180, 80}, {70, 90, 210}, {220, 200, 60}};
     for (int t = 0; t < kTextures; ++t) {
@@ -74,14 +75,18 @@ Target* OpenTarget() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (SDL_Init(SDL_INIT_VIDEO) == 0) {
         t->window = SDL_CreateWindow("brackenmaw-bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-        if (t->window) t->renderer = SDL_CreateRenderer(t->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (t->window)
+            t->renderer =
+                SDL_CreateRenderer(t->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!t->renderer) {
-        std::fprintf(stderr, "brackenmaw-bench: no accelerated renderer (%s); using the software renderer\n", SDL_GetError());
+        std::fprintf(stderr, "brackenmaw-bench: no accelerated renderer (%s); using the software renderer\n",
+                     SDL_GetError());
         t->surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         t->renderer = SDL_CreateSoftwareRenderer(t->surface);
     } else {
-        t->target = SDL_CreateTexture(t->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+        t->target = SDL_CreateTexture(t->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth,
+                                      kHeight);
         SDL_SetRenderTarget(t->renderer, t->target);
     }
     SDL_RendererInfo info;
@@ -161,7 +166,8 @@ void BareGeometry(benchmark::State& state) {
         uint32_t first, count;
     };
     std::vector<Call> calls;
-    for (const bm::DrawBatch& b : list.batches) calls.push_back({t.images->Texture(b.texture), b.firstIndex, b.indexCount});
+    for (const bm::DrawBatch& b : list.batches)
+        calls.push_back({t.images->Texture(b.texture), b.firstIndex, b.indexCount});
     const bm::DrawVertex* v = list.vertices.data();
     const int n = static_cast<int>(list.vertices.size());
     auto drawAll = [&] {
@@ -170,8 +176,8 @@ void BareGeometry(benchmark::State& state) {
         for (const Call& c : calls) {
             SDL_RenderGeometryRaw(t.renderer, c.texture, &v->x, sizeof(bm::DrawVertex),
                                   reinterpret_cast<const SDL_Color*>(&v->r), sizeof(bm::DrawVertex), &v->u,
-                                  sizeof(bm::DrawVertex), n, list.indices.data() + c.first, static_cast<int>(c.count),
-                                  sizeof(int));
+                                  sizeof(bm::DrawVertex), n, list.indices.data() + c.first,
+                                  static_cast<int>(c.count), sizeof(int));
         }
         Finish(t);
     };
@@ -198,7 +204,7 @@ BENCHMARK(FlattenOnly)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 /// Keeps the time of every repetition so the ratio of medians can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration) continue;
@@ -220,8 +226,8 @@ void ReexecUnderXvfb(int argc, char** argv) {
     if ((display && *display) || std::getenv("BM_BENCH_UNDER_XVFB") || std::getenv("SDL_VIDEODRIVER")) return;
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return;
     setenv("BM_BENCH_UNDER_XVFB", "1", 1);
-    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                               const_cast<char*>("-screen 0 1920x1080x24")};
+    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                               const_cast<char*>("-s"), const_cast<char*>("-screen 0 1920x1080x24")};
     for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
     args.push_back(nullptr);
     execvp("xvfb-run", args.data());
@@ -235,7 +241,8 @@ int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
     bool repetitions = false;
     for (char* a : args) repetitions = repetitions || std::string(a).rfind("--benchmark_repetitions", 0) == 0;
-    std::string reps = "--benchmark_repetitions=5", interleave = "--benchmark_enable_random_interleaving=true";
+    std::string reps = "--benchmark_repetitions=5",
+                interleave = "--benchmark_enable_random_interleaving=true";
     if (!repetitions) {
         args.push_back(reps.data());
         args.push_back(interleave.data());
@@ -247,7 +254,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     gTarget = OpenTarget();
-    std::printf("renderer: %s, %d images at %d x %d\n", gTarget->rendererName.c_str(), kImages, kWidth, kHeight);
+    std::printf("renderer: %s, %d images at %d x %d\n", gTarget->rendererName.c_str(), kImages, kWidth,
+                kHeight);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Wall time includes the GPU emulation's threads, which a loaded machine slows at random; the
@@ -260,9 +268,10 @@ int main(int argc, char** argv) {
         const double cpuScene = RatioReporter::Median(reporter.cpuTimes[scene]);
         const double cpuBare = RatioReporter::Median(reporter.cpuTimes[bare]);
         if (wallScene > 0 && wallBare > 0 && cpuBare > 0) {
-            std::printf("scene graph / bare geometry, texture runs of %s: wall %.2f / %.2f ms = %.3fx, "
-                        "drawing thread %.2f / %.2f ms = %.3fx (target <= 1.3x)\n",
-                        arg, wallScene, wallBare, wallScene / wallBare, cpuScene, cpuBare, cpuScene / cpuBare);
+            std::printf(
+                "scene graph / bare geometry, texture runs of %s: wall %.2f / %.2f ms = %.3fx, "
+                "drawing thread %.2f / %.2f ms = %.3fx (target <= 1.3x)\n",
+                arg, wallScene, wallBare, wallScene / wallBare, cpuScene, cpuBare, cpuScene / cpuBare);
         }
     }
     gTarget->drawer.reset();

@@ -17,7 +17,7 @@ class GameService;
 class preloader;
 
 class GameApp {
-public:
+  public:
     /// Keeps the backend; nothing is built until Start. The backend's services must outlive this.
     explicit GameApp(const Backend& backend);
     ~GameApp();
@@ -32,7 +32,7 @@ public:
     Runtime& rt();
     Game& game();
 
-private:
+  private:
     Backend backend_;
     // Declared first so it goes last: every service keeps a reference to it.
     std::unique_ptr<Runtime> runtime_;

@@ -19,7 +19,7 @@ constexpr float kServiceX = 452, kServiceY = 292;
 // The hub: leads to the campaign, the Shop, the options and the credits, and opens the service's
 // dashboard. Every entry rebuilds it, so the date check and the save run on every return.
 class mainmenu : public Scene {
-public:
+  public:
     explicit mainmenu(Game& game) : game_(game) {}
 
     GroupRef New() override {
@@ -46,8 +46,8 @@ public:
 
         AddSceneButton(root.get(), "PlayGameButton", "Interface/CampaignButton.png",
                        "Interface/CampaignButtonPressed.png", kRowX[0], "LevelSelection");
-        AddSceneButton(root.get(), "InventoryButton", "Interface/ShopButton.png", "Interface/ShopButtonPressed.png",
-                       kRowX[1], "Shop");
+        AddSceneButton(root.get(), "InventoryButton", "Interface/ShopButton.png",
+                       "Interface/ShopButtonPressed.png", kRowX[1], "Shop");
         AddSceneButton(root.get(), "OptionsButton", "Interface/OptionsButton.png",
                        "Interface/OptionsButtonPressed.png", kRowX[2], "OptionsMenu");
         AddSceneButton(root.get(), "CreditsButton", "Interface/CreditsButton.png",
@@ -64,7 +64,7 @@ public:
         return root;
     }
 
-private:
+  private:
     void AddSceneButton(Group* root, const char* name, const char* image, const char* pressed, float x,
                         const char* target) {
         Runtime& rt = game_.rt;

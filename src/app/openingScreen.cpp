@@ -8,7 +8,7 @@ constexpr double kSplashMs = 5000;
 
 // The splash: one picture, then the main menu. It takes no input, so nothing cuts it short.
 class openingScreen : public Scene {
-public:
+  public:
     explicit openingScreen(Game& game) : game_(game) {}
 
     GroupRef New() override {
@@ -22,7 +22,7 @@ public:
         return root;
     }
 
-private:
+  private:
     Game& game_;
 };
 

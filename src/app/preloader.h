@@ -11,7 +11,7 @@ namespace bm {
 class Runtime;
 
 class preloader {
-public:
+  public:
     /// How long the loading screen stays, in clock milliseconds; it cannot be cut short.
     static constexpr double kLoadingMs = 4000;
 
@@ -21,7 +21,7 @@ public:
     /// with no transition. The target is built only then.
     void ChangeScene(const std::string& target, Transition transition);
 
-private:
+  private:
     Runtime& rt_;
 };
 

@@ -11,7 +11,7 @@ constexpr int kTipCount = 8;
 // The loading screen: the menu backdrop and a random tip. It has no input and no timer; the
 // loading route that entered it also leaves it.
 class sceneLoad : public Scene {
-public:
+  public:
     explicit sceneLoad(Game& game) : game_(game) {}
 
     GroupRef New() override {
@@ -30,7 +30,7 @@ public:
         return root;
     }
 
-private:
+  private:
     Game& game_;
 };
 

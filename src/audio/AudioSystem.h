@@ -14,7 +14,7 @@ class Runtime;
 class varibles;
 
 class AudioSystem {
-public:
+  public:
     static constexpr int kMenuChannel = 1;
     static constexpr int kLevelChannel = 2;
 
@@ -56,7 +56,7 @@ public:
     Audio::Handle MenuStream() const { return menuStream_; }
     Audio::Handle LevelStream() const { return levelStream_; }
 
-private:
+  private:
     Audio::Handle Effect(const std::string& file);
     void StartMusic(int channel, Audio::Handle& stream, const std::string& file);
     void StopMusic(int channel, Audio::Handle& stream);

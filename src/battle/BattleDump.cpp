@@ -68,7 +68,8 @@ nlohmann::json DumpBattle(const Scene* scene) {
         {"Fuel", b.Fuel},
         {"EquippedWeapon", b.EquippedWeapon},
         {"WeaponClass", b.WeaponClass},
-        {"WeaponUsageType", b.WeaponUsageType.empty() ? nlohmann::json(nullptr) : nlohmann::json(b.WeaponUsageType)},
+        {"WeaponUsageType",
+         b.WeaponUsageType.empty() ? nlohmann::json(nullptr) : nlohmann::json(b.WeaponUsageType)},
         {"WeaponDamage", b.WeaponDamage},
         {"WeaponCost", b.WeaponCost},
         {"WeaponSplash", b.WeaponSplash},
@@ -91,8 +92,8 @@ nlohmann::json DumpBattle(const Scene* scene) {
         {"SideCycle", Cycle(b.SideCycle)},
         {"CamPopsCycle", Cycle(b.CamPopsCycle)},
         {"GoreOverlay", b.GoreOverlay ? nlohmann::json{{"Amount", b.GoreOverlay->Amount},
-                                                        {"alpha", b.GoreOverlay->alpha},
-                                                        {"xScale", b.GoreOverlay->xScale}}
+                                                       {"alpha", b.GoreOverlay->alpha},
+                                                       {"xScale", b.GoreOverlay->xScale}}
                                       : nlohmann::json(nullptr)},
         {"MeritTime", b.MeritTime},
         {"MeritHeadshots", b.MeritHeadshots},

@@ -30,7 +30,8 @@ constexpr int64_t kTimeMeritMs = 25000;
 constexpr float kResultColumnX = 300;
 
 // Texts of these screens are sized as drawn; they show at half that.
-TextRef ScreenText(BattleState& b, Group* parent, const std::string& text, float drawnSize, float x, float y) {
+TextRef ScreenText(BattleState& b, Group* parent, const std::string& text, float drawnSize, float x,
+                   float y) {
     TextRef t = ui::NewLabel(b.rt, parent, text, kBold, drawnSize / 2);
     t->color = Color{1, 1, 1};
     t->SetPosition(x, y);
@@ -90,15 +91,18 @@ void BuildResultScreen(BattleState& b, bool newBest) {
     b.ResultScoreText = ScreenText(b, layer, ResultNumber(0), 65, kResultColumnX, 60);
     b.ResultScoreText->name = "ResultScore";
     ScreenText(b, layer, ResultNumber(50.0 * earned), 65, kResultColumnX, 105)->name = "ResultMerits";
-    ScreenText(b, layer, MultiplierLabel(b.ScoreMultiplier), 50, kResultColumnX - 95, 150)->name = "ResultMultiplier";
+    ScreenText(b, layer, MultiplierLabel(b.ScoreMultiplier), 50, kResultColumnX - 95, 150)->name =
+        "ResultMultiplier";
     b.ResultTotalText = ScreenText(b, layer, ResultNumber(0), 65, kResultColumnX, 150);
     b.ResultTotalText->name = "ResultTotal";
     ScreenText(b, layer, ResultNumber(b.DailyScoreMax), 65, kResultColumnX, 200)->name = "ResultPreviousBest";
-    ScreenText(b, layer, newBest ? ResultNumber(b.ResultScore - static_cast<double>(b.DailyScoreMax)) : "00000", 65,
+    ScreenText(b, layer,
+               newBest ? ResultNumber(b.ResultScore - static_cast<double>(b.DailyScoreMax)) : "00000", 65,
                kResultColumnX, 245)
         ->name = "ResultCash";
-    b.ContinueButton = ScreenButton(b, layer, "HUDGraphics/continue.png", "HUDGraphics/continue.png", 390, 290,
-                                    [](BattleState& s, ui::Button* self) { ExitGamePlayComic(s, self); });
+    b.ContinueButton =
+        ScreenButton(b, layer, "HUDGraphics/continue.png", "HUDGraphics/continue.png", 390, 290,
+                     [](BattleState& s, ui::Button* self) { ExitGamePlayComic(s, self); });
     b.ContinueButton->name = "ContinueButton";
     b.ContinueButton->visible = false;
 }
@@ -173,11 +177,16 @@ std::string MultiplierLabel(double multiplier) {
 
 int CompletionRank(int difficulty) {
     switch (difficulty) {
-        case 1: return 1;
-        case 34: return 2;
-        case 67: return 3;
-        case 100: return 4;
-        default: return difficulty >= 100 ? 4 : difficulty >= 67 ? 3 : difficulty >= 34 ? 2 : 1;
+        case 1:
+            return 1;
+        case 34:
+            return 2;
+        case 67:
+            return 3;
+        case 100:
+            return 4;
+        default:
+            return difficulty >= 100 ? 4 : difficulty >= 67 ? 3 : difficulty >= 34 ? 2 : 1;
     }
 }
 
@@ -191,7 +200,8 @@ void Victory(BattleState& b) {
     varibles& profile = b.game.profile;
     b.game.audio.PlayVictorySFX();
     WriteSupplies(b);
-    if (b.StartingWeapon == 6 || b.StartingWeapon == 7) b.game.service.UnlockAchievement(kGunsOnlyAchievement);
+    if (b.StartingWeapon == 6 || b.StartingWeapon == 7)
+        b.game.service.UnlockAchievement(kGunsOnlyAchievement);
     if (b.StartingWeapon == 1 && b.Difficulty == 100) b.game.service.UnlockAchievement(kKnifeOnlyAchievement);
     b.rt.ReleaseUnusedMemory();
     b.BattleTime = b.rt.NowMs() - b.BattleStartTime - b.PausedTime;
@@ -200,8 +210,8 @@ void Victory(BattleState& b) {
     b.MeritTime = b.BattleTime < kTimeMeritMs ? 1 : 0;
     b.MeritHeadshots = b.HeadshotKills >= b.EnemiesKilled ? 1 : 0;
     b.MeritNoHealing = b.Untouched ? 1 : 0;
-    const double result =
-        ResultOf(b.BattleScore, b.Difficulty, b.MeritTime + b.MeritHeadshots + b.MeritNoHealing, b.ScoreMultiplier);
+    const double result = ResultOf(b.BattleScore, b.Difficulty,
+                                   b.MeritTime + b.MeritHeadshots + b.MeritNoHealing, b.ScoreMultiplier);
     b.ResultScore = static_cast<int>(std::floor(result));
 
     const int level = profile.GetSelectedLevel();

@@ -36,16 +36,16 @@ struct RandomCycle {
 
 /// The full-screen blood overlay; its opacity follows Amount, the blood level.
 class BloodOverlay : public Group {
-public:
+  public:
     double Amount = 0;
 };
 
 /// One camera pan (the intro or a move between stops); kept while paused so it resumes in place.
 struct PanEffect {
-    int state = 4;     // 1 travel, 2 overshoot, 3 return, 4 end
-    int target = 0;    // x the world group comes to rest at
-    int direction = 0; // -1 decreasing x, +1 increasing x
-    double bob = 0;    // counts down the first half of the travel
+    int state = 4;      // 1 travel, 2 overshoot, 3 return, 4 end
+    int target = 0;     // x the world group comes to rest at
+    int direction = 0;  // -1 decreasing x, +1 increasing x
+    double bob = 0;     // counts down the first half of the travel
     double bobStep = 0;
     double speed = 0;  // unit steps per travel frame, as a real
     double ease = 0;
@@ -61,8 +61,8 @@ struct ShakeEffect {
     bool flipPending = false;
     // jolt
     int state = 4;
-    int origin = 0;    // x0: the group's x when the jolt began
-    int knockTo = 0;   // P = x0 + H
+    int origin = 0;   // x0: the group's x when the jolt began
+    int knockTo = 0;  // P = x0 + H
     int direction = 0;
     double speed = 0;
     double ease = 0;
@@ -83,11 +83,11 @@ struct BattleState : std::enable_shared_from_this<BattleState> {
     GroupRef BackdropLayer;  // fixed far backdrop
     GroupRef WorldGroup;     // moved by the camera: StageLayer, EnemyLayer, DecalLayer
     GroupRef StageLayer;
-    GroupRef EnemyLayer;     // children are LayerObjects: "Enemy", "Body" or "Mover"
+    GroupRef EnemyLayer;  // children are LayerObjects: "Enemy", "Body" or "Mover"
     GroupRef DecalLayer;
-    GroupRef OverlayLayer;   // GoreOverlay
+    GroupRef OverlayLayer;  // GoreOverlay
     GroupRef HudLayer;
-    GroupRef ResultLayer;    // pause, options, victory and defeat screens
+    GroupRef ResultLayer;                       // pause, options, victory and defeat screens
     std::shared_ptr<BloodOverlay> GoreOverlay;  // in OverlayLayer
     /// Holds the swipe trail's lines, over every battle layer (a child of the runtime's stage,
     /// removed with the scene).
@@ -209,7 +209,7 @@ struct BattleState : std::enable_shared_from_this<BattleState> {
 
 /// Base of every child of EnemyLayer.
 class LayerObject : public Group {
-public:
+  public:
     std::string Type;  // "Enemy", "Body" or "Mover"
 };
 

@@ -53,9 +53,7 @@ void ReturnTo(BattleState& b, int rest, double& ease, int& state) {
 }
 
 void RegisterPan(BattleState& b) { b.rt.AddFrameHandler(PanName(), Guarded(b, PanCameraAnimation)); }
-void RegisterShake(BattleState& b) {
-    b.rt.AddFrameHandler(ShakeName(), Guarded(b, ShakeCameraAnimation));
-}
+void RegisterShake(BattleState& b) { b.rt.AddFrameHandler(ShakeName(), Guarded(b, ShakeCameraAnimation)); }
 
 void EndShake(BattleState& b) {
     b.CameraMode = "false";

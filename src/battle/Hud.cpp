@@ -20,11 +20,11 @@ namespace {
 
 // Layout of the top strip, in screen points. The plate holds one row of icons and bars; the score is
 // too wide to sit beside them, so it stands on its own under the plate's right end.
-constexpr float kIconX = 25, kIconY = 24;       // weapon icon, the show-items button over it, item panel
-constexpr float kBarsLeft = 86;                 // left edge of the life bar
+constexpr float kIconX = 25, kIconY = 24;  // weapon icon, the show-items button over it, item panel
+constexpr float kBarsLeft = 86;            // left edge of the life bar
 constexpr float kLifeY = 14;
-constexpr float kUsageLeft = 114, kUsageY = 37; // left edge of the usage bars
-constexpr float kArmorX = 394;                  // armour box, between the bar frame and the pause button
+constexpr float kUsageLeft = 114, kUsageY = 37;  // left edge of the usage bars
+constexpr float kArmorX = 394;                   // armour box, between the bar frame and the pause button
 constexpr float kPauseX = 456, kPauseY = 24;
 constexpr float kScoreRight = 476, kScoreY = 64;
 constexpr float kItemSpacing = 61, kItemSize = 46;
@@ -68,7 +68,8 @@ void BuildItemPanel(BattleState& b) {
         options.height = kItemSize;
         options.x = kIconX + kItemSpacing * static_cast<float>(placed);
         options.y = kItemsY;
-        options.onPress = Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
+        options.onPress =
+            Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
         options.onRelease = Guarded(b, [i](BattleState& s, const TouchEvent&) {
             EquipWeapon(s, i);
             HideItems(s);
@@ -105,16 +106,18 @@ void BuildHud(BattleState& b) {
     b.LifeBar = Place(b, panel, "HUDGraphics/HUDLifeBar.jpg", 264, 20, kBarsLeft, kLifeY, 0);
     b.HealthIcon = Place(b, panel, "HUDGraphics/HealthIcon.png", 35, 51, kBarsLeft - 20, 24);
     b.StaminaBar = Place(b, panel, "HUDGraphics/HUDStaminaBar.png", 170, 16, kUsageLeft, kUsageY, 0);
-    b.StaminaMarker = Place(b, panel, "HUDGraphics/HUDStaminaOverlayBar.png", 42.5f, 16, kUsageLeft, kUsageY, 0);
+    b.StaminaMarker =
+        Place(b, panel, "HUDGraphics/HUDStaminaOverlayBar.png", 42.5f, 16, kUsageLeft, kUsageY, 0);
     b.FuelBar = Place(b, panel, "HUDGraphics/HUDFuelBar.png", 170, 16, kUsageLeft, kUsageY, 0);
     b.AmmoBar = Place(b, panel, "HUDGraphics/HUDAmmoBar.png", 170, 16, kUsageLeft, kUsageY, 0);
     b.UsageIcon = movieclip::newAnim(
-        rt, panel, {"HUDGraphics/HUDStaminaIcon.png", "HUDGraphics/HUDFuelIcon.png", "HUDGraphics/HUDAmmoIcon.png"});
+        rt, panel,
+        {"HUDGraphics/HUDStaminaIcon.png", "HUDGraphics/HUDFuelIcon.png", "HUDGraphics/HUDAmmoIcon.png"});
     b.UsageIcon->SetPosition(kUsageLeft - 12, kUsageY);
 
-    b.PauseButton = ScreenButton(b, b.HudLayer.get(), "HUDGraphics/PauseButton.png",
-                                 "HUDGraphics/PauseButtonPressed.png", kPauseX, kPauseY,
-                                 [](BattleState& s, ui::Button*) { PauseF(s); });
+    b.PauseButton =
+        ScreenButton(b, b.HudLayer.get(), "HUDGraphics/PauseButton.png", "HUDGraphics/PauseButtonPressed.png",
+                     kPauseX, kPauseY, [](BattleState& s, ui::Button*) { PauseF(s); });
     KeepTaps(*b.PauseButton);
 
     // Drawn at 55 and 46, shown at half scale.
@@ -247,7 +250,8 @@ void ShowItems(BattleState& b) {
     slide.time = 500;
     slide.x = b.ItemsRestX;
     if (b.ItemsSlideTween != 0) b.rt.CancelTween(b.ItemsSlideTween);
-    b.ItemsSlideTween = b.rt.To(b.ItemsGroup, slide, Guarded(b, [](BattleState& s) { s.ItemsSlideTween = 0; }));
+    b.ItemsSlideTween =
+        b.rt.To(b.ItemsGroup, slide, Guarded(b, [](BattleState& s) { s.ItemsSlideTween = 0; }));
     b.HudPanel->alpha = 0;
     b.ShowItemsButton->Disable();
     b.WeaponIcon->visible = false;

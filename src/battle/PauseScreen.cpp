@@ -6,8 +6,8 @@
 #include "audio/AudioSystem.h"
 #include "battle/BattleEnd.h"
 #include "battle/Handlers.h"
-#include "battle/ScreenWidgets.h"
 #include "battle/Hud.h"
+#include "battle/ScreenWidgets.h"
 #include "battle/gameplay.h"
 #include "menus/SettingsToggles.h"
 #include "platform/Runtime.h"
@@ -27,7 +27,9 @@ int Ceil(double v) { return static_cast<int>(std::ceil(v)); }
 
 std::string CountText(BattleState& b, Supply row) {
     varibles& p = b.game.profile;
-    const int count = row == kHealth ? p.GetPlayerHealthPacks() : row == kFuelCan ? p.GetPlayerFuel() : p.GetPlayerAmmo();
+    const int count = row == kHealth    ? p.GetPlayerHealthPacks()
+                      : row == kFuelCan ? p.GetPlayerFuel()
+                                        : p.GetPlayerAmmo();
     // Appended rather than "x" + ...: g++ 12 at -O3 warns falsely on that form (-Wrestrict).
     std::string text = "x";
     text += std::to_string(count);
@@ -58,9 +60,15 @@ void UseSupply(BattleState& b, Supply row) {
     varibles& p = b.game.profile;
     bool allowed = false;
     switch (row) {
-        case kHealth: allowed = p.GetPlayerHealthPacks() > 0 && b.PlayerLife < 100; break;
-        case kFuelCan: allowed = p.GetPlayerFuel() > 0 && b.Fuel < 100; break;
-        case kAmmoPack: allowed = p.GetPlayerAmmo() > 0 && b.Ammo < 20; break;
+        case kHealth:
+            allowed = p.GetPlayerHealthPacks() > 0 && b.PlayerLife < 100;
+            break;
+        case kFuelCan:
+            allowed = p.GetPlayerFuel() > 0 && b.Fuel < 100;
+            break;
+        case kAmmoPack:
+            allowed = p.GetPlayerAmmo() > 0 && b.Ammo < 20;
+            break;
     }
     if (!allowed) {
         b.game.audio.PlayErrorSFX();
@@ -82,8 +90,10 @@ void UseSupply(BattleState& b, Supply row) {
     }
     RefreshRow(b, row);
     p.SaveGameData();
-    if (row == kHealth) SetLifeBar(b);
-    else SetUsageBar(b);
+    if (row == kHealth)
+        SetLifeBar(b);
+    else
+        SetUsageBar(b);
     b.game.audio.PlayClickSFX();
     if (row == kHealth) b.Untouched = false;
 }
@@ -114,8 +124,8 @@ void PauseScreen(BattleState& b) {
     static const char* kCount[3] = {"HealthCount", "FuelCount", "AmmoCount"};
     static const char* kLevel[3] = {"HealthLevel", "FuelLevel", "AmmoLevel"};
     static const ScreenAction kUse[3] = {[](BattleState& s, ui::Button*) { UseHealthPack(s); },
-                                   [](BattleState& s, ui::Button*) { UseFuelCanister(s); },
-                                   [](BattleState& s, ui::Button*) { UseAmmoPack(s); }};
+                                         [](BattleState& s, ui::Button*) { UseFuelCanister(s); },
+                                         [](BattleState& s, ui::Button*) { UseAmmoPack(s); }};
     static const char* kUseNames[3] = {"UseHealthPack", "UseFuelCanister", "UseAmmoPack"};
     for (int row = 0; row < 3; ++row) {
         const float y = kRowY[row];
@@ -125,7 +135,7 @@ void PauseScreen(BattleState& b) {
         count->SetPosition(kIconX, y);
         count->name = kCount[row];
         ScreenButton(b, layer, "SetupGraphics/Button.png", "SetupGraphics/ButtonPressed.png", kUseButtonX, y,
-                      kUse[row])
+                     kUse[row])
             ->name = kUseNames[row];
         TextRef level = ui::NewLabel(rt, layer, LevelText(b, static_cast<Supply>(row)), kPlain, 16);
         level->color = Color{1, 1, 1};
@@ -133,13 +143,13 @@ void PauseScreen(BattleState& b) {
         level->name = kLevel[row];
     }
     ScreenButton(b, layer, "HUDGraphics/Options.png", "HUDGraphics/OptionsPressed.png", kRightButtonsX, 110,
-                  [](BattleState& s, ui::Button*) { OpenPauseOptions(s); })
+                 [](BattleState& s, ui::Button*) { OpenPauseOptions(s); })
         ->name = "OptionsButton";
     ScreenButton(b, layer, "HUDGraphics/Resume.png", "HUDGraphics/ResumePressed.png", kRightButtonsX, 170,
-                  [](BattleState& s, ui::Button*) { ResumeGame(s); })
+                 [](BattleState& s, ui::Button*) { ResumeGame(s); })
         ->name = "ResumeButton";
     ScreenButton(b, layer, "HUDGraphics/Quit.png", "HUDGraphics/QuitPressed.png", kRightButtonsX, 230,
-                  [](BattleState& s, ui::Button* self) { ExitGame(s, self); })
+                 [](BattleState& s, ui::Button* self) { ExitGame(s, self); })
         ->name = "QuitButton";
 }
 
@@ -150,16 +160,18 @@ void ResumeGame(BattleState& b) {
     b.Paused = false;
     if (b.GameState != "Intro" && b.game.profile.GetMusicOn()) {
         Audio& audio = b.rt.GetAudio();
-        if (audio.IsPaused(AudioSystem::kLevelChannel)) audio.Resume(AudioSystem::kLevelChannel);
-        else b.game.audio.StartLevelMusic(b.Level);
+        if (audio.IsPaused(AudioSystem::kLevelChannel))
+            audio.Resume(AudioSystem::kLevelChannel);
+        else
+            b.game.audio.StartLevelMusic(b.Level);
     }
     ResumePlay(b);
     RemovePauseScreen(b);
     if (b.GameState == "Gameplay") b.PausedTime += b.rt.NowMs() - b.PauseStartTime;
     b.rt.After(10, Guarded(b, [](BattleState& s) {
-        // A battle paused again, ended or left in those 10 ms keeps its input off.
-        if (!s.Paused && !s.BattleOver && !s.Leaving) ResumeInput(s);
-    }));
+                   // A battle paused again, ended or left in those 10 ms keeps its input off.
+                   if (!s.Paused && !s.BattleOver && !s.Leaving) ResumeInput(s);
+               }));
     b.game.audio.PlayFadeSFX();
 }
 
@@ -176,15 +188,17 @@ void PauseOptionsScreen(BattleState& b) {
     ImageRef background = rt.NewImage(group.get(), "Options/OptionsMenuBG.png", 480, 360);
     background->SetPosition(240, 160);
     TakeEveryTouch(*background);
-    auto toggles = std::make_shared<menus::SettingsToggles>(b.game, group.get(), menus::SettingsToggles::kColumnX,
-                                                            menus::SettingsToggles::kFirstY,
-                                                            menus::SettingsToggles::kSpacing,
-                                                            /*menuMusicFollows=*/false);
+    auto toggles = std::make_shared<menus::SettingsToggles>(
+        b.game, group.get(), menus::SettingsToggles::kColumnX, menus::SettingsToggles::kFirstY,
+        menus::SettingsToggles::kSpacing,
+        /*menuMusicFollows=*/false);
     b.PauseOptions = toggles;
-    ScreenButton(b, group.get(), "Interface/BackButtonLarge2.png", "Interface/BackButtonLarge2Pressed.png", 60, 28,
+    ScreenButton(b, group.get(), "Interface/BackButtonLarge2.png", "Interface/BackButtonLarge2Pressed.png",
+                 60, 28,
                  [](BattleState& s, ui::Button*) {
                      s.game.audio.PlayFadeSFX();
-                     if (auto t = std::static_pointer_cast<menus::SettingsToggles>(s.PauseOptions)) t->Detach();
+                     if (auto t = std::static_pointer_cast<menus::SettingsToggles>(s.PauseOptions))
+                         t->Detach();
                      RemovePauseScreen(s);
                      s.PauseOptions.reset();
                      PauseScreen(s);

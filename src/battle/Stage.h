@@ -13,8 +13,8 @@ namespace bm {
 struct StageData {
     std::array<int, 5> KindWeights{};  // "Basic", "Stalker", "Tank", "Slasher", "Thrower"
     int HorizonY = 0;
-    std::vector<int> CameraPresets;    // camera stops in visiting order
-    std::vector<int> SpawnXpoint;      // ascending
+    std::vector<int> CameraPresets;  // camera stops in visiting order
+    std::vector<int> SpawnXpoint;    // ascending
     std::vector<int> SpawnYpoint;
 };
 

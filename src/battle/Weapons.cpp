@@ -216,8 +216,14 @@ WeaponStats WeaponFor(int index, int level) {
             w = {"Axe", "Melee", "Stamina", 50 + 20 * l, 0, std::nullopt, 10, 300};
             break;
         case 5:
-            w = {"Chainsaw", "Melee", "Fuel", 60 + 25 * l,
-                 std::floor(1000 * (0.1 * std::pow(0.98, l))) * 0.001 * 2, std::nullopt, 15, 250};
+            w = {"Chainsaw",
+                 "Melee",
+                 "Fuel",
+                 60 + 25 * l,
+                 std::floor(1000 * (0.1 * std::pow(0.98, l))) * 0.001 * 2,
+                 std::nullopt,
+                 15,
+                 250};
             break;
         case 6:
             w = {"Shotgun", "Range", "Ammo", 120 + 60 * l, 1, 30 + 0.25 * l, std::nullopt, std::nullopt};
@@ -319,8 +325,8 @@ bool OnRangedTap(BattleState& b, const TapEvent& event) {
         const float px = static_cast<float>(event.x + b.WeaponSplash * std::cos(a));
         const float py = static_cast<float>(event.y + b.WeaponSplash * std::sin(c));
         points.push_back({px, py});
-        b.game.particles.CreateDecal(b.DecalLayer.get(), "ParticleGraphics/GunShot.png", 1, px - b.CameraOffset, py, 1,
-                                     20, 0, 40, 8, 0.1, true, false, 100, 100);
+        b.game.particles.CreateDecal(b.DecalLayer.get(), "ParticleGraphics/GunShot.png", 1,
+                                     px - b.CameraOffset, py, 1, 20, 0, 40, 8, 0.1, true, false, 100, 100);
     }
     for (const TrailPoint& p : points) {
         if (PelletSearch(b, p.x, p.y, n)) break;

@@ -86,7 +86,8 @@ GroupRef gameplay::New() {
     // Every battle of one level on one day starts from the same seed.
     b.Level = profile.GetSelectedLevel();
     const LocalDate today = rt.GetDevice().Today();
-    const int64_t seed = static_cast<int64_t>(today.day) * today.day * today.month * (today.year - 2010) + b.Level;
+    const int64_t seed =
+        static_cast<int64_t>(today.day) * today.day * today.month * (today.year - 2010) + b.Level;
     rt.Rng().Seed(static_cast<uint32_t>(seed));
 
     b.StartingWeapon = profile.GetSelectedWeapon();

@@ -18,7 +18,7 @@
 namespace bm {
 
 class gameplay : public Scene {
-public:
+  public:
     explicit gameplay(Game& game);
     ~gameplay() override;
 
@@ -33,7 +33,7 @@ public:
     /// Timers and other deferred callbacks hold this, so they do nothing once the scene is gone.
     std::weak_ptr<BattleState> WeakState() const { return state_; }
 
-private:
+  private:
     Game& game_;
     std::shared_ptr<BattleState> state_;
 };

@@ -25,7 +25,8 @@ Partical::~Partical() {
 
 Decal& Partical::CreateDecal(Group* layer, const std::string& texture, double scale, double x, double y,
                              int spawnAmount, double spray, double angle, double momentum, int lifetime,
-                             double fadeOut, bool mask, bool useGravity, float intialWidth, float intialHeight) {
+                             double fadeOut, bool mask, bool useGravity, float intialWidth,
+                             float intialHeight) {
     std::shared_ptr<Decal> decal;
     if (!freeDecals_.empty()) {
         decal = std::move(freeDecals_.back());
@@ -85,7 +86,8 @@ ImageRef Partical::TakeImage(Group* parent, const std::string& file, float width
 
 void Partical::RemoveMark(Decal& decal, size_t i) {
     const ObjectRef& child = decal.ChildRefAt(i);
-    if (child->GetKind() == DisplayObject::Kind::Image) freeImages_.push_back(std::static_pointer_cast<Image>(child));
+    if (child->GetKind() == DisplayObject::Kind::Image)
+        freeImages_.push_back(std::static_pointer_cast<Image>(child));
     decal.RemoveAt(i);
 }
 

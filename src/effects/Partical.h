@@ -15,7 +15,7 @@ class Runtime;
 
 /// One decal: a group at the hit point holding the mark images spawned so far.
 class Decal : public Group {
-public:
+  public:
     int SpawnAmount = 0;
     /// Base scale in percent for marks of random rotation.
     double Spray = 0;
@@ -33,7 +33,7 @@ public:
 };
 
 class Partical {
-public:
+  public:
     static constexpr const char* kHandlerName = "Partical";
     static constexpr const char* kMaskFile = "ParticleMask.png";
     /// Local units per frame; only for decals made with the use-gravity flag.
@@ -61,7 +61,7 @@ public:
     /// One step of every decal (what the per-frame handler runs).
     void UpdateParticles();
 
-private:
+  private:
     void Recycle(const std::shared_ptr<Decal>& decal);
     /// Takes mark i out of the decal, keeping its image for reuse.
     void RemoveMark(Decal& decal, size_t i);

@@ -59,14 +59,16 @@ std::string FuelUse(int level) {
 
 std::string ThirdStatLine(int weapon, int level) {
     switch (weapon) {
-    case kChainsaw:
-        return "FUEL USE : " + FuelUse(level);
-    case kShotgun:
-        return "SPLASH    : " + std::to_string(static_cast<long long>(std::floor((50 + 0.5 * level) * 0.25)));
-    case kRifle:
-        return "SPLASH    : " + std::to_string(static_cast<long long>(std::floor((25 + 0.25 * level) * 0.25)));
-    default:
-        return "FATIGUE   : 0";
+        case kChainsaw:
+            return "FUEL USE : " + FuelUse(level);
+        case kShotgun:
+            return "SPLASH    : " +
+                   std::to_string(static_cast<long long>(std::floor((50 + 0.5 * level) * 0.25)));
+        case kRifle:
+            return "SPLASH    : " +
+                   std::to_string(static_cast<long long>(std::floor((25 + 0.25 * level) * 0.25)));
+        default:
+            return "FATIGUE   : 0";
     }
 }
 
@@ -103,13 +105,14 @@ using namespace battlesetup::layout;
 constexpr Color kBlack{0, 0, 0};
 
 class BattleSetup : public Scene {
-public:
+  public:
     explicit BattleSetup(Game& game) : game_(game), rt_(game.rt), profile_(game.profile) {}
 
     GroupRef New() override {
         profile_.SetCurrentScreen("SetUp");
         WorkOutWeapons();
-        if (!rt_.GetAudio().IsActive(AudioSystem::kMenuChannel) && profile_.GetMusicOn()) game_.audio.PlayMenuMusic();
+        if (!rt_.GetAudio().IsActive(AudioSystem::kMenuChannel) && profile_.GetMusicOn())
+            game_.audio.PlayMenuMusic();
 
         root_ = rt_.NewGroup(nullptr);
         rt_.NewImage(root_.get(), "SetupGraphics/BattleSetupBG.png", 480, 370)->SetPosition(240, 160);
@@ -141,7 +144,7 @@ public:
         if (root_) root_->Clear();
     }
 
-private:
+  private:
     /// The ratings of every weapon and the owned list with its cursor, once per entry.
     void WorkOutWeapons() {
         std::vector<int> levels;
@@ -176,13 +179,17 @@ private:
         preview_->SetPosition(kPreviewX, kPreviewY);
         preview_->rotation = kPreviewRotation;
 
-        levelLine_ = menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 15, kLinesX, kLevelLineY, 0);
-        damageLine_ = menus::NewMenuLabel(game_, root_.get(), "", menus::kPlainFace, 12, kLinesX, kDamageLineY, 0);
-        thirdLine_ = menus::NewMenuLabel(game_, root_.get(), "", menus::kPlainFace, 12, kLinesX, kThirdLineY, 0);
+        levelLine_ =
+            menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 15, kLinesX, kLevelLineY, 0);
+        damageLine_ =
+            menus::NewMenuLabel(game_, root_.get(), "", menus::kPlainFace, 12, kLinesX, kDamageLineY, 0);
+        thirdLine_ =
+            menus::NewMenuLabel(game_, root_.get(), "", menus::kPlainFace, 12, kLinesX, kThirdLineY, 0);
         ShowWeapon();
 
-        auto left = menus::NewMenuButton(game_, root_.get(), "SetupGraphics/Arrow.png", "SetupGraphics/ArrowPressed.png",
-                                         kArrowLeftX, kArrowY, [this] { StepWeapon(-1); });
+        auto left = menus::NewMenuButton(game_, root_.get(), "SetupGraphics/Arrow.png",
+                                         "SetupGraphics/ArrowPressed.png", kArrowLeftX, kArrowY,
+                                         [this] { StepWeapon(-1); });
         left->name = "PreviousWeaponButton";
         auto right = menus::NewMenuButton(game_, root_.get(), "SetupGraphics/Arrow.png",
                                           "SetupGraphics/ArrowPressed.png", kArrowRightX, kArrowY,
@@ -221,17 +228,19 @@ private:
         const float y = kRowTopY + kRowSpacing * static_cast<float>(index);
         rt_.NewImage(root_.get(), icon, 60, 48)->SetPosition(kIconX, y);
         Row row;
-        row.count = menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 11, kCountRightX, y + kCountDropY, 1,
-                                        kBlack);
+        row.count = menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 11, kCountRightX,
+                                        y + kCountDropY, 1, kBlack);
         row.gauge = menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 13, kGaugeRightX, y, 1);
-        auto button = menus::NewMenuButton(game_, root_.get(), "SetupGraphics/Button.png",
-                                           "SetupGraphics/ButtonPressed.png", kRowButtonX, y, std::move(action));
+        auto button =
+            menus::NewMenuButton(game_, root_.get(), "SetupGraphics/Button.png",
+                                 "SetupGraphics/ButtonPressed.png", kRowButtonX, y, std::move(action));
         button->name = name;
         return row;
     }
 
     void BuildSupplyRows() {
-        health_ = AddRow(0, "SetupGraphics/MedkitIcon.png", "HealthButton", [this] { game_.audio.PlayErrorSFX(); });
+        health_ =
+            AddRow(0, "SetupGraphics/MedkitIcon.png", "HealthButton", [this] { game_.audio.PlayErrorSFX(); });
         fuel_ = AddRow(1, "SetupGraphics/FuelIcon.png", "FuelButton", [this] { Refuel(); });
         ammo_ = AddRow(2, "SetupGraphics/AmmoIcon.png", "AmmoButton", [this] { Reload(); });
         // Health always starts full; packs are used only from the pause screen.
@@ -243,12 +252,14 @@ private:
 
     void ShowFuel() {
         fuel_.count->SetText("x" + std::to_string(profile_.GetPlayerFuel()));
-        fuel_.gauge->SetText(std::to_string(profile_.GetRemainingPlayerFuel()) + "/" + std::to_string(kTankFull));
+        fuel_.gauge->SetText(std::to_string(profile_.GetRemainingPlayerFuel()) + "/" +
+                             std::to_string(kTankFull));
     }
 
     void ShowAmmo() {
         ammo_.count->SetText("x" + std::to_string(profile_.GetPlayerAmmo()));
-        ammo_.gauge->SetText(std::to_string(profile_.GetRemainingPlayerAmmo()) + "/" + std::to_string(kMagazineFull));
+        ammo_.gauge->SetText(std::to_string(profile_.GetRemainingPlayerAmmo()) + "/" +
+                             std::to_string(kMagazineFull));
     }
 
     /// A can always fills the tank, whatever was left in it.

@@ -24,7 +24,8 @@ inline constexpr float kLinesX = 262, kLevelLineY = 198, kDamageLineY = 215, kTh
 /// icon's light corner (right edge at kCountRightX), the gauge in white (right edge at
 /// kGaugeRightX) and the row's button.
 inline constexpr float kRowTopY = 92, kRowSpacing = 54;
-inline constexpr float kIconX = 56, kCountRightX = 82, kCountDropY = 15, kGaugeRightX = 156, kRowButtonX = 196;
+inline constexpr float kIconX = 56, kCountRightX = 82, kCountDropY = 15, kGaugeRightX = 156,
+                       kRowButtonX = 196;
 inline constexpr float kBackX = 52, kBackY = 24;
 inline constexpr float kShopX = 292, kShopY = 290;
 inline constexpr float kPlayX = 414, kPlayY = 290;

@@ -21,15 +21,15 @@ namespace {
 constexpr const char* kTouchListener = "ComicPanelTouch";
 
 class ComicPanel : public Scene {
-public:
+  public:
     explicit ComicPanel(Game& game) : game_(game), rt_(game.rt) {}
 
     GroupRef New() override {
         opening_ = game_.profile.GetComicFrame() == comic::kOpening;
         root_ = rt_.NewGroup(nullptr);
-        ImageRef picture = rt_.NewImage(root_.get(), comic::PictureFile(game_.profile.GetComicLevel(),
-                                                                        game_.profile.GetComicFrame()),
-                                        480, 320);
+        ImageRef picture = rt_.NewImage(
+            root_.get(), comic::PictureFile(game_.profile.GetComicLevel(), game_.profile.GetComicFrame()),
+            480, 320);
         picture->name = "Comic";
         picture->SetPosition(240, 160);
         picture->SetScale(comic::kStartScale);
@@ -63,7 +63,7 @@ public:
         rt_.RemoveTouchListener(kTouchListener);
     }
 
-private:
+  private:
     void CancelTimers() {
         if (listenTimer_ != 0) rt_.CancelTimer(listenTimer_);
         if (moveOnTimer_ != 0) rt_.CancelTimer(moveOnTimer_);

@@ -12,7 +12,7 @@ namespace {
 
 // Endless credits; shaking the phone pays a little and a run of joke alerts answers the shakes.
 class CreditsMenu : public Scene {
-public:
+  public:
     static constexpr float kTextStartY = 1263.5f;  // top edge at y 300
     static constexpr float kTextWrapY = -800;
     static constexpr float kScrollStep = 2;
@@ -32,7 +32,8 @@ public:
         rt.NewImage(root_.get(), "Interface/CreditsOverlay.png", 480, 132)->SetPosition(240, 66);
 
         menus::NewMenuButton(game_, root_.get(), "Interface/BackButtonLarge2.png",
-                             "Interface/BackButtonLarge2Pressed.png", 60, 28, [this] {
+                             "Interface/BackButtonLarge2Pressed.png", 60, 28,
+                             [this] {
                                  Leave();
                                  game_.rt.GotoScene("mainmenu", Transition::CrossFade);
                                  game_.audio.PlayFadeSFX();
@@ -46,13 +47,15 @@ public:
 
     void Clean() override { Leave(); }
 
-private:
+  private:
     enum Stage { kNone = 0, kBonusStage = 1, kResumeStage = 2, kHintStage = 3, kShutdownStage = 4 };
 
     void StartScrolling() {
         game_.rt.AddFrameHandler("CreditsScroll", [this] {
-            if (text_->y < kTextWrapY) text_->y = kTextStartY;
-            else text_->y -= kScrollStep;
+            if (text_->y < kTextWrapY)
+                text_->y = kTextStartY;
+            else
+                text_->y -= kScrollStep;
         });
     }
     void StopScrolling() { game_.rt.RemoveFrameHandler("CreditsScroll"); }
@@ -78,9 +81,11 @@ private:
         } else if (shakes_ == 50) {
             Open(kResumeStage, "THE ZOMBIES", "Are you going to kill them or join them?", {"Close"});
         } else if (shakes_ == 100) {
-            Open(kHintStage, "SECRET HINT", "Money can also be earned by playing the game.", {"Play Game", "Close"});
+            Open(kHintStage, "SECRET HINT", "Money can also be earned by playing the game.",
+                 {"Play Game", "Close"});
         } else if (shakes_ == 150) {
-            Open(kResumeStage, "STOP SHAKING ME", "If you do it one more time the app will be shutdown.", {"Close"});
+            Open(kResumeStage, "STOP SHAKING ME", "If you do it one more time the app will be shutdown.",
+                 {"Close"});
         } else if (shakes_ == 151) {
             Open(kResumeStage, "PLEASE STOP", "I really will shutdown on the next shake", {"Close"});
         } else if (shakes_ == 152) {
@@ -88,7 +93,8 @@ private:
         }
     }
 
-    void Open(Stage stage, const std::string& title, const std::string& message, std::vector<std::string> buttons) {
+    void Open(Stage stage, const std::string& title, const std::string& message,
+              std::vector<std::string> buttons) {
         StopShakes();
         stage_ = stage;
         std::weak_ptr<Group> alive = root_;

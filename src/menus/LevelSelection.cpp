@@ -45,7 +45,7 @@ constexpr double kMarkerFadeMs = 500, kSecondMarkerDelayMs = 250;
 enum TileFrame { kNormal = 1, kSelected = 2, kLocked = 3 };
 
 class LevelSelection : public Scene {
-public:
+  public:
     explicit LevelSelection(Game& game) : game_(game), rt_(game.rt), profile_(game.profile) {}
 
     GroupRef New() override {
@@ -58,14 +58,16 @@ public:
 
         root_ = rt_.NewGroup(nullptr);
         BuildPreview();
-        rt_.NewImage(root_.get(), "LevelSelectGraphics/LevelSelectMenuBG.png", 480, 360)->SetPosition(240, 160);
+        rt_.NewImage(root_.get(), "LevelSelectGraphics/LevelSelectMenuBG.png", 480, 360)
+            ->SetPosition(240, 160);
         BuildMerits();
         areaName_ = menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 20, kAreaNameX, kAreaNameY);
         dailyScore_ =
             menus::NewMenuLabel(game_, root_.get(), "", menus::kBoldFace, 18, kDailyScoreX, kDailyScoreY, 0);
 
         back_ = menus::NewMenuButton(game_, root_.get(), "Interface/BackButtonLarge2.png",
-                                     "Interface/BackButtonLarge2Pressed.png", kBackX, kBackY, [this] { Leave(false); });
+                                     "Interface/BackButtonLarge2Pressed.png", kBackX, kBackY,
+                                     [this] { Leave(false); });
         back_->name = "BackButton";
         play_ = menus::NewMenuButton(game_, root_.get(), "LevelSelectGraphics/EnterArea.png",
                                      "LevelSelectGraphics/EnterAreaPressed.png", kEnterAreaX, kEnterAreaY,
@@ -110,7 +112,7 @@ public:
         });
     }
 
-private:
+  private:
     void BuildPreview() {
         std::vector<std::string> frames;
         for (int level = 1; level <= kTileCount; ++level)
@@ -143,10 +145,10 @@ private:
             const float x = DifficultyButtonX(n);
             std::shared_ptr<ui::Button> button;
             if (DifficultyUnlocked(n, firstCompletion)) {
-                button = menus::NewMenuButton(
-                    game_, root_.get(), "LevelSelectGraphics/DifficultyButton" + number + ".png",
-                    "LevelSelectGraphics/DifficultyButton" + number + "Pressed.png", x, kDifficultyY,
-                    [this, n] { ChooseDifficulty(n); });
+                button = menus::NewMenuButton(game_, root_.get(),
+                                              "LevelSelectGraphics/DifficultyButton" + number + ".png",
+                                              "LevelSelectGraphics/DifficultyButton" + number + "Pressed.png",
+                                              x, kDifficultyY, [this, n] { ChooseDifficulty(n); });
             } else {
                 ui::ButtonOptions options;
                 options.defaultFile = "LevelSelectGraphics/DisabledDifficultyButton" + number + ".png";
@@ -175,25 +177,33 @@ private:
         tileLayer_ = rt_.NewGroup(root_.get());
         for (int level = 1; level <= kTileCount; ++level) {
             const std::string base = "LevelSelectGraphics/Preview" + std::to_string(level);
-            auto tile = movieclip::newAnim(rt_, tileLayer_.get(), {base + "a.png", base + "b.png", base + "c.png"});
+            auto tile =
+                movieclip::newAnim(rt_, tileLayer_.get(), {base + "a.png", base + "b.png", base + "c.png"});
             tile->name = "Tile" + std::to_string(level);
             tile->SetPosition(kTileX + kTileSpacing * static_cast<float>(level - 1), kTileY);
             tile->SetScale(kTileScale);
             tile->rotation = kTileRotation;
-            tile->stopAtFrame(level == selectedLevel_ ? kSelected : level <= highestUnlocked_ ? kNormal : kLocked);
-            tile->touchListener = [this, level](const TouchEvent& event) { return OnTileTouch(level, event); };
+            tile->stopAtFrame(level == selectedLevel_     ? kSelected
+                              : level <= highestUnlocked_ ? kNormal
+                                                          : kLocked);
+            tile->touchListener = [this, level](const TouchEvent& event) {
+                return OnTileTouch(level, event);
+            };
             tiles_[static_cast<size_t>(level - 1)] = tile;
         }
     }
 
-    static float DifficultyButtonX(int n) { return kDifficultyX + kDifficultySpacing * static_cast<float>(n - 1); }
+    static float DifficultyButtonX(int n) {
+        return kDifficultyX + kDifficultySpacing * static_cast<float>(n - 1);
+    }
 
     /// The button whose value is the stored difficulty; a value no button sets (hand-edited save)
     /// lines the markers up with the nearest button.
     static int ButtonOfDifficulty(int difficulty) {
         int best = 1;
         for (int n = 2; n <= kDifficultyButtons; ++n)
-            if (std::abs(DifficultyOfButton(n) - difficulty) < std::abs(DifficultyOfButton(best) - difficulty))
+            if (std::abs(DifficultyOfButton(n) - difficulty) <
+                std::abs(DifficultyOfButton(best) - difficulty))
                 best = n;
         return best;
     }

@@ -35,8 +35,8 @@ inline std::shared_ptr<ui::Button> NewMenuButton(Game& game, Group* parent, cons
 }
 
 /// A label placed at (x, y); anchorX 0 aligns its left edge there, 1 its right edge.
-inline TextRef NewMenuLabel(Game& game, Group* parent, const std::string& text, const char* face,
-                            float size, float x, float y, float anchorX = 0.5f, Color color = Color{}) {
+inline TextRef NewMenuLabel(Game& game, Group* parent, const std::string& text, const char* face, float size,
+                            float x, float y, float anchorX = 0.5f, Color color = Color{}) {
     TextRef label = ui::NewLabel(game.rt, parent, text, face, size);
     label->anchorX = anchorX;
     label->color = color;

@@ -11,7 +11,7 @@ namespace {
 
 // The menus' settings screen: four toggles over a background that names them.
 class OptionsMenu : public Scene {
-public:
+  public:
     explicit OptionsMenu(Game& game) : game_(game) {}
 
     GroupRef New() override {
@@ -20,7 +20,8 @@ public:
         rt.NewImage(root.get(), "Options/OptionsMenuBG.png", 480, 360)->SetPosition(240, 160);
 
         menus::NewMenuButton(game_, root.get(), "Interface/BackButtonLarge2.png",
-                             "Interface/BackButtonLarge2Pressed.png", kBackX, kBackY, [this] {
+                             "Interface/BackButtonLarge2Pressed.png", kBackX, kBackY,
+                             [this] {
                                  game_.rt.GotoScene("mainmenu", Transition::CrossFade);
                                  game_.audio.PlayFadeSFX();
                              })
@@ -35,7 +36,7 @@ public:
 
     static constexpr float kBackX = 60, kBackY = 28;
 
-private:
+  private:
     Game& game_;
     std::unique_ptr<menus::SettingsToggles> toggles_;
 };

@@ -20,7 +20,9 @@ SettingsToggles::SettingsToggles(Game& game, Group* parent, float x, float first
         toggle->SetPosition(x, firstY + spacing * static_cast<float>(i));
         toggles_[i] = toggle;
         ShowResting(static_cast<Switch>(i));
-        toggle->touchListener = [this, i](const TouchEvent& event) { return OnTouch(static_cast<Switch>(i), event); };
+        toggle->touchListener = [this, i](const TouchEvent& event) {
+            return OnTouch(static_cast<Switch>(i), event);
+        };
     }
 }
 
@@ -55,8 +57,10 @@ bool SettingsToggles::OnTouch(Switch which, const TouchEvent& event) {
         values_[which] = !values_[which];
         ShowResting(which);
         if (which == Music && menuMusicFollows_) {
-            if (values_[which]) game_.audio.PlayMenuMusic();
-            else game_.audio.StopMenuMusic();
+            if (values_[which])
+                game_.audio.PlayMenuMusic();
+            else
+                game_.audio.StopMenuMusic();
         }
         Store(which);
         game_.profile.SaveSettings();
@@ -72,10 +76,18 @@ bool SettingsToggles::OnTouch(Switch which, const TouchEvent& event) {
 
 void SettingsToggles::Store(Switch which) {
     switch (which) {
-        case Music: game_.profile.SetMusicOn(values_[which]); break;
-        case Sound: game_.profile.SetSoundOn(values_[which]); break;
-        case Vibration: game_.profile.SetVibrationOn(values_[which]); break;
-        case Blood: game_.profile.SetBloodOn(values_[which]); break;
+        case Music:
+            game_.profile.SetMusicOn(values_[which]);
+            break;
+        case Sound:
+            game_.profile.SetSoundOn(values_[which]);
+            break;
+        case Vibration:
+            game_.profile.SetVibrationOn(values_[which]);
+            break;
+        case Blood:
+            game_.profile.SetBloodOn(values_[which]);
+            break;
     }
 }
 

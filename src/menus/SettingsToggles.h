@@ -11,7 +11,7 @@
 namespace bm::menus {
 
 class SettingsToggles {
-public:
+  public:
     enum Switch { Music = 0, Sound, Vibration, Blood };
     static constexpr int kCount = 4;
     // Frames of every toggle.
@@ -29,7 +29,7 @@ public:
     /// Drops the touch handling of every toggle.
     void Detach();
 
-private:
+  private:
     bool OnTouch(Switch which, const TouchEvent& event);
     void Store(Switch which);
     void ShowResting(Switch which);

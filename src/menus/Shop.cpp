@@ -25,7 +25,7 @@ constexpr Color kWhite{1, 1, 1};
 
 // Weapons, upgrades and supplies: a scrolling strip of icons chooses the item the panel shows.
 class Shop : public Scene {
-public:
+  public:
     // The strip: icons 68 apart, the first 34 from its left end, dragged inside a band of the screen.
     static constexpr float kIconSpacing = 68, kFirstIcon = 34, kStripY = 282;
     static constexpr float kBandTop = 240, kBandBottom = 310;
@@ -50,7 +50,7 @@ public:
         root_->Clear();
     }
 
-private:
+  private:
     // ---- building
     void BuildStrip() {
         Runtime& rt = game_.rt;
@@ -75,13 +75,13 @@ private:
 
         std::vector<std::string> previews, descriptions;
         static const char* kPreview[kItemCount] = {
-            "KnifePreview", "HachetPreview", "MachettePreview", "AxePreview", "ChainsawPreview", "ShotgunPreview",
-            "RifelPreview", "ArmorPreview", "Health PackPreview", "FuelPreview", "BulletsPreview",
-            "Score ModifierPreview"};
-        static const char* kDescrip[kItemCount] = {
-            "DescripKnife", "DescripHachet", "DecripMachette", "DescripAxe", "DescripChainsaw", "DescripShotgun",
-            "DescripRifle", "DescripArmor", "DescripHealthPack", "DescripFuel", "DescripBullets",
-            "DescripScoreModifier"};
+            "KnifePreview",       "HachetPreview",  "MachettePreview", "AxePreview",
+            "ChainsawPreview",    "ShotgunPreview", "RifelPreview",    "ArmorPreview",
+            "Health PackPreview", "FuelPreview",    "BulletsPreview",  "Score ModifierPreview"};
+        static const char* kDescrip[kItemCount] = {"DescripKnife", "DescripHachet",   "DecripMachette",
+                                                   "DescripAxe",   "DescripChainsaw", "DescripShotgun",
+                                                   "DescripRifle", "DescripArmor",    "DescripHealthPack",
+                                                   "DescripFuel",  "DescripBullets",  "DescripScoreModifier"};
         for (int i = 0; i < kItemCount; ++i) {
             previews.push_back(std::string("ShopGraphics/") + kPreview[i] + ".png");
             descriptions.push_back(std::string("ShopGraphics/") + kDescrip[i] + ".png");
@@ -110,7 +110,8 @@ private:
                 labels_[0] = rt.NewImage(group.get(), "ShopGraphics/DamageCover.png", 75, 15);
                 labels_[0]->SetPosition(kBarLabelX, y);
             } else {
-                static const char* kCovers[3] = {"ShopGraphics/StaminaCover.png", "ShopGraphics/FuelCover.png",
+                static const char* kCovers[3] = {"ShopGraphics/StaminaCover.png",
+                                                 "ShopGraphics/FuelCover.png",
                                                  "ShopGraphics/SplashCover.png"};
                 for (int k = 0; k < 3; ++k) {
                     labels_[1 + k] = rt.NewImage(group.get(), kCovers[k], 75, 15);
@@ -196,11 +197,16 @@ private:
         varibles& p = game_.profile;
         if (item <= kWeaponCount) return p.GetWeaponsLevelArray(item);
         switch (item) {
-            case kArmor: return p.GetPlayerArmor();
-            case kHealthPack: return p.GetPlayerHealthPacks();
-            case kFuel: return p.GetPlayerFuel();
-            case kBullets: return p.GetPlayerAmmo();
-            default: return p.GetPlayerScoreMod();
+            case kArmor:
+                return p.GetPlayerArmor();
+            case kHealthPack:
+                return p.GetPlayerHealthPacks();
+            case kFuel:
+                return p.GetPlayerFuel();
+            case kBullets:
+                return p.GetPlayerAmmo();
+            default:
+                return p.GetPlayerScoreMod();
         }
     }
 
@@ -375,10 +381,18 @@ private:
             p.SetWeaponsLevelArray(item, value + 1);
         } else {
             switch (item) {
-                case kArmor: p.SetPlayerArmor(value + 10); break;
-                case kHealthPack: p.SetPlayerHealthPacks(value + 1); break;
-                case kFuel: p.SetPlayerFuel(value + 1); break;
-                case kBullets: p.SetPlayerAmmo(value + 1); break;
+                case kArmor:
+                    p.SetPlayerArmor(value + 10);
+                    break;
+                case kHealthPack:
+                    p.SetPlayerHealthPacks(value + 1);
+                    break;
+                case kFuel:
+                    p.SetPlayerFuel(value + 1);
+                    break;
+                case kBullets:
+                    p.SetPlayerAmmo(value + 1);
+                    break;
                 default:
                     p.SetPlayerScoreMod(value + 1);
                     game_.service.UnlockAchievement(kScoreMultiplierAchievement);

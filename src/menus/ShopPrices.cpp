@@ -100,7 +100,8 @@ std::string PriceLine(const std::optional<double>& price) {
 }
 
 std::string ActionLine(int item, int value) {
-    if (item <= kWeaponCount) return value == 0 ? "PURCHASE WEAPON" : "Upgrade to LVL: " + std::to_string(value + 1);
+    if (item <= kWeaponCount)
+        return value == 0 ? "PURCHASE WEAPON" : "Upgrade to LVL: " + std::to_string(value + 1);
     if (item == kArmor) return "INCREASE ARMOR BY 10";
     if (item == kScoreMultiplier) {
         const int next = value + 1;

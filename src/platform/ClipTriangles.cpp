@@ -12,10 +12,12 @@ constexpr int kMaxCorners = 9;
 
 DrawVertex Lerp(const DrawVertex& a, const DrawVertex& b, float t) {
     auto mix = [t](uint8_t p, uint8_t q) {
-        return static_cast<uint8_t>(std::lround(static_cast<float>(p) + (static_cast<float>(q) - static_cast<float>(p)) * t));
+        return static_cast<uint8_t>(
+            std::lround(static_cast<float>(p) + (static_cast<float>(q) - static_cast<float>(p)) * t));
     };
-    return DrawVertex{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t,
-                      mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
+    return DrawVertex{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t,
+                      a.v + (b.v - a.v) * t, mix(a.r, b.r),         mix(a.g, b.g),
+                      mix(a.b, b.b),         mix(a.a, b.a)};
 }
 
 struct Polygon {
@@ -32,16 +34,19 @@ void CutBy(const Polygon& in, Polygon& out, Side side) {
         const DrawVertex& b = in.corners[(i + 1) % in.count];
         const float sa = side(a), sb = side(b);
         if (sa >= 0 && out.count < kMaxCorners) out.corners[out.count++] = a;
-        if ((sa >= 0) != (sb >= 0) && out.count < kMaxCorners) out.corners[out.count++] = Lerp(a, b, sa / (sa - sb));
+        if ((sa >= 0) != (sb >= 0) && out.count < kMaxCorners)
+            out.corners[out.count++] = Lerp(a, b, sa / (sa - sb));
     }
 }
 
 }  // namespace
 
-bool InsideTarget(const DrawVertex* vertices, const int* indices, uint32_t indexCount, float width, float height) {
+bool InsideTarget(const DrawVertex* vertices, const int* indices, uint32_t indexCount, float width,
+                  float height) {
     for (uint32_t i = 0; i < indexCount; ++i) {
         const DrawVertex& v = vertices[indices[i]];
-        if (!(v.x >= -kSlack && v.x <= width + kSlack && v.y >= -kSlack && v.y <= height + kSlack)) return false;
+        if (!(v.x >= -kSlack && v.x <= width + kSlack && v.y >= -kSlack && v.y <= height + kSlack))
+            return false;
     }
     return true;
 }
@@ -64,7 +69,8 @@ void ClipTrianglesToRect(const DrawVertex* vertices, const int* indices, uint32_
     }
 }
 
-void SplitLargeTriangles(std::vector<DrawVertex>& triangles, float maxEdge, std::vector<DrawVertex>& scratch) {
+void SplitLargeTriangles(std::vector<DrawVertex>& triangles, float maxEdge,
+                         std::vector<DrawVertex>& scratch) {
     const float limit = maxEdge * maxEdge;
     auto length2 = [](const DrawVertex& a, const DrawVertex& b) {
         return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);

@@ -13,7 +13,8 @@
 namespace bm {
 
 /// Whether every vertex the indices name lies inside [0, width] x [0, height] (with a small slack).
-bool InsideTarget(const DrawVertex* vertices, const int* indices, uint32_t indexCount, float width, float height);
+bool InsideTarget(const DrawVertex* vertices, const int* indices, uint32_t indexCount, float width,
+                  float height);
 
 /// Appends to out, three vertices per triangle, the parts of the indexed triangles that lie inside
 /// [0, width] x [0, height]; texture coordinates and colours are interpolated along cut edges.

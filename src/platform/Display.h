@@ -50,7 +50,7 @@ using TouchListener = std::function<bool(const TouchEvent&)>;
 using TapListener = std::function<bool(const TapEvent&)>;
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     enum class Kind { Group, Image, Text, Line };
 
     explicit DisplayObject(Kind kind) : kind_(kind) {}
@@ -71,7 +71,10 @@ public:
     float alpha = 1;
     bool visible = true;
 
-    void SetPosition(float nx, float ny) { x = nx; y = ny; }
+    void SetPosition(float nx, float ny) {
+        x = nx;
+        y = ny;
+    }
     void SetScale(float s) { xScale = yScale = s; }
 
     /// Local to parent transform.
@@ -98,7 +101,7 @@ public:
     /// Free-form tag for debugging and dumps.
     std::string name;
 
-private:
+  private:
     friend class Group;
     Kind kind_;
     Group* parent_ = nullptr;
@@ -107,7 +110,7 @@ private:
 using ObjectRef = std::shared_ptr<DisplayObject>;
 
 class Group : public DisplayObject {
-public:
+  public:
     Group() : DisplayObject(Kind::Group) {}
     ~Group() override;
 
@@ -147,7 +150,7 @@ public:
     /// Marks the tree under this group as a root (the stage); IsShown walks up to a root.
     bool isRoot = false;
 
-private:
+  private:
     void Adopt(DisplayObject* child);
     std::vector<ObjectRef> children_;
     Mask mask_;
@@ -158,7 +161,7 @@ using GroupRef = std::shared_ptr<Group>;
 /// An image file shown at a logical size. The file is the base name as requested
 /// ("Interface/MainMenuBG.png"); the image store picks the "@2"/"@3" variant.
 class Image : public DisplayObject {
-public:
+  public:
     Image() : DisplayObject(Kind::Image) {}
     std::string file;
     float width = 0, height = 0;
@@ -179,7 +182,7 @@ class TextMetrics;
 /// One line of text in a named face ("Helvetica-Oblique", "Helvetica-BoldOblique") at a point size.
 /// The game draws texts at twice their point size and shows them at half scale.
 class Text : public DisplayObject {
-public:
+  public:
     explicit Text(const TextMetrics* metrics) : DisplayObject(Kind::Text), metrics_(metrics) {}
     void SetText(std::string value);
     const std::string& GetText() const { return text_; }
@@ -195,7 +198,7 @@ public:
     /// Bumped whenever the string, face or size change, so a renderer can cache by it.
     uint64_t Revision() const { return revision_; }
 
-private:
+  private:
     void Measure();
     const TextMetrics* metrics_;
     std::string text_;
@@ -209,7 +212,7 @@ using TextRef = std::shared_ptr<Text>;
 
 /// A straight line from (x1, y1) to (x2, y2) in local coordinates, drawn as a quad of the given width.
 class Line : public DisplayObject {
-public:
+  public:
     Line() : DisplayObject(Kind::Line) {}
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     float width = 1;

@@ -17,9 +17,7 @@ struct Rgba {
     uint8_t r, g, b, a;
 };
 
-uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 /// The mask's alpha at u, v (0..1 across it), blended between the four nearest texels so that a
 /// small mask still gives a smooth edge; 0 outside the mask.
@@ -32,7 +30,8 @@ float SampleSmooth(const AlphaMap& map, float u, float v) {
     auto at = [&map](int x, int y) {
         x = std::clamp(x, 0, map.width - 1);
         y = std::clamp(y, 0, map.height - 1);
-        return static_cast<float>(map.alpha[static_cast<size_t>(y) * static_cast<size_t>(map.width) + static_cast<size_t>(x)]);
+        return static_cast<float>(
+            map.alpha[static_cast<size_t>(y) * static_cast<size_t>(map.width) + static_cast<size_t>(x)]);
     };
     const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * tx;
     const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * tx;
@@ -54,7 +53,7 @@ constexpr float kMaskCellPixels = 6.0f;
 constexpr int kMaxMaskCells = 32;
 
 class Flattener {
-public:
+  public:
     Flattener(ImageStore* images, DrawList& out) : images_(images), out_(out) {}
 
     void Visit(const DisplayObject& object, const Affine& parent, float parentAlpha) {
@@ -63,14 +62,22 @@ public:
         if (alpha <= 0.0f) return;
         const Affine m = parent * object.LocalTransform();
         switch (object.GetKind()) {
-            case DisplayObject::Kind::Group: VisitGroup(static_cast<const Group&>(object), m, alpha); break;
-            case DisplayObject::Kind::Image: VisitImage(static_cast<const Image&>(object), m, alpha); break;
-            case DisplayObject::Kind::Text: VisitText(static_cast<const Text&>(object), m, alpha); break;
-            case DisplayObject::Kind::Line: VisitLine(static_cast<const Line&>(object), m, alpha); break;
+            case DisplayObject::Kind::Group:
+                VisitGroup(static_cast<const Group&>(object), m, alpha);
+                break;
+            case DisplayObject::Kind::Image:
+                VisitImage(static_cast<const Image&>(object), m, alpha);
+                break;
+            case DisplayObject::Kind::Text:
+                VisitText(static_cast<const Text&>(object), m, alpha);
+                break;
+            case DisplayObject::Kind::Line:
+                VisitLine(static_cast<const Line&>(object), m, alpha);
+                break;
         }
     }
 
-private:
+  private:
     void VisitGroup(const Group& group, const Affine& m, float alpha) {
         bool pushed = false;
         if (const Group::Mask* mask = group.GetMask(); mask && mask->texture >= 0 && images_ &&
@@ -125,7 +132,8 @@ private:
         const float cw = box.Width() / kCells, ch = box.Height() / kCells;
         for (int j = 0; j < kCells; ++j) {
             for (int i = 0; i < kCells; ++i) {
-                const Rect cell{box.x1 + i * cw, box.y1 + j * ch, box.x1 + (i + 1) * cw, box.y1 + (j + 1) * ch, false};
+                const Rect cell{box.x1 + i * cw, box.y1 + j * ch, box.x1 + (i + 1) * cw,
+                                box.y1 + (j + 1) * ch, false};
                 const Rgba color = ((i + j) % 2 == 0) ? Rgba{255, 0, 255, a} : Rgba{0, 0, 0, a};
                 Quad(Corners(cell, m), color, DrawBatch::Source::Solid, -1, nullptr);
             }
@@ -154,7 +162,8 @@ private:
             const ActiveMask& mask = masks_[i];
             double lx = 0, ly = 0;
             mask.outputToMask.Apply(px, py, lx, ly);
-            a *= SampleSmooth(*mask.map, static_cast<float>(lx / mask.width + 0.5), static_cast<float>(ly / mask.height + 0.5));
+            a *= SampleSmooth(*mask.map, static_cast<float>(lx / mask.width + 0.5),
+                              static_cast<float>(ly / mask.height + 0.5));
         }
         return a;
     }
@@ -176,7 +185,8 @@ private:
     }
 
     /// The whole texture (or text, or a solid colour) across the four corners.
-    void Quad(const std::array<Point, 4>& p, Rgba color, DrawBatch::Source source, int texture, const Text* text) {
+    void Quad(const std::array<Point, 4>& p, Rgba color, DrawBatch::Source source, int texture,
+              const Text* text) {
         const uint32_t firstIndex = static_cast<uint32_t>(out_.indices.size());
         Batch(source, texture, text, firstIndex);
         if (maskCount_ == 0) {
@@ -197,7 +207,8 @@ private:
     void MaskedQuad(const std::array<Point, 4>& p, Rgba color) {
         const float ex = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
         const float ey = std::hypot(p[3].x - p[0].x, p[3].y - p[0].y);
-        const int n = std::clamp(static_cast<int>(std::ceil(std::max(ex, ey) / kMaskCellPixels)), 2, kMaxMaskCells);
+        const int n =
+            std::clamp(static_cast<int>(std::ceil(std::max(ex, ey) / kMaskCellPixels)), 2, kMaxMaskCells);
         const int base = static_cast<int>(out_.vertices.size());
         for (int j = 0; j <= n; ++j) {
             const float t = static_cast<float>(j) / n;

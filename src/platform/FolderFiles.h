@@ -8,7 +8,7 @@
 namespace bm {
 
 class FolderFiles : public Files {
-public:
+  public:
     /// The folder is created when missing.
     explicit FolderFiles(std::string folder);
     /// Names are plain file names in the folder; a name with a path separator or ".." reads nothing.
@@ -19,7 +19,7 @@ public:
     bool WriteAtomic(const std::string& name, const std::string& content) override;
     std::string Folder() const override { return folder_; }
 
-private:
+  private:
     std::string PathOf(const std::string& name) const;
     std::string folder_;
 };

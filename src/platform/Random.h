@@ -5,7 +5,7 @@ namespace bm {
 
 /// The game's one seedable generator. The same seed gives the same sequence on every machine.
 class Random {
-public:
+  public:
     explicit Random(uint32_t seed = 1) { Seed(seed); }
     void Seed(uint32_t seed);
     /// Whole number from lo to hi inclusive, each equally likely (lo when hi < lo).
@@ -13,7 +13,7 @@ public:
     /// Real in [0, 1).
     double Real();
 
-private:
+  private:
     uint64_t Next();
     uint64_t state_ = 0;
 };

@@ -23,7 +23,7 @@ constexpr float kMissingImageSize = 32.0f;
 // during a pass only clears the slot, and the list is compacted once no pass is running.
 template <class Fn>
 class NamedList {
-public:
+  public:
     struct Entry {
         std::string name;
         std::shared_ptr<Fn> fn;
@@ -91,7 +91,7 @@ public:
     }
     size_t Size() const { return entries_.size(); }
 
-private:
+  private:
     void Compact() {
         if (passes_ > 0 || !dirty_) return;
         entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.fn; }),
@@ -125,24 +125,37 @@ enum Prop { kX, kY, kXScale, kYScale, kRotation, kAlpha, kWidth, kPropCount };
 
 const std::optional<float>& TargetOf(const TweenSpec& s, int p) {
     switch (p) {
-        case kX: return s.x;
-        case kY: return s.y;
-        case kXScale: return s.xScale;
-        case kYScale: return s.yScale;
-        case kRotation: return s.rotation;
-        case kAlpha: return s.alpha;
-        default: return s.width;
+        case kX:
+            return s.x;
+        case kY:
+            return s.y;
+        case kXScale:
+            return s.xScale;
+        case kYScale:
+            return s.yScale;
+        case kRotation:
+            return s.rotation;
+        case kAlpha:
+            return s.alpha;
+        default:
+            return s.width;
     }
 }
 
 float* ObjectProp(DisplayObject& o, int p) {
     switch (p) {
-        case kX: return &o.x;
-        case kY: return &o.y;
-        case kXScale: return &o.xScale;
-        case kYScale: return &o.yScale;
-        case kRotation: return &o.rotation;
-        case kAlpha: return &o.alpha;
+        case kX:
+            return &o.x;
+        case kY:
+            return &o.y;
+        case kXScale:
+            return &o.xScale;
+        case kYScale:
+            return &o.yScale;
+        case kRotation:
+            return &o.rotation;
+        case kAlpha:
+            return &o.alpha;
         default:
             if (o.GetKind() == DisplayObject::Kind::Line) return &static_cast<Line&>(o).width;
             return nullptr;
@@ -378,7 +391,8 @@ struct Runtime::Impl {
         Group* newRoot = current.root.get();
         Group* oldRoot = leaving.root.get();
         switch (transition) {
-            case Transition::None: break;
+            case Transition::None:
+                break;
             case Transition::Fade:
                 // Out, then in: each half of the time.
                 if (oldRoot) oldRoot->alpha = static_cast<float>(t < 0.5 ? 1.0 - t * 2 : 0.0);
@@ -446,7 +460,8 @@ struct Runtime::Impl {
             if (child->GetKind() == DisplayObject::Kind::Group) {
                 CollectHits(static_cast<const Group&>(*child), px, py, taps, out);
             }
-            bool listens = taps ? static_cast<bool>(child->tapListener) : static_cast<bool>(child->touchListener);
+            bool listens =
+                taps ? static_cast<bool>(child->tapListener) : static_cast<bool>(child->touchListener);
             if (!listens) continue;
             if (child->ScreenBounds().Contains(px, py)) out.push_back(child);
         }
@@ -578,7 +593,8 @@ struct Runtime::Impl {
         size_t start = 0;
         while (start <= message.size()) {
             size_t nl = message.find('\n', start);
-            std::string para = message.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            std::string para =
+                message.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
             std::string lineText;
             size_t pos = 0;
             while (pos <= para.size()) {
@@ -617,8 +633,11 @@ struct Runtime::Impl {
     void HandleAlertTouch(const TouchEvent& ev) {
         int at = AlertButtonAt(ev.x, ev.y);
         switch (ev.phase) {
-            case TouchPhase::Began: alertPressed = at; break;
-            case TouchPhase::Moved: break;
+            case TouchPhase::Began:
+                alertPressed = at;
+                break;
+            case TouchPhase::Moved:
+                break;
             case TouchPhase::Ended:
                 if (alertPressed != 0 && at == alertPressed) {
                     alertPressed = 0;
@@ -626,7 +645,9 @@ struct Runtime::Impl {
                 }
                 alertPressed = 0;
                 break;
-            case TouchPhase::Cancelled: alertPressed = 0; break;
+            case TouchPhase::Cancelled:
+                alertPressed = 0;
+                break;
         }
     }
 
@@ -962,8 +983,8 @@ const std::string& Runtime::CurrentSceneName() const {
 Scene* Runtime::CurrentScene() const { return impl_->current.scene.get(); }
 bool Runtime::IsTransitioning() const { return impl_->transitioning; }
 
-void Runtime::ShowAlert(const std::string& title, const std::string& message, std::vector<std::string> buttons,
-                        std::function<void(int button)> onClose) {
+void Runtime::ShowAlert(const std::string& title, const std::string& message,
+                        std::vector<std::string> buttons, std::function<void(int button)> onClose) {
     Impl& s = *impl_;
     PendingAlert a;
     a.state.title = title;

@@ -41,7 +41,7 @@ inline constexpr int kLogicalHeight = 320;
 inline constexpr int kTicksPerSecond = 30;
 
 class Runtime {
-public:
+  public:
     explicit Runtime(const Backend& backend);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -151,7 +151,7 @@ public:
     /// Chooses button n (1-based) of the open alert; its callback runs on this thread.
     bool AnswerAlert(int button);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

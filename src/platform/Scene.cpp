@@ -4,10 +4,14 @@ namespace bm {
 
 const char* TransitionName(Transition transition) {
     switch (transition) {
-        case Transition::None: return "none";
-        case Transition::Fade: return "Fade";
-        case Transition::CrossFade: return "CrossFade";
-        case Transition::OverFromRight: return "OverFromRight";
+        case Transition::None:
+            return "none";
+        case Transition::Fade:
+            return "Fade";
+        case Transition::CrossFade:
+            return "CrossFade";
+        case Transition::OverFromRight:
+            return "OverFromRight";
     }
     return "none";
 }

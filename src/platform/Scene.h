@@ -13,7 +13,7 @@ const char* TransitionName(Transition transition);
 
 /// One screen of the game. Built afresh on every entry.
 class Scene {
-public:
+  public:
     virtual ~Scene() = default;
     /// Builds everything the screen shows and does; returns its root group.
     virtual GroupRef New() = 0;

@@ -35,7 +35,8 @@ float AlphaMap::Sample(float u, float v) const {
     if (!(u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f)) return 0.0f;
     int ix = std::min(static_cast<int>(u * static_cast<float>(width)), width - 1);
     int iy = std::min(static_cast<int>(v * static_cast<float>(height)), height - 1);
-    return static_cast<float>(alpha[static_cast<size_t>(iy) * static_cast<size_t>(width) + static_cast<size_t>(ix)]) /
+    return static_cast<float>(
+               alpha[static_cast<size_t>(iy) * static_cast<size_t>(width) + static_cast<size_t>(ix)]) /
            255.0f;
 }
 

@@ -35,7 +35,7 @@ struct AlphaMap {
 };
 
 class ImageStore {
-public:
+  public:
     virtual ~ImageStore() = default;
     /// Resolves (and loads, once) an image by its base file name. Never called per frame.
     virtual ImageInfo Find(const std::string& file) = 0;
@@ -46,7 +46,7 @@ public:
 };
 
 class TextMetrics {
-public:
+  public:
     virtual ~TextMetrics() = default;
     /// Size in logical points of one line of text at a point size.
     virtual void Measure(const std::string& text, const std::string& face, float size, float& width,
@@ -55,7 +55,7 @@ public:
 
 /// Numbered channels from 1; channels 1 and 2 are reserved for music (never picked for "any").
 class Audio {
-public:
+  public:
     using Handle = int;  // -1: not loaded
     virtual ~Audio() = default;
     /// Whole-loaded effect.
@@ -83,7 +83,7 @@ public:
 
 /// The application's documents folder.
 class Files {
-public:
+  public:
     virtual ~Files() = default;
     virtual std::optional<std::string> Read(const std::string& name) const = 0;
     /// Writes through a temporary file and a rename, so a crash leaves the old or the new file.
@@ -96,7 +96,7 @@ struct LocalDate {
 };
 
 class Device {
-public:
+  public:
     virtual ~Device() = default;
     virtual LocalDate Today() const = 0;
     /// Wall-clock seconds since the epoch.
@@ -109,7 +109,7 @@ public:
 };
 
 class Console {
-public:
+  public:
     virtual ~Console() = default;
     virtual void Log(std::string_view line) = 0;
 };

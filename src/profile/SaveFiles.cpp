@@ -18,17 +18,28 @@ namespace savelayout {
 const std::vector<Slot>& Slots() {
     static const std::vector<Slot> kSlots = [] {
         std::vector<Slot> s = {
-            {"SelectedLevel", 0, 1, false},        {"HighestLevelUnlocked", 0, 1, false},
-            {"Difficulty", 0, 1, false},           {"PreviousScore", 0, 0, false},
-            {"PlayerHealthPacks", 0, 1, false},    {"PlayerArmor", 0, 10, false},
-            {"PlayerAmmo", 0, 0, false},           {"PlayerFuel", 0, 0, false},
-            {"PlayerCash", 0, 5000, true},         {"PlayerScoreMod", 0, 10, false},
-            {"PlayerHighScore", 0, 0, true},       {"LastDate", 0, 1012011, false},
-            {"RemainingPlayerLife", 0, 100, false}, {"RemainingPlayerFuel", 0, 100, false},
-            {"RemainingPlayerAmmo", 0, 20, false}, {"SelectedWeapon", 0, 1, false},
-            {"TotalKills", 0, 0, false},           {"TotalHeadShots", 0, 0, false},
-            {"TotalParts", 0, 0, false},           {"TotalTags", 0, 0, false},
-            {"Shakes", 0, 0, false},               {"FirstCompletion", 0, 0, false},
+            {"SelectedLevel", 0, 1, false},
+            {"HighestLevelUnlocked", 0, 1, false},
+            {"Difficulty", 0, 1, false},
+            {"PreviousScore", 0, 0, false},
+            {"PlayerHealthPacks", 0, 1, false},
+            {"PlayerArmor", 0, 10, false},
+            {"PlayerAmmo", 0, 0, false},
+            {"PlayerFuel", 0, 0, false},
+            {"PlayerCash", 0, 5000, true},
+            {"PlayerScoreMod", 0, 10, false},
+            {"PlayerHighScore", 0, 0, true},
+            {"LastDate", 0, 1012011, false},
+            {"RemainingPlayerLife", 0, 100, false},
+            {"RemainingPlayerFuel", 0, 100, false},
+            {"RemainingPlayerAmmo", 0, 20, false},
+            {"SelectedWeapon", 0, 1, false},
+            {"TotalKills", 0, 0, false},
+            {"TotalHeadShots", 0, 0, false},
+            {"TotalParts", 0, 0, false},
+            {"TotalTags", 0, 0, false},
+            {"Shakes", 0, 0, false},
+            {"FirstCompletion", 0, 0, false},
         };
         for (const ListInfo& list : Lists())
             for (int i = 1; i <= list.count; ++i)
@@ -40,9 +51,12 @@ const std::vector<Slot>& Slots() {
 
 const std::vector<ListInfo>& Lists() {
     static const std::vector<ListInfo> kLists = {
-        {"WeaponsLevelArray", kWeaponsLevel, 7},     {"BandLevelArray", kBandLevel, 6},
-        {"DailySniperAwardArray", kDailySniper, 6},  {"DailyTimeAwardArray", kDailyTime, 6},
-        {"DailyInvincibleAwardArray", kDailyInvincible, 6}, {"DailyScoreArray", kDailyScore, 6},
+        {"WeaponsLevelArray", kWeaponsLevel, 7},
+        {"BandLevelArray", kBandLevel, 6},
+        {"DailySniperAwardArray", kDailySniper, 6},
+        {"DailyTimeAwardArray", kDailyTime, 6},
+        {"DailyInvincibleAwardArray", kDailyInvincible, 6},
+        {"DailyScoreArray", kDailyScore, 6},
     };
     return kLists;
 }
@@ -92,7 +106,9 @@ std::string Canonical(const std::string& digits) {
 /// A number for a console line: a run of thousands of digits is cut short.
 std::string Shortened(const std::string& digits) {
     constexpr size_t kMax = 24;
-    return digits.size() <= kMax ? digits : digits.substr(0, kMax) + "... (" + std::to_string(digits.size()) + " digits)";
+    return digits.size() <= kMax
+               ? digits
+               : digits.substr(0, kMax) + "... (" + std::to_string(digits.size()) + " digits)";
 }
 
 bool ToNumber(const std::string& digits, int64_t& out) {
@@ -104,7 +120,8 @@ bool ToNumber(const std::string& digits, int64_t& out) {
 
 bool varibles::WriteFile(const char* file, const std::string& content) {
     if (rt_.GetFiles().WriteAtomic(file, content)) return true;
-    rt_.Log(std::string("Could not save ") + file + "; the profile stays in memory and the next save tries again");
+    rt_.Log(std::string("Could not save ") + file +
+            "; the profile stays in memory and the next save tries again");
     return false;
 }
 
@@ -157,9 +174,9 @@ void varibles::LoadGameData() {
     rt_.Log("Selected Level - " + std::to_string(GetSelectedLevel()) + " High Level: " +
             std::to_string(GetHighestLevelUnlocked()) + " Diff: " + std::to_string(GetDifficulty()) +
             " Prev Score: " + std::to_string(GetPreviousScore()));
-    rt_.Log("Health Packs: " + std::to_string(GetPlayerHealthPacks()) + " Armor: " + std::to_string(GetPlayerArmor()) +
-            " Ammo: " + std::to_string(GetPlayerAmmo()) + " Fuel: " + std::to_string(GetPlayerFuel()) +
-            " Cash: " + std::to_string(GetPlayerCash()));
+    rt_.Log("Health Packs: " + std::to_string(GetPlayerHealthPacks()) +
+            " Armor: " + std::to_string(GetPlayerArmor()) + " Ammo: " + std::to_string(GetPlayerAmmo()) +
+            " Fuel: " + std::to_string(GetPlayerFuel()) + " Cash: " + std::to_string(GetPlayerCash()));
     rt_.Log("Score Mod: " + std::to_string(GetPlayerScoreMod()) + " High Score: " +
             std::to_string(GetPlayerHighScore()) + " Last Date: " + std::to_string(GetLastDate()));
     for (int slot = 1; slot <= kLevelSlots; ++slot)
@@ -174,7 +191,8 @@ void varibles::MendGameData() {
         rt_.Log("Game data file holds " + std::to_string(have) + " of " + std::to_string(kGameDataCount) +
                 " numbers; positions " + std::to_string(have + 1) + " to " + std::to_string(kGameDataCount) +
                 " take their first-run values");
-        for (int p = have + 1; p <= kGameDataCount; ++p) gameNumbers_.push_back(std::to_string(slots[p - 1].firstRun));
+        for (int p = have + 1; p <= kGameDataCount; ++p)
+            gameNumbers_.push_back(std::to_string(slots[p - 1].firstRun));
     }
 
     auto mend = [&](int p, const std::string& why) {
@@ -195,7 +213,8 @@ void varibles::MendGameData() {
     // Values the game uses to index its own tables and lists.
     for (int p : {kSelectedLevel, kHighestLevelUnlocked})
         if (At(p) < 1 || At(p) > kLevelSlots) mend(p, "value " + std::to_string(At(p)) + " is outside 1..6");
-    if (At(kFirstCompletion) > 4) mend(kFirstCompletion, "value " + std::to_string(At(kFirstCompletion)) + " is above 4");
+    if (At(kFirstCompletion) > 4)
+        mend(kFirstCompletion, "value " + std::to_string(At(kFirstCompletion)) + " is above 4");
 
     bool anyOwned = false;
     for (int w = 1; w <= kWeaponCount; ++w) anyOwned = anyOwned || GetWeaponsLevelArray(w) > 0;
@@ -208,8 +227,8 @@ void varibles::MendGameData() {
         // The first-run weapon when it is owned, else the first weapon that is.
         int use = 1;
         while (GetWeaponsLevelArray(use) <= 0) ++use;
-        rt_.Log("Game data SelectedWeapon value " + std::to_string(selected) + " is not an owned weapon; using " +
-                std::to_string(use));
+        rt_.Log("Game data SelectedWeapon value " + std::to_string(selected) +
+                " is not an owned weapon; using " + std::to_string(use));
         Put(kSelectedWeapon, use);
     }
 
@@ -225,7 +244,8 @@ void varibles::SaveGameData() {
         int64_t value = At(p);
         if (value < 0) {
             // The file holds digits only; a minus sign would read back as a different number.
-            rt_.Log("Game data " + slots[p - 1].Label() + " value " + std::to_string(value) + " is negative; saved as 0");
+            rt_.Log("Game data " + slots[p - 1].Label() + " value " + std::to_string(value) +
+                    " is negative; saved as 0");
             value = 0;
         }
         gameNumbers_[p - 1] = std::to_string(value);

@@ -13,9 +13,7 @@ namespace bm {
 
 using namespace savelayout;
 
-varibles::varibles(Runtime& rt, GameService& service) : rt_(rt), service_(service) {
-    ResetGameData();
-}
+varibles::varibles(Runtime& rt, GameService& service) : rt_(rt), service_(service) { ResetGameData(); }
 
 void varibles::ResetGameData() {
     data_.assign(kGameDataCount, 0);
@@ -181,7 +179,8 @@ void varibles::ReportMeritRule() {
     // Areas 1..5 only; slot 6 never counts.
     int64_t sum = 0;
     for (int area = 1; area <= 5; ++area)
-        sum += GetDailySniperAwardArray(area) + GetDailyTimeAwardArray(area) + GetDailyInvincibleAwardArray(area);
+        sum += GetDailySniperAwardArray(area) + GetDailyTimeAwardArray(area) +
+               GetDailyInvincibleAwardArray(area);
     if (sum == 15) service_.UnlockAchievement(1038692);
 }
 
@@ -191,9 +190,9 @@ void varibles::SetDailyScoreArray(int slot, int value) { ListPut(kDailyScore, kL
 // ---- names and run-time fields
 
 const std::vector<std::string>& varibles::WeaponsNameArray() {
-    static const std::vector<std::string> kNames{"Knife",  "Hatchet", "Machette",    "Axe",
-                                                 "Chainsaw", "Shotgun", "Rifle",     "Armor",
-                                                 "Health Pack", "Fuel", "Bullets", "Score Multiplier"};
+    static const std::vector<std::string> kNames{"Knife",       "Hatchet", "Machette", "Axe",
+                                                 "Chainsaw",    "Shotgun", "Rifle",    "Armor",
+                                                 "Health Pack", "Fuel",    "Bullets",  "Score Multiplier"};
     return kNames;
 }
 
@@ -214,7 +213,8 @@ void varibles::SetTodaysDate() {
     // YYYY then MM and DD with leading zeros, read as one number: the same as this sum.
     const int date = today.year * 10000 + today.month * 100 + today.day;
     todaysDate_ = date;
-    rt_.Log("Last date is: " + std::to_string(GetLastDate()) + " and today's date is " + std::to_string(date));
+    rt_.Log("Last date is: " + std::to_string(GetLastDate()) + " and today's date is " +
+            std::to_string(date));
     if (GetLastDate() != date) {
         rt_.Log("This will only show if the Last Date is not equal to Today's Date");
         SetLastDate(date);
@@ -283,10 +283,11 @@ bool varibles::SetByName(const std::string& name, std::optional<int> index, cons
     using WideSetter = void (varibles::*)(int64_t);
     using ListSetter = void (varibles::*)(int, int);
 
-    static const std::pair<const char*, SwitchSetter> kSwitches[] = {{"MusicOn", &varibles::SetMusicOn},
-                                                                     {"SoundOn", &varibles::SetSoundOn},
-                                                                     {"BloodOn", &varibles::SetBloodOn},
-                                                                     {"VibrationOn", &varibles::SetVibrationOn}};
+    static const std::pair<const char*, SwitchSetter> kSwitches[] = {
+        {"MusicOn", &varibles::SetMusicOn},
+        {"SoundOn", &varibles::SetSoundOn},
+        {"BloodOn", &varibles::SetBloodOn},
+        {"VibrationOn", &varibles::SetVibrationOn}};
     static const std::pair<const char*, IntSetter> kInts[] = {
         {"SelectedLevel", &varibles::SetSelectedLevel},
         {"HighestLevelUnlocked", &varibles::SetHighestLevelUnlocked},
@@ -309,8 +310,8 @@ bool varibles::SetByName(const std::string& name, std::optional<int> index, cons
         {"Shakes", &varibles::SetShakes},
         {"FirstCompletion", &varibles::SetFirstCompletion},
         {"ComicLevel", &varibles::SetComicLevel}};
-    static const std::pair<const char*, WideSetter> kWides[] = {{"PlayerCash", &varibles::SetPlayerCash},
-                                                                {"PlayerHighScore", &varibles::SetPlayerHighScore}};
+    static const std::pair<const char*, WideSetter> kWides[] = {
+        {"PlayerCash", &varibles::SetPlayerCash}, {"PlayerHighScore", &varibles::SetPlayerHighScore}};
     static const std::pair<const char*, ListSetter> kListSetters[] = {
         {"WeaponsLevelArray", &varibles::SetWeaponsLevelArray},
         {"BandLevelArray", &varibles::SetBandLevelArray},

@@ -8,11 +8,10 @@
 // A getter asked for an index outside its list returns 0 (or an empty name); a setter ignores it.
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace bm {
 
@@ -20,7 +19,7 @@ class Runtime;
 class GameService;
 
 class varibles {
-public:
+  public:
     varibles(Runtime& rt, GameService& service);
     varibles(const varibles&) = delete;
     varibles& operator=(const varibles&) = delete;
@@ -154,7 +153,7 @@ public:
     /// or bad index, or a value that does not parse.
     bool SetByName(const std::string& name, std::optional<int> index, const std::string& value);
 
-private:
+  private:
     int64_t At(int position) const;
     void Put(int position, int64_t value);
     int ListGet(int first, int count, int index) const;

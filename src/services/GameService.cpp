@@ -30,8 +30,8 @@ bool AllOf(const std::string& s, size_t length, bool digitsOnly) {
 }
 
 /// Text drawn at twice its point size and shown at half scale, left-aligned at (x, y).
-TextRef Label(Runtime& rt, Group* parent, const std::string& text, const char* face, float size, float x, float y,
-              float anchorX = 0) {
+TextRef Label(Runtime& rt, Group* parent, const std::string& text, const char* face, float size, float x,
+              float y, float anchorX = 0) {
     TextRef t = ui::NewLabel(rt, parent, text, face, size);
     t->anchorX = anchorX;
     t->SetPosition(x, y);
@@ -125,7 +125,8 @@ void GameService::ReadConfig() {
     applicationId_.clear();
     const std::optional<std::string> content = rt_.GetFiles().Read(kConfigFile);
     if (!content) {
-        rt_.Log(std::string("Game service: no ") + kConfigFile + "; achievements are kept on this device only");
+        rt_.Log(std::string("Game service: no ") + kConfigFile +
+                "; achievements are kept on this device only");
         return;
     }
     ForEachLine(*content, [this](const std::string& raw) {
@@ -135,9 +136,12 @@ void GameService::ReadConfig() {
         if (eq == std::string::npos) return;
         const std::string key = Trim(line.substr(0, eq));
         const std::string value = Trim(line.substr(eq + 1));
-        if (key == "ProductKey") productKey_ = value;
-        else if (key == "ProductSecret") productSecret_ = value;
-        else if (key == "ApplicationId") applicationId_ = value;
+        if (key == "ProductKey")
+            productKey_ = value;
+        else if (key == "ProductSecret")
+            productSecret_ = value;
+        else if (key == "ApplicationId")
+            applicationId_ = value;
     });
     // Names only in the console: the values, the secret above all, never appear.
     std::vector<std::string> bad;
@@ -168,7 +172,8 @@ void GameService::ReadState() {
         long long id = 0;
         int date = 0;
         const int n = std::sscanf(line.c_str(), "%15s %lld %d", kind, &id, &date);
-        if (n >= 3 && std::string(kind) == "unlocked" && !IsUnlocked(id)) unlocked_.push_back({id, date});
+        if (n >= 3 && std::string(kind) == "unlocked" && !IsUnlocked(id))
+            unlocked_.push_back({id, date});
         else if (n >= 2 && std::string(kind) == "pending" &&
                  std::find(pending_.begin(), pending_.end(), id) == pending_.end())
             pending_.push_back(id);
@@ -177,7 +182,8 @@ void GameService::ReadState() {
 
 void GameService::WriteState() {
     std::string out;
-    for (const Unlock& u : unlocked_) out += "unlocked " + std::to_string(u.id) + " " + std::to_string(u.date) + "\n";
+    for (const Unlock& u : unlocked_)
+        out += "unlocked " + std::to_string(u.id) + " " + std::to_string(u.date) + "\n";
     for (long long id : pending_) out += "pending " + std::to_string(id) + "\n";
     if (!rt_.GetFiles().WriteAtomic(kStateFile, out))
         rt_.Log(std::string("Game service: could not save ") + kStateFile + "; unlocks stay in memory");
@@ -212,8 +218,8 @@ void GameService::ShowDashboard(const std::string& what) {
     overlay_->name = "AchievementsDashboard";
 
     // A full-screen backing that takes every touch and tap, so nothing reaches the scene below.
-    LineRef shade = rt_.NewLine(overlay_.get(), 0, kLogicalHeight / 2.0f, kLogicalWidth, kLogicalHeight / 2.0f,
-                                kLogicalHeight);
+    LineRef shade = rt_.NewLine(overlay_.get(), 0, kLogicalHeight / 2.0f, kLogicalWidth,
+                                kLogicalHeight / 2.0f, kLogicalHeight);
     shade->color = {0.05f, 0.06f, 0.05f};
     shade->alpha = 0.92f;
     shade->touchListener = [](const TouchEvent&) { return true; };
@@ -251,8 +257,8 @@ void GameService::BuildPage(int page) {
 
     int unlockedCount = 0;
     for (const AchievementInfo& a : all) unlockedCount += IsUnlocked(a.id) ? 1 : 0;
-    Label(rt_, page_.get(), std::to_string(unlockedCount) + " of " + std::to_string(all.size()) + " unlocked", kPlain,
-          8, 240, 34, 0.5f);
+    Label(rt_, page_.get(), std::to_string(unlockedCount) + " of " + std::to_string(all.size()) + " unlocked",
+          kPlain, 8, 240, 34, 0.5f);
 
     const size_t first = static_cast<size_t>(pageIndex_) * kRowsPerPage;
     for (size_t i = first; i < std::min(all.size(), first + kRowsPerPage); ++i) {
@@ -261,16 +267,17 @@ void GameService::BuildPage(int page) {
         const bool unlocked = IsUnlocked(a.id);
         TextRef name = Label(rt_, page_.get(), a.name, kBold, 9, 24, rowY);
         TextRef line = Label(rt_, page_.get(), a.description, kPlain, 7, 24, rowY + 10);
-        TextRef state = Label(rt_, page_.get(), unlocked ? "Unlocked " + DateText(UnlockDate(a.id)) : "Locked", kBold,
-                              8, 456, rowY + 4, 1);
+        TextRef state =
+            Label(rt_, page_.get(), unlocked ? "Unlocked " + DateText(UnlockDate(a.id)) : "Locked", kBold, 8,
+                  456, rowY + 4, 1);
         const Color lit{0.95f, 0.85f, 0.35f}, dim{0.55f, 0.58f, 0.55f};
         name->color = unlocked ? lit : Color{0.8f, 0.82f, 0.8f};
         line->color = Color{0.75f, 0.75f, 0.72f};
         state->color = unlocked ? lit : dim;
     }
 
-    Label(rt_, page_.get(), "Page " + std::to_string(pageIndex_ + 1) + " of " + std::to_string(pages), kPlain, 8, 240,
-          298, 0.5f);
+    Label(rt_, page_.get(), "Page " + std::to_string(pageIndex_ + 1) + " of " + std::to_string(pages), kPlain,
+          8, 240, 298, 0.5f);
     if (pageIndex_ > 0) {
         TextRef prev = Label(rt_, page_.get(), "< PREV", kBold, 10, 40, 298);
         MakeTappable(rt_, *prev, [this] { BuildPage(pageIndex_ - 1); });

@@ -28,7 +28,7 @@ struct AchievementInfo {
 };
 
 class GameService {
-public:
+  public:
     explicit GameService(Runtime& rt);
     ~GameService();
     GameService(const GameService&) = delete;
@@ -63,7 +63,7 @@ public:
     /// Every achievement of the game, in id order.
     static const std::vector<AchievementInfo>& Achievements();
 
-private:
+  private:
     struct Unlock {
         long long id;
         int date;

@@ -2,8 +2,8 @@
 
 namespace bm::movieclip {
 
-void Anim::Setup(Runtime& rt, const std::vector<std::string>& frames, int delay, const std::vector<float>* widths,
-                 const std::vector<float>* heights) {
+void Anim::Setup(Runtime& rt, const std::vector<std::string>& frames, int delay,
+                 const std::vector<float>* widths, const std::vector<float>* heights) {
     Clear();
     frames_.clear();
     delay_ = delay;

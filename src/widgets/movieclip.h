@@ -10,7 +10,7 @@
 namespace bm::movieclip {
 
 class Anim : public Group {
-public:
+  public:
     /// Fills the sprite with its frames (frame 1 shown). newAnim does this; a class derived from
     /// Anim (an enemy part with its own fields) calls it on itself after make_shared.
     void Setup(Runtime& rt, const std::vector<std::string>& frames, int delay = 1,
@@ -23,13 +23,14 @@ public:
     Image* FrameImage(int frame);
     int Delay() const { return delay_; }
 
-private:
+  private:
     std::vector<ImageRef> frames_;
     int current_ = 1;
     int delay_ = 1;
 };
 
-std::shared_ptr<Anim> newAnim(Runtime& rt, Group* parent, const std::vector<std::string>& frames, int delay = 1,
-                              const std::vector<float>* widths = nullptr, const std::vector<float>* heights = nullptr);
+std::shared_ptr<Anim> newAnim(Runtime& rt, Group* parent, const std::vector<std::string>& frames,
+                              int delay = 1, const std::vector<float>* widths = nullptr,
+                              const std::vector<float>* heights = nullptr);
 
 }  // namespace bm::movieclip

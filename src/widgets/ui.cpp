@@ -5,7 +5,8 @@ namespace bm::ui {
 Button::Button(Runtime& rt, const ButtonOptions& options)
     : rt_(rt), onPress_(options.onPress), onRelease_(options.onRelease) {
     const bool sized = options.width && options.height;
-    default_ = rt.NewImage(this, options.defaultFile, sized ? *options.width : 0, sized ? *options.height : 0);
+    default_ =
+        rt.NewImage(this, options.defaultFile, sized ? *options.width : 0, sized ? *options.height : 0);
     if (!options.rollover.empty()) {
         float w = 0, h = 0;
         if (options.PressWidth && options.PressHeight) {

@@ -20,7 +20,7 @@ struct ButtonOptions {
 };
 
 class Button : public Group {
-public:
+  public:
     Button(Runtime& rt, const ButtonOptions& options);
     /// Stops responding to touches (touches then pass to whatever lies beneath); a press in
     /// progress is dropped without running anything.
@@ -37,7 +37,7 @@ public:
     /// Whether the button holds the current touch.
     bool Captured() const { return captured_; }
 
-private:
+  private:
     bool OnTouch(const TouchEvent& event);
     void ShowPressed(bool pressed);
 

@@ -30,7 +30,8 @@ std::optional<std::string> TempFolder::Read(const std::string& name) const {
 std::vector<const Image*> ShownImages(Runtime& rt) {
     std::vector<const Image*> images;
     auto visit = [&images](const DisplayObject& object) {
-        if (object.GetKind() == DisplayObject::Kind::Image) images.push_back(static_cast<const Image*>(&object));
+        if (object.GetKind() == DisplayObject::Kind::Image)
+            images.push_back(static_cast<const Image*>(&object));
     };
     WalkShown(rt.Stage(), visit);
     return images;
@@ -45,7 +46,8 @@ const Image* FindShownImage(Runtime& rt, const std::string& file) {
 std::vector<std::string> ShownTexts(Runtime& rt) {
     std::vector<std::string> texts;
     auto visit = [&texts](const DisplayObject& object) {
-        if (object.GetKind() == DisplayObject::Kind::Text) texts.push_back(static_cast<const Text&>(object).GetText());
+        if (object.GetKind() == DisplayObject::Kind::Text)
+            texts.push_back(static_cast<const Text&>(object).GetText());
     };
     WalkShown(rt.Stage(), visit);
     return texts;
@@ -66,7 +68,8 @@ bool TickUntil(Runtime& rt, const std::function<bool()>& done, int maxTicks) {
 }
 
 void SettleTransition(Runtime& rt, int maxTicks) {
-    TickUntil(rt, [&rt] { return !rt.IsTransitioning(); }, maxTicks);
+    TickUntil(
+        rt, [&rt] { return !rt.IsTransitioning(); }, maxTicks);
 }
 
 void Tap(Runtime& rt, float x, float y) {

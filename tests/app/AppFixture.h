@@ -19,12 +19,12 @@ namespace bm::test {
 
 /// A new empty folder, removed again when the object goes.
 class TempFolder {
-public:
+  public:
     const std::string& Path() const { return dir_.path; }
     /// Whole content of a file in the folder; empty optional when missing.
     std::optional<std::string> Read(const std::string& name) const;
 
-private:
+  private:
     TempDir dir_;
 };
 
@@ -47,7 +47,7 @@ void SettleTransition(Runtime& rt, int maxTicks = 300);
 void Tap(Runtime& rt, float x, float y);
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     AppTest();
     /// Builds the game and runs the start-up (the splash is then on screen).
     void StartGame();

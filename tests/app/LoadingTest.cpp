@@ -68,7 +68,7 @@ TEST_F(AppTest, TargetIsBuiltOnlyWhenTheLoadingScreenEnds) {
 }
 
 class LoadingScreen : public AppTest {
-protected:
+  protected:
     /// Enters the loading screen with the wall clock at the given second; returns the tip shown.
     std::string TipAt(int64_t wallSeconds) {
         backend.device.SetWallSeconds(wallSeconds);

@@ -25,7 +25,7 @@ long Starts(const HeadlessAudio& audio, const std::string& file) {
 }
 
 class MainMenu : public AppTest {
-protected:
+  protected:
     void Enter() {
         rt().GotoScene("mainmenu", Transition::None);
         SettleTransition(rt());
@@ -104,7 +104,8 @@ TEST_F(MainMenu, HighScoreLabelSitsAboveTheValue) {
     std::function<void(const DisplayObject&)> find = [&](const DisplayObject& object) {
         if (object.GetKind() == DisplayObject::Kind::Group)
             for (const auto& child : static_cast<const Group&>(object).Children()) find(*child);
-        else if (object.GetKind() == DisplayObject::Kind::Text && static_cast<const Text&>(object).GetText() == "42")
+        else if (object.GetKind() == DisplayObject::Kind::Text &&
+                 static_cast<const Text&>(object).GetText() == "42")
             value = static_cast<const Text*>(&object);
     };
     find(rt().Stage());

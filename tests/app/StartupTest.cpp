@@ -27,7 +27,7 @@ struct Journal {
 };
 
 class JournalImages : public ImageStore {
-public:
+  public:
     JournalImages(ImageStore& inner, Journal& journal) : inner_(inner), journal_(journal) {}
     ImageInfo Find(const std::string& file) override {
         journal_.Note("image " + file);
@@ -36,13 +36,13 @@ public:
     const AlphaMap* Alpha(int texture) override { return inner_.Alpha(texture); }
     void ReleaseUnused() override { inner_.ReleaseUnused(); }
 
-private:
+  private:
     ImageStore& inner_;
     Journal& journal_;
 };
 
 class JournalAudio : public Audio {
-public:
+  public:
     JournalAudio(Audio& inner, Journal& journal) : inner_(inner), journal_(journal) {}
     Handle LoadSound(const std::string& file) override {
         journal_.Note("sound " + file);
@@ -64,13 +64,13 @@ public:
     int ChannelCount() const override { return inner_.ChannelCount(); }
     void OnTick(int64_t nowMs) override { inner_.OnTick(nowMs); }
 
-private:
+  private:
     Audio& inner_;
     Journal& journal_;
 };
 
 class JournalFiles : public Files {
-public:
+  public:
     JournalFiles(Files& inner, Journal& journal) : inner_(inner), journal_(journal) {}
     std::optional<std::string> Read(const std::string& name) const override {
         journal_.Note("read " + name);
@@ -82,13 +82,13 @@ public:
     }
     std::string Folder() const override { return inner_.Folder(); }
 
-private:
+  private:
     Files& inner_;
     Journal& journal_;
 };
 
 class JournalDevice : public Device {
-public:
+  public:
     JournalDevice(Device& inner, Journal& journal) : inner_(inner), journal_(journal) {}
     LocalDate Today() const override { return inner_.Today(); }
     int64_t WallSeconds() const override { return inner_.WallSeconds(); }
@@ -99,13 +99,13 @@ public:
     void SetIdleTimerEnabled(bool enabled) override { inner_.SetIdleTimerEnabled(enabled); }
     void OnTick(int64_t nowMs) override { inner_.OnTick(nowMs); }
 
-private:
+  private:
     Device& inner_;
     Journal& journal_;
 };
 
 class StartupOrder : public AppTest {
-protected:
+  protected:
     StartupOrder()
         : images(*backend.Get().images, journal),
           audio(*backend.Get().audio, journal),
@@ -204,8 +204,8 @@ TEST_F(AppTest, ExistingFilesAreLoadedNotReplaced) {
 
 TEST_F(AppTest, EverySceneIsRegistered) {
     StartGame();
-    for (const char* scene : {"openingScreen", "sceneLoad", "mainmenu", "LevelSelection", "BattleSetup", "Shop",
-                              "OptionsMenu", "CreditsMenu", "ComicPanel", "gameplay"})
+    for (const char* scene : {"openingScreen", "sceneLoad", "mainmenu", "LevelSelection", "BattleSetup",
+                              "Shop", "OptionsMenu", "CreditsMenu", "ComicPanel", "gameplay"})
         EXPECT_TRUE(rt().HasScene(scene)) << scene;
 }
 
@@ -251,23 +251,26 @@ TEST_P(SplashTiming, LastsExactly5000ms) {
     EXPECT_EQ(r.CurrentSceneName(), "mainmenu");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, SplashTiming,
-    ::testing::Values(SplashInput{"Nothing", [](Runtime&) {}},
-                      SplashInput{"Taps", [](Runtime& r) { Tap(r, 240, 160); }},
-                      SplashInput{"Swipes",
-                                  [](Runtime& r) {
-                                      r.HandleTouch(TouchPhase::Began, 10, 10);
-                                      r.HandleTouch(TouchPhase::Moved, 300, 200);
-                                      r.HandleTouch(TouchPhase::Ended, 470, 310);
-                                  }},
-                      SplashInput{"HeldFinger", [](Runtime& r) { r.HandleTouch(TouchPhase::Began, 240, 160); }},
-                      SplashInput{"Shakes", [](Runtime& r) { r.HandleShake(); }}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, SplashTiming,
+                         ::testing::Values(SplashInput{"Nothing", [](Runtime&) {}},
+                                           SplashInput{"Taps", [](Runtime& r) { Tap(r, 240, 160); }},
+                                           SplashInput{"Swipes",
+                                                       [](Runtime& r) {
+                                                           r.HandleTouch(TouchPhase::Began, 10, 10);
+                                                           r.HandleTouch(TouchPhase::Moved, 300, 200);
+                                                           r.HandleTouch(TouchPhase::Ended, 470, 310);
+                                                       }},
+                                           SplashInput{"HeldFinger",
+                                                       [](Runtime& r) {
+                                                           r.HandleTouch(TouchPhase::Began, 240, 160);
+                                                       }},
+                                           SplashInput{"Shakes", [](Runtime& r) { r.HandleShake(); }}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(AppTest, SplashFadesToTheMenu) {
     StartGame();
-    TickUntil(rt(), [this] { return rt().IsTransitioning(); }, 200);
+    TickUntil(
+        rt(), [this] { return rt().IsTransitioning(); }, 200);
     ASSERT_TRUE(rt().IsTransitioning());
     EXPECT_NE(FindShownImage(rt(), "Splash.png"), nullptr) << "a fade shows the splash going out";
     SettleTransition(rt());

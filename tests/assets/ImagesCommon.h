@@ -68,7 +68,9 @@ inline Dim ReadDim(const std::string& file) {
     std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Dim dim;
     auto be16 = [&](size_t i) { return (d[i] << 8) | d[i + 1]; };
-    auto be32 = [&](size_t i) { return static_cast<int>((uint32_t(d[i]) << 24) | (d[i + 1] << 16) | (d[i + 2] << 8) | d[i + 3]); };
+    auto be32 = [&](size_t i) {
+        return static_cast<int>((uint32_t(d[i]) << 24) | (d[i + 1] << 16) | (d[i + 2] << 8) | d[i + 3]);
+    };
     static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
     if (d.size() >= 24 && std::equal(kPng, kPng + 8, d.begin())) {
         dim = {be32(16), be32(20), "png"};

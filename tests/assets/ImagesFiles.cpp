@@ -2,6 +2,7 @@
 // its extension says, at 1, 2 and 3 times its logical size; and the generator gives the same bytes
 // on every run.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,8 +10,6 @@
 #include <iterator>
 #include <set>
 #include <string>
-
-#include <unistd.h>
 
 #include "ImagesCommon.h"
 #include "battle/enemies/RigData.h"
@@ -88,8 +87,8 @@ TEST(ImageFiles, SameBytesOnEveryRun) {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     const fs::path out = tmpl;
     for (const char* only : {"EnemyGraphics/Tank", "Stage3BGb", "Tip5", "HUDGraphics/Quit"}) {
-        const std::string cmd = tool.string() + " --out " + out.string() + " --manifest " + BM_MANIFEST + " --only " +
-                                only + " --threads 2";
+        const std::string cmd = tool.string() + " --out " + out.string() + " --manifest " + BM_MANIFEST +
+                                " --only " + only + " --threads 2";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
     int compared = 0;
@@ -120,8 +119,8 @@ TEST(ImageTool, FailsNamingWhatItCannotDo) {
     // A manifest row without a size that nothing else can size.
     std::ofstream(dir / "manifest.tsv") << "path\tkind\tlogical_width\tlogical_height\tnote\n"
                                            "Interface/Mystery.png\timage\t\t\tunknown\n";
-    cmd = tool.string() + " --out " + (dir / "out").string() + " --manifest " + (dir / "manifest.tsv").string() + " 2> " +
-          log.string();
+    cmd = tool.string() + " --out " + (dir / "out").string() + " --manifest " +
+          (dir / "manifest.tsv").string() + " 2> " + log.string();
     EXPECT_NE(std::system(cmd.c_str()), 0);
     EXPECT_NE(ReadAll(log).find("Interface/Mystery.png"), std::string::npos) << ReadAll(log);
     // A sized row no painter knows.

@@ -28,9 +28,11 @@ struct SizeCase {
 
 TEST(RigTable, BindingSizes) {
     const SizeCase cases[] = {
-        {"Basic", Part::Body, 1, 103, 350}, {"Basic", Part::Body, 2, 100, 361}, {"Basic", Part::Body, 3, 97, 361},
-        {"Basic", Part::Body, 4, 113, 332}, {"Basic", Part::Body, 5, 159, 285}, {"Basic", Part::Body, 6, 173, 287},
-        {"Basic", Part::Head, 1, 39, 62},   {"Tank", Part::Body, 1, 147, 487},  {"Tank", Part::Body, 5, 301, 448},
+        {"Basic", Part::Body, 1, 103, 350}, {"Basic", Part::Body, 2, 100, 361},
+        {"Basic", Part::Body, 3, 97, 361},  {"Basic", Part::Body, 4, 113, 332},
+        {"Basic", Part::Body, 5, 159, 285}, {"Basic", Part::Body, 6, 173, 287},
+        {"Basic", Part::Head, 1, 39, 62},   {"Tank", Part::Body, 1, 147, 487},
+        {"Tank", Part::Body, 5, 301, 448},
     };
     for (const SizeCase& c : cases) {
         const PartImage& img = FrameImage(Kind(c.kind), c.part, c.frame);
@@ -61,7 +63,8 @@ TEST(RigTable, ViewsPerKind) {
             for (int p = 0; p < kPartCount; ++p) {
                 const std::string expected = "EnemyGraphics/" + std::string(name) + std::string(views[f]) +
                                              std::string(PartName(static_cast<Part>(p))) + ".png";
-                if (std::string(name) == "Stalker" && f == 0 && static_cast<Part>(p) == Part::LeftUpperArm) continue;
+                if (std::string(name) == "Stalker" && f == 0 && static_cast<Part>(p) == Part::LeftUpperArm)
+                    continue;
                 EXPECT_EQ(k.frames[p][f].file, expected);
             }
         }
@@ -71,9 +74,9 @@ TEST(RigTable, ViewsPerKind) {
 
 TEST(RigTable, PlaceholdersAreExactlyTheBlankParts) {
     const std::set<std::string> blanks = {
-        "EnemyGraphics/BasicAltLeftUpperArm.png",    "EnemyGraphics/BasicAltLeftLowerArm.png",
-        "EnemyGraphics/TankAttackLeftUpperArm.png",  "EnemyGraphics/TankAttackLeftLowerArm.png",
-        "EnemyGraphics/TankAltRightUpperArm.png",    "EnemyGraphics/TankAltRightLowerArm.png",
+        "EnemyGraphics/BasicAltLeftUpperArm.png",       "EnemyGraphics/BasicAltLeftLowerArm.png",
+        "EnemyGraphics/TankAttackLeftUpperArm.png",     "EnemyGraphics/TankAttackLeftLowerArm.png",
+        "EnemyGraphics/TankAltRightUpperArm.png",       "EnemyGraphics/TankAltRightLowerArm.png",
         "EnemyGraphics/ThrowerAttackRightUpperArm.png", "EnemyGraphics/ThrowerAttackRightLowerArm.png",
     };
     for (const KindRig& k : Kinds()) {
@@ -133,13 +136,17 @@ TEST(RigTable, BasicOffsetsAsGiven) {
     for (const Row& r : rows) {
         const Pose* pose = PoseOf("Basic", r.label);
         ASSERT_NE(pose, nullptr) << PoseLabelName(r.label);
-        const std::pair<P, Point> parts[] = {{P::RightUpperArm, r.rua}, {P::LeftUpperArm, r.lua}, {P::Body, r.body},
-                                             {P::Head, r.head},         {P::RightLowerArm, r.rla}, {P::LeftLowerArm, r.lla}};
+        const std::pair<P, Point> parts[] = {{P::RightUpperArm, r.rua}, {P::LeftUpperArm, r.lua},
+                                             {P::Body, r.body},         {P::Head, r.head},
+                                             {P::RightLowerArm, r.rla}, {P::LeftLowerArm, r.lla}};
         for (const auto& [part, at] : parts) {
             // Alt's left arm is a placeholder; its place does not matter.
-            if (r.label == PoseLabel::AltStrike && (part == P::LeftUpperArm || part == P::LeftLowerArm)) continue;
-            EXPECT_FLOAT_EQ(pose->offset[static_cast<int>(part)].x, at.x) << PoseLabelName(r.label) << " " << PartName(part);
-            EXPECT_FLOAT_EQ(pose->offset[static_cast<int>(part)].y, at.y) << PoseLabelName(r.label) << " " << PartName(part);
+            if (r.label == PoseLabel::AltStrike && (part == P::LeftUpperArm || part == P::LeftLowerArm))
+                continue;
+            EXPECT_FLOAT_EQ(pose->offset[static_cast<int>(part)].x, at.x)
+                << PoseLabelName(r.label) << " " << PartName(part);
+            EXPECT_FLOAT_EQ(pose->offset[static_cast<int>(part)].y, at.y)
+                << PoseLabelName(r.label) << " " << PartName(part);
         }
     }
 }
@@ -204,7 +211,9 @@ Box PartBox(const KindRig& k, const Pose& pose, Part part) {
     return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
 }
 
-bool Touch(const Box& a, const Box& b) { return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2; }
+bool Touch(const Box& a, const Box& b) {
+    return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+}
 
 bool Inside(const Box& b, Point p) { return p.x >= b.x1 && p.x <= b.x2 && p.y >= b.y1 && p.y <= b.y2; }
 
@@ -218,7 +227,8 @@ TEST(RigTable, EveryPoseIsOneFigure) {
             const std::string what = std::string(k.name) + " " + std::string(PoseLabelName(pose.label));
             const Box body = PartBox(k, pose, Part::Body);
             EXPECT_TRUE(Touch(PartBox(k, pose, Part::Head), body)) << what;
-            const std::pair<Part, Part> arms[] = {{Part::RightUpperArm, Part::RightLowerArm}, {Part::LeftUpperArm, Part::LeftLowerArm}};
+            const std::pair<Part, Part> arms[] = {{Part::RightUpperArm, Part::RightLowerArm},
+                                                  {Part::LeftUpperArm, Part::LeftLowerArm}};
             for (const auto& [upper, lower] : arms) {
                 const bool upperBlank = FrameImage(k, upper, pose.frame).Blank();
                 const bool lowerBlank = FrameImage(k, lower, pose.frame).Blank();
@@ -233,8 +243,10 @@ TEST(RigTable, EveryPoseIsOneFigure) {
                 EXPECT_FLOAT_EQ(ul.to.x, ll.from.x) << what << ": elbows apart";
                 EXPECT_FLOAT_EQ(ul.to.y, ll.from.y) << what << ": elbows apart";
                 if (!pose.turnedPart) {
-                    for (Point p : {ul.from, ul.to}) EXPECT_TRUE(Inside(ub, p)) << what << " " << PartName(upper);
-                    for (Point p : {ll.from, ll.to, ll.tip}) EXPECT_TRUE(Inside(lb, p)) << what << " " << PartName(lower);
+                    for (Point p : {ul.from, ul.to})
+                        EXPECT_TRUE(Inside(ub, p)) << what << " " << PartName(upper);
+                    for (Point p : {ll.from, ll.to, ll.tip})
+                        EXPECT_TRUE(Inside(lb, p)) << what << " " << PartName(lower);
                 }
             }
         }

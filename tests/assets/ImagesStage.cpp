@@ -24,7 +24,8 @@ double ColumnDifference(const SDL_Surface* a, int ax, const SDL_Surface* b, int 
     double sum = 0;
     for (int y = 0; y < a->h; ++y) {
         const uint32_t p = Pixel(a, ax, y), q = Pixel(b, bx, y);
-        for (int shift : {0, 8, 16}) sum += std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff));
+        for (int shift : {0, 8, 16})
+            sum += std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff));
     }
     return sum / (a->h * 3.0);
 }
@@ -36,7 +37,8 @@ TEST_P(StagePanels, TouchingEdgesMatch) {
     for (int scale = 1; scale <= 3; ++scale) {
         Surface panels[4];
         for (int i = 0; i < 4; ++i) {
-            const std::string name = "BGGraphics/Stage" + std::to_string(level) + "BG" + std::string(1, char('a' + i)) + ".jpg";
+            const std::string name =
+                "BGGraphics/Stage" + std::to_string(level) + "BG" + std::string(1, char('a' + i)) + ".jpg";
             panels[i] = Load(imagetest::Variant(name, scale));
             ASSERT_TRUE(panels[i]) << name << " @" << scale << ": " << IMG_GetError();
             ASSERT_EQ(panels[i]->w, 512 * scale);
@@ -50,7 +52,7 @@ TEST_P(StagePanels, TouchingEdgesMatch) {
             // Two neighbouring columns inside one panel show how much the picture itself varies.
             const double inside = ColumnDifference(left, left->w / 2, left, left->w / 2 + 1);
             EXPECT_LT(seam, 9.0) << "level " << level << " @" << scale << " seam " << char('a' + i) << "|"
-                                  << char('a' + (i + 1) % 4);
+                                 << char('a' + (i + 1) % 4);
             EXPECT_LT(seam, inside * 2.5 + 3.0) << "level " << level << " @" << scale;
         }
     }
@@ -81,7 +83,8 @@ TEST_P(StagePanels, PanelsDifferFromEachOther) {
             ++blocks;
         }
     }
-    EXPECT_GT(different, blocks / 20) << "level " << level << ": " << different << " of " << blocks << " blocks differ";
+    EXPECT_GT(different, blocks / 20)
+        << "level " << level << ": " << different << " of " << blocks << " blocks differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, StagePanels, ::testing::Range(1, 7));
@@ -115,13 +118,15 @@ TEST(ImageContent, ButtonsShowTheirPressAndLock) {
         for (int y = 0; y < a->h; ++y) {
             for (int x = 0; x < a->w; ++x) {
                 const uint32_t p = Pixel(a, x, y), q = Pixel(b, x, y);
-                for (int shift : {0, 8, 16, 24}) d += std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff));
+                for (int shift : {0, 8, 16, 24})
+                    d += std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff));
             }
         }
         return d / (a->w * a->h * 4.0);
     };
-    for (const char* base : {"Interface/CampaignButton", "Interface/BuyButton", "HUDGraphics/Resume", "HUDGraphics/PauseButton",
-                             "LevelSelectGraphics/DifficultyButton2", "Options/OnBubble", "SetupGraphics/Arrow"}) {
+    for (const char* base :
+         {"Interface/CampaignButton", "Interface/BuyButton", "HUDGraphics/Resume", "HUDGraphics/PauseButton",
+          "LevelSelectGraphics/DifficultyButton2", "Options/OnBubble", "SetupGraphics/Arrow"}) {
         Surface normal = Load(std::string(base) + ".png");
         Surface pressed = Load(std::string(base) + "Pressed.png");
         ASSERT_TRUE(normal && pressed) << base;

@@ -18,7 +18,7 @@ namespace {
 
 /// Counts what is loaded, passing everything on to the recording backend.
 class CountingAudio : public Audio {
-public:
+  public:
     explicit CountingAudio(HeadlessAudio& inner) : inner_(inner) {}
     Handle LoadSound(const std::string& file) override {
         ++soundLoads[file];
@@ -46,12 +46,18 @@ public:
     std::map<std::string, int> soundLoads, streamLoads;
     int disposed = 0;
 
-private:
+  private:
     HeadlessAudio& inner_;
 };
 
 struct AudioWorld {
-    AudioWorld() : hb(dir.path), counting(hb.audio), rt(MakeBackend()), service(rt), profile(rt, service), audio(rt, profile) {}
+    AudioWorld()
+        : hb(dir.path),
+          counting(hb.audio),
+          rt(MakeBackend()),
+          service(rt),
+          profile(rt, service),
+          audio(rt, profile) {}
     Backend MakeBackend() {
         Backend b = hb.Get();
         b.audio = &counting;
@@ -90,9 +96,12 @@ const std::vector<EffectCase>& Effects() {
         {"Defeat", [](AudioSystem& a) { a.PlayDefeatSFX(); }, "Sound/Pressed.wav"},
         {"EnemyMetalPipeAttack", [](AudioSystem& a) { a.PlayEnemyMetalPipeAttackSFX(); },
          "Sound/EnemyMetalPipeAttack.mp3"},
-        {"EnemyMetalAttack", [](AudioSystem& a) { a.PlayEnemyMetalAttackSFX(); }, "Sound/EnemyMetalAttack.mp3"},
-        {"EnemyBluntAttack", [](AudioSystem& a) { a.PlayEnemyBluntAttackSFX(); }, "Sound/EnemyBluntAttack.mp3"},
-        {"EnemySlashAttack", [](AudioSystem& a) { a.PlayEnemySlashAttackSFX(); }, "Sound/EnemySlashAttack.mp3"},
+        {"EnemyMetalAttack", [](AudioSystem& a) { a.PlayEnemyMetalAttackSFX(); },
+         "Sound/EnemyMetalAttack.mp3"},
+        {"EnemyBluntAttack", [](AudioSystem& a) { a.PlayEnemyBluntAttackSFX(); },
+         "Sound/EnemyBluntAttack.mp3"},
+        {"EnemySlashAttack", [](AudioSystem& a) { a.PlayEnemySlashAttackSFX(); },
+         "Sound/EnemySlashAttack.mp3"},
         {"RifleShot", [](AudioSystem& a) { a.PlayRifleShotSFX(); }, "Sound/RifleShot.mp3"},
         {"ShotgunShot", [](AudioSystem& a) { a.PlayShotgunShotSFX(); }, "Sound/ShotgunShot.mp3"},
     };

@@ -9,7 +9,7 @@ namespace bm::battletest {
 namespace {
 
 class BadInputTest : public BattleTest {
-protected:
+  protected:
     // Play goes on afterwards: the frame loop runs and a fresh swipe still works.
     void ExpectStillPlayable(BattleState& b) {
         const int timer = b.SpawnTimer, spawned = b.EnemiesSpawned;
@@ -28,7 +28,8 @@ TEST_F(BadInputTest, PhasesInAnyOrderAnywhereOnScreen) {
     s.weaponLevels = {1, 1, 1, 1, 1, 1, 1};
     BattleState& b = StartPlay(s);
     Random chaos(7);
-    const TouchPhase phases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended, TouchPhase::Cancelled};
+    const TouchPhase phases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended,
+                                 TouchPhase::Cancelled};
     for (int weapon : {1, 5, 6, 3}) {
         EquipWeapon(b, weapon);
         for (int i = 0; i < 400; ++i) {

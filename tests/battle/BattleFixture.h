@@ -4,13 +4,13 @@
 // place zombies by hand.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/Game.h"
@@ -18,8 +18,8 @@
 #include "app/preloader.h"
 #include "audio/AudioSystem.h"
 #include "battle/BattleState.h"
-#include "battle/gameplay.h"
 #include "battle/enemies/Enemy.h"
+#include "battle/gameplay.h"
 #include "effects/Partical.h"
 #include "platform/Runtime.h"
 #include "platform/headless/Headless.h"
@@ -52,11 +52,11 @@ struct Services {
 
 /// An empty scene standing in for the screens a battle leads to.
 class StandInScene : public Scene {
-public:
+  public:
     explicit StandInScene(Runtime& rt) : rt_(rt) {}
     GroupRef New() override { return rt_.NewGroup(nullptr); }
 
-private:
+  private:
     Runtime& rt_;
 };
 
@@ -77,7 +77,7 @@ struct BattleSetup {
 };
 
 class BattleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static std::atomic<int> counter{0};
         docs_ = std::filesystem::temp_directory_path() /
@@ -101,7 +101,8 @@ protected:
     Services& services() { return *services_; }
     /// Registers empty stand-ins for scenes the battle may change to.
     void RegisterStandIns(std::initializer_list<const char*> names) {
-        for (const char* name : names) rt().RegisterScene(name, [this] { return std::make_unique<StandInScene>(rt()); });
+        for (const char* name : names)
+            rt().RegisterScene(name, [this] { return std::make_unique<StandInScene>(rt()); });
     }
 
     void Configure(const BattleSetup& s) {
@@ -173,7 +174,7 @@ protected:
 
     std::vector<std::string> TakePlayed() { return backend().audio.TakePlayed(); }
 
-private:
+  private:
     std::filesystem::path docs_;
     std::unique_ptr<Services> services_;
 };

@@ -7,7 +7,7 @@ namespace bm::battletest {
 namespace {
 
 class CameraTest : public BattleTest {
-protected:
+  protected:
     BattleState& Idle() {
         BattleState& b = StartPlay();
         StopGame(b);  // the frame loop stays out; only the effect under test runs

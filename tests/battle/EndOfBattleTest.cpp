@@ -12,7 +12,7 @@ namespace {
 
 // The scenes a battle leads to, as plain stand-ins.
 class EndTest : public BattleTest {
-protected:
+  protected:
     void SetUp() override {
         BattleTest::SetUp();
         RegisterStandIns({"mainmenu", "ComicPanel", "BattleSetup", "sceneLoad"});
@@ -48,8 +48,8 @@ struct NumberCase {
 };
 
 TEST(ResultNumbers, RoundedDownAndPaddedToFiveDigits) {
-    const NumberCase cases[] = {{0, "00000"}, {50, "00050"}, {1234.99, "01234"}, {9999, "09999"},
-                                {10000, "10000"}, {123456, "123456"}};
+    const NumberCase cases[] = {{0, "00000"},    {50, "00050"},    {1234.99, "01234"},
+                                {9999, "09999"}, {10000, "10000"}, {123456, "123456"}};
     for (const auto& c : cases) EXPECT_EQ(ResultNumber(c.value), c.shown) << c.value;
     EXPECT_EQ(MultiplierLabel(1.0), "x1.0");
     EXPECT_EQ(MultiplierLabel(15 * 0.1), "x1.5");
@@ -123,7 +123,7 @@ TEST_F(EndTest, AResultBelowTodaysBestWritesNothingOfTheResult) {
     profile().SetDailyScoreArray(1, 300);
     profile().SetDailyTimeAwardArray(1, 1);
     BattleState& b = StartPlay(s);
-    b.BattleScore = 150;  // with three merits at difficulty 1: 150 + 150
+    b.BattleScore = 150;         // with three merits at difficulty 1: 150 + 150
     b.BattleStartTime -= 30000;  // too slow for the time merit
     b.Untouched = true;
     const int64_t cash = profile().GetPlayerCash();
@@ -192,8 +192,10 @@ TEST_P(ProgressTest, AVictoryUnlocksTheNextLevelOrRanksTheCompletion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ProgressTest,
-                         ::testing::Values(ProgressCase{1, 1, 1, 0, 2, 2, 0}, ProgressCase{4, 1, 5, 0, 5, 5, 0},
-                                           ProgressCase{5, 1, 5, 3, 5, 1, 3}, ProgressCase{5, 67, 5, 1, 5, 1, 3},
+                         ::testing::Values(ProgressCase{1, 1, 1, 0, 2, 2, 0},
+                                           ProgressCase{4, 1, 5, 0, 5, 5, 0},
+                                           ProgressCase{5, 1, 5, 3, 5, 1, 3},
+                                           ProgressCase{5, 67, 5, 1, 5, 1, 3},
                                            ProgressCase{5, 100, 5, 0, 5, 1, 4}));
 
 TEST_F(EndTest, GunsOnlyAndKnifeOnlyVictoriesReportTheirAchievements) {

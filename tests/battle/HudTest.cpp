@@ -23,14 +23,19 @@ TEST(HudRules, ArmourAbsorbsPartOfAHit) {
         double loss;
     };
     const Case cases[] = {
-        {10, 0, 7}, {10, 5, (5 + std::sqrt(5.0)) * 0.7}, {10, 10, std::sqrt(10.0) * 0.7},
-        {10, 30, std::sqrt(10.0) * 0.7}, {10, 9, (1 + 3) * 0.7}, {30, 1, (29 + 1) * 0.7},
+        {10, 0, 7},
+        {10, 5, (5 + std::sqrt(5.0)) * 0.7},
+        {10, 10, std::sqrt(10.0) * 0.7},
+        {10, 30, std::sqrt(10.0) * 0.7},
+        {10, 9, (1 + 3) * 0.7},
+        {30, 1, (29 + 1) * 0.7},
     };
-    for (const Case& c : cases) EXPECT_NEAR(LifeLoss(c.damage, c.armor), c.loss, 1e-9) << c.damage << "/" << c.armor;
+    for (const Case& c : cases)
+        EXPECT_NEAR(LifeLoss(c.damage, c.armor), c.loss, 1e-9) << c.damage << "/" << c.armor;
 }
 
 class HudTest : public BattleTest {
-protected:
+  protected:
     BattleState& Playing(BattleSetup s = {}) {
         BattleState& b = StartPlay(s);
         rt().RemoveFrameHandler(kGameAnimation);
@@ -226,7 +231,8 @@ TEST_F(HudTest, TheTopStripsElementsStandApart) {
     }
     const Rect box = b.ArmorBox->ScreenBounds();
     const Rect armor = b.ArmorText->ScreenBounds();
-    EXPECT_TRUE(box.Contains(armor.x1, (armor.y1 + armor.y2) / 2) && box.Contains(armor.x2, (armor.y1 + armor.y2) / 2))
+    EXPECT_TRUE(box.Contains(armor.x1, (armor.y1 + armor.y2) / 2) &&
+                box.Contains(armor.x2, (armor.y1 + armor.y2) / 2))
         << "armor text " << armor.x1 << ".." << armor.x2 << " in box " << box.x1 << ".." << box.x2;
     // The weapon icon and the show-items button over it stay clear of where a chainsaw may start.
     EXPECT_LE(b.ShowItemsButton->ScreenBounds().x2, 48);

@@ -11,7 +11,7 @@ namespace bm::battletest {
 namespace {
 
 class PauseTest : public BattleTest {
-protected:
+  protected:
     void SetUp() override {
         BattleTest::SetUp();
         RegisterStandIns({"mainmenu"});
@@ -162,18 +162,21 @@ TEST_P(SupplyRuleTest, UseButtonsNeedStockAndRoomToFill) {
     Press(b, c.button);
     const auto played = TakePlayed();
     EXPECT_EQ(std::count(played.begin(), played.end(), "Sound/Error.mp3"), c.allowed ? 0 : 1);
-    const int left = std::string(c.button) == "UseHealthPack" ? profile().GetPlayerHealthPacks()
+    const int left = std::string(c.button) == "UseHealthPack"     ? profile().GetPlayerHealthPacks()
                      : std::string(c.button) == "UseFuelCanister" ? profile().GetPlayerFuel()
-                                                                   : profile().GetPlayerAmmo();
+                                                                  : profile().GetPlayerAmmo();
     EXPECT_EQ(left, c.allowed ? c.packs - 1 : c.packs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, SupplyRuleTest,
-    ::testing::Values(SupplyCase{"UseHealthPack", 0, 50, 50, 5, false}, SupplyCase{"UseHealthPack", 1, 100, 50, 5, false},
-                      SupplyCase{"UseHealthPack", 1, 50, 50, 5, true}, SupplyCase{"UseFuelCanister", 2, 50, 100, 5, false},
-                      SupplyCase{"UseFuelCanister", 2, 50, 10, 5, true}, SupplyCase{"UseAmmoPack", 3, 50, 50, 20, false},
-                      SupplyCase{"UseAmmoPack", 3, 50, 50, 19, true}, SupplyCase{"UseAmmoPack", 0, 50, 50, 0, false}));
+INSTANTIATE_TEST_SUITE_P(Rules, SupplyRuleTest,
+                         ::testing::Values(SupplyCase{"UseHealthPack", 0, 50, 50, 5, false},
+                                           SupplyCase{"UseHealthPack", 1, 100, 50, 5, false},
+                                           SupplyCase{"UseHealthPack", 1, 50, 50, 5, true},
+                                           SupplyCase{"UseFuelCanister", 2, 50, 100, 5, false},
+                                           SupplyCase{"UseFuelCanister", 2, 50, 10, 5, true},
+                                           SupplyCase{"UseAmmoPack", 3, 50, 50, 20, false},
+                                           SupplyCase{"UseAmmoPack", 3, 50, 50, 19, true},
+                                           SupplyCase{"UseAmmoPack", 0, 50, 50, 0, false}));
 
 TEST_F(PauseTest, OptionsToggleSavesAndBackShowsThePauseScreenAgain) {
     BattleState& b = StartPlay();

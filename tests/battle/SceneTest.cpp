@@ -42,7 +42,7 @@ TEST_F(BattleTest, LayersAreStackedInTheirOrder) {
     BattleState& b = Start();
     ASSERT_EQ(b.BattleGroup->NumChildren(), 6u);
     const Group* expected[] = {b.PreloadLayer.get(), b.BackdropLayer.get(), b.WorldGroup.get(),
-                               b.OverlayLayer.get(), b.HudLayer.get(), b.ResultLayer.get()};
+                               b.OverlayLayer.get(), b.HudLayer.get(),      b.ResultLayer.get()};
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(b.BattleGroup->ChildAt(i), expected[i]) << i;
     ASSERT_EQ(b.WorldGroup->NumChildren(), 3u);
     EXPECT_EQ(b.WorldGroup->ChildAt(0), b.StageLayer.get());
@@ -190,10 +190,28 @@ TEST_F(BattleTest, LowMemoryHandlingBeginsWithPlayAndEndsWithCleanUp) {
 TEST_F(BattleTest, DumpNamesEveryFieldAndTheWorldTransform) {
     BattleState& b = StartPlay();
     const nlohmann::json j = DumpBattle(rt().CurrentScene());
-    for (const char* key : {"StartingWeapon", "BattleScore", "CameraMode", "WavePhase", "SpawnQuota", "LaneX",
-                            "FreeLanes", "KindPool", "PlayerLife", "Stamina", "Fuel", "Ammo", "EquippedWeapon",
-                            "WeaponUsageType", "SwipeTrail", "CamSpawnPoints", "CameraPresets", "SpawnXpoint",
-                            "BattleStartTime", "Winded", "SlashSoundReady", "GameState"}) {
+    for (const char* key : {"StartingWeapon",
+                            "BattleScore",
+                            "CameraMode",
+                            "WavePhase",
+                            "SpawnQuota",
+                            "LaneX",
+                            "FreeLanes",
+                            "KindPool",
+                            "PlayerLife",
+                            "Stamina",
+                            "Fuel",
+                            "Ammo",
+                            "EquippedWeapon",
+                            "WeaponUsageType",
+                            "SwipeTrail",
+                            "CamSpawnPoints",
+                            "CameraPresets",
+                            "SpawnXpoint",
+                            "BattleStartTime",
+                            "Winded",
+                            "SlashSoundReady",
+                            "GameState"}) {
         EXPECT_TRUE(j.contains(key)) << key;
     }
     EXPECT_EQ(j["GameState"], "Gameplay");

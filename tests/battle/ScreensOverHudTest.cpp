@@ -10,7 +10,7 @@ namespace bm::battletest {
 namespace {
 
 class ScreensOverHudTest : public BattleTest {
-protected:
+  protected:
     BattleState& StartWithTwoWeapons() {
         BattleSetup s;
         s.weaponLevels = {1, 1, 0, 0, 0, 0, 0};

@@ -1,10 +1,10 @@
 // Whole battles played by a scripted player: they end in victory, and the same date, seed and
 // script give the same battle, tick for tick.
 
+#include <cstdio>
+
 #include "BattleFixture.h"
 #include "ScriptedPlayer.h"
-
-#include <cstdio>
 
 namespace bm::battletest {
 namespace {

@@ -15,7 +15,7 @@
 namespace bm::battletest {
 
 class ScriptedPlayer {
-public:
+  public:
     explicit ScriptedPlayer(Runtime& rt, int period = 3) : rt_(rt), period_(period) {}
 
     /// Call once a frame, before the tick.
@@ -50,7 +50,7 @@ public:
 
     int Swipes() const { return swipes_; }
 
-private:
+  private:
     static Rect PartBox(Enemy& e) {
         for (PartId id : {PartId::Head, PartId::Body}) {
             EnemyPart& part = e.Part(id);
@@ -84,9 +84,9 @@ inline std::string BattleFingerprint(const BattleState& b) {
     char line[512];
     std::snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d %.9g %d %.9g %.9g %d %d %d %s %.6f %.6f %.6f|",
                   b.BattleScore, b.EnemiesSpawned, b.EnemiesKilled, b.WavePhase, b.SpawnTimer, b.SpawnQuota,
-                  b.CameraOffset, b.SpawnPointIndex, b.PlayerLife, b.Armor, b.Stamina, b.Fuel, b.Ammo, b.HeadshotKills,
-                  static_cast<int>(b.CameraPresets.size()), b.CameraMode.c_str(), b.WorldGroup->x, b.WorldGroup->y,
-                  b.WorldGroup->rotation);
+                  b.CameraOffset, b.SpawnPointIndex, b.PlayerLife, b.Armor, b.Stamina, b.Fuel, b.Ammo,
+                  b.HeadshotKills, static_cast<int>(b.CameraPresets.size()), b.CameraMode.c_str(),
+                  b.WorldGroup->x, b.WorldGroup->y, b.WorldGroup->rotation);
     out += line;
     for (int lane : b.FreeLanes) out += std::to_string(lane) + ",";
     for (const auto& child : b.EnemyLayer->Children()) {
@@ -96,9 +96,9 @@ inline std::string BattleFingerprint(const BattleState& b) {
         out += line;
         if (const auto* e = dynamic_cast<const Enemy*>(object)) {
             std::snprintf(line, sizeof line, " %s %s %.6g %d %d %d %d %.6f %d%d%d%d", e->Name.c_str(),
-                          e->Action.c_str(), e->Life, e->Position, e->NextPosition, e->PosTimer, e->AttackTimer,
-                          e->SetScale, e->LeftUpperArmAttached, e->RightUpperArmAttached, e->LeftLowerArmAttached,
-                          e->RightLowerArmAttached);
+                          e->Action.c_str(), e->Life, e->Position, e->NextPosition, e->PosTimer,
+                          e->AttackTimer, e->SetScale, e->LeftUpperArmAttached, e->RightUpperArmAttached,
+                          e->LeftLowerArmAttached, e->RightLowerArmAttached);
             out += line;
         }
     }

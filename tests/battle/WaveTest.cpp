@@ -8,7 +8,7 @@ namespace bm::battletest {
 namespace {
 
 class WaveTest : public BattleTest {
-protected:
+  protected:
     // A battle in play with the frame loop stopped, an empty field and a known pattern cycle.
     BattleState& Ready(int level = 1) {
         BattleSetup s;
@@ -49,14 +49,18 @@ TEST_F(WaveTest, SpawnPatternsCreateTheirBatches) {
         std::string action;
     };
     const Case cases[] = {
-        {1, 1, {}, 2, "Walking"},          // two long-range zombies at view 0
-        {1, 3, {}, 3, "Walking"},          {1, 5, {}, 4, "Walking"},
-        {1, 6, {}, 1, "MoveFromSide"},     {1, 7, {}, 2, "MoveFromSide"},
-        {3, 1, {}, 1, "MoveFromSide"},     // no spawn point ever in view on level 3
-        {4, 4, {}, 1, "MoveFromSide"},     {1, 8, {60, 300}, 1, "MoveFromBottom"},
+        {1, 1, {}, 2, "Walking"},  // two long-range zombies at view 0
+        {1, 3, {}, 3, "Walking"},
+        {1, 5, {}, 4, "Walking"},
+        {1, 6, {}, 1, "MoveFromSide"},
+        {1, 7, {}, 2, "MoveFromSide"},
+        {3, 1, {}, 1, "MoveFromSide"},  // no spawn point ever in view on level 3
+        {4, 4, {}, 1, "MoveFromSide"},
+        {1, 8, {60, 300}, 1, "MoveFromBottom"},
         {1, 9, {60, 300}, 2, "MoveFromBottom"},
         {1, 10, {60}, 1, "MoveFromBottom"},  // the first takes the only lane
-        {1, 8, {}, 0, ""},                 {1, 10, {}, 0, ""},
+        {1, 8, {}, 0, ""},
+        {1, 10, {}, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "level " << c.level << " pattern " << c.pattern);

@@ -18,12 +18,12 @@ TEST(WeaponTable, DamageCostAndSplashFollowTheUpgradeLevel) {
         double damage, cost;
     };
     const Case cases[] = {
-        {1, 1, "Knife", "Stamina", 25, 0},      {1, 3, "Knife", "Stamina", 35, 0},
-        {2, 1, "Hatchet", "Stamina", 40, 0},    {3, 2, "Machette", "Stamina", 70, 0},
-        {4, 1, "Axe", "Stamina", 70, 0},        {5, 1, "Chainsaw", "Fuel", 85, 0.196},
-        {5, 2, "Chainsaw", "Fuel", 110, 0.192}, {5, 10, "Chainsaw", "Fuel", 310, 0.162},
+        {1, 1, "Knife", "Stamina", 25, 0},        {1, 3, "Knife", "Stamina", 35, 0},
+        {2, 1, "Hatchet", "Stamina", 40, 0},      {3, 2, "Machette", "Stamina", 70, 0},
+        {4, 1, "Axe", "Stamina", 70, 0},          {5, 1, "Chainsaw", "Fuel", 85, 0.196},
+        {5, 2, "Chainsaw", "Fuel", 110, 0.192},   {5, 10, "Chainsaw", "Fuel", 310, 0.162},
         {5, 50, "Chainsaw", "Fuel", 1310, 0.072}, {6, 1, "Shotgun", "Ammo", 180, 1},
-        {7, 1, "Rifle", "Ammo", 270, 1},        {7, 4, "Rifle", "Ammo", 540, 1},
+        {7, 1, "Rifle", "Ammo", 270, 1},          {7, 4, "Rifle", "Ammo", 540, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.name << " L" << c.level);
@@ -56,7 +56,7 @@ TEST(WeaponTable, PelletsAndPartFactors) {
 }
 
 class WeaponTest : public BattleTest {
-protected:
+  protected:
     BattleState& Armed(int weapon, std::vector<int> levels = {1, 1, 1, 1, 1, 1, 1}) {
         BattleSetup s;
         s.weapon = weapon;
@@ -337,7 +337,8 @@ TEST_F(WeaponTest, ASeveredLimbCanNoLongerBeStruck) {
                 bool other = false;
                 for (size_t k = 0; k < z->NumChildren(); ++k) {
                     EnemyPart* part = z->PartAtChild(k);
-                    if (part && part != &body && part->sprite->visible && part->sprite->ScreenBounds().Contains(x, y)) {
+                    if (part && part != &body && part->sprite->visible &&
+                        part->sprite->ScreenBounds().Contains(x, y)) {
                         other = true;
                     }
                 }

@@ -41,7 +41,8 @@ struct World {
     World() : hb(dir.path), rt(hb.Get()), particles(rt) { layer = rt.NewGroup(&rt.Stage()); }
     /// The gunshot mark of a ranged shot.
     Decal& Shot(float x = 200, float y = 150) {
-        return particles.CreateDecal(layer.get(), kGunShot, 1, x, y, 1, 20, 0, 40, 8, 0.1, true, false, 100, 100);
+        return particles.CreateDecal(layer.get(), kGunShot, 1, x, y, 1, 20, 0, 40, 8, 0.1, true, false, 100,
+                                     100);
     }
     void Ticks(int n) {
         for (int i = 0; i < n; ++i) rt.Tick();
@@ -55,7 +56,8 @@ struct World {
 
 TEST(HitMarkCreate, PlacesAnEmptyScaledGroupInTheLayer) {
     World w;
-    Decal& d = w.particles.CreateDecal(w.layer.get(), kGunShot, 1.5, 120, 80, 2, 20, 0, 40, 8, 0.1, true, false, 100, 90);
+    Decal& d = w.particles.CreateDecal(w.layer.get(), kGunShot, 1.5, 120, 80, 2, 20, 0, 40, 8, 0.1, true,
+                                       false, 100, 90);
     ASSERT_EQ(w.layer->NumChildren(), 1u);
     EXPECT_EQ(w.layer->ChildAt(0), &d);
     EXPECT_FLOAT_EQ(d.x, 120);
@@ -73,7 +75,8 @@ TEST(HitMarkCreate, PlacesAnEmptyScaledGroupInTheLayer) {
     EXPECT_EQ(d.GetMask()->file, "ParticleMask.png");
     EXPECT_EQ(w.particles.Decals().size(), 1u);
 
-    Decal& plain = w.particles.CreateDecal(w.layer.get(), kGunShot, 1, 0, 0, 1, 20, 0, 40, 8, 0.1, false, false, 100, 100);
+    Decal& plain = w.particles.CreateDecal(w.layer.get(), kGunShot, 1, 0, 0, 1, 20, 0, 40, 8, 0.1, false,
+                                           false, 100, 100);
     EXPECT_EQ(plain.GetMask(), nullptr);
 }
 
@@ -125,7 +128,8 @@ TEST(HitMarkLife, RandomMarksTakeEachAxisOnItsOwnDraw) {
     std::vector<int> seen(5, 0);
     for (const auto& d : w.particles.Decals()) {
         const DisplayObject& m = *d->ChildAt(0);
-        const int px = static_cast<int>(std::lround(m.xScale / 1.05 * 100)), py = static_cast<int>(std::lround(m.yScale / 1.05 * 100));
+        const int px = static_cast<int>(std::lround(m.xScale / 1.05 * 100)),
+                  py = static_cast<int>(std::lround(m.yScale / 1.05 * 100));
         ASSERT_GE(px, 21);
         ASSERT_LE(px, 25);
         ASSERT_GE(py, 21);
@@ -150,7 +154,8 @@ TEST(HitMarkLife, FadeOutAboveTheSpawnAlphaGoesTheFrameAfterGrowth) {
 TEST(HitMarkLife, SpawnAmountZeroIsRemovedWithoutAnImage) {
     World w;
     w.particles.ResumeParticles();
-    Decal& d = w.particles.CreateDecal(w.layer.get(), kGunShot, 1, 0, 0, 0, 20, 0, 40, 8, 0.1, false, false, 100, 100);
+    Decal& d = w.particles.CreateDecal(w.layer.get(), kGunShot, 1, 0, 0, 0, 20, 0, 40, 8, 0.1, false, false,
+                                       100, 100);
     EXPECT_EQ(d.NumChildren(), 0u);
     w.Ticks(1);
     EXPECT_TRUE(w.particles.Decals().empty());
@@ -160,7 +165,8 @@ TEST(HitMarkLife, SpawnAmountZeroIsRemovedWithoutAnImage) {
 TEST(HitMarkLife, FixedAngleMarksKeepItAtFullScale) {
     World w;
     w.particles.ResumeParticles();
-    Decal& d = w.particles.CreateDecal(w.layer.get(), kGunShot, 1, 0, 0, 1, 20, 35, 40, 8, 0.1, false, false, 60, 60);
+    Decal& d = w.particles.CreateDecal(w.layer.get(), kGunShot, 1, 0, 0, 1, 20, 35, 40, 8, 0.1, false, false,
+                                       60, 60);
     w.Ticks(1);
     ASSERT_EQ(d.NumChildren(), 1u);
     EXPECT_FLOAT_EQ(d.ChildAt(0)->rotation, 35);
@@ -171,7 +177,8 @@ TEST(HitMarkLife, FixedAngleMarksKeepItAtFullScale) {
 TEST(HitMarkLife, OneMarkPerFrameAndOneLifetimeStepPerFrame) {
     World w;
     w.particles.ResumeParticles();
-    Decal& d = w.particles.CreateDecal(w.layer.get(), kGunShot, 1, 0, 0, 3, 20, 10, 40, 5, 0.5, false, false, 50, 50);
+    Decal& d = w.particles.CreateDecal(w.layer.get(), kGunShot, 1, 0, 0, 3, 20, 10, 40, 5, 0.5, false, false,
+                                       50, 50);
     for (int frame = 1; frame <= 3; ++frame) {
         w.Ticks(1);
         EXPECT_EQ(d.NumChildren(), static_cast<size_t>(frame));
@@ -186,8 +193,10 @@ TEST(HitMarkLife, OneMarkPerFrameAndOneLifetimeStepPerFrame) {
 TEST(HitMarkLife, GravityOnlyWithTheFlagAndOnlyWhileFading) {
     World w;
     w.particles.ResumeParticles();
-    Decal& sinking = w.particles.CreateDecal(w.layer.get(), kGunShot, 1, 0, 0, 1, 20, 10, 40, 2, 0.2, false, true, 50, 50);
-    Decal& still = w.particles.CreateDecal(w.layer.get(), kGunShot, 1, 0, 0, 1, 20, 10, 40, 2, 0.2, false, false, 50, 50);
+    Decal& sinking =
+        w.particles.CreateDecal(w.layer.get(), kGunShot, 1, 0, 0, 1, 20, 10, 40, 2, 0.2, false, true, 50, 50);
+    Decal& still = w.particles.CreateDecal(w.layer.get(), kGunShot, 1, 0, 0, 1, 20, 10, 40, 2, 0.2, false,
+                                           false, 50, 50);
     w.Ticks(2);
     EXPECT_FLOAT_EQ(sinking.ChildAt(0)->y, 0);
     w.Ticks(2);
@@ -199,9 +208,11 @@ TEST(HitMarkLife, GravityOnlyWithTheFlagAndOnlyWhileFading) {
 TEST(HitMarkLife, RemovalDuringTheWalkSkipsNoOtherDecal) {
     World w;
     w.particles.ResumeParticles();
-    Decal& older = w.particles.CreateDecal(w.layer.get(), kGunShot, 1, 0, 0, 1, 20, 10, 40, 9, 0.1, false, false, 50, 50);
+    Decal& older = w.particles.CreateDecal(w.layer.get(), kGunShot, 1, 0, 0, 1, 20, 10, 40, 9, 0.1, false,
+                                           false, 50, 50);
     w.particles.CreateDecal(w.layer.get(), kGunShot, 1, 0, 0, 1, 20, 10, 40, 1, 1.0, false, false, 50, 50);
-    Decal& newer = w.particles.CreateDecal(w.layer.get(), kGunShot, 1, 0, 0, 1, 20, 10, 40, 9, 0.1, false, false, 50, 50);
+    Decal& newer = w.particles.CreateDecal(w.layer.get(), kGunShot, 1, 0, 0, 1, 20, 10, 40, 9, 0.1, false,
+                                           false, 50, 50);
     w.Ticks(2);  // the middle one goes on the second frame
     ASSERT_EQ(w.particles.Decals().size(), 2u);
     EXPECT_EQ(w.particles.Decals()[0].get(), &older);
@@ -293,7 +304,8 @@ TEST(HitMarkControl, LayerGoneFirstLeavesNothingDangling) {
     w.Ticks(3);  // decals whose layer is gone still run out without harm
     w.particles.ClearAllParticles();
     GroupRef fresh = w.rt.NewGroup(&w.rt.Stage());
-    Decal& d = w.particles.CreateDecal(fresh.get(), kGunShot, 1, 5, 5, 1, 20, 0, 40, 8, 0.1, true, false, 100, 100);
+    Decal& d =
+        w.particles.CreateDecal(fresh.get(), kGunShot, 1, 5, 5, 1, 20, 0, 40, 8, 0.1, true, false, 100, 100);
     EXPECT_EQ(d.Parent(), fresh.get());
     w.Ticks(1);
     EXPECT_EQ(d.NumChildren(), 1u);

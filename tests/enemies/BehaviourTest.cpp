@@ -110,7 +110,7 @@ TEST_F(EnemyTest, SideStepGoesToTheFarthestLaneOnTheNearerSide) {
         {{60, 180, 300}, "StepPositiveDirection"},  // 300 is 100 away, 60 is 140 away
         {{380}, "StepPositiveDirection"},
         {{60}, "StepNegitiveDirection"},
-        {{200}, "Stand Still"},                     // no lane on either side
+        {{200}, "Stand Still"},  // no lane on either side
         {{}, "Stand Still"},
     };
     for (const Case& c : cases) {

@@ -24,16 +24,16 @@ struct StatsCase {
 
 // The values the rules list for every kind at the four difficulties.
 const StatsCase kStats[] = {
-    {"Basic", 1, 10, 71, 11, 25, 14, 1},        {"Basic", 34, 13, 104, 44, 24, 14, 1},
-    {"Basic", 67, 16, 137, 77, 22, 14, 1},      {"Basic", 100, 20, 170, 110, 20, 14, 1},
-    {"Stalker", 1, 10, 51, 17, 25, 10, 0.75},   {"Stalker", 34, 13, 84, 66, 24, 10, 0.75},
+    {"Basic", 1, 10, 71, 11, 25, 14, 1},         {"Basic", 34, 13, 104, 44, 24, 14, 1},
+    {"Basic", 67, 16, 137, 77, 22, 14, 1},       {"Basic", 100, 20, 170, 110, 20, 14, 1},
+    {"Stalker", 1, 10, 51, 17, 25, 10, 0.75},    {"Stalker", 34, 13, 84, 66, 24, 10, 0.75},
     {"Stalker", 67, 16, 117, 116, 22, 10, 0.75}, {"Stalker", 100, 20, 150, 165, 20, 10, 0.75},
-    {"Tank", 1, 15, 101, 22, 25, 30, 0.75},     {"Tank", 34, 20, 134, 88, 24, 30, 0.75},
-    {"Tank", 67, 25, 167, 154, 22, 30, 0.75},   {"Tank", 100, 30, 200, 220, 20, 30, 0.75},
-    {"Slasher", 1, 20, 86, 28, 30, 30, 0.8},    {"Slasher", 34, 26, 119, 110, 29, 30, 0.8},
-    {"Slasher", 67, 33, 152, 193, 27, 30, 0.8}, {"Slasher", 100, 40, 185, 275, 25, 30, 0.8},
-    {"Thrower", 1, 15, 71, 17, 20, 30, 0.9},    {"Thrower", 34, 20, 104, 66, 19, 30, 0.9},
-    {"Thrower", 67, 25, 137, 116, 17, 30, 0.9}, {"Thrower", 100, 30, 170, 165, 15, 30, 0.9},
+    {"Tank", 1, 15, 101, 22, 25, 30, 0.75},      {"Tank", 34, 20, 134, 88, 24, 30, 0.75},
+    {"Tank", 67, 25, 167, 154, 22, 30, 0.75},    {"Tank", 100, 30, 200, 220, 20, 30, 0.75},
+    {"Slasher", 1, 20, 86, 28, 30, 30, 0.8},     {"Slasher", 34, 26, 119, 110, 29, 30, 0.8},
+    {"Slasher", 67, 33, 152, 193, 27, 30, 0.8},  {"Slasher", 100, 40, 185, 275, 25, 30, 0.8},
+    {"Thrower", 1, 15, 71, 17, 20, 30, 0.9},     {"Thrower", 34, 20, 104, 66, 19, 30, 0.9},
+    {"Thrower", 67, 25, 137, 116, 17, 30, 0.9},  {"Thrower", 100, 30, 170, 165, 15, 30, 0.9},
 };
 
 TEST_F(EnemyTest, EveryKindAtEveryDifficultyHasItsStatistics) {
@@ -262,7 +262,8 @@ TEST_F(EnemyTest, LongRangeZombieWalksInFromThePickedSpawnPoint) {
 }
 
 TEST_F(EnemyTest, KindsComeFromThePoolOnly) {
-    b().KindPool = {"Tank", "Tank", "Tank", "Slasher", "Slasher", "Slasher", "Slasher", "Thrower", "Thrower", "Thrower"};
+    b().KindPool = {"Tank",    "Tank",    "Tank",    "Slasher", "Slasher",
+                    "Slasher", "Slasher", "Thrower", "Thrower", "Thrower"};
     b().CamSpawnPoints = {};
     std::set<std::string> kinds;
     for (int i = 0; i < 60; ++i) {
@@ -276,10 +277,11 @@ TEST_F(EnemyTest, KindsComeFromThePoolOnly) {
 // ---- rigs
 
 TEST_F(EnemyTest, PartFramesFollowTheKindsViews) {
-    EXPECT_EQ(RigFrames(KindIndex("Basic"), PartId::Head),
-              (std::vector<std::string>{"EnemyGraphics/BasicFrontHead.png", "EnemyGraphics/BasicLeftHead.png",
-                                        "EnemyGraphics/BasicRightHead.png", "EnemyGraphics/BasicBackHead.png",
-                                        "EnemyGraphics/BasicAttackHead.png", "EnemyGraphics/BasicAltHead.png"}));
+    EXPECT_EQ(
+        RigFrames(KindIndex("Basic"), PartId::Head),
+        (std::vector<std::string>{"EnemyGraphics/BasicFrontHead.png", "EnemyGraphics/BasicLeftHead.png",
+                                  "EnemyGraphics/BasicRightHead.png", "EnemyGraphics/BasicBackHead.png",
+                                  "EnemyGraphics/BasicAttackHead.png", "EnemyGraphics/BasicAltHead.png"}));
     const auto& stalkerArm = RigFrames(KindIndex("Stalker"), PartId::LeftUpperArm);
     ASSERT_EQ(stalkerArm.size(), 6u);
     EXPECT_EQ(stalkerArm[0], "EnemyGraphics/StalkerFrontRightUpperArm.png");

@@ -57,8 +57,8 @@ TEST_F(EnemyTest, SeveredUpperArmTakesItsForearm) {
     };
     // Basic walk A draws the right forearm in front of its upper arm (forearm visited first);
     // Slasher walk A draws the left upper arm in front of its forearm (upper arm visited first).
-    for (const Case& c : {Case{"Basic", "RightUpperArm", "RightLowerArm"},
-                          Case{"Slasher", "LeftUpperArm", "LeftLowerArm"}}) {
+    for (const Case& c :
+         {Case{"Basic", "RightUpperArm", "RightLowerArm"}, Case{"Slasher", "LeftUpperArm", "LeftLowerArm"}}) {
         SCOPED_TRACE(c.kind);
         layer().Clear();
         auto e = Place(c.kind, 200, 230, "Walking");
@@ -93,9 +93,9 @@ TEST_F(EnemyTest, DisarmRuleByKind) {
         bool dies;
     };
     const Case cases[] = {
-        {"Basic", true, false, false},   {"Basic", false, true, false},   {"Basic", true, true, true},
-        {"Stalker", true, true, true},   {"Tank", true, false, false},    {"Slasher", true, true, true},
-        {"Thrower", true, false, true},  {"Thrower", false, true, false},
+        {"Basic", true, false, false},  {"Basic", false, true, false},   {"Basic", true, true, true},
+        {"Stalker", true, true, true},  {"Tank", true, false, false},    {"Slasher", true, true, true},
+        {"Thrower", true, false, true}, {"Thrower", false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + (c.loseRight ? " right" : "") + (c.loseLeft ? " left" : ""));

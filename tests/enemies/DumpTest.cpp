@@ -27,10 +27,10 @@ TEST_F(EnemyTest, DumpListsTheLayerBackToFront) {
     EXPECT_DOUBLE_EQ(z["Life"].get<double>(), e->Life);
     EXPECT_EQ(z["LeftLowerArmAttached"], false);
     EXPECT_EQ(z["RightLowerArmAttached"], true);
-    for (const char* field : {"StunCounter", "StunSlash", "SetScale", "SizeModifier", "IntroSlidePoint", "HeadAttached",
-                              "LeftUpperArmAttached", "RightUpperArmAttached", "AttackPower", "Score", "Position",
-                              "NextPosition", "MoveRate", "PosTimer", "AttackTimer", "AttackSpeed", "Speed",
-                              "ProxyWidth", "y"}) {
+    for (const char* field :
+         {"StunCounter", "StunSlash", "SetScale", "SizeModifier", "IntroSlidePoint", "HeadAttached",
+          "LeftUpperArmAttached", "RightUpperArmAttached", "AttackPower", "Score", "Position", "NextPosition",
+          "MoveRate", "PosTimer", "AttackTimer", "AttackSpeed", "Speed", "ProxyWidth", "y"}) {
         EXPECT_TRUE(z.contains(field)) << field;
     }
     ASSERT_EQ(z["parts"].size(), 6u);

@@ -4,12 +4,12 @@
 // runtime when clock time matters (splash timers and tweens).
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/Startup.h"
@@ -23,7 +23,7 @@
 namespace bm::testing {
 
 class EnemyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static std::atomic<int> counter{0};
         docs_ = std::filesystem::temp_directory_path() /
@@ -45,7 +45,8 @@ protected:
         b_ = BattleOf(rt().CurrentScene());
         ASSERT_NE(b_, nullptr);
         // No intro and no frame loop: the test drives the enemy loop itself.
-        for (const char* name : {kIntroAnimation, kGameAnimation, kPanCameraAnimation, kShakeCameraAnimation}) {
+        for (const char* name :
+             {kIntroAnimation, kGameAnimation, kPanCameraAnimation, kShakeCameraAnimation}) {
             rt().RemoveFrameHandler(name);
         }
         b().CameraMode = "false";
@@ -116,7 +117,7 @@ protected:
         return out;
     }
 
-private:
+  private:
     std::filesystem::path docs_;
     std::unique_ptr<HeadlessBackend> backend_;
     std::unique_ptr<GameApp> app_;

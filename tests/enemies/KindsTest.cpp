@@ -17,7 +17,8 @@ TEST_F(EnemyTest, RiseSpeedByKind) {
         int speed;
         float perFrame;
     };
-    const Case cases[] = {{"Basic", 17, 17}, {"Stalker", 11, 5}, {"Tank", 36, 15}, {"Slasher", 31, 13}, {"Thrower", 33, 14}};
+    const Case cases[] = {
+        {"Basic", 17, 17}, {"Stalker", 11, 5}, {"Tank", 36, 15}, {"Slasher", 31, 13}, {"Thrower", 33, 14}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         layer().Clear();
@@ -36,7 +37,11 @@ TEST_F(EnemyTest, LifeOnArrivalFromBelowByKind) {
         int difficulty;
         double life;
     };
-    const Case cases[] = {{"Basic", 100, 1}, {"Tank", 100, 50}, {"Stalker", 1, 12.75}, {"Slasher", 34, 29.75}, {"Thrower", 67, 34.25}};
+    const Case cases[] = {{"Basic", 100, 1},
+                          {"Tank", 100, 50},
+                          {"Stalker", 1, 12.75},
+                          {"Slasher", 34, 29.75},
+                          {"Thrower", 67, 34.25}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         layer().Clear();

@@ -109,7 +109,7 @@ TEST_F(EnemyTest, OneHitLeavesTheCrowbarFlyingTheSecondDestroysIt) {
     EXPECT_EQ(t->Parent(), &layer());
     Frames(1);
     EXPECT_NEAR(t->SetScale, 1.4, 1e-9);  // still flying
-    t->DealDamage(3);  // any weapon, however weak
+    t->DealDamage(3);                     // any weapon, however weak
     EXPECT_EQ(t->Parent(), nullptr);
     EXPECT_DOUBLE_EQ(t->Life, -999999);
     const int killed = b().EnemiesKilled;

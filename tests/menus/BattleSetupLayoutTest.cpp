@@ -12,7 +12,7 @@ constexpr float kPanelLeft = 250, kPanelRight = 462, kPanelTop = 50, kPanelBotto
 constexpr float kMargin = 2;
 
 class BattleSetupLayoutTest : public CampaignTest {
-protected:
+  protected:
     std::vector<const Text*> WeaponLineTexts() {
         std::vector<const Text*> lines;
         Walk(rt().SceneView(), [&](const DisplayObject& object) {

@@ -43,8 +43,8 @@ TEST(BattleSetupRules, WeaponLinesForEveryKindAndLevel) {
 
 TEST(BattleSetupRules, FuelUseHasAtMostOneDecimal) {
     // floor(1000 * 0.1 * 0.98^L) tenths.
-    const std::vector<std::pair<int, std::string>> cases = {
-        {0, "10"}, {1, "9.8"}, {2, "9.6"}, {5, "9"}, {20, "6.6"}, {99, "1.3"}};
+    const std::vector<std::pair<int, std::string>> cases = {{0, "10"}, {1, "9.8"},  {2, "9.6"},
+                                                            {5, "9"},  {20, "6.6"}, {99, "1.3"}};
     for (const auto& [level, text] : cases) EXPECT_EQ(battlesetup::FuelUse(level), text) << level;
 }
 
@@ -55,13 +55,14 @@ TEST(BattleSetupRules, OwnedWeaponsAreThoseWithALevel) {
 }
 
 class BattleSetupTest : public CampaignTest {
-protected:
+  protected:
     std::vector<std::string> WeaponLines() {
         const auto texts = Texts();
         std::vector<std::string> lines;
         for (const auto& text : texts)
-            if (text.rfind("LVL: ", 0) == 0 || text.rfind("DAMAGE", 0) == 0 || text.rfind("FATIGUE", 0) == 0 ||
-                text.rfind("FUEL USE", 0) == 0 || text.rfind("SPLASH", 0) == 0)
+            if (text.rfind("LVL: ", 0) == 0 || text.rfind("DAMAGE", 0) == 0 ||
+                text.rfind("FATIGUE", 0) == 0 || text.rfind("FUEL USE", 0) == 0 ||
+                text.rfind("SPLASH", 0) == 0)
                 lines.push_back(text);
         return lines;
     }
@@ -72,23 +73,27 @@ protected:
         return 0;
     }
     void Own(const std::vector<int>& levels) {
-        for (int weapon = 1; weapon <= 7; ++weapon) profile().SetWeaponsLevelArray(weapon, levels[weapon - 1]);
+        for (int weapon = 1; weapon <= 7; ++weapon)
+            profile().SetWeaponsLevelArray(weapon, levels[weapon - 1]);
     }
 };
 
 TEST_F(BattleSetupTest, FreshProfile) {
     Enter("BattleSetup");
     EXPECT_EQ(profile().GetCurrentScreen(), "SetUp");
-    EXPECT_EQ(WeaponLines(), (std::vector<std::string>{"LVL: 1 KNIFE", "DAMAGE   : 21 pts.", "FATIGUE   : 0 pts."}));
+    EXPECT_EQ(WeaponLines(),
+              (std::vector<std::string>{"LVL: 1 KNIFE", "DAMAGE   : 21 pts.", "FATIGUE   : 0 pts."}));
     EXPECT_EQ(PreviewShown(), 1);
-    for (const char* text : {"x1", "x0", "100/100", "20/20"}) EXPECT_TRUE(ShowsText(text)) << text << TextsJoined();
+    for (const char* text : {"x1", "x0", "100/100", "20/20"})
+        EXPECT_TRUE(ShowsText(text)) << text << TextsJoined();
     const auto texts = Texts();
     EXPECT_EQ(Count(texts, "x0"), 2);
     EXPECT_EQ(Count(texts, "100/100"), 2);
 
     // Both arrows, both refills and the health row refuse.
     const auto before = SavedGameData();
-    for (const char* button : {"PreviousWeaponButton", "NextWeaponButton", "FuelButton", "AmmoButton", "HealthButton"}) {
+    for (const char* button :
+         {"PreviousWeaponButton", "NextWeaponButton", "FuelButton", "AmmoButton", "HealthButton"}) {
         TapNamed(button);
         const auto played = TakePlayed();
         EXPECT_EQ(Count(played, kPressed), 1) << button;
@@ -113,10 +118,9 @@ TEST_F(BattleSetupTest, ArrowsWalkTheOwnedWeaponsAndSaveEachChoice) {
         const char* levelLine;
     };
     const std::vector<Step> steps = {
-        {"NextWeaponButton", 1, "LVL: 1 KNIFE"},       // wraps from the last to the first
+        {"NextWeaponButton", 1, "LVL: 1 KNIFE"},        // wraps from the last to the first
         {"PreviousWeaponButton", 6, "LVL: 2 SHOTGUN"},  // and back
-        {"PreviousWeaponButton", 3, "LVL: 4 MACHETTE"},
-        {"PreviousWeaponButton", 1, "LVL: 1 KNIFE"},
+        {"PreviousWeaponButton", 3, "LVL: 4 MACHETTE"}, {"PreviousWeaponButton", 1, "LVL: 1 KNIFE"},
         {"NextWeaponButton", 3, "LVL: 4 MACHETTE"},
     };
     for (const auto& step : steps) {
@@ -151,7 +155,8 @@ TEST_F(BattleSetupTest, RifleAndShotgunLinesOnScreen) {
     Own({1, 0, 0, 0, 0, 99, 1});
     profile().SetSelectedWeapon(7);
     Enter("BattleSetup");
-    EXPECT_EQ(WeaponLines(), (std::vector<std::string>{"LVL: 1 RIFLE", "DAMAGE   : 198 pts.", "SPLASH    : 6 pts."}));
+    EXPECT_EQ(WeaponLines(),
+              (std::vector<std::string>{"LVL: 1 RIFLE", "DAMAGE   : 198 pts.", "SPLASH    : 6 pts."}));
     TapNamed("PreviousWeaponButton");
     EXPECT_EQ(WeaponLines(),
               (std::vector<std::string>{"LVL: 99 SHOTGUN", "DAMAGE   : 1308 pts.", "SPLASH    : 24 pts."}));

@@ -8,7 +8,7 @@ namespace bm::testing {
 namespace {
 
 class ComicPanelTest : public CampaignTest {
-protected:
+  protected:
     /// Enters the comic of an area and returns the clock time it was built at.
     int64_t EnterComic(int level, const std::string& frame) {
         profile().SetComicLevel(level);

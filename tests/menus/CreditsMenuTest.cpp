@@ -5,7 +5,7 @@ namespace bm::testing {
 namespace {
 
 class CreditsTest : public CampaignTest {
-protected:
+  protected:
     void Shake(int times = 1) {
         for (int i = 0; i < times; ++i) {
             rt().HandleShake();

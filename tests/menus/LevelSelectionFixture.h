@@ -22,14 +22,15 @@
 namespace bm::testing {
 
 class CampaignTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         backend_ = std::make_unique<HeadlessBackend>(docs_.path, BM_ASSETS_DIR);
         app_ = std::make_unique<GameApp>(backend_->Get());
         app_->Start();
         // The splash's timer always runs out and changes to the main menu; let it, so it cannot
         // land in the middle of a test.
-        for (int i = 0; i < 400 && !(rt().CurrentSceneName() == "mainmenu" && !rt().IsTransitioning()); ++i) Tick();
+        for (int i = 0; i < 400 && !(rt().CurrentSceneName() == "mainmenu" && !rt().IsTransitioning()); ++i)
+            Tick();
         ASSERT_EQ(rt().CurrentSceneName(), "mainmenu");
         TakePlayed();
     }
@@ -112,7 +113,8 @@ protected:
     std::vector<const Image*> ImagesOf(const std::string& file) {
         std::vector<const Image*> found;
         Walk(rt().Stage(), [&](const DisplayObject& object) {
-            if (object.GetKind() == DisplayObject::Kind::Image && static_cast<const Image&>(object).file == file)
+            if (object.GetKind() == DisplayObject::Kind::Image &&
+                static_cast<const Image&>(object).file == file)
                 found.push_back(static_cast<const Image*>(&object));
         });
         return found;
@@ -187,7 +189,7 @@ protected:
     static constexpr const char* kError = "Sound/Error.mp3";
     static constexpr const char* kFade = "Sound/Fade.mp3";
 
-private:
+  private:
     test::TempDir docs_;
     std::unique_ptr<HeadlessBackend> backend_;
     std::unique_ptr<GameApp> app_;

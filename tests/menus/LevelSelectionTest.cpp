@@ -9,7 +9,7 @@ namespace bm::testing {
 namespace {
 
 class LevelSelectionTest : public CampaignTest {
-protected:
+  protected:
     movieclip::Anim& Tile(int level) {
         auto* tile = dynamic_cast<movieclip::Anim*>(Named("Tile" + std::to_string(level)));
         EXPECT_NE(tile, nullptr) << level;
@@ -45,8 +45,8 @@ protected:
 
 TEST(LevelSelectionRules, DailyScoreIsPaddedToSixDigits) {
     const std::vector<std::pair<long long, std::string>> cases = {
-        {0, "000000"},      {9, "000009"},      {42, "000042"},       {999, "000999"},
-        {10000, "010000"},  {99999, "099999"},  {123456, "123456"},   {1234567, "1234567"},
+        {0, "000000"},     {9, "000009"},     {42, "000042"},     {999, "000999"},
+        {10000, "010000"}, {99999, "099999"}, {123456, "123456"}, {1234567, "1234567"},
     };
     for (const auto& [score, text] : cases) EXPECT_EQ(levelselect::PadDailyScore(score), text) << score;
 }
@@ -106,7 +106,8 @@ TEST_F(LevelSelectionTest, DifficultyButtonsReactOnlyWhenUnlocked) {
             const bool unlocked = levelselect::DifficultyUnlocked(n, completion);
             const std::string number = std::to_string(n);
             EXPECT_EQ(Shows("LevelSelectGraphics/DifficultyButton" + number + ".png"), unlocked) << n;
-            EXPECT_EQ(Shows("LevelSelectGraphics/DisabledDifficultyButton" + number + ".png"), !unlocked) << n;
+            EXPECT_EQ(Shows("LevelSelectGraphics/DisabledDifficultyButton" + number + ".png"), !unlocked)
+                << n;
             TapNamed("DifficultyButton" + number);
             const auto played = TakePlayed();
             if (unlocked) {
@@ -155,7 +156,8 @@ TEST_F(LevelSelectionTest, ShowsTheSelectedAreasBestAndMerits) {
     EXPECT_TRUE(Shows("LevelSelectGraphics/Merit2Box.png"));
     EXPECT_TRUE(Shows("LevelSelectGraphics/Merit3BoxEarned.png"));
     for (int level = 1; level <= 5; ++level)
-        EXPECT_TRUE(Shows("LevelSelectGraphics/Preview" + std::to_string(level) + (level == 4 ? "b" : "a") + ".png"));
+        EXPECT_TRUE(
+            Shows("LevelSelectGraphics/Preview" + std::to_string(level) + (level == 4 ? "b" : "a") + ".png"));
 
     // Choosing area 2 refreshes everything for it.
     float x = 0, y = 0;

@@ -7,7 +7,7 @@ namespace bm::testing {
 namespace {
 
 class OptionsTest : public CampaignTest {
-protected:
+  protected:
     movieclip::Anim& Toggle(const std::string& name) { return static_cast<movieclip::Anim&>(*Named(name)); }
     void Centre(const std::string& name, float& x, float& y) { CentreOf(*Named(name), x, y); }
     std::string SettingsFile() { return backend().files.Read(varibles::kSettingsFile).value_or(""); }

@@ -1,7 +1,7 @@
 // The shop's price, bar and text rules, case by case.
-#include <gtest/gtest.h>
-
 #include "menus/ShopPrices.h"
+
+#include <gtest/gtest.h>
 
 namespace bm::menus::shop {
 namespace {
@@ -25,25 +25,24 @@ TEST_P(ShopPriceTable, PriceLevelAndActionLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, ShopPriceTable,
-    ::testing::Values(
-        PriceCase{1, 1, "Cost: $2700", "CURRENT LVL: 1", "Upgrade to LVL: 2"},
-        PriceCase{1, 2, "Cost: $3300", "CURRENT LVL: 2", "Upgrade to LVL: 3"},
-        PriceCase{2, 0, "Cost: $7500", "Available", "PURCHASE WEAPON"},
-        PriceCase{7, 0, "Cost: $19500", "Available", "PURCHASE WEAPON"},
-        PriceCase{1, 98, "Cost: $1923300", "CURRENT LVL: 98", "Upgrade to LVL: 99"},
-        PriceCase{7, 98, "Cost: $1934300", "CURRENT LVL: 98", "Upgrade to LVL: 99"},
-        PriceCase{1, 99, "SOLD OUT", "CURRENT LVL: 99", "Upgrade to LVL: 100"},
-        PriceCase{8, 10, "Cost: $700", "CURRENT QTY: 10", "INCREASE ARMOR BY 10"},
-        PriceCase{8, 90, "Cost: $9400", "CURRENT QTY: 90", "INCREASE ARMOR BY 10"},
-        PriceCase{8, 100, "SOLD OUT", "CURRENT QTY: 100", "INCREASE ARMOR BY 10"},
-        PriceCase{9, 2, "Cost: $3300", "CURRENT QTY: 2", "INCREASE QTY TO 3"},
-        PriceCase{9, 99, "SOLD OUT", "CURRENT QTY: 99", "INCREASE QTY TO 100"},
-        PriceCase{10, 0, "Cost: $1500", "CURRENT QTY: 0", "INCREASE QTY TO 1"},
-        PriceCase{11, 3, "Cost: $2400", "CURRENT QTY: 3", "INCREASE QTY TO 4"},
-        PriceCase{12, 10, "Cost: $46440", "x 1.0", "INCREASE TO 1.1"},
-        PriceCase{12, 11, "Cost: $47330", "x 1.1", "INCREASE TO 1.2"},
-        PriceCase{12, 19, "Cost: $154460", "x 1.9", "INCREASE TO 2"},
-        PriceCase{12, 100, "SOLD OUT", "x 10.0", "INCREASE TO 10.1"}));
+    ::testing::Values(PriceCase{1, 1, "Cost: $2700", "CURRENT LVL: 1", "Upgrade to LVL: 2"},
+                      PriceCase{1, 2, "Cost: $3300", "CURRENT LVL: 2", "Upgrade to LVL: 3"},
+                      PriceCase{2, 0, "Cost: $7500", "Available", "PURCHASE WEAPON"},
+                      PriceCase{7, 0, "Cost: $19500", "Available", "PURCHASE WEAPON"},
+                      PriceCase{1, 98, "Cost: $1923300", "CURRENT LVL: 98", "Upgrade to LVL: 99"},
+                      PriceCase{7, 98, "Cost: $1934300", "CURRENT LVL: 98", "Upgrade to LVL: 99"},
+                      PriceCase{1, 99, "SOLD OUT", "CURRENT LVL: 99", "Upgrade to LVL: 100"},
+                      PriceCase{8, 10, "Cost: $700", "CURRENT QTY: 10", "INCREASE ARMOR BY 10"},
+                      PriceCase{8, 90, "Cost: $9400", "CURRENT QTY: 90", "INCREASE ARMOR BY 10"},
+                      PriceCase{8, 100, "SOLD OUT", "CURRENT QTY: 100", "INCREASE ARMOR BY 10"},
+                      PriceCase{9, 2, "Cost: $3300", "CURRENT QTY: 2", "INCREASE QTY TO 3"},
+                      PriceCase{9, 99, "SOLD OUT", "CURRENT QTY: 99", "INCREASE QTY TO 100"},
+                      PriceCase{10, 0, "Cost: $1500", "CURRENT QTY: 0", "INCREASE QTY TO 1"},
+                      PriceCase{11, 3, "Cost: $2400", "CURRENT QTY: 3", "INCREASE QTY TO 4"},
+                      PriceCase{12, 10, "Cost: $46440", "x 1.0", "INCREASE TO 1.1"},
+                      PriceCase{12, 11, "Cost: $47330", "x 1.1", "INCREASE TO 1.2"},
+                      PriceCase{12, 19, "Cost: $154460", "x 1.9", "INCREASE TO 2"},
+                      PriceCase{12, 100, "SOLD OUT", "x 10.0", "INCREASE TO 10.1"}));
 
 TEST(ShopPrices, ArmorPricesRunAlongTheFibonacciNumbers) {
     const double expected[] = {700, 800, 1000, 1300, 1800, 2600, 3900, 6000, 9400};

@@ -1,8 +1,8 @@
 // The shop screen as the player uses it: the panel for each item, buying and upgrading with the
 // confirmation box, the scrolling strip, and the way back.
-#include "LevelSelectionFixture.h"
 #include <algorithm>
 
+#include "LevelSelectionFixture.h"
 #include "services/GameService.h"
 #include "widgets/movieclip.h"
 
@@ -10,7 +10,7 @@ namespace bm::testing {
 namespace {
 
 class ShopTest : public CampaignTest {
-protected:
+  protected:
     Group& Strip() { return static_cast<Group&>(*Named("ShopStrip")); }
     bool Visible(const std::string& name) { return Named(name) && Named(name)->IsShown(); }
     /// Drags the strip inside its band from x1 to x2, then lets go and lets it snap.
@@ -156,21 +156,33 @@ struct SupplyCase {
 };
 
 class ShopSupplyTest : public ShopTest, public ::testing::WithParamInterface<SupplyCase> {
-protected:
+  protected:
     static int Stock(varibles& p, int item) {
         switch (item) {
-            case 8: return p.GetPlayerArmor();
-            case 9: return p.GetPlayerHealthPacks();
-            case 10: return p.GetPlayerFuel();
-            default: return p.GetPlayerAmmo();
+            case 8:
+                return p.GetPlayerArmor();
+            case 9:
+                return p.GetPlayerHealthPacks();
+            case 10:
+                return p.GetPlayerFuel();
+            default:
+                return p.GetPlayerAmmo();
         }
     }
     static void SetStock(varibles& p, int item, int value) {
         switch (item) {
-            case 8: p.SetPlayerArmor(value); break;
-            case 9: p.SetPlayerHealthPacks(value); break;
-            case 10: p.SetPlayerFuel(value); break;
-            default: p.SetPlayerAmmo(value); break;
+            case 8:
+                p.SetPlayerArmor(value);
+                break;
+            case 9:
+                p.SetPlayerHealthPacks(value);
+                break;
+            case 10:
+                p.SetPlayerFuel(value);
+                break;
+            default:
+                p.SetPlayerAmmo(value);
+                break;
         }
     }
 };
@@ -255,7 +267,9 @@ TEST_F(ShopTest, LongNumbersStayInsideTheirPlaces) {
 
 TEST_F(ShopTest, AChosenIconShowsItsSecondFrameAtFullSize) {
     Enter("Shop");
-    auto icon = [&](int i) -> movieclip::Anim& { return static_cast<movieclip::Anim&>(*Named("Icon" + std::to_string(i))); };
+    auto icon = [&](int i) -> movieclip::Anim& {
+        return static_cast<movieclip::Anim&>(*Named("Icon" + std::to_string(i)));
+    };
     EXPECT_EQ(icon(1).CurrentFrame(), 1) << "the knife is selected at entry but not yet chosen";
     TapNamed("Icon2");
     RunMs(300);

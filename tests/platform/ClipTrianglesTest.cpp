@@ -8,7 +8,9 @@
 namespace bm {
 namespace {
 
-DrawVertex V(float x, float y, float u = 0, float v = 0, uint8_t a = 255) { return DrawVertex{x, y, u, v, 255, 255, 255, a}; }
+DrawVertex V(float x, float y, float u = 0, float v = 0, uint8_t a = 255) {
+    return DrawVertex{x, y, u, v, 255, 255, 255, a};
+}
 
 double Area(const std::vector<DrawVertex>& triangles) {
     double area = 0;
@@ -40,7 +42,8 @@ TEST(ClipTriangles, ATriangleOutsideLeavesNothing) {
 
 TEST(ClipTriangles, AHugeQuadCoversExactlyTheTargetWithItsTextureInterpolated) {
     // A quad from -1000 to 3000 on both axes, texture 0..1 across it.
-    const DrawVertex vs[] = {V(-1000, -1000, 0, 0), V(3000, -1000, 1, 0), V(3000, 3000, 1, 1), V(-1000, 3000, 0, 1)};
+    const DrawVertex vs[] = {V(-1000, -1000, 0, 0), V(3000, -1000, 1, 0), V(3000, 3000, 1, 1),
+                             V(-1000, 3000, 0, 1)};
     const int idx[] = {0, 1, 2, 0, 2, 3};
     std::vector<DrawVertex> out;
     ClipTrianglesToRect(vs, idx, 6, 960, 640, out);
@@ -73,7 +76,7 @@ TEST(ClipTriangles, ColoursAreInterpolatedAlongCutEdges) {
 }
 
 TEST(SplitLargeTriangles, NoEdgeIsLeftLongerThanTheLimitAndNothingIsLost) {
-    std::vector<DrawVertex> tris = {V(0, 0, 0, 0), V(960, 0, 1, 0), V(960, 640, 1, 1),
+    std::vector<DrawVertex> tris = {V(0, 0, 0, 0), V(960, 0, 1, 0),   V(960, 640, 1, 1),
                                     V(0, 0, 0, 0), V(960, 640, 1, 1), V(0, 640, 0, 1)};
     std::vector<DrawVertex> scratch;
     SplitLargeTriangles(tris, 192, scratch);

@@ -16,7 +16,7 @@ struct Journal {
 };
 
 class TestScene : public Scene {
-public:
+  public:
     TestScene(Runtime& rt, Journal& j, std::string name, std::function<void(Runtime&)> onNew)
         : rt_(rt), j_(j), name_(std::move(name)), onNew_(std::move(onNew)) {}
     ~TestScene() override { j_.lines.push_back(name_ + ".destroyed"); }
@@ -34,7 +34,7 @@ public:
     }
     void Clean() override { j_.lines.push_back(name_ + ".clean"); }
 
-private:
+  private:
     Runtime& rt_;
     Journal& j_;
     std::string name_;
@@ -51,9 +51,8 @@ struct SceneRig : JournalHolder, HeadlessRig {
     SceneRig() {
         for (const char* n : {"A", "B", "C"}) {
             std::string name = n;
-            rt.RegisterScene(name, [this, name] {
-                return std::make_unique<TestScene>(rt, j, name, hooks[name]);
-            });
+            rt.RegisterScene(name,
+                             [this, name] { return std::make_unique<TestScene>(rt, j, name, hooks[name]); });
         }
     }
     void Touch(TouchPhase p, float x = 240, float y = 160) { rt.HandleTouch(p, x, y); }
@@ -188,8 +187,7 @@ TEST(Scenes, ChangeAskedWhileBuildingWaitsForTheBuild) {
     };
     r.rt.GotoScene("A", Transition::None);
     EXPECT_EQ(r.rt.CurrentSceneName(), "B");
-    EXPECT_EQ(r.j.lines,
-              (std::vector<std::string>{"A.new", "A built", "B.new", "A.clean", "A.destroyed"}));
+    EXPECT_EQ(r.j.lines, (std::vector<std::string>{"A.new", "A built", "B.new", "A.clean", "A.destroyed"}));
 }
 
 TEST(Scenes, ChangeInsideAFrameHandlerAndATimer) {
@@ -339,7 +337,9 @@ TEST(Scenes, TouchThatChangedTheSceneIsNoTapOnTheNewOne) {
             return false;
         });
     };
-    r.hooks["B"] = [&](Runtime& rt) { rt.AddTapListener("shoot", [&](const TapEvent&) { return ++taps > 0; }); };
+    r.hooks["B"] = [&](Runtime& rt) {
+        rt.AddTapListener("shoot", [&](const TapEvent&) { return ++taps > 0; });
+    };
     r.rt.GotoScene("A", Transition::None);
     r.rt.HandleTouch(TouchPhase::Began, 600, 600);
     r.rt.HandleTouch(TouchPhase::Ended, 600, 600);

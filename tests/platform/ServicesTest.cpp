@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -28,15 +27,15 @@ TEST_P(Variants, ThresholdsPickTheFile) {
     EXPECT_EQ(VariantScale(c.ppp), c.scale);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Variants,
-    ::testing::Values(VariantCase{1.0, "Interface/A.png", "Interface/A.png", 1},
-                      VariantCase{1.99, "Interface/A.png", "Interface/A.png", 1},
-                      VariantCase{2.0, "Interface/A.png", "Interface/A@2.png", 2},
-                      VariantCase{2.12, "BGGraphics/Stage1BG0.jpg", "BGGraphics/Stage1BG0@2.jpg", 2},
-                      VariantCase{2.13, "Interface/A.png", "Interface/A@3.png", 3},
-                      VariantCase{3.0, "Splash.png", "Splash@3.png", 3},
-                      VariantCase{2.0, "Dir.v2/NoExt", "Dir.v2/NoExt@2", 2}));
+INSTANTIATE_TEST_SUITE_P(Table, Variants,
+                         ::testing::Values(VariantCase{1.0, "Interface/A.png", "Interface/A.png", 1},
+                                           VariantCase{1.99, "Interface/A.png", "Interface/A.png", 1},
+                                           VariantCase{2.0, "Interface/A.png", "Interface/A@2.png", 2},
+                                           VariantCase{2.12, "BGGraphics/Stage1BG0.jpg",
+                                                       "BGGraphics/Stage1BG0@2.jpg", 2},
+                                           VariantCase{2.13, "Interface/A.png", "Interface/A@3.png", 3},
+                                           VariantCase{3.0, "Splash.png", "Splash@3.png", 3},
+                                           VariantCase{2.0, "Dir.v2/NoExt", "Dir.v2/NoExt@2", 2}));
 
 TEST(AlphaMap, SamplesNearestAndZeroOutside) {
     AlphaMap m;
@@ -147,7 +146,8 @@ void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes
 }
 
 std::vector<unsigned char> PngHeader(uint32_t w, uint32_t h) {
-    std::vector<unsigned char> b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    std::vector<unsigned char> b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
+                                    0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (uint32_t v : {w, h})
         for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<unsigned char>(v >> s));
     for (int i = 0; i < 9; ++i) b.push_back(0);
@@ -156,8 +156,8 @@ std::vector<unsigned char> PngHeader(uint32_t w, uint32_t h) {
 
 std::vector<unsigned char> JpegHeader(uint16_t w, uint16_t h) {
     // SOI, an APP0 segment to skip, then a baseline frame header.
-    std::vector<unsigned char> b = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x06, 'J', 'F', 'I', 'F',
-                                    0xFF, 0xC0, 0x00, 0x11, 0x08};
+    std::vector<unsigned char> b = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x06, 'J', 'F',
+                                    'I',  'F',  0xFF, 0xC0, 0x00, 0x11, 0x08};
     b.push_back(static_cast<unsigned char>(h >> 8));
     b.push_back(static_cast<unsigned char>(h));
     b.push_back(static_cast<unsigned char>(w >> 8));

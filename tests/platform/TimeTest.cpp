@@ -61,9 +61,9 @@ TEST_P(TimerDue, FiresAtFirstTickWhoseClockReachesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TimerDue,
-                         ::testing::Values(TimerCase{0, 1}, TimerCase{1, 1}, TimerCase{33, 1}, TimerCase{34, 2},
-                                           TimerCase{100, 3}, TimerCase{101, 4}, TimerCase{4000, 120},
-                                           TimerCase{5000, 150}));
+                         ::testing::Values(TimerCase{0, 1}, TimerCase{1, 1}, TimerCase{33, 1},
+                                           TimerCase{34, 2}, TimerCase{100, 3}, TimerCase{101, 4},
+                                           TimerCase{4000, 120}, TimerCase{5000, 150}));
 
 TEST(Timers, FireByDueTimeThenByCreation) {
     test::HeadlessRig rig;
@@ -144,11 +144,12 @@ TEST(Easing, PureValues) {
     struct Row {
         Ease ease;
         double t, expected;
-    } rows[] = {{Ease::Linear, 0, 0},    {Ease::Linear, 0.5, 0.5},  {Ease::Linear, 1, 1},
-                {Ease::InQuad, 0, 0},    {Ease::InQuad, 0.5, 0.25}, {Ease::InQuad, 1, 1},
-                {Ease::OutQuad, 0, 0},   {Ease::OutQuad, 0.5, 0.75}, {Ease::OutQuad, 1, 1},
-                {Ease::OutQuad, -1, 0},  {Ease::InQuad, 2, 1}};
-    for (const Row& r : rows) EXPECT_DOUBLE_EQ(ApplyEase(r.ease, r.t), r.expected) << static_cast<int>(r.ease) << " " << r.t;
+    } rows[] = {{Ease::Linear, 0, 0},   {Ease::Linear, 0.5, 0.5},   {Ease::Linear, 1, 1},
+                {Ease::InQuad, 0, 0},   {Ease::InQuad, 0.5, 0.25},  {Ease::InQuad, 1, 1},
+                {Ease::OutQuad, 0, 0},  {Ease::OutQuad, 0.5, 0.75}, {Ease::OutQuad, 1, 1},
+                {Ease::OutQuad, -1, 0}, {Ease::InQuad, 2, 1}};
+    for (const Row& r : rows)
+        EXPECT_DOUBLE_EQ(ApplyEase(r.ease, r.t), r.expected) << static_cast<int>(r.ease) << " " << r.t;
 }
 
 struct EaseCase {
@@ -182,7 +183,12 @@ TEST(Tweens, EveryPropertyReachesItsEnd) {
     test::HeadlessRig rig;
     auto img = rig.Box(nullptr, 0, 0, 4, 4);
     auto line = rig.rt.NewLine(&rig.rt.Stage(), 0, 0, 10, 0, 1);
-    rig.rt.To(img, TweenSpec{.time = 100, .x = 1.0f, .y = 2.0f, .xScale = 3.0f, .yScale = 4.0f, .rotation = 90.0f,
+    rig.rt.To(img, TweenSpec{.time = 100,
+                             .x = 1.0f,
+                             .y = 2.0f,
+                             .xScale = 3.0f,
+                             .yScale = 4.0f,
+                             .rotation = 90.0f,
                              .alpha = 0.25f});
     rig.rt.To(line, TweenSpec{.time = 100, .width = 8.0f});
     rig.Ticks(3);
@@ -237,7 +243,8 @@ TEST(Tweens, CompletionMayChainAndRemoveTheTarget) {
     auto img = rig.Box(nullptr, 0, 0, 4, 4);
     std::weak_ptr<DisplayObject> weak = img;
     rig.rt.To(img, TweenSpec{.time = 100, .x = 10.0f}, [&, raw = img.get()] {
-        rig.rt.To(raw->shared_from_this(), TweenSpec{.time = 100, .x = 20.0f}, [&, raw] { raw->RemoveSelf(); });
+        rig.rt.To(raw->shared_from_this(), TweenSpec{.time = 100, .x = 20.0f},
+                  [&, raw] { raw->RemoveSelf(); });
     });
     img.reset();
     rig.Ticks(3);

@@ -17,7 +17,7 @@ namespace bm::testing {
 
 /// The real folder, with a switch that makes every write fail and leave the old file alone.
 class SwitchableFiles : public Files {
-public:
+  public:
     explicit SwitchableFiles(Files& inner) : inner_(inner) {}
     std::optional<std::string> Read(const std::string& name) const override { return inner_.Read(name); }
     bool WriteAtomic(const std::string& name, const std::string& content) override {
@@ -28,7 +28,7 @@ public:
     bool failWrites = false;
     int attempts = 0;
 
-private:
+  private:
     Files& inner_;
 };
 
@@ -38,7 +38,8 @@ struct Folder {
 };
 
 struct ProfileWorld {
-    ProfileWorld() : hb(folder.path.string()), files(hb.files), rt(MakeBackend()), service(rt), profile(rt, service) {}
+    ProfileWorld()
+        : hb(folder.path.string()), files(hb.files), rt(MakeBackend()), service(rt), profile(rt, service) {}
 
     Backend MakeBackend() {
         Backend b = hb.Get();
@@ -76,7 +77,8 @@ struct ProfileWorld {
 
 inline const std::string kFirstRunSettings = "true true true false";
 inline const std::string kFirstRunGameData =
-    "1 1 1 0 1 10 0 0 5000 10 0 1012011 100 100 20 1 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+    "1 1 1 0 1 10 0 0 5000 10 0 1012011 100 100 20 1 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
+    "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
 
 inline std::vector<std::string> Split(const std::string& s) {
     std::vector<std::string> out;

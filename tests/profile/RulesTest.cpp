@@ -47,21 +47,28 @@ void AllMerits(varibles& p, int areas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kills, AchievementRules,
-    ::testing::Values(RuleCase{"49 kills", {}, [](varibles& p) { p.SetTotalKills(49); }, {}},
-                      RuleCase{"50 kills", {}, [](varibles& p) { p.SetTotalKills(50); }, {1038532}},
-                      RuleCase{"150 kills", {}, [](varibles& p) { p.SetTotalKills(150); }, {1038532, 1038542}},
-                      RuleCase{"999 kills", {}, [](varibles& p) { p.SetTotalKills(999); }, {1038532, 1038542}},
-                      RuleCase{"10000 kills", {}, [](varibles& p) { p.SetTotalKills(10000); },
-                               {1038532, 1038542, 1038552, 1038562}},
-                      RuleCase{"100000 kills", {}, [](varibles& p) { p.SetTotalKills(100000); },
-                               {1038532, 1038542, 1038552, 1038562, 1038572}}));
+    ::testing::Values(
+        RuleCase{"49 kills", {}, [](varibles& p) { p.SetTotalKills(49); }, {}},
+        RuleCase{"50 kills", {}, [](varibles& p) { p.SetTotalKills(50); }, {1038532}},
+        RuleCase{"150 kills", {}, [](varibles& p) { p.SetTotalKills(150); }, {1038532, 1038542}},
+        RuleCase{"999 kills", {}, [](varibles& p) { p.SetTotalKills(999); }, {1038532, 1038542}},
+        RuleCase{"10000 kills",
+                 {},
+                 [](varibles& p) { p.SetTotalKills(10000); },
+                 {1038532, 1038542, 1038552, 1038562}},
+        RuleCase{"100000 kills",
+                 {},
+                 [](varibles& p) { p.SetTotalKills(100000); },
+                 {1038532, 1038542, 1038552, 1038562, 1038572}}));
 
 INSTANTIATE_TEST_SUITE_P(
     HeadShotsAndTags, AchievementRules,
     ::testing::Values(RuleCase{"first head shot", {}, [](varibles& p) { p.SetTotalHeadShots(1); }, {1038512}},
                       RuleCase{"zero added to zero", {}, [](varibles& p) { p.SetTotalHeadShots(0); }, {}},
-                      RuleCase{"99 then 1 makes 100", [](varibles& p) { p.SetTotalHeadShots(99); },
-                               [](varibles& p) { p.SetTotalHeadShots(1); }, {1038512, 1038522}},
+                      RuleCase{"99 then 1 makes 100",
+                               [](varibles& p) { p.SetTotalHeadShots(99); },
+                               [](varibles& p) { p.SetTotalHeadShots(1); },
+                               {1038512, 1038522}},
                       RuleCase{"99 tags", {}, [](varibles& p) { p.SetTotalTags(99); }, {}},
                       RuleCase{"100 tags", {}, [](varibles& p) { p.SetTotalTags(100); }, {1038702}}));
 
@@ -83,49 +90,90 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     HighScore, AchievementRules,
-    ::testing::Values(RuleCase{"9999", {}, [](varibles& p) { p.SetPlayerHighScore(9999); }, {}},
-                      RuleCase{"10000", {}, [](varibles& p) { p.SetPlayerHighScore(10000); }, {1038722}},
-                      RuleCase{"99999", {}, [](varibles& p) { p.SetPlayerHighScore(99999); }, {1038722}},
-                      RuleCase{"100000", {}, [](varibles& p) { p.SetPlayerHighScore(100000); }, {1038732}},
-                      RuleCase{"2000000", {}, [](varibles& p) { p.SetPlayerHighScore(2000000); }, {1038742}},
-                      RuleCase{"25000000", {}, [](varibles& p) { p.SetPlayerHighScore(25000000); }, {1038762}},
-                      RuleCase{"100000000", {}, [](varibles& p) { p.SetPlayerHighScore(100000000); }, {1038772}},
-                      RuleCase{"249999999", {}, [](varibles& p) { p.SetPlayerHighScore(249999999); }, {1038772}},
-                      RuleCase{"250000000", {}, [](varibles& p) { p.SetPlayerHighScore(250000000); }, {1038782}},
-                      RuleCase{"1000000000", {}, [](varibles& p) { p.SetPlayerHighScore(1000000000); }, {1038792}},
-                      RuleCase{"past 32 bits", {}, [](varibles& p) { p.SetPlayerHighScore(6000000000LL); },
-                               {1038792}}));
+    ::testing::Values(
+        RuleCase{"9999", {}, [](varibles& p) { p.SetPlayerHighScore(9999); }, {}},
+        RuleCase{"10000", {}, [](varibles& p) { p.SetPlayerHighScore(10000); }, {1038722}},
+        RuleCase{"99999", {}, [](varibles& p) { p.SetPlayerHighScore(99999); }, {1038722}},
+        RuleCase{"100000", {}, [](varibles& p) { p.SetPlayerHighScore(100000); }, {1038732}},
+        RuleCase{"2000000", {}, [](varibles& p) { p.SetPlayerHighScore(2000000); }, {1038742}},
+        RuleCase{"25000000", {}, [](varibles& p) { p.SetPlayerHighScore(25000000); }, {1038762}},
+        RuleCase{"100000000", {}, [](varibles& p) { p.SetPlayerHighScore(100000000); }, {1038772}},
+        RuleCase{"249999999", {}, [](varibles& p) { p.SetPlayerHighScore(249999999); }, {1038772}},
+        RuleCase{"250000000", {}, [](varibles& p) { p.SetPlayerHighScore(250000000); }, {1038782}},
+        RuleCase{"1000000000", {}, [](varibles& p) { p.SetPlayerHighScore(1000000000); }, {1038792}},
+        RuleCase{"past 32 bits", {}, [](varibles& p) { p.SetPlayerHighScore(6000000000LL); }, {1038792}}));
 
 INSTANTIATE_TEST_SUITE_P(
     WeaponLevels, AchievementRules,
     ::testing::Values(
-        RuleCase{"first-run levels, knife upgraded", {}, [](varibles& p) { p.SetWeaponsLevelArray(1, 2); }, {}},
-        RuleCase{"last weapon bought", [](varibles& p) { for (int w = 1; w <= 6; ++w) p.SetWeaponsLevelArray(w, 1); },
-                 [](varibles& p) { p.SetWeaponsLevelArray(7, 1); }, {1038612}},
-        RuleCase{"every later upgrade below 10", [](varibles& p) { AllWeapons(p, 5); },
-                 [](varibles& p) { p.SetWeaponsLevelArray(3, 6); }, {1038612}},
-        RuleCase{"lowest reaches 10", [](varibles& p) { AllWeapons(p, 12); p.SetWeaponsLevelArray(2, 9); },
-                 [](varibles& p) { p.SetWeaponsLevelArray(2, 10); }, {1038642}},
-        RuleCase{"lowest reaches 20: highest tier only", [](varibles& p) { AllWeapons(p, 25); p.SetWeaponsLevelArray(4, 19); },
-                 [](varibles& p) { p.SetWeaponsLevelArray(4, 20); }, {1038652}},
-        RuleCase{"one weapon at 50, others unowned", {}, [](varibles& p) { p.SetWeaponsLevelArray(5, 50); }, {1038672}},
-        RuleCase{"one weapon at 50, all owned", [](varibles& p) { AllWeapons(p, 12); },
-                 [](varibles& p) { p.SetWeaponsLevelArray(6, 50); }, {1038642, 1038672}},
-        RuleCase{"49 and 51 are not 50", [](varibles& p) { p.SetWeaponsLevelArray(5, 49); },
-                 [](varibles& p) { p.SetWeaponsLevelArray(5, 51); }, {}},
+        RuleCase{
+            "first-run levels, knife upgraded", {}, [](varibles& p) { p.SetWeaponsLevelArray(1, 2); }, {}},
+        RuleCase{"last weapon bought",
+                 [](varibles& p) {
+                     for (int w = 1; w <= 6; ++w) p.SetWeaponsLevelArray(w, 1);
+                 },
+                 [](varibles& p) { p.SetWeaponsLevelArray(7, 1); },
+                 {1038612}},
+        RuleCase{"every later upgrade below 10",
+                 [](varibles& p) { AllWeapons(p, 5); },
+                 [](varibles& p) { p.SetWeaponsLevelArray(3, 6); },
+                 {1038612}},
+        RuleCase{"lowest reaches 10",
+                 [](varibles& p) {
+                     AllWeapons(p, 12);
+                     p.SetWeaponsLevelArray(2, 9);
+                 },
+                 [](varibles& p) { p.SetWeaponsLevelArray(2, 10); },
+                 {1038642}},
+        RuleCase{"lowest reaches 20: highest tier only",
+                 [](varibles& p) {
+                     AllWeapons(p, 25);
+                     p.SetWeaponsLevelArray(4, 19);
+                 },
+                 [](varibles& p) { p.SetWeaponsLevelArray(4, 20); },
+                 {1038652}},
+        RuleCase{"one weapon at 50, others unowned",
+                 {},
+                 [](varibles& p) { p.SetWeaponsLevelArray(5, 50); },
+                 {1038672}},
+        RuleCase{"one weapon at 50, all owned",
+                 [](varibles& p) { AllWeapons(p, 12); },
+                 [](varibles& p) { p.SetWeaponsLevelArray(6, 50); },
+                 {1038642, 1038672}},
+        RuleCase{"49 and 51 are not 50",
+                 [](varibles& p) { p.SetWeaponsLevelArray(5, 49); },
+                 [](varibles& p) { p.SetWeaponsLevelArray(5, 51); },
+                 {}},
         RuleCase{"outside 1..7 ignored", {}, [](varibles& p) { p.SetWeaponsLevelArray(8, 50); }, {}}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Merits, AchievementRules,
-    ::testing::Values(
-        RuleCase{"fifteenth flag", [](varibles& p) { AllMerits(p, 4); p.SetDailySniperAwardArray(5, 1); p.SetDailyTimeAwardArray(5, 1); },
-                 [](varibles& p) { p.SetDailyInvincibleAwardArray(5, 1); }, {1038692}},
-        RuleCase{"fourteen flags", [](varibles& p) { AllMerits(p, 4); p.SetDailySniperAwardArray(5, 1); },
-                 [](varibles& p) { p.SetDailyTimeAwardArray(5, 1); }, {}},
-        RuleCase{"area 6 never counts", [](varibles& p) { AllMerits(p, 4); p.SetDailySniperAwardArray(5, 1); p.SetDailyTimeAwardArray(5, 1); },
-                 [](varibles& p) { p.SetDailyInvincibleAwardArray(6, 1); }, {}},
-        RuleCase{"any merit setter re-checks", [](varibles& p) { AllMerits(p, 5); },
-                 [](varibles& p) { p.SetDailyTimeAwardArray(2, 1); }, {1038692}}));
+INSTANTIATE_TEST_SUITE_P(Merits, AchievementRules,
+                         ::testing::Values(RuleCase{"fifteenth flag",
+                                                    [](varibles& p) {
+                                                        AllMerits(p, 4);
+                                                        p.SetDailySniperAwardArray(5, 1);
+                                                        p.SetDailyTimeAwardArray(5, 1);
+                                                    },
+                                                    [](varibles& p) { p.SetDailyInvincibleAwardArray(5, 1); },
+                                                    {1038692}},
+                                           RuleCase{"fourteen flags",
+                                                    [](varibles& p) {
+                                                        AllMerits(p, 4);
+                                                        p.SetDailySniperAwardArray(5, 1);
+                                                    },
+                                                    [](varibles& p) { p.SetDailyTimeAwardArray(5, 1); },
+                                                    {}},
+                                           RuleCase{"area 6 never counts",
+                                                    [](varibles& p) {
+                                                        AllMerits(p, 4);
+                                                        p.SetDailySniperAwardArray(5, 1);
+                                                        p.SetDailyTimeAwardArray(5, 1);
+                                                    },
+                                                    [](varibles& p) { p.SetDailyInvincibleAwardArray(6, 1); },
+                                                    {}},
+                                           RuleCase{"any merit setter re-checks",
+                                                    [](varibles& p) { AllMerits(p, 5); },
+                                                    [](varibles& p) { p.SetDailyTimeAwardArray(2, 1); },
+                                                    {1038692}}));
 
 INSTANTIATE_TEST_SUITE_P(
     NoRule, AchievementRules,
@@ -168,8 +216,9 @@ TEST(ProfileAccessors, ListsOutsideTheirRangeReadZeroAndIgnoreWrites) {
 }
 
 TEST(ProfileAccessors, ItemNames) {
-    const std::vector<std::string> expected = {"Knife", "Hatchet", "Machette", "Axe", "Chainsaw", "Shotgun",
-                                               "Rifle", "Armor", "Health Pack", "Fuel", "Bullets", "Score Multiplier"};
+    const std::vector<std::string> expected = {"Knife",       "Hatchet", "Machette", "Axe",
+                                               "Chainsaw",    "Shotgun", "Rifle",    "Armor",
+                                               "Health Pack", "Fuel",    "Bullets",  "Score Multiplier"};
     EXPECT_EQ(varibles::WeaponsNameArray(), expected);
     for (int i = 1; i <= 12; ++i) EXPECT_EQ(varibles::GetWeaponsNameArray(i), expected[i - 1]);
     EXPECT_EQ(varibles::GetWeaponsNameArray(0), "");
@@ -201,8 +250,8 @@ void FillDaily(varibles& p) {
 
 bool DailyCleared(const varibles& p) {
     for (int slot = 1; slot <= 6; ++slot)
-        if (p.GetDailyScoreArray(slot) || p.GetDailySniperAwardArray(slot) || p.GetDailyTimeAwardArray(slot) ||
-            p.GetDailyInvincibleAwardArray(slot))
+        if (p.GetDailyScoreArray(slot) || p.GetDailySniperAwardArray(slot) ||
+            p.GetDailyTimeAwardArray(slot) || p.GetDailyInvincibleAwardArray(slot))
             return false;
     return true;
 }
@@ -214,9 +263,10 @@ TEST(DailyReset, DateIsYearMonthDayWithLeadingZeros) {
     w.profile.SetTodaysDate();
     EXPECT_EQ(w.profile.GetTodaysDate(), 20110305);
     EXPECT_EQ(w.profile.GetLastDate(), 20110305);
-    EXPECT_EQ(w.hb.console.TakeNew(),
-              (std::vector<std::string>{"Last date is: 1012011 and today's date is 20110305",
-                                        "This will only show if the Last Date is not equal to Today's Date"}));
+    EXPECT_EQ(
+        w.hb.console.TakeNew(),
+        (std::vector<std::string>{"Last date is: 1012011 and today's date is 20110305",
+                                  "This will only show if the Last Date is not equal to Today's Date"}));
 }
 
 struct DayCase {
@@ -256,7 +306,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DailyResetTable,
                                            DayCase{"next day", {2026, 12, 23}, {2026, 12, 24}, true},
                                            DayCase{"one day back", {2026, 12, 23}, {2026, 12, 22}, true},
                                            DayCase{"new year", {2026, 12, 31}, {2027, 1, 1}, true},
-                                           DayCase{"same day a year on", {2026, 12, 23}, {2027, 12, 23}, true}));
+                                           DayCase{
+                                               "same day a year on", {2026, 12, 23}, {2027, 12, 23}, true}));
 
 TEST(DailyReset, TheDaysRecordsSurviveASaveAndRestartOnTheSameDay) {
     Folder shared;

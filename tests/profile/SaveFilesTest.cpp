@@ -13,10 +13,11 @@ std::vector<std::string> Numbers(const std::string& content) { return Split(cont
 std::vector<std::string> ValidNumbers() {
     std::vector<std::string> n = Split(kFirstRunGameData);
     const std::vector<std::pair<int, std::string>> changes = {
-        {1, "3"},  {2, "5"},  {3, "67"}, {4, "12"}, {5, "4"},  {6, "40"}, {7, "3"},  {8, "2"},
-        {9, "9000000000"}, {10, "19"}, {11, "4000000000"}, {12, "20261222"}, {13, "80"}, {14, "55"},
-        {15, "7"}, {16, "6"}, {17, "420"}, {18, "31"}, {19, "77"}, {20, "12"}, {21, "9"}, {22, "2"},
-        {23, "12"}, {24, "3"}, {27, "1"}, {28, "8"}, {31, "2"}, {36, "1"}, {43, "1"}, {49, "1"},
+        {1, "3"},     {2, "5"},    {3, "67"},         {4, "12"},  {5, "4"},           {6, "40"},
+        {7, "3"},     {8, "2"},    {9, "9000000000"}, {10, "19"}, {11, "4000000000"}, {12, "20261222"},
+        {13, "80"},   {14, "55"},  {15, "7"},         {16, "6"},  {17, "420"},        {18, "31"},
+        {19, "77"},   {20, "12"},  {21, "9"},         {22, "2"},  {23, "12"},         {24, "3"},
+        {27, "1"},    {28, "8"},   {31, "2"},         {36, "1"},  {43, "1"},          {49, "1"},
         {54, "1520"}, {55, "300"}, {58, "44"}};
     for (const auto& [pos, value] : changes) n[pos - 1] = value;
     return n;
@@ -45,7 +46,8 @@ TEST(SaveFilesFirstRun, ConsoleLinesWordForWord) {
               (std::vector<std::string>{"No file found", "New File Contents: true true true false"}));
     w.profile.LoadGameData();
     std::vector<std::string> expected = {"No game data file found", "Saving game data...."};
-    for (int n = 1; n <= 6; ++n) expected.push_back("Saving Daily Score Max for level " + std::to_string(n) + " at value: 0");
+    for (int n = 1; n <= 6; ++n)
+        expected.push_back("Saving Daily Score Max for level " + std::to_string(n) + " at value: 0");
     expected.push_back("59");
     expected.push_back("New Game Data File Contents: " + kFirstRunGameData);
     expected.push_back("INITIALLY ASSIGNING SAVE DATA...");
@@ -53,7 +55,8 @@ TEST(SaveFilesFirstRun, ConsoleLinesWordForWord) {
     expected.push_back("Selected Level - 1 High Level: 1 Diff: 1 Prev Score: 0");
     expected.push_back("Health Packs: 1 Armor: 10 Ammo: 0 Fuel: 0 Cash: 5000");
     expected.push_back("Score Mod: 10 High Score: 0 Last Date: 1012011");
-    for (int n = 1; n <= 6; ++n) expected.push_back("Assinging a Daily Score Max for level " + std::to_string(n) + " to value: 0");
+    for (int n = 1; n <= 6; ++n)
+        expected.push_back("Assinging a Daily Score Max for level " + std::to_string(n) + " to value: 0");
     EXPECT_EQ(w.hb.console.TakeNew(), expected);
 }
 
@@ -114,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsReader,
     ::testing::Values(SettingsCase{"true true true false", true, true, true, false, "true true true false"},
                       SettingsCase{"true false", true, false, false, false, "true false false false"},
-                      SettingsCase{"false\r\nfalse\ttrue,,true\n", false, false, true, true, "false false true true"},
+                      SettingsCase{"false\r\nfalse\ttrue,,true\n", false, false, true, true,
+                                   "false false true true"},
                       SettingsCase{"TRUE true yes true", false, true, false, true, "false true false true"},
                       SettingsCase{"", false, false, false, false, "false false false false"},
                       SettingsCase{"true1true2true3true", true, true, true, true, "true true true true"},
@@ -126,7 +130,8 @@ TEST(GameDataReader, LineBreaksReadLikeSpacesAndSaveAsOneLine) {
     const std::vector<std::string> n = ValidNumbers();
     oneLine.Put("ZombieGameData.txt", Join(n));
     std::string withBreaks;
-    for (size_t i = 0; i < n.size(); ++i) withBreaks += n[i] + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n\n" : "  \t");
+    for (size_t i = 0; i < n.size(); ++i)
+        withBreaks += n[i] + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n\n" : "  \t");
     broken.Put("ZombieGameData.txt", withBreaks);
     oneLine.Load();
     broken.Load();
@@ -138,9 +143,9 @@ TEST(GameDataReader, LineBreaksReadLikeSpacesAndSaveAsOneLine) {
 TEST(GameDataReader, SignsPointsAndLeadingZerosOnlySeparate) {
     ProfileWorld w;
     std::vector<std::string> n = Split(kFirstRunGameData);
-    n[5] = "0040";     // armor, leading zeros dropped
-    n[6] = "-3";       // ammo: the minus sign separates, 3 is read
-    n[7] = "2.5";      // fuel: two numbers, 2 and 5
+    n[5] = "0040";  // armor, leading zeros dropped
+    n[6] = "-3";    // ammo: the minus sign separates, 3 is read
+    n[7] = "2.5";   // fuel: two numbers, 2 and 5
     w.Put("ZombieGameData.txt", Join(n));
     w.Load();
     EXPECT_EQ(w.profile.GetPlayerArmor(), 40);
@@ -228,7 +233,9 @@ int CountLines(const std::vector<std::string>& lines, const std::string& part) {
     return n;
 }
 
-bool Logged(const std::vector<std::string>& lines, const std::string& part) { return CountLines(lines, part) > 0; }
+bool Logged(const std::vector<std::string>& lines, const std::string& part) {
+    return CountLines(lines, part) > 0;
+}
 
 TEST(GameDataMend, ShortFileTakesFirstRunValuesAndNextSaveWritesAll) {
     ProfileWorld w;
@@ -264,7 +271,7 @@ TEST(GameDataMend, EmptyFileIsAllFirstRunValues) {
 struct MendCase {
     const char* what;
     std::vector<std::pair<int, std::string>> put;  // 1-based position, value
-    const char* mention;                            // part of the console line, empty: no mending line
+    const char* mention;                           // part of the console line, empty: no mending line
     std::function<bool(const varibles&)> holds;
 };
 
@@ -291,58 +298,104 @@ const std::string kHuge = "99999999999999999999";  // past 64 bits
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameDataMendTable,
-    ::testing::Values(
-        MendCase{"cash past 64 bits", {{9, kHuge}}, "PlayerCash value 99999999999999999999 is too large",
-                 [](const varibles& p) { return p.GetPlayerCash() == 5000; }},
-        MendCase{"cash past 32 bits is fine", {{9, "9223372036854775807"}}, "",
-                 [](const varibles& p) { return p.GetPlayerCash() == INT64_MAX; }},
-        MendCase{"high score past 64 bits", {{11, "9223372036854775808"}}, "PlayerHighScore value",
-                 [](const varibles& p) { return p.GetPlayerHighScore() == 0; }},
-        MendCase{"armor past 32 bits", {{6, "2147483648"}}, "PlayerArmor value 2147483648 is too large",
-                 [](const varibles& p) { return p.GetPlayerArmor() == 10; }},
-        MendCase{"armor at the 32-bit top", {{6, "2147483647"}}, "",
-                 [](const varibles& p) { return p.GetPlayerArmor() == 2147483647; }},
-        MendCase{"weapon level past 32 bits", {{25, "3000000000"}}, "WeaponsLevelArray 3 value",
-                 [](const varibles& p) { return p.GetWeaponsLevelArray(3) == 0; }},
-        MendCase{"daily score past 32 bits", {{59, kHuge}}, "DailyScoreArray 6 value",
-                 [](const varibles& p) { return p.GetDailyScoreArray(6) == 0; }},
-        MendCase{"selected level 0", {{1, "0"}}, "SelectedLevel value 0 is outside 1..6",
-                 [](const varibles& p) { return p.GetSelectedLevel() == 1; }},
-        MendCase{"selected level 7", {{1, "7"}}, "SelectedLevel value 7",
-                 [](const varibles& p) { return p.GetSelectedLevel() == 1; }},
-        MendCase{"selected level 6 is in the tables", {{1, "6"}}, "",
-                 [](const varibles& p) { return p.GetSelectedLevel() == 6; }},
-        MendCase{"highest level 0", {{2, "0"}}, "HighestLevelUnlocked value 0",
-                 [](const varibles& p) { return p.GetHighestLevelUnlocked() == 1; }},
-        MendCase{"highest level 12", {{2, "12"}}, "HighestLevelUnlocked value 12",
-                 [](const varibles& p) { return p.GetHighestLevelUnlocked() == 1; }},
-        MendCase{"first completion 5", {{22, "5"}}, "FirstCompletion value 5 is above 4",
-                 [](const varibles& p) { return p.GetFirstCompletion() == 0; }},
-        MendCase{"first completion 4", {{22, "4"}}, "",
-                 [](const varibles& p) { return p.GetFirstCompletion() == 4; }},
-        MendCase{"selected weapon 0", {{16, "0"}}, "SelectedWeapon value 0 is not an owned weapon; using 1",
-                 [](const varibles& p) { return p.GetSelectedWeapon() == 1; }},
-        MendCase{"selected weapon 8", {{16, "8"}}, "SelectedWeapon value 8",
-                 [](const varibles& p) { return p.GetSelectedWeapon() == 1; }},
-        MendCase{"selected weapon not owned", {{16, "6"}}, "SelectedWeapon value 6",
-                 [](const varibles& p) { return p.GetSelectedWeapon() == 1; }},
-        MendCase{"selected weapon owned", {{16, "6"}, {28, "3"}}, "",
-                 [](const varibles& p) { return p.GetSelectedWeapon() == 6 && p.GetWeaponsLevelArray(6) == 3; }},
-        MendCase{"no weapon owned", {{23, "0"}}, "owns no weapon; the Knife is owned at level 1",
-                 [](const varibles& p) {
-                     return p.GetWeaponsLevelArray(1) == 1 && p.GetSelectedWeapon() == 1;
-                 }},
-        MendCase{"knife not owned, axe selected", {{23, "0"}, {26, "5"}, {16, "4"}}, "",
-                 [](const varibles& p) { return p.GetSelectedWeapon() == 4 && p.GetWeaponsLevelArray(1) == 0; }},
-        MendCase{"knife not owned, knife selected", {{23, "0"}, {26, "5"}}, "SelectedWeapon value 1 is not an owned weapon; using 4",
-                 [](const varibles& p) { return p.GetSelectedWeapon() == 4; }},
-        MendCase{"odd values taken as they are",
-                 {{3, "50"}, {14, "900"}, {29, "150"}, {37, "7"}, {12, "99999999"}}, "",
-                 [](const varibles& p) {
-                     return p.GetDifficulty() == 50 && p.GetRemainingPlayerFuel() == 900 &&
-                            p.GetWeaponsLevelArray(7) == 150 && p.GetDailySniperAwardArray(2) == 7 &&
-                            p.GetLastDate() == 99999999;
-                 }}));
+    ::testing::Values(MendCase{"cash past 64 bits",
+                               {{9, kHuge}},
+                               "PlayerCash value 99999999999999999999 is too large",
+                               [](const varibles& p) { return p.GetPlayerCash() == 5000; }},
+                      MendCase{"cash past 32 bits is fine",
+                               {{9, "9223372036854775807"}},
+                               "",
+                               [](const varibles& p) { return p.GetPlayerCash() == INT64_MAX; }},
+                      MendCase{"high score past 64 bits",
+                               {{11, "9223372036854775808"}},
+                               "PlayerHighScore value",
+                               [](const varibles& p) { return p.GetPlayerHighScore() == 0; }},
+                      MendCase{"armor past 32 bits",
+                               {{6, "2147483648"}},
+                               "PlayerArmor value 2147483648 is too large",
+                               [](const varibles& p) { return p.GetPlayerArmor() == 10; }},
+                      MendCase{"armor at the 32-bit top",
+                               {{6, "2147483647"}},
+                               "",
+                               [](const varibles& p) { return p.GetPlayerArmor() == 2147483647; }},
+                      MendCase{"weapon level past 32 bits",
+                               {{25, "3000000000"}},
+                               "WeaponsLevelArray 3 value",
+                               [](const varibles& p) { return p.GetWeaponsLevelArray(3) == 0; }},
+                      MendCase{"daily score past 32 bits",
+                               {{59, kHuge}},
+                               "DailyScoreArray 6 value",
+                               [](const varibles& p) { return p.GetDailyScoreArray(6) == 0; }},
+                      MendCase{"selected level 0",
+                               {{1, "0"}},
+                               "SelectedLevel value 0 is outside 1..6",
+                               [](const varibles& p) { return p.GetSelectedLevel() == 1; }},
+                      MendCase{"selected level 7",
+                               {{1, "7"}},
+                               "SelectedLevel value 7",
+                               [](const varibles& p) { return p.GetSelectedLevel() == 1; }},
+                      MendCase{"selected level 6 is in the tables",
+                               {{1, "6"}},
+                               "",
+                               [](const varibles& p) { return p.GetSelectedLevel() == 6; }},
+                      MendCase{"highest level 0",
+                               {{2, "0"}},
+                               "HighestLevelUnlocked value 0",
+                               [](const varibles& p) { return p.GetHighestLevelUnlocked() == 1; }},
+                      MendCase{"highest level 12",
+                               {{2, "12"}},
+                               "HighestLevelUnlocked value 12",
+                               [](const varibles& p) { return p.GetHighestLevelUnlocked() == 1; }},
+                      MendCase{"first completion 5",
+                               {{22, "5"}},
+                               "FirstCompletion value 5 is above 4",
+                               [](const varibles& p) { return p.GetFirstCompletion() == 0; }},
+                      MendCase{"first completion 4",
+                               {{22, "4"}},
+                               "",
+                               [](const varibles& p) { return p.GetFirstCompletion() == 4; }},
+                      MendCase{"selected weapon 0",
+                               {{16, "0"}},
+                               "SelectedWeapon value 0 is not an owned weapon; using 1",
+                               [](const varibles& p) { return p.GetSelectedWeapon() == 1; }},
+                      MendCase{"selected weapon 8",
+                               {{16, "8"}},
+                               "SelectedWeapon value 8",
+                               [](const varibles& p) { return p.GetSelectedWeapon() == 1; }},
+                      MendCase{"selected weapon not owned",
+                               {{16, "6"}},
+                               "SelectedWeapon value 6",
+                               [](const varibles& p) { return p.GetSelectedWeapon() == 1; }},
+                      MendCase{"selected weapon owned",
+                               {{16, "6"}, {28, "3"}},
+                               "",
+                               [](const varibles& p) {
+                                   return p.GetSelectedWeapon() == 6 && p.GetWeaponsLevelArray(6) == 3;
+                               }},
+                      MendCase{"no weapon owned",
+                               {{23, "0"}},
+                               "owns no weapon; the Knife is owned at level 1",
+                               [](const varibles& p) {
+                                   return p.GetWeaponsLevelArray(1) == 1 && p.GetSelectedWeapon() == 1;
+                               }},
+                      MendCase{"knife not owned, axe selected",
+                               {{23, "0"}, {26, "5"}, {16, "4"}},
+                               "",
+                               [](const varibles& p) {
+                                   return p.GetSelectedWeapon() == 4 && p.GetWeaponsLevelArray(1) == 0;
+                               }},
+                      MendCase{"knife not owned, knife selected",
+                               {{23, "0"}, {26, "5"}},
+                               "SelectedWeapon value 1 is not an owned weapon; using 4",
+                               [](const varibles& p) { return p.GetSelectedWeapon() == 4; }},
+                      MendCase{"odd values taken as they are",
+                               {{3, "50"}, {14, "900"}, {29, "150"}, {37, "7"}, {12, "99999999"}},
+                               "",
+                               [](const varibles& p) {
+                                   return p.GetDifficulty() == 50 && p.GetRemainingPlayerFuel() == 900 &&
+                                          p.GetWeaponsLevelArray(7) == 150 &&
+                                          p.GetDailySniperAwardArray(2) == 7 && p.GetLastDate() == 99999999;
+                               }}));
 
 TEST(GameDataMend, MendedValuesAreWhatTheNextSaveWrites) {
     ProfileWorld w;

@@ -12,13 +12,13 @@ namespace bm {
 namespace {
 
 class LinesConsole : public Console {
-public:
+  public:
     void Log(std::string_view line) override { lines.emplace_back(line); }
     std::vector<std::string> lines;
 };
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { SDL_setenv("SDL_AUDIODRIVER", "dummy", 1); }
     void SetUp() override {
         ASSERT_TRUE(test::WriteWav(dir_.File("Sound/Click.wav"), 3000));
@@ -163,7 +163,8 @@ namespace {
 TEST(AudioAssetsTest, TheGamesMp3MusicPlaysOnBothMusicChannels) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::string assets = BM_ASSETS_DIR;
-    if (!std::filesystem::exists(assets + "/Sound/MainMenu.mp3") || !std::filesystem::exists(assets + "/Sound/Level1.mp3")) {
+    if (!std::filesystem::exists(assets + "/Sound/MainMenu.mp3") ||
+        !std::filesystem::exists(assets + "/Sound/Level1.mp3")) {
         GTEST_SKIP() << "no generated sounds in " << assets;
     }
     LinesConsole console;

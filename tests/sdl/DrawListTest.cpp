@@ -14,8 +14,9 @@ namespace bm {
 namespace {
 
 class FixedMetrics : public TextMetrics {
-public:
-    void Measure(const std::string& text, const std::string&, float size, float& width, float& height) const override {
+  public:
+    void Measure(const std::string& text, const std::string&, float size, float& width,
+                 float& height) const override {
         width = static_cast<float>(text.size()) * size * 0.5f;
         height = size;
     }
@@ -24,7 +25,7 @@ public:
 /// Texture 7 is a mask: opaque on its left half, clear on its right half (8 texels wide, so the
 /// edge blends across the middle eighth).
 class MaskStore : public ImageStore {
-public:
+  public:
     MaskStore() {
         map.width = 8;
         map.height = 1;

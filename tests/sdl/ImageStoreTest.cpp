@@ -9,13 +9,13 @@ namespace bm {
 namespace {
 
 class CountingConsole : public Console {
-public:
+  public:
     void Log(std::string_view line) override { lines.emplace_back(line); }
     std::vector<std::string> lines;
 };
 
 class ImageStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
         ASSERT_NE(surface_, nullptr);
@@ -110,9 +110,8 @@ TEST_F(ImageStoreTest, AMissingOrBrokenFileIsNotFoundAndNeverCrashes) {
 }
 
 TEST_F(ImageStoreTest, AlphaMapHoldsTheImagesAlpha) {
-    ASSERT_TRUE(test::WriteImage(dir_.File("ParticleMask.png"), 4, 2, [](int x, int) {
-        return x < 2 ? 0xffffffffu : 0xffffff00u;
-    }));
+    ASSERT_TRUE(test::WriteImage(dir_.File("ParticleMask.png"), 4, 2,
+                                 [](int x, int) { return x < 2 ? 0xffffffffu : 0xffffff00u; }));
     SdlImageStore store(renderer_, dir_.Path(), 1);
     const ImageInfo info = store.Find("ParticleMask.png");
     const AlphaMap* map = store.Alpha(info.texture);

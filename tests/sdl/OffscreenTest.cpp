@@ -14,20 +14,19 @@ namespace bm {
 namespace {
 
 class OffscreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(test::WriteSolid(dir_.File("Red.png"), 20, 20, 0xff0000ff));
         ASSERT_TRUE(test::WriteSolid(dir_.File("Red@2.png"), 40, 40, 0xff0000ff));
         ASSERT_TRUE(test::WriteSolid(dir_.File("Blue.jpg"), 20, 20, 0x0000ffff));
-        ASSERT_TRUE(test::WriteImage(dir_.File("HalfMask.png"), 8, 8, [](int x, int) {
-            return x < 4 ? 0xffffffffu : 0xffffff00u;
-        }));
+        ASSERT_TRUE(test::WriteImage(dir_.File("HalfMask.png"), 8, 8,
+                                     [](int x, int) { return x < 4 ? 0xffffffffu : 0xffffff00u; }));
         test::CopyFonts(dir_);
     }
 
     /// An image of this offscreen's store, centred at (x, y) in logical points.
-    static std::shared_ptr<Image> Place(SdlOffscreen& off, Group& parent, const std::string& file, float x, float y,
-                                        float w, float h) {
+    static std::shared_ptr<Image> Place(SdlOffscreen& off, Group& parent, const std::string& file, float x,
+                                        float y, float w, float h) {
         auto image = std::make_shared<Image>();
         const ImageInfo info = off.Images().Find(file);
         image->file = file;
@@ -68,8 +67,8 @@ TEST_F(OffscreenTest, DrawsImagesWhereTheTreePutsThemStretchedPerAxis) {
     Group stage;
     Place(off, stage, "Red.png", 100, 100, 40, 40);
     ASSERT_TRUE(off.Draw(stage));
-    EXPECT_TRUE(IsRed(off.PixelAt(200, 100)));   // centre
-    EXPECT_TRUE(IsRed(off.PixelAt(164, 84)));    // just inside the corner (160..240, 80..120)
+    EXPECT_TRUE(IsRed(off.PixelAt(200, 100)));    // centre
+    EXPECT_TRUE(IsRed(off.PixelAt(164, 84)));     // just inside the corner (160..240, 80..120)
     EXPECT_TRUE(IsBlack(off.PixelAt(156, 100)));  // left of it
     EXPECT_TRUE(IsBlack(off.PixelAt(200, 124)));  // below it
 }

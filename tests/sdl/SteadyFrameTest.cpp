@@ -33,7 +33,8 @@ namespace {
 TEST(SteadyFrameTest, DrawingAnUnchangedStageAllocatesNothing) {
     test::ScratchDir dir;
     ASSERT_TRUE(test::WriteSolid(dir.File("A.png"), 16, 16, 0xff0000ff));
-    ASSERT_TRUE(test::WriteImage(dir.File("Mask.png"), 16, 16, [](int x, int) { return x < 8 ? 0xffffffffu : 0u; }));
+    ASSERT_TRUE(
+        test::WriteImage(dir.File("Mask.png"), 16, 16, [](int x, int) { return x < 8 ? 0xffffffffu : 0u; }));
     test::CopyFonts(dir);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 480, 320, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);

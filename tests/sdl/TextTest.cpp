@@ -9,7 +9,7 @@ namespace bm {
 namespace {
 
 class TextTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { test::CopyFonts(dir_); }
     test::ScratchDir dir_;
 };

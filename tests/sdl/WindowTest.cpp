@@ -20,7 +20,8 @@ bool Parse(std::vector<std::string> args, WindowOptions& out, std::string& error
 TEST(WindowOptionsTest, ReadsEveryOption) {
     WindowOptions o;
     std::string error;
-    ASSERT_TRUE(Parse({"--frames", "90", "--screenshot", "a.png", "--docs", "/tmp/d", "--assets", "/tmp/a"}, o, error));
+    ASSERT_TRUE(Parse({"--frames", "90", "--screenshot", "a.png", "--docs", "/tmp/d", "--assets", "/tmp/a"},
+                      o, error));
     EXPECT_EQ(o.frames, 90);
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.docs, "/tmp/d");
@@ -32,7 +33,8 @@ TEST(WindowOptionsTest, ReadsEveryOption) {
 
 TEST(WindowOptionsTest, RefusesBadInput) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--frames", "5x"}, {"--docs"}, {"--fullscreen"}, {"play"},
+        {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--frames", "5x"},
+        {"--docs"},   {"--fullscreen"},    {"play"},
     };
     for (const auto& args : bad) {
         WindowOptions o;
@@ -125,8 +127,8 @@ TEST(GameWindowTest, TheMouseIsOneFingerInLogicalPointsAndSShakes) {
     std::vector<std::string> touches;
     int shakes = 0;
     rt.AddTouchListener("record", [&](const TouchEvent& e) {
-        touches.push_back(std::string(PhaseName(e.phase)) + " " + std::to_string(static_cast<int>(e.x)) + "," +
-                          std::to_string(static_cast<int>(e.y)));
+        touches.push_back(std::string(PhaseName(e.phase)) + " " + std::to_string(static_cast<int>(e.x)) +
+                          "," + std::to_string(static_cast<int>(e.y)));
         return true;
     });
     rt.AddShakeListener("count", [&](const ShakeEvent& e) { shakes += e.isShake ? 1 : 0; });
@@ -162,7 +164,7 @@ void PushType(Uint32 type) {
 }
 
 class WindowLifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -31,12 +31,13 @@ struct Folder {
     std::filesystem::path path{dir.path};
 };
 
-const std::string kKey = "A1b2C3d4E5f6G7h8I9j0Kk";                       // 22
+const std::string kKey = "A1b2C3d4E5f6G7h8I9j0Kk";                          // 22
 const std::string kSecret = "S3cr3tS3cr3tS3cr3tS3cr3tS3cr3tS3cr3tS3cr3tX";  // 43
 const std::string kAppId = "482913";
 
 std::string ValidConfig() {
-    return "# service settings\nProductKey=" + kKey + "\nProductSecret = " + kSecret + "\r\nApplicationId=" + kAppId + "\n";
+    return "# service settings\nProductKey=" + kKey + "\nProductSecret = " + kSecret +
+           "\r\nApplicationId=" + kAppId + "\n";
 }
 
 struct World {
@@ -96,7 +97,8 @@ TEST(GameServiceUnlocks, QueueWaitsForASyncInOrderAndPersists) {
 
 TEST(GameServiceUnlocks, DamagedStateFileKeepsWhatItCanRead) {
     Folder f;
-    f.Put(GameService::kStateFile, "unlocked 1038512 20260101\ngarbage here\nunlocked x y\npending 1038512\n\npending");
+    f.Put(GameService::kStateFile,
+          "unlocked 1038512 20260101\ngarbage here\nunlocked x y\npending 1038512\n\npending");
     World w(f);
     w.service.InitGameService("Brackenmaw");
     EXPECT_TRUE(w.service.IsUnlocked(1038512));
@@ -104,13 +106,13 @@ TEST(GameServiceUnlocks, DamagedStateFileKeepsWhatItCanRead) {
 }
 
 class FailingWrites : public Files {
-public:
+  public:
     explicit FailingWrites(Files& inner) : inner_(inner) {}
     std::optional<std::string> Read(const std::string& name) const override { return inner_.Read(name); }
     bool WriteAtomic(const std::string&, const std::string&) override { return false; }
     std::string Folder() const override { return inner_.Folder(); }
 
-private:
+  private:
     Files& inner_;
 };
 
@@ -177,18 +179,22 @@ TEST_P(GameServiceBadConfig, FallsBackToLocalAndNamesTheSetting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameServiceBadConfig,
-    ::testing::Values(BadConfig{"short secret", "ProductKey=" + kKey + "\nProductSecret=abc\nApplicationId=" + kAppId,
-                                "ProductSecret"},
-                      BadConfig{"no key", "ProductSecret=" + kSecret + "\nApplicationId=" + kAppId, "ProductKey"},
-                      BadConfig{"letters in the id", "ProductKey=" + kKey + "\nProductSecret=" + kSecret +
-                                                         "\nApplicationId=48a913", "ApplicationId"},
-                      BadConfig{"key with a symbol", "ProductKey=A1b2C3d4E5f6G7h8I9j0K$\nProductSecret=" + kSecret +
-                                                         "\nApplicationId=" + kAppId, "ProductKey"}));
+    ::testing::Values(
+        BadConfig{"short secret", "ProductKey=" + kKey + "\nProductSecret=abc\nApplicationId=" + kAppId,
+                  "ProductSecret"},
+        BadConfig{"no key", "ProductSecret=" + kSecret + "\nApplicationId=" + kAppId, "ProductKey"},
+        BadConfig{"letters in the id",
+                  "ProductKey=" + kKey + "\nProductSecret=" + kSecret + "\nApplicationId=48a913",
+                  "ApplicationId"},
+        BadConfig{"key with a symbol",
+                  "ProductKey=A1b2C3d4E5f6G7h8I9j0K$\nProductSecret=" + kSecret + "\nApplicationId=" + kAppId,
+                  "ProductKey"}));
 
 std::vector<std::string> TextsUnder(const Group& g) {
     std::vector<std::string> out;
     for (const ObjectRef& child : g.Children()) {
-        if (child->GetKind() == DisplayObject::Kind::Text) out.push_back(static_cast<const Text&>(*child).GetText());
+        if (child->GetKind() == DisplayObject::Kind::Text)
+            out.push_back(static_cast<const Text&>(*child).GetText());
         if (child->GetKind() == DisplayObject::Kind::Group)
             for (auto& t : TextsUnder(static_cast<const Group&>(*child))) out.push_back(t);
     }
@@ -215,13 +221,14 @@ TEST(GameServiceSecret, NeverInTheConsoleTheFilesOrTheDashboard) {
     g.Put(GameService::kConfigFile, "ProductSecret=Tiny$ecretValue\n");
     World v(g);
     v.service.InitGameService("Brackenmaw");
-    for (const std::string& line : v.hb.console.Lines()) EXPECT_EQ(line.find("Tiny$ecretValue"), std::string::npos);
+    for (const std::string& line : v.hb.console.Lines())
+        EXPECT_EQ(line.find("Tiny$ecretValue"), std::string::npos);
 }
 
 // ---- the dashboard
 
 class Backdrop : public Scene {
-public:
+  public:
     explicit Backdrop(Runtime& rt, int& touches) : rt_(rt), touches_(touches) {}
     GroupRef New() override {
         auto root = std::make_shared<Group>();
@@ -242,7 +249,7 @@ public:
         return root;
     }
 
-private:
+  private:
     Runtime& rt_;
     int& touches_;
 };
@@ -287,7 +294,8 @@ TEST(GameServiceDashboard, OpensOverTheSceneAndClosesWithoutASceneChange) {
     w.rt.Tick();
     EXPECT_TRUE(w.service.DashboardOpen());
     EXPECT_EQ(w.rt.Stage().NumChildren(), stageBefore + 1);
-    EXPECT_GT(w.rt.Stage().IndexOf(w.rt.Stage().ChildAt(stageBefore)), w.rt.Stage().IndexOf(&w.rt.SceneView()));
+    EXPECT_GT(w.rt.Stage().IndexOf(w.rt.Stage().ChildAt(stageBefore)),
+              w.rt.Stage().IndexOf(&w.rt.SceneView()));
     EXPECT_EQ(w.rt.CurrentSceneName(), "backdrop");
     EXPECT_EQ(w.rt.CurrentScene(), scene);
     EXPECT_FALSE(w.rt.IsTransitioning());

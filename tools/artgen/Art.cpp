@@ -7,7 +7,9 @@
 
 namespace artgen {
 
-Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb Mix(Rgb a, Rgb b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
 Rgb Shade(Rgb c, double f) {
     if (f <= 1) return {c.r * f, c.g * f, c.b * f};
@@ -31,7 +33,9 @@ uint64_t Rng::Next() {
     return z ^ (z >> 31);
 }
 
-double Rng::Uniform(double lo, double hi) { return lo + (hi - lo) * ((Next() >> 11) * (1.0 / 9007199254740992.0)); }
+double Rng::Uniform(double lo, double hi) {
+    return lo + (hi - lo) * ((Next() >> 11) * (1.0 / 9007199254740992.0));
+}
 
 int Rng::Int(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint64_t>(hi - lo + 1)); }
 
@@ -50,8 +54,10 @@ void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
 void Polygon(cairo_t* cr, std::initializer_list<Corner> corners) {
     bool first = true;
     for (const Corner& p : corners) {
-        if (first) cairo_move_to(cr, p.x, p.y);
-        else cairo_line_to(cr, p.x, p.y);
+        if (first)
+            cairo_move_to(cr, p.x, p.y);
+        else
+            cairo_line_to(cr, p.x, p.y);
         first = false;
     }
     cairo_close_path(cr);
@@ -115,8 +121,8 @@ double TextWidth(cairo_t* cr, std::string_view text, double size, Face face) {
     return ext.x_advance;
 }
 
-void Text(cairo_t* cr, std::string_view text, double x, double y, double size, Rgb fill, Align align, Face face,
-          double outline, Rgb ink) {
+void Text(cairo_t* cr, std::string_view text, double x, double y, double size, Rgb fill, Align align,
+          Face face, double outline, Rgb ink) {
     const std::string s(text);
     const double w = TextWidth(cr, text, size, face);
     double x0 = x;
@@ -201,8 +207,8 @@ void Plate(Canvas& c, std::string_view label, const PlateStyle& style, double te
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     const double b = 3;
-    RoundRect(cr, inset + sink + b, inset + sink + b, c.w - 2 * inset - 2.5 - 2 * b, c.h - 2 * inset - 2.5 - 2 * b,
-              r - b / 2);
+    RoundRect(cr, inset + sink + b, inset + sink + b, c.w - 2 * inset - 2.5 - 2 * b,
+              c.h - 2 * inset - 2.5 - 2 * b, r - b / 2);
     if (style.pressed) {
         VerticalGradient(cr, 0, Shade(face, 0.8), c.h, Shade(face, 1.15));
     } else {
@@ -220,8 +226,8 @@ void Plate(Canvas& c, std::string_view label, const PlateStyle& style, double te
     if (!label.empty()) {
         double size = textSize > 0 ? textSize : c.h * 0.48;
         size = FitSize(cr, label, size, c.w - 2 * b - 18 - style.reserveRight);
-        Text(cr, label, (c.w - style.reserveRight) / 2 + sink - 1, c.h / 2 + size * 0.36 + sink - 1, size, text,
-             Align::Centre, Face::BoldItalic, std::max(1.0, size * 0.12));
+        Text(cr, label, (c.w - style.reserveRight) / 2 + sink - 1, c.h / 2 + size * 0.36 + sink - 1, size,
+             text, Align::Centre, Face::BoldItalic, std::max(1.0, size * 0.12));
     }
     if (style.locked) {
         // Hatch the locked plate so it reads as out of reach.

@@ -23,7 +23,7 @@ Rgb Shade(Rgb c, double f);  // f < 1 darker, > 1 lighter
 
 // The game's palette: dusk-blue night, sodium haze, rotten greens, rust and blood.
 namespace pal {
-inline constexpr Rgb kInk = Hex(0x0e1014);        // outlines
+inline constexpr Rgb kInk = Hex(0x0e1014);  // outlines
 inline constexpr Rgb kNight = Hex(0x151b26);
 inline constexpr Rgb kDusk = Hex(0x2a3242);
 inline constexpr Rgb kHaze = Hex(0x5a5f6b);
@@ -44,13 +44,13 @@ inline constexpr Rgb kLocked = Hex(0x55575c);
 
 /// Small deterministic generator (splitmix64), seeded from an image name so each file is stable.
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed) : state_(seed) {}
     static Rng For(std::string_view name, uint64_t salt = 0);
     uint64_t Next();
     double Uniform(double lo = 0, double hi = 1);
     int Int(int lo, int hi);  // inclusive
-private:
+  private:
     uint64_t state_;
 };
 

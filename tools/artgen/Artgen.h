@@ -28,12 +28,12 @@ int Pixels(double logical, int scale);
 bool Paint(const std::string& path, Canvas& canvas);
 
 // Painters by folder; each returns false for a path it does not know.
-bool PaintStage(const std::string& path, Canvas& c);     // BGGraphics
-bool PaintEnemy(const std::string& path, Canvas& c);     // EnemyGraphics, PropGraphics
-bool PaintHud(const std::string& path, Canvas& c);       // HUDGraphics, ParticleGraphics, ParticleMask
-bool PaintMenus(const std::string& path, Canvas& c);     // Interface, LevelSelectGraphics, Options, Splash
-bool PaintShop(const std::string& path, Canvas& c);      // ShopGraphics, SetupGraphics
-bool PaintComic(const std::string& path, Canvas& c);     // CutScenes
+bool PaintStage(const std::string& path, Canvas& c);  // BGGraphics
+bool PaintEnemy(const std::string& path, Canvas& c);  // EnemyGraphics, PropGraphics
+bool PaintHud(const std::string& path, Canvas& c);    // HUDGraphics, ParticleGraphics, ParticleMask
+bool PaintMenus(const std::string& path, Canvas& c);  // Interface, LevelSelectGraphics, Options, Splash
+bool PaintShop(const std::string& path, Canvas& c);   // ShopGraphics, SetupGraphics
+bool PaintComic(const std::string& path, Canvas& c);  // CutScenes
 
 /// Shared scene painter: the stage strip of a level (1..6) over the window [x0, x0 + w) of its
 /// 2048-wide loop, rows y0.. of the 512-high panel, into the canvas rectangle at (0, 0) scaled by k.
@@ -46,7 +46,8 @@ void PaintItem(cairo_t* cr, int item, double x, double y, double w, double h);
 void PaintZombie(cairo_t* cr, const std::string& kind, double x, double y, double h, bool mirror = false);
 
 /// One pose (a PoseLabel value) of a kind assembled from its part images, sized as PaintZombie.
-void PaintPose(cairo_t* cr, const std::string& kind, int label, double x, double y, double h, bool mirror = false);
+void PaintPose(cairo_t* cr, const std::string& kind, int label, double x, double y, double h,
+               bool mirror = false);
 
 /// Writes ARGB32 surfaces; false with a message naming the file on failure.
 bool WritePng(cairo_surface_t* surface, const std::string& file, std::string& error);

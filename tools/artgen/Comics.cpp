@@ -99,7 +99,8 @@ void Caption(cairo_t* cr, const char* text, double x, double y, double w) {
     // Measure by drawing into a scratch context first.
     cairo_surface_t* scratch = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
     cairo_t* m = cairo_create(scratch);
-    const double bottom = Paragraph(m, text, 0, 0, w - 12, 11.5, pal::kInk, Align::Left, Face::BoldItalic, 1.18);
+    const double bottom =
+        Paragraph(m, text, 0, 0, w - 12, 11.5, pal::kInk, Align::Left, Face::BoldItalic, 1.18);
     cairo_destroy(m);
     cairo_surface_destroy(scratch);
     cairo_rectangle(cr, x, y, w, bottom + 8);
@@ -150,7 +151,8 @@ void Helicopter(cairo_t* cr, double x, double y, double s) {
     cairo_restore(cr);
 }
 
-void PaintFrame(cairo_t* cr, int area, bool end, int index, const Frame& f, double x, double y, double w, double h) {
+void PaintFrame(cairo_t* cr, int area, bool end, int index, const Frame& f, double x, double y, double w,
+                double h) {
     cairo_save(cr);
     cairo_rectangle(cr, x, y, w, h);
     cairo_clip(cr);
@@ -225,7 +227,8 @@ void PaintFrame(cairo_t* cr, int area, bool end, int index, const Frame& f, doub
     if (f.speech[0]) {
         // Above the speaker's head, its tail pointing down at it.
         const double headTop = ground - heroH * 1.06;
-        const double sx = std::clamp(heroX + 20, x + TextWidth(cr, f.speech, 13) / 2 + 14, x + w - TextWidth(cr, f.speech, 13) / 2 - 14);
+        const double sx = std::clamp(heroX + 20, x + TextWidth(cr, f.speech, 13) / 2 + 14,
+                                     x + w - TextWidth(cr, f.speech, 13) / 2 - 14);
         Speech(cr, f.speech, sx, headTop - 26, heroX + 4, headTop - 2);
     }
 }
@@ -258,7 +261,8 @@ bool Paint(const std::string& path, Canvas& c) {
     const std::string folder = path.substr(0, path.find('/'));
     if (folder == "BGGraphics") return PaintStage(path, c);
     if (folder == "EnemyGraphics" || folder == "PropGraphics") return PaintEnemy(path, c);
-    if (folder == "HUDGraphics" || folder == "ParticleGraphics" || path == "ParticleMask.png") return PaintHud(path, c);
+    if (folder == "HUDGraphics" || folder == "ParticleGraphics" || path == "ParticleMask.png")
+        return PaintHud(path, c);
     if (folder == "ShopGraphics" || folder == "SetupGraphics") return PaintShop(path, c);
     if (folder == "CutScenes") return PaintComic(path, c);
     return PaintMenus(path, c);

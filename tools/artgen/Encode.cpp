@@ -2,7 +2,10 @@
 #include <cstdio>
 #include <vector>
 
+// jpeglib.h needs size_t and FILE declared first.
+// clang-format off
 #include <jpeglib.h>
+// clang-format on
 
 #include "Artgen.h"
 
@@ -42,7 +45,8 @@ bool WriteJpeg(cairo_surface_t* surface, const std::string& file, int quality, s
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
-        const auto* px = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(cinfo.next_scanline) * stride);
+        const auto* px =
+            reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(cinfo.next_scanline) * stride);
         for (int x = 0; x < w; ++x) {
             // Opaque art: premultiplied channels are the colour itself.
             row[x * 3 + 0] = static_cast<unsigned char>((px[x] >> 16) & 0xff);

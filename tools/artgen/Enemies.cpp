@@ -41,10 +41,14 @@ struct Look {
 };
 
 Look LookOf(std::string_view kind) {
-    if (kind == "Stalker") return {Hex(0x9ba58b), Hex(0x6f7a62), Hex(0x5d5446), Hex(0x3b3a35), Hex(0xe8d84a), 1.8};
-    if (kind == "Tank") return {Hex(0x5e6d49), Hex(0x44513a), Hex(0x4b5560), Hex(0x2f3640), Hex(0xd23a2a), 3.0};
-    if (kind == "Slasher") return {Hex(0x7b8276), Hex(0x596055), Hex(0x2d2a2a), Hex(0x25282d), Hex(0xd0d0c0), 2.2};
-    if (kind == "Thrower") return {Hex(0x748a5c), Hex(0x56684a), Hex(0xa06228), Hex(0x3d4350), Hex(0xc8c060), 2.3};
+    if (kind == "Stalker")
+        return {Hex(0x9ba58b), Hex(0x6f7a62), Hex(0x5d5446), Hex(0x3b3a35), Hex(0xe8d84a), 1.8};
+    if (kind == "Tank")
+        return {Hex(0x5e6d49), Hex(0x44513a), Hex(0x4b5560), Hex(0x2f3640), Hex(0xd23a2a), 3.0};
+    if (kind == "Slasher")
+        return {Hex(0x7b8276), Hex(0x596055), Hex(0x2d2a2a), Hex(0x25282d), Hex(0xd0d0c0), 2.2};
+    if (kind == "Thrower")
+        return {Hex(0x748a5c), Hex(0x56684a), Hex(0xa06228), Hex(0x3d4350), Hex(0xc8c060), 2.3};
     return {pal::kSkin, pal::kSkinDark, Hex(0x6f7f92), Hex(0x3b352f), Hex(0xd6d2a8), 2.2};
 }
 
@@ -126,8 +130,9 @@ void Claws(cairo_t* cr, Point hand, Point tip, double w) {
     for (int i = -1; i <= 1; ++i) {
         const Point base{hand.x + nx * i * w * 0.3, hand.y + ny * i * w * 0.3};
         const Point end{tip.x + nx * i * w * 0.45, tip.y + ny * i * w * 0.45};
-        Polygon(cr, {
-                {base.x + nx * 1.5, base.y + ny * 1.5}, {end.x, end.y}, {base.x - nx * 1.5, base.y - ny * 1.5}});
+        Polygon(
+            cr,
+            {{base.x + nx * 1.5, base.y + ny * 1.5}, {end.x, end.y}, {base.x - nx * 1.5, base.y - ny * 1.5}});
         Solid(cr, Hex(0x2a241c), 1.0);
     }
 }
@@ -148,7 +153,8 @@ void Blade(cairo_t* cr, Point hand, Point tip, double w) {
         cairo_line_to(cr, q.x - nx * w * o, q.y - ny * w * o);
     }
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(root.x + nx * w, root.y + ny * w, root.x - nx * w, root.y - ny * w);
+    cairo_pattern_t* p =
+        cairo_pattern_create_linear(root.x + nx * w, root.y + ny * w, root.x - nx * w, root.y - ny * w);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.78, 0.8, 0.82);
     cairo_pattern_add_color_stop_rgb(p, 1, 0.38, 0.4, 0.43);
     cairo_set_source(cr, p);
@@ -285,31 +291,34 @@ void Leg(cairo_t* cr, const Look& look, Point hip, Point knee, Point foot, doubl
     Solid(cr, Hex(0x1e1b18), look.outline * 0.8);
 }
 
-void Torso(cairo_t* cr, const Look& look, std::string_view kind, Point neck, double shoulderW, double hipW, double hipY,
-           double lean) {
+void Torso(cairo_t* cr, const Look& look, std::string_view kind, Point neck, double shoulderW, double hipW,
+           double hipY, double lean) {
     const double top = neck.y;
     cairo_new_path(cr);
     if (kind == "Tank") {
         // A barrel of a body: hunched shoulders, gut hanging over the belt.
         const double half = shoulderW * 0.53;
         cairo_move_to(cr, neck.x - half * 0.5, top - 6);
-        cairo_curve_to(cr, neck.x - half * 1.05, top - 6, neck.x - half * 1.06, top + 30, neck.x - half, top + 60);
+        cairo_curve_to(cr, neck.x - half * 1.05, top - 6, neck.x - half * 1.06, top + 30, neck.x - half,
+                       top + 60);
         cairo_curve_to(cr, neck.x + lean - half * 1.04, hipY - 60, neck.x + lean - half * 0.98, hipY - 10,
                        neck.x + lean - hipW / 2, hipY);
         cairo_line_to(cr, neck.x + lean + hipW / 2, hipY);
         cairo_curve_to(cr, neck.x + lean + half * 0.98, hipY - 10, neck.x + lean + half * 1.04, hipY - 60,
                        neck.x + half, top + 60);
-        cairo_curve_to(cr, neck.x + half * 1.06, top + 30, neck.x + half * 1.05, top - 6, neck.x + half * 0.5, top - 6);
+        cairo_curve_to(cr, neck.x + half * 1.06, top + 30, neck.x + half * 1.05, top - 6, neck.x + half * 0.5,
+                       top - 6);
         cairo_close_path(cr);
     } else {
-    cairo_move_to(cr, neck.x - shoulderW * 0.3, top);
-    cairo_curve_to(cr, neck.x - shoulderW * 0.55, top, neck.x - shoulderW * 0.56, top + 8, neck.x - shoulderW * 0.55,
-                   top + 22);
-    cairo_line_to(cr, neck.x + lean - hipW / 2, hipY);
-    cairo_line_to(cr, neck.x + lean + hipW / 2, hipY);
-    cairo_line_to(cr, neck.x + shoulderW * 0.55, top + 22);
-    cairo_curve_to(cr, neck.x + shoulderW * 0.56, top + 8, neck.x + shoulderW * 0.55, top, neck.x + shoulderW * 0.3, top);
-    cairo_close_path(cr);
+        cairo_move_to(cr, neck.x - shoulderW * 0.3, top);
+        cairo_curve_to(cr, neck.x - shoulderW * 0.55, top, neck.x - shoulderW * 0.56, top + 8,
+                       neck.x - shoulderW * 0.55, top + 22);
+        cairo_line_to(cr, neck.x + lean - hipW / 2, hipY);
+        cairo_line_to(cr, neck.x + lean + hipW / 2, hipY);
+        cairo_line_to(cr, neck.x + shoulderW * 0.55, top + 22);
+        cairo_curve_to(cr, neck.x + shoulderW * 0.56, top + 8, neck.x + shoulderW * 0.55, top,
+                       neck.x + shoulderW * 0.3, top);
+        cairo_close_path(cr);
     }
     if (kind == "Stalker") {
         FillOutline(cr, look.skin, look.outline);
@@ -360,14 +369,16 @@ void Torso(cairo_t* cr, const Look& look, std::string_view kind, Point neck, dou
             // Hi-vis stripes on the vest.
             SetColor(cr, Hex(0xc8c8a0), 0.75);
             cairo_rectangle(cr, neck.x - shoulderW * 0.45, top + (hipY - top) * 0.45, shoulderW * 0.9, 4);
-            cairo_rectangle(cr, neck.x - shoulderW * 0.42, top + (hipY - top) * 0.65, shoulderW * 0.84 + lean, 4);
+            cairo_rectangle(cr, neck.x - shoulderW * 0.42, top + (hipY - top) * 0.65, shoulderW * 0.84 + lean,
+                            4);
             cairo_fill(cr);
         }
         if (kind == "Slasher") {
             // A butcher's apron.
-            Polygon(cr, {
-                    {neck.x - shoulderW * 0.3, top + 24}, {neck.x + shoulderW * 0.3, top + 24},
-                    {neck.x + lean + hipW * 0.5, hipY + 40}, {neck.x + lean - hipW * 0.5, hipY + 40}});
+            Polygon(cr, {{neck.x - shoulderW * 0.3, top + 24},
+                         {neck.x + shoulderW * 0.3, top + 24},
+                         {neck.x + lean + hipW * 0.5, hipY + 40},
+                         {neck.x + lean - hipW * 0.5, hipY + 40}});
             Solid(cr, Hex(0x6b6458), look.outline);
             Rng r2 = Rng::For("apron", static_cast<uint64_t>(hipY));
             Splat(cr, r2, neck.x + lean * 0.6, hipY - 10, hipW * 0.16, pal::kBlood, 0.8);
@@ -396,7 +407,8 @@ void Torso(cairo_t* cr, const Look& look, std::string_view kind, Point neck, dou
 }
 
 // An arm that the body image carries in views where the limb part is a placeholder.
-void BodyArm(cairo_t* cr, const Look& look, std::string_view kind, Point s, Point e, Point h, Point tip, double t) {
+void BodyArm(cairo_t* cr, const Look& look, std::string_view kind, Point s, Point e, Point h, Point tip,
+             double t) {
     Limb upper{s, e, e, t};
     Limb lower{e, h, tip, t * 0.88};
     UpperArm(cr, look, kind, upper);
@@ -419,7 +431,8 @@ void Sack(cairo_t* cr, Point shoulder, double h) {
     Solid(cr, Hex(0x5a4a32), 1.6);
 }
 
-void PaintBody(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_view view, double w, double h) {
+void PaintBody(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_view view, double w,
+               double h) {
     const Look look = LookOf(kind.name);
     const Point c = pose.offset[static_cast<int>(Part::Body)];
     const double x1 = c.x - w / 2, x2 = c.x + w / 2, y2 = c.y + h / 2, y1 = c.y - h / 2;
@@ -434,16 +447,22 @@ void PaintBody(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
         sl = {c.x + w * 0.3, y1 + 24};
     }
     const std::string_view k = kind.name;
-    const double limbT = kind.name == "Tank" ? 38 : kind.name == "Stalker" ? 15 : kind.name == "Thrower" ? 24 : 20;
+    const double limbT = kind.name == "Tank"      ? 38
+                         : kind.name == "Stalker" ? 15
+                         : kind.name == "Thrower" ? 24
+                                                  : 20;
     // Broad enough to carry the arms (the tank far broader), narrow enough to stay in the image.
     const double build = k == "Tank" ? w * 0.85 : 0;
-    const double shoulderW = std::min(std::max({20.0, sl.x - sr.x + limbT * 0.9, build}), (w - 2 * look.outline - 2) / 1.12);
+    const double shoulderW =
+        std::min(std::max({20.0, sl.x - sr.x + limbT * 0.9, build}), (w - 2 * look.outline - 2) / 1.12);
     const double top = std::max(y1 + look.outline, std::min(sr.y, sl.y) - limbT * 0.55);
     const double room = w / 2 - shoulderW * 0.56 - look.outline;
     const Point neck{std::clamp((sr.x + sl.x) / 2, c.x - room, c.x + room), top};
     const double footY = y2 - 8;
     const double hipY = top + (footY - top) * (k == "Tank" ? 0.5 : 0.44);
-    const double legW = std::min(w * (k == "Tank" ? 0.3 : 0.22), k == "Tank" ? 50.0 : k == "Stalker" ? 16.0 : 24.0);
+    const double legW = std::min(w * (k == "Tank" ? 0.3 : 0.22), k == "Tank"      ? 50.0
+                                                                 : k == "Stalker" ? 16.0
+                                                                                  : 24.0);
     const double hipW = std::min(shoulderW * (k == "Tank" ? 0.92 : 0.85), w - 2 * legW * 0.2);
     const double lean = view == "Left" ? 4 : view == "Right" ? -4 : 0;
     // Legs first, behind the torso.
@@ -457,11 +476,9 @@ void PaintBody(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
     const double hipL = neck.x + lean + hipW * 0.25, hipR = neck.x + lean - hipW * 0.25;
     const double kneeY = hipY + (footY - hipY) * (k == "Stalker" ? 0.42 : 0.5);
     if (k == "Stalker") spread += w * 0.08;  // a crouch, knees out
-    Leg(cr, look, {hipR, hipY},
-        {clampX(hipR - spread * 0.5 + stride * 0.5), kneeY},
+    Leg(cr, look, {hipR, hipY}, {clampX(hipR - spread * 0.5 + stride * 0.5), kneeY},
         {clampX(hipR - spread + stride), footY}, legW);
-    Leg(cr, look, {hipL, hipY},
-        {clampX(hipL + spread * 0.5 - stride * 0.3), kneeY},
+    Leg(cr, look, {hipL, hipY}, {clampX(hipL + spread * 0.5 - stride * 0.3), kneeY},
         {clampX(hipL + spread - stride * 0.6), footY}, legW);
     if (k == "Thrower" && (view == "Right" || view == "Left" || view == "Back")) {
         Sack(cr, {view == "Left" ? sr.x + 6 : sl.x - 6, top + 10}, h * 0.3);
@@ -487,7 +504,8 @@ void PaintBody(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
 
 // ---- Heads ----
 
-void PaintHead(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_view view, double w, double h) {
+void PaintHead(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_view view, double w,
+               double h) {
     const Look look = LookOf(kind.name);
     const Point c = pose.offset[static_cast<int>(Part::Head)];
     const std::string_view k = kind.name;
@@ -516,7 +534,8 @@ void PaintHead(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
     cairo_curve_to(cr, c.x - sx * 0.55, c.y + ry, c.x - sx, c.y + ry * 0.55, c.x - sx, c.y - ry * 0.1);
     cairo_close_path(cr);
     {
-        cairo_pattern_t* p = cairo_pattern_create_radial(c.x - sx * 0.3, c.y - ry * 0.4, 1, c.x, c.y, ry * 1.1);
+        cairo_pattern_t* p =
+            cairo_pattern_create_radial(c.x - sx * 0.3, c.y - ry * 0.4, 1, c.x, c.y, ry * 1.1);
         const Rgb hi = Shade(look.skin, 1.18), lo = Shade(look.skinDark, 0.9);
         cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
         cairo_pattern_add_color_stop_rgb(p, 0.55, look.skin.r, look.skin.g, look.skin.b);
@@ -613,7 +632,8 @@ void PaintHead(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
     cairo_set_line_width(cr, std::max(1.2, ry * 0.07));
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cr, fx - rx * 0.62, ey - es * 1.25);
-    cairo_curve_to(cr, fx - rx * 0.3, ey - es * 1.9, fx + rx * 0.3, ey - es * 1.9, fx + rx * 0.62, ey - es * 1.25);
+    cairo_curve_to(cr, fx - rx * 0.3, ey - es * 1.9, fx + rx * 0.3, ey - es * 1.9, fx + rx * 0.62,
+                   ey - es * 1.25);
     cairo_stroke(cr);
     SetColor(cr, Hex(0x1a1d14));
     for (int side = -1; side <= 1; side += 2) {
@@ -655,8 +675,8 @@ void PaintHead(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
     SetColor(cr, pal::kBone);
     for (int i = -2; i <= 2; ++i) {
         const double tx = fx + i * mw * 0.32;
-        Polygon(cr, {
-                {tx - mw * 0.12, my - mh * 0.75}, {tx + mw * 0.12, my - mh * 0.75}, {tx, my - mh * 0.25}});
+        Polygon(cr,
+                {{tx - mw * 0.12, my - mh * 0.75}, {tx + mw * 0.12, my - mh * 0.75}, {tx, my - mh * 0.25}});
     }
     cairo_fill(cr);
     SetColor(cr, pal::kBloodBright, 0.9);
@@ -730,21 +750,28 @@ bool PaintEnemy(const std::string& path, Canvas& c) {
     const Look look = LookOf(ref.kind->name);
     const std::string_view view = ref.kind->view[ref.frame - 1];
     switch (ref.part) {
-        case Part::Body: PaintBody(cr, *ref.kind, pose, view, c.w, c.h); break;
-        case Part::Head: PaintHead(cr, *ref.kind, pose, view, c.w, c.h); break;
+        case Part::Body:
+            PaintBody(cr, *ref.kind, pose, view, c.w, c.h);
+            break;
+        case Part::Head:
+            PaintHead(cr, *ref.kind, pose, view, c.w, c.h);
+            break;
         case Part::RightUpperArm:
         case Part::LeftUpperArm: {
             // The stalker's shared front upper arm is drawn for the right side.
             UpperArm(cr, look, ref.kind->name, ToLimb(pose.limb[pi]));
             break;
         }
-        default: LowerArm(cr, look, ref.kind->name, ref.part, ToLimb(pose.limb[pi])); break;
+        default:
+            LowerArm(cr, look, ref.kind->name, ref.part, ToLimb(pose.limb[pi]));
+            break;
     }
     cairo_restore(cr);
     return true;
 }
 
-void PaintPose(cairo_t* cr, const std::string& kindName, int label, double x, double y, double h, bool mirror) {
+void PaintPose(cairo_t* cr, const std::string& kindName, int label, double x, double y, double h,
+               bool mirror) {
     const KindRig* kind = bm::rig::FindKind(kindName);
     if (!kind) return;
     const Pose* pose = bm::rig::PoseOf(*kind, static_cast<bm::rig::PoseLabel>(label));

@@ -33,9 +33,13 @@ void BarFill(Canvas& c, Rgb top, Rgb bottom, bool segments) {
 }
 
 void Bolt(cairo_t* cr, double s) {
-    Polygon(cr, {
-            {12 * s, 2 * s}, {5 * s, 12 * s}, {10 * s, 12 * s}, {8 * s, 20 * s}, {17 * s, 9 * s},
-            {12 * s, 9 * s}, {15 * s, 2 * s}});
+    Polygon(cr, {{12 * s, 2 * s},
+                 {5 * s, 12 * s},
+                 {10 * s, 12 * s},
+                 {8 * s, 20 * s},
+                 {17 * s, 9 * s},
+                 {12 * s, 9 * s},
+                 {15 * s, 2 * s}});
 }
 
 void MeritIcon(cairo_t* cr, int which, double cx, double cy, double r, Rgb c) {
@@ -66,7 +70,8 @@ void MeritIcon(cairo_t* cr, int which, double cx, double cy, double r, Rgb c) {
         cairo_move_to(cr, cx, cy - r * 0.85);
         cairo_line_to(cr, cx + r * 0.7, cy - r * 0.55);
         cairo_curve_to(cr, cx + r * 0.7, cy + r * 0.3, cx + r * 0.3, cy + r * 0.7, cx, cy + r * 0.9);
-        cairo_curve_to(cr, cx - r * 0.3, cy + r * 0.7, cx - r * 0.7, cy + r * 0.3, cx - r * 0.7, cy - r * 0.55);
+        cairo_curve_to(cr, cx - r * 0.3, cy + r * 0.7, cx - r * 0.7, cy + r * 0.3, cx - r * 0.7,
+                       cy - r * 0.55);
         cairo_close_path(cr);
         cairo_stroke(cr);
         cairo_move_to(cr, cx, cy + r * 0.35);
@@ -126,7 +131,8 @@ void WeaponTile(Canvas& c, int item, bool pressed, double inset) {
     cairo_translate(cr, c.w / 2, c.h / 2);
     cairo_rotate(cr, item <= 7 ? -0.6 : 0);
     cairo_translate(cr, -c.w / 2, -c.h / 2);
-    PaintItem(cr, item, pad * (item <= 7 ? 0.3 : 1), pad, c.w - 2 * pad * (item <= 7 ? 0.3 : 1), c.h - 2 * pad);
+    PaintItem(cr, item, pad * (item <= 7 ? 0.3 : 1), pad, c.w - 2 * pad * (item <= 7 ? 0.3 : 1),
+              c.h - 2 * pad);
     cairo_restore(cr);
 }
 
@@ -152,7 +158,8 @@ bool PaintHud(const std::string& path, Canvas& c) {
             const double a = rng.Uniform(0, 2 * M_PI);
             const double l = rng.Uniform(24, 46);
             cairo_move_to(cr, 50, 50);
-            cairo_line_to(cr, 50 + std::cos(a) * l * 0.5 + rng.Uniform(-4, 4), 50 + std::sin(a) * l * 0.5 + rng.Uniform(-4, 4));
+            cairo_line_to(cr, 50 + std::cos(a) * l * 0.5 + rng.Uniform(-4, 4),
+                          50 + std::sin(a) * l * 0.5 + rng.Uniform(-4, 4));
             cairo_line_to(cr, 50 + std::cos(a) * l, 50 + std::sin(a) * l);
         }
         cairo_stroke(cr);
@@ -367,7 +374,8 @@ bool PaintHud(const std::string& path, Canvas& c) {
     if (name == "PauseButton.png" || name == "PauseButtonPressed.png") {
         const bool pressed = name != "PauseButton.png";
         cairo_arc(cr, 20, 20, 17, 0, 2 * M_PI);
-        VerticalGradient(cr, 0, pressed ? Hex(0x6a4a2a) : Hex(0x4a5058), 40, pressed ? Hex(0x3a2410) : Hex(0x1e2125));
+        VerticalGradient(cr, 0, pressed ? Hex(0x6a4a2a) : Hex(0x4a5058), 40,
+                         pressed ? Hex(0x3a2410) : Hex(0x1e2125));
         cairo_fill_preserve(cr);
         SetColor(cr, pressed ? pal::kRustLight : pal::kRust);
         cairo_set_line_width(cr, 2.5);
@@ -392,8 +400,11 @@ bool PaintHud(const std::string& path, Canvas& c) {
         const char* file;
         const char* text;
     };
-    static const Label kButtons[] = {{"Options", "OPTIONS"}, {"Quit", "QUIT"},     {"Replay", "REPLAY"},
-                                     {"Resume", "RESUME"},   {"continue", "CONTINUE"}};
+    static const Label kButtons[] = {{"Options", "OPTIONS"},
+                                     {"Quit", "QUIT"},
+                                     {"Replay", "REPLAY"},
+                                     {"Resume", "RESUME"},
+                                     {"continue", "CONTINUE"}};
     for (const Label& b : kButtons) {
         const std::string base = std::string(b.file);
         if (name == base + ".png" || name == base + "Pressed.png") {

@@ -150,8 +150,9 @@ void Rifle(cairo_t* cr) {
 }
 
 void Armor(cairo_t* cr) {
-    Polygon(cr, {
-            {30, 8}, {40, 14}, {60, 14}, {70, 8}, {84, 20}, {78, 34}, {76, 74}, {24, 74}, {22, 34}, {16, 20}});
+    Polygon(
+        cr,
+        {{30, 8}, {40, 14}, {60, 14}, {70, 8}, {84, 20}, {78, 34}, {76, 74}, {24, 74}, {22, 34}, {16, 20}});
     Solid(cr, Hex(0x3e4a3a), 2.4);
     SetColor(cr, Hex(0x2c3529));
     for (double y : {36.0, 50.0, 64.0}) cairo_rectangle(cr, 30, y, 40, 6);
@@ -238,18 +239,42 @@ void PaintItem(cairo_t* cr, int item, double x, double y, double w, double h) {
     cairo_scale(cr, k, k);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     switch (item) {
-        case 1: Knife(cr); break;
-        case 2: Hatchet(cr); break;
-        case 3: Machete(cr); break;
-        case 4: Axe(cr); break;
-        case 5: Chainsaw(cr); break;
-        case 6: Shotgun(cr); break;
-        case 7: Rifle(cr); break;
-        case 8: Armor(cr); break;
-        case 9: HealthPack(cr); break;
-        case 10: FuelCan(cr); break;
-        case 11: Bullets(cr); break;
-        default: ScoreMultiplier(cr); break;
+        case 1:
+            Knife(cr);
+            break;
+        case 2:
+            Hatchet(cr);
+            break;
+        case 3:
+            Machete(cr);
+            break;
+        case 4:
+            Axe(cr);
+            break;
+        case 5:
+            Chainsaw(cr);
+            break;
+        case 6:
+            Shotgun(cr);
+            break;
+        case 7:
+            Rifle(cr);
+            break;
+        case 8:
+            Armor(cr);
+            break;
+        case 9:
+            HealthPack(cr);
+            break;
+        case 10:
+            FuelCan(cr);
+            break;
+        case 11:
+            Bullets(cr);
+            break;
+        default:
+            ScoreMultiplier(cr);
+            break;
     }
     cairo_restore(cr);
 }

@@ -15,8 +15,8 @@ namespace {
 constexpr const char* kAreaNames[] = {"", "DOWNTOWN", "SEWER", "ROOFTOP", "JUNKYARD", "WAREHOUSE", "FOREST"};
 
 void Vignette(Canvas& c, double strength) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(c.w / 2, c.h / 2, std::min(c.w, c.h) * 0.35, c.w / 2, c.h / 2,
-                                                     std::max(c.w, c.h) * 0.75);
+    cairo_pattern_t* p = cairo_pattern_create_radial(c.w / 2, c.h / 2, std::min(c.w, c.h) * 0.35, c.w / 2,
+                                                     c.h / 2, std::max(c.w, c.h) * 0.75);
     cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
     cairo_pattern_add_color_stop_rgba(p, 1, 0.02, 0.02, 0.04, strength);
     cairo_set_source(c.cr, p);
@@ -33,7 +33,8 @@ void Title(cairo_t* cr, const std::string& text, double x, double y, double size
 void Logo(cairo_t* cr, double x, double y, double size) {
     Rng rng = Rng::For("logo");
     Text(cr, "BRACKENMAW", x + 3, y + 4, size, pal::kInk, Align::Centre, Face::BoldItalic, size * 0.2);
-    Text(cr, "BRACKENMAW", x, y, size, pal::kBloodBright, Align::Centre, Face::BoldItalic, size * 0.12, Hex(0x1a0202));
+    Text(cr, "BRACKENMAW", x, y, size, pal::kBloodBright, Align::Centre, Face::BoldItalic, size * 0.12,
+         Hex(0x1a0202));
     const double w = TextWidth(cr, "BRACKENMAW", size);
     SetColor(cr, pal::kBlood);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -66,7 +67,8 @@ void Bubble(Canvas& c, bool on, bool pressed) {
     cairo_t* cr = c.cr;
     const double r = c.h / 2 - 2;
     RoundRect(cr, 2, 2, c.w - 4, c.h - 4, r);
-    VerticalGradient(cr, 0, pressed ? Hex(0x2a2d33) : Hex(0x454a52), c.h, pressed ? Hex(0x454a52) : Hex(0x1e2125));
+    VerticalGradient(cr, 0, pressed ? Hex(0x2a2d33) : Hex(0x454a52), c.h,
+                     pressed ? Hex(0x454a52) : Hex(0x1e2125));
     cairo_fill_preserve(cr);
     SetColor(cr, pressed ? pal::kRustLight : pal::kRust);
     cairo_set_line_width(cr, 2.2);
@@ -92,13 +94,19 @@ void Tip(Canvas& c, int n) {
     static const char* kTips[] = {
         "",
         "SWIPE across a zombie to slash it. The four blades never tire you out, so keep your finger moving!",
-        "Cut off both forearms and a zombie is finished. A Thrower drops dead as soon as it loses its right forearm.",
+        "Cut off both forearms and a zombie is finished. A Thrower drops dead as soon as it loses its right "
+        "forearm.",
         "Hits to the HEAD do double damage. Make every kill a headshot to earn the sniper merit.",
-        "TAP to fire the shotgun or rifle. Refill the magazine from ammo packs in battle setup or on the pause screen.",
-        "A slashed zombie is stunned for a moment and shields whatever stands behind it. Slash the front ones first.",
-        "Crowbars grow as they fly at you. Hit one twice, with a slash or a shot, to knock it out of the air.",
-        "Battles pay cash only when you beat today's best result on an area: you earn the difference. Replay to earn more.",
-        "Win in under 25 seconds, with only headshots and without a health pack: each merit adds a bonus to the result.",
+        "TAP to fire the shotgun or rifle. Refill the magazine from ammo packs in battle setup or on the "
+        "pause screen.",
+        "A slashed zombie is stunned for a moment and shields whatever stands behind it. Slash the front "
+        "ones first.",
+        "Crowbars grow as they fly at you. Hit one twice, with a slash or a shot, to knock it out of the "
+        "air.",
+        "Battles pay cash only when you beat today's best result on an area: you earn the difference. Replay "
+        "to earn more.",
+        "Win in under 25 seconds, with only headshots and without a health pack: each merit adds a bonus to "
+        "the result.",
     };
     cairo_t* cr = c.cr;
     Panel(cr, 8, 8, c.w - 16, c.h - 16, 0.92);
@@ -110,18 +118,21 @@ void Tip(Canvas& c, int n) {
     cairo_set_line_width(cr, 6);
     cairo_stroke(cr);
     Text(cr, "TIP", 110, c.h / 2 + 8, 54, pal::kBone, Align::Centre, Face::BoldItalic, 6);
-    Text(cr, std::to_string(n) + " / 8", 110, c.h / 2 + 50, 26, pal::kBone, Align::Centre, Face::BoldItalic, 4);
+    Text(cr, std::to_string(n) + " / 8", 110, c.h / 2 + 50, 26, pal::kBone, Align::Centre, Face::BoldItalic,
+         4);
     // The largest lettering that fits, centred in the plate.
     double size = 44, height = 0;
     for (; size > 20; size -= 2) {
         cairo_surface_t* scratch = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
         cairo_t* m = cairo_create(scratch);
-        height = Paragraph(m, kTips[n], 0, 0, c.w - 260, size, pal::kBone, Align::Left, Face::BoldItalic, 1.22);
+        height =
+            Paragraph(m, kTips[n], 0, 0, c.w - 260, size, pal::kBone, Align::Left, Face::BoldItalic, 1.22);
         cairo_destroy(m);
         cairo_surface_destroy(scratch);
         if (height <= c.h - 64) break;
     }
-    Paragraph(cr, kTips[n], 220, (c.h - height) / 2 - 4, c.w - 260, size, pal::kBone, Align::Left, Face::BoldItalic, 1.22);
+    Paragraph(cr, kTips[n], 220, (c.h - height) / 2 - 4, c.w - 260, size, pal::kBone, Align::Left,
+              Face::BoldItalic, 1.22);
 }
 
 void CreditsText(Canvas& c) {
@@ -291,7 +302,8 @@ void PaintResultScreen(Canvas& c, const std::string& name) {
         cairo_paint(cr);
         cairo_pattern_destroy(p);
         Rng rng = Rng::For(name);
-        for (int i = 0; i < 14; ++i) Splat(cr, rng, rng.Uniform(0, 480), rng.Uniform(0, 360), rng.Uniform(10, 40), pal::kBlood, 0.5);
+        for (int i = 0; i < 14; ++i)
+            Splat(cr, rng, rng.Uniform(0, 480), rng.Uniform(0, 360), rng.Uniform(10, 40), pal::kBlood, 0.5);
         Grime(cr, rng, 0, 0, 480, 360, 1500, pal::kInk, 0.5);
         return;
     }
@@ -327,7 +339,8 @@ void PaintResultScreen(Canvas& c, const std::string& name) {
                 cairo_rectangle(cr, 100, y + 22, 350, 2);
                 cairo_fill(cr);
             }
-            Text(cr, kRows[i], 100, y + 5, 14, i == 2 ? pal::kRustLight : pal::kGrey, Align::Left, Face::BoldItalic, 2);
+            Text(cr, kRows[i], 100, y + 5, 14, i == 2 ? pal::kRustLight : pal::kGrey, Align::Left,
+                 Face::BoldItalic, 2);
         }
     }
 }
@@ -348,7 +361,8 @@ bool PaintMenus(const std::string& path, Canvas& c) {
         cairo_fill(cr);
         cairo_pattern_destroy(band);
         Logo(cr, 240, 170, 54);
-        Text(cr, "THE CITY IS DEAD. YOU ARE NOT. YET.", 240, 214, 14, pal::kBone, Align::Centre, Face::BoldItalic, 2);
+        Text(cr, "THE CITY IS DEAD. YOU ARE NOT. YET.", 240, 214, 14, pal::kBone, Align::Centre,
+             Face::BoldItalic, 2);
         Text(cr, "the Brackenmaw team", 240, 318, 13, pal::kGrey, Align::Centre, Face::Italic, 1.5);
         return true;
     }
@@ -358,7 +372,8 @@ bool PaintMenus(const std::string& path, Canvas& c) {
         // A horde coming down the street: a far row in the haze, a near row in front.
         const char* far[] = {"Basic", "Thrower", "Stalker", "Basic", "Tank", "Stalker", "Slasher"};
         for (int i = 0; i < 7; ++i) {
-            PaintPose(cr, far[i], i % 3 == 0 ? 3 : 0, 40 + i * 66, 262 + (i % 2) * 6, 100 + (i % 3) * 8, i % 2 == 0);
+            PaintPose(cr, far[i], i % 3 == 0 ? 3 : 0, 40 + i * 66, 262 + (i % 2) * 6, 100 + (i % 3) * 8,
+                      i % 2 == 0);
         }
         cairo_rectangle(cr, 0, 150, 480, 210);
         SetColor(cr, Hex(0x2a2a3a), 0.45);
@@ -366,7 +381,8 @@ bool PaintMenus(const std::string& path, Canvas& c) {
         const char* near[] = {"Stalker", "Basic", "Slasher", "Thrower"};
         const int poses[] = {0, 3, 0, 1};
         for (int i = 0; i < 4; ++i) {
-            PaintPose(cr, near[i], poses[i], 60 + i * 120, 370 + (i % 2) * 10, 190 + (i % 2) * 25, i % 2 == 1);
+            PaintPose(cr, near[i], poses[i], 60 + i * 120, 370 + (i % 2) * 10, 190 + (i % 2) * 25,
+                      i % 2 == 1);
         }
         // Darken the bottom where the buttons sit.
         VerticalGradient(cr, 230, Hex(0x000000), 360, Hex(0x000000));
@@ -437,7 +453,8 @@ bool PaintMenus(const std::string& path, Canvas& c) {
         }
         return true;
     }
-    if (name == "OnBubble.png" || name == "OnBubblePressed.png" || name == "OffBubble.png" || name == "OffBubblePressed.png") {
+    if (name == "OnBubble.png" || name == "OnBubblePressed.png" || name == "OffBubble.png" ||
+        name == "OffBubblePressed.png") {
         Bubble(c, name.rfind("On", 0) == 0, name.find("Pressed") != std::string::npos);
         return true;
     }
@@ -446,10 +463,10 @@ bool PaintMenus(const std::string& path, Canvas& c) {
         const char* text;
     };
     static const Label kPlates[] = {
-        {"Interface/BackButtonLarge2", "< BACK"}, {"Interface/BuyButton", "BUY"},
-        {"Interface/UpgradeButton", "UPGRADE"},   {"Interface/CampaignButton", "CAMPAIGN"},
-        {"Interface/ShopButton", "SHOP"},         {"Interface/OptionsButton", "OPTIONS"},
-        {"Interface/CreditsButton", "CREDITS"},   {"LevelSelectGraphics/EnterArea", "ENTER AREA"},
+        {"Interface/BackButtonLarge2", "< BACK"},   {"Interface/BuyButton", "BUY"},
+        {"Interface/UpgradeButton", "UPGRADE"},     {"Interface/CampaignButton", "CAMPAIGN"},
+        {"Interface/ShopButton", "SHOP"},           {"Interface/OptionsButton", "OPTIONS"},
+        {"Interface/CreditsButton", "CREDITS"},     {"LevelSelectGraphics/EnterArea", "ENTER AREA"},
         {"LevelSelectGraphics/PlayButton", "PLAY"},
     };
     for (const Label& l : kPlates) {
@@ -468,7 +485,8 @@ bool PaintMenus(const std::string& path, Canvas& c) {
     static const char* kDifficulty[] = {"", "ROOKIE", "SURVIVOR", "VETERAN", "NIGHTMARE"};
     for (int i = 1; i <= 4; ++i) {
         const std::string base = "LevelSelectGraphics/DifficultyButton" + std::to_string(i);
-        const bool disabled = path == "LevelSelectGraphics/DisabledDifficultyButton" + std::to_string(i) + ".png";
+        const bool disabled =
+            path == "LevelSelectGraphics/DisabledDifficultyButton" + std::to_string(i) + ".png";
         if (path == base + ".png" || path == base + "Pressed.png" || disabled) {
             PlateStyle style;
             style.pressed = path == base + "Pressed.png";
@@ -511,7 +529,8 @@ bool PaintMenus(const std::string& path, Canvas& c) {
         return true;
     }
     const bool l6 = path == "Interface/Level6Preview.png";
-    if (l6 || (path.rfind("LevelSelectGraphics/Level", 0) == 0 && name.find("Preview") != std::string::npos)) {
+    if (l6 ||
+        (path.rfind("LevelSelectGraphics/Level", 0) == 0 && name.find("Preview") != std::string::npos)) {
         const int level = l6 ? 6 : name[5] - '0';
         const double hz = std::array<int, 7>{0, 178, 30, 90, 120, 120, 75}[level] + 40;
         const double k = 200.0 / 320.0;

@@ -20,25 +20,37 @@ struct Item {
 
 // In the profile's item order; descriptions say what the game really does with each.
 const std::array<Item, 12> kItems = {{
-    {"Knife", "Knife", "DescripKnife", "KNIFE", "Light and quick. Swipe through zombies to slash them. Costs no stamina."},
-    {"Hachet", "Hatchet", "DescripHachet", "HATCHET", "Heavier bite than the knife, still free to swing. Every upgrade adds 10 damage."},
-    {"Machette", "Machette", "DecripMachette", "MACHETTE", "A long blade for clean cuts. Lop off forearms and the zombie falls."},
+    {"Knife", "Knife", "DescripKnife", "KNIFE",
+     "Light and quick. Swipe through zombies to slash them. Costs no stamina."},
+    {"Hachet", "Hatchet", "DescripHachet", "HATCHET",
+     "Heavier bite than the knife, still free to swing. Every upgrade adds 10 damage."},
+    {"Machette", "Machette", "DecripMachette", "MACHETTE",
+     "A long blade for clean cuts. Lop off forearms and the zombie falls."},
     {"Axe", "Axe", "DescripAxe", "AXE", "The hardest-hitting blade. Upgrades add 20 damage a level."},
-    {"Chainsaw", "Chainsaw", "DescripChainsaw", "CHAINSAW", "Runs while your finger is down and burns fuel all the while. Huge damage."},
-    {"Shotgun", "Shotgun", "DescripShotgun", "SHOTGUN", "Tap to fire a spread of pellets. Each shot uses one round of 20."},
-    {"Rifel", "Rifle", "DescripRifle", "RIFLE", "Tap to fire. A tight spread and the heaviest hit in the game."},
-    {"Armor", "Armor", "DescripArmor", "ARMOR", "Soaks up blows. Each hit you take uses one armor point; it is full again next battle."},
-    {"Health Pack", "Health Pack", "DescripHealthPack", "HEALTH PACK", "Use it from the pause screen to refill your life. Costs the invincible merit."},
-    {"Fuel", "Fuel", "DescripFuel", "FUEL CAN", "Fills the chainsaw's tank to 100, in battle setup or on the pause screen."},
-    {"Bullets", "Bullets", "DescripBullets", "AMMO PACK", "Refills the gun's magazine to 20 rounds, in battle setup or on the pause screen."},
-    {"Score Modifier", "Score Multiplier", "DescripScoreModifier", "SCORE MULTIPLIER", "Adds 0.1 to the multiplier of every victory's result."},
+    {"Chainsaw", "Chainsaw", "DescripChainsaw", "CHAINSAW",
+     "Runs while your finger is down and burns fuel all the while. Huge damage."},
+    {"Shotgun", "Shotgun", "DescripShotgun", "SHOTGUN",
+     "Tap to fire a spread of pellets. Each shot uses one round of 20."},
+    {"Rifel", "Rifle", "DescripRifle", "RIFLE",
+     "Tap to fire. A tight spread and the heaviest hit in the game."},
+    {"Armor", "Armor", "DescripArmor", "ARMOR",
+     "Soaks up blows. Each hit you take uses one armor point; it is full again next battle."},
+    {"Health Pack", "Health Pack", "DescripHealthPack", "HEALTH PACK",
+     "Use it from the pause screen to refill your life. Costs the invincible merit."},
+    {"Fuel", "Fuel", "DescripFuel", "FUEL CAN",
+     "Fills the chainsaw's tank to 100, in battle setup or on the pause screen."},
+    {"Bullets", "Bullets", "DescripBullets", "AMMO PACK",
+     "Refills the gun's magazine to 20 rounds, in battle setup or on the pause screen."},
+    {"Score Modifier", "Score Multiplier", "DescripScoreModifier", "SCORE MULTIPLIER",
+     "Adds 0.1 to the multiplier of every victory's result."},
 }};
 
 void StatLabel(Canvas& c, const char* text) {
     RoundRect(c.cr, 0.5, 0.5, c.w - 1, c.h - 1, 3);
     FillOutline(c.cr, Hex(0x1a1c20), 1, pal::kRust);
     cairo_new_path(c.cr);
-    Text(c.cr, text, c.w / 2, c.h - 4, FitSize(c.cr, text, 10, c.w - 6), pal::kBone, Align::Centre, Face::BoldItalic, 1.2);
+    Text(c.cr, text, c.w / 2, c.h - 4, FitSize(c.cr, text, 10, c.w - 6), pal::kBone, Align::Centre,
+         Face::BoldItalic, 1.2);
 }
 
 void SupplyIcon(Canvas& c, int item) {
@@ -104,7 +116,8 @@ bool PaintShop(const std::string& path, Canvas& c) {
         if (name == "Arrow.png" || name == "ArrowPressed.png") {
             const bool pressed = name == "ArrowPressed.png";
             Polygon(cr, {{4, c.h / 2}, {c.w - 4, 4}, {c.w - 4, c.h - 4}});
-            VerticalGradient(cr, 0, pressed ? pal::kRustLight : Hex(0x5a616c), c.h, pressed ? pal::kRust : Hex(0x22252a));
+            VerticalGradient(cr, 0, pressed ? pal::kRustLight : Hex(0x5a616c), c.h,
+                             pressed ? pal::kRust : Hex(0x22252a));
             cairo_fill_preserve(cr);
             SetColor(cr, pressed ? pal::kBone : pal::kRust);
             cairo_set_line_width(cr, 2.5);
@@ -134,7 +147,8 @@ bool PaintShop(const std::string& path, Canvas& c) {
         Text(cr, "SHOP", 240, 46, 30, pal::kBone, Align::Centre, Face::BoldItalic, 3.5);
         // Paper tags under the dark-lettered lines: the cash (top right) and the item's name and level.
         Rng rng = Rng::For(path);
-        for (const auto& [x, y, w, h] : {std::array<double, 4>{392, 24, 84, 24}, std::array<double, 4>{192, 58, 176, 42}}) {
+        for (const auto& [x, y, w, h] :
+             {std::array<double, 4>{392, 24, 84, 24}, std::array<double, 4>{192, 58, 176, 42}}) {
             cairo_save(cr);
             cairo_translate(cr, x + w / 2, y + h / 2);
             cairo_rotate(cr, -0.015);

@@ -19,7 +19,8 @@ const std::map<std::string, std::pair<double, double>, std::less<>>& Chosen() {
             m[base + "Pressed.png"] = {w, h};
         };
         // Battle HUD and its screens.
-        for (const char* icon : {"HUDGraphics/HUDAmmoIcon.png", "HUDGraphics/HUDFuelIcon.png", "HUDGraphics/HUDStaminaIcon.png"})
+        for (const char* icon :
+             {"HUDGraphics/HUDAmmoIcon.png", "HUDGraphics/HUDFuelIcon.png", "HUDGraphics/HUDStaminaIcon.png"})
             m[icon] = {22, 22};
         both("HUDGraphics/Options", 150, 44);
         both("HUDGraphics/Quit", 150, 44);
@@ -38,11 +39,13 @@ const std::map<std::string, std::pair<double, double>, std::less<>>& Chosen() {
         both("Interface/CreditsButton", 106, 44);
         m["Interface/GameServiceLogo.png"] = {48, 48};
         // Level selection: the preview is wider than its window so that it can pan 256 points.
-        for (int i = 1; i <= 5; ++i) m["LevelSelectGraphics/Level" + std::to_string(i) + "Preview.png"] = {720, 200};
+        for (int i = 1; i <= 5; ++i)
+            m["LevelSelectGraphics/Level" + std::to_string(i) + "Preview.png"] = {720, 200};
         m["Interface/Level6Preview.png"] = {720, 200};
         for (int i = 1; i <= 4; ++i) {
             both("LevelSelectGraphics/DifficultyButton" + std::to_string(i), 70, 36);
-            if (i > 1) m["LevelSelectGraphics/DisabledDifficultyButton" + std::to_string(i) + ".png"] = {70, 36};
+            if (i > 1)
+                m["LevelSelectGraphics/DisabledDifficultyButton" + std::to_string(i) + ".png"] = {70, 36};
         }
         both("LevelSelectGraphics/EnterArea", 140, 44);
         both("LevelSelectGraphics/PlayButton", 120, 44);
@@ -66,20 +69,20 @@ const std::map<std::string, std::pair<double, double>, std::less<>>& Chosen() {
         for (const char* w : {"Knife", "Hachet", "Machette", "Axe", "Chainsaw", "Shotgun", "Rifel"})
             m[std::string("SetupGraphics/") + w + "Preview.png"] = {160, 70};
         // Shop.
-        for (const char* w : {"Knife", "Hachet", "Machette", "Axe", "Chainsaw", "Shotgun", "Rifel", "Armor", "Health Pack",
-                              "Fuel", "Bullets", "Score Modifier"})
+        for (const char* w : {"Knife", "Hachet", "Machette", "Axe", "Chainsaw", "Shotgun", "Rifel", "Armor",
+                              "Health Pack", "Fuel", "Bullets", "Score Modifier"})
             m[std::string("ShopGraphics/") + w + "Preview.png"] = {150, 100};
         both("ShopGraphics/CancelText", 110, 36);
         both("ShopGraphics/ConfirmText", 110, 36);
-        for (const char* d : {"DecripMachette", "DescripArmor", "DescripAxe", "DescripBullets", "DescripChainsaw", "DescripFuel",
-                              "DescripHachet", "DescripHealthPack", "DescripKnife", "DescripRifle", "DescripScoreModifier",
-                              "DescripShotgun"})
+        for (const char* d : {"DecripMachette", "DescripArmor", "DescripAxe", "DescripBullets",
+                              "DescripChainsaw", "DescripFuel", "DescripHachet", "DescripHealthPack",
+                              "DescripKnife", "DescripRifle", "DescripScoreModifier", "DescripShotgun"})
             m[std::string("ShopGraphics/") + d + ".png"] = {210, 84};
         // Fill bars are shown at 30 % of their height, so they are drawn tall.
         for (const char* b : {"ShopAmmoUsageBar", "ShopDamageBar", "ShopFuelUsageBar", "ShopStaminaUsageBar"})
             m[std::string("ShopGraphics/") + b + ".png"] = {92, 50};
-        for (const char* n : {"Armor", "Axe", "Bullets", "Chainsaw", "Fuel", "Hatchet", "Health Pack", "Knife", "Machette",
-                              "Rifle", "Score Multiplier", "Shotgun"})
+        for (const char* n : {"Armor", "Axe", "Bullets", "Chainsaw", "Fuel", "Hatchet", "Health Pack",
+                              "Knife", "Machette", "Rifle", "Score Multiplier", "Shotgun"})
             both(std::string("ShopGraphics/Shop") + n + "IconButton", 60, 60);
         return m;
     }();
@@ -101,7 +104,8 @@ std::optional<std::pair<double, double>> RigSize(const std::string& path) {
             }
         }
     }
-    if (path == bm::rig::kCrowbar.file) return std::pair<double, double>{bm::rig::kCrowbar.width, bm::rig::kCrowbar.height};
+    if (path == bm::rig::kCrowbar.file)
+        return std::pair<double, double>{bm::rig::kCrowbar.width, bm::rig::kCrowbar.height};
     return std::nullopt;
 }
 

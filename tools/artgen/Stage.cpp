@@ -15,7 +15,7 @@ namespace {
 constexpr double kLoop = 2048;
 constexpr double kRows = 512;
 constexpr int kHorizon[7] = {0, 178, 30, 90, 120, 120, 75};  // world y of each level's horizon
-constexpr double kFrontRow = 330;                           // GroundY 290 in panel rows
+constexpr double kFrontRow = 330;                            // GroundY 290 in panel rows
 
 struct Strip {
     cairo_t* cr;
@@ -104,7 +104,8 @@ void Glow(cairo_t* cr, double x, double y, double r, Rgb c, double a) {
     cairo_pattern_destroy(p);
 }
 
-void Skyline(const Strip& s, uint64_t salt, double base, double minH, double maxH, Rgb c, double windowAlpha) {
+void Skyline(const Strip& s, uint64_t salt, double base, double minH, double maxH, Rgb c,
+             double windowAlpha) {
     Rng rng = Rng::For("skyline", salt + s.level);
     double x = 0;
     cairo_t* cr = s.cr;
@@ -176,9 +177,10 @@ void StreetLamp(const Strip& s, double x, double base, double height) {
         SetColor(cr, Hex(0x14171d));
         cairo_rectangle(cr, cx - 2, base - height, 4, height);
         cairo_fill(cr);
-        Polygon(cr, {
-                {cx, base - height}, {cx + 16, base - height - 4}, {cx + 22, base - height + 2},
-                {cx + 8, base - height + 3}});
+        Polygon(cr, {{cx, base - height},
+                     {cx + 16, base - height - 4},
+                     {cx + 22, base - height + 2},
+                     {cx + 8, base - height + 3}});
         cairo_fill(cr);
         SetColor(cr, Hex(0xf0c878), 0.9);
         cairo_rectangle(cr, cx + 10, base - height + 1, 10, 2);
@@ -281,7 +283,8 @@ void Downtown(const Strip& s) {
             // Graffiti and blood smears low on the wall.
             if (d.Uniform() < 0.6) {
                 Rng g(d.Next());
-                Splat(cr, g, left + d.Uniform(10, w - 10), hz - d.Uniform(8, 30), d.Uniform(5, 9), pal::kBlood, 0.75);
+                Splat(cr, g, left + d.Uniform(10, w - 10), hz - d.Uniform(8, 30), d.Uniform(5, 9),
+                      pal::kBlood, 0.75);
             }
         });
         x += w;
@@ -553,9 +556,11 @@ void Rooftop(const Strip& s) {
                     cairo_line_to(cr, cx + lx * 0.8, hz - 40);
                 }
                 cairo_stroke(cr);
-                Polygon(cr, {
-                        {cx - 24, hz - 40}, {cx - 24, hz - 96}, {cx, hz - 116}, {cx + 24, hz - 96},
-                        {cx + 24, hz - 40}});
+                Polygon(cr, {{cx - 24, hz - 40},
+                             {cx - 24, hz - 96},
+                             {cx, hz - 116},
+                             {cx + 24, hz - 96},
+                             {cx + 24, hz - 40}});
                 Solid(cr, Hex(0x4a3a2c), 1.6);
                 SetColor(cr, Hex(0x2f251c));
                 cairo_set_line_width(cr, 1);
@@ -597,7 +602,8 @@ void Rooftop(const Strip& s) {
         cairo_line_to(cr, cx + 104, hz - 60);
         cairo_stroke(cr);
         Glow(cr, cx, hz - 86, 110, Hex(0xc04060), 0.14);
-        Text(cr, "HOTEL CARVER", cx, hz - 66, 26, Hex(0x6a2a3a), Align::Centre, Face::Bold, 2.5, Hex(0xd05a78));
+        Text(cr, "HOTEL CARVER", cx, hz - 66, 26, Hex(0x6a2a3a), Align::Centre, Face::Bold, 2.5,
+             Hex(0xd05a78));
     });
     Wrapped(s, 1700, 110, [&](double cx) {
         SetColor(cr, Hex(0x15171b));
@@ -956,8 +962,8 @@ void Forest(const Strip& s) {
         const double x = i * 256 + rng.Uniform(20, 200);
         const double w = rng.Uniform(12, 22);
         Wrapped(s, x, w, [&](double cx) {
-            Polygon(cr, {
-                    {cx - w / 2, hz + 20}, {cx - w / 2 + 2, 0}, {cx + w / 2 - 2, 0}, {cx + w / 2, hz + 20}});
+            Polygon(cr,
+                    {{cx - w / 2, hz + 20}, {cx - w / 2 + 2, 0}, {cx + w / 2 - 2, 0}, {cx + w / 2, hz + 20}});
             Solid(cr, Hex(0x2a2119), 1.4);
             SetColor(cr, Hex(0x3d3024), 0.8);
             cairo_set_line_width(cr, 1);
@@ -1070,12 +1076,24 @@ void PaintStrip(cairo_t* cr, int level, double x0, double w, double y0, double h
     cairo_translate(cr, -x0, -y0);
     Strip s{cr, level, x0, x0 + w, static_cast<double>(kHorizon[level] + 40)};
     switch (level) {
-        case 1: Downtown(s); break;
-        case 2: Sewer(s); break;
-        case 3: Rooftop(s); break;
-        case 4: Junkyard(s); break;
-        case 5: Warehouse(s); break;
-        default: Forest(s); break;
+        case 1:
+            Downtown(s);
+            break;
+        case 2:
+            Sewer(s);
+            break;
+        case 3:
+            Rooftop(s);
+            break;
+        case 4:
+            Junkyard(s);
+            break;
+        case 5:
+            Warehouse(s);
+            break;
+        default:
+            Forest(s);
+            break;
     }
     cairo_restore(cr);
 }

@@ -3,6 +3,8 @@
 //   artgen --sheet FILE --manifest FILE [--only TEXT]   contact sheet of every image with its name
 //   artgen --rigs FILE                                   every enemy pose assembled, for review
 //   artgen --stages FILE                                 every level's panels side by side, for review
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -12,8 +14,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <fontconfig/fontconfig.h>
 
 #include "Artgen.h"
 
@@ -58,13 +58,15 @@ int Generate(const std::vector<Entry>& images, const fs::path& out, unsigned thr
     }
     // Biggest first so the pool ends evenly.
     std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
-        return a.entry->width * a.entry->height * a.scale * a.scale > b.entry->width * b.entry->height * b.scale * b.scale;
+        return a.entry->width * a.entry->height * a.scale * a.scale >
+               b.entry->width * b.entry->height * b.scale * b.scale;
     });
     for (const Entry& e : images) {
         std::error_code ec;
         fs::create_directories((out / e.path).parent_path(), ec);
         if (ec) {
-            std::fprintf(stderr, "artgen: cannot create folder for %s: %s\n", (out / e.path).c_str(), ec.message().c_str());
+            std::fprintf(stderr, "artgen: cannot create folder for %s: %s\n", (out / e.path).c_str(),
+                         ec.message().c_str());
             return 1;
         }
     }
@@ -128,7 +130,8 @@ int Stages(const std::string& file) {
     const char order[] = {'d', 'a', 'b', 'c', 'd', 'a'};
     for (int level = 1; level <= 6; ++level) {
         for (int i = 0; i < 6; ++i) {
-            Entry e{"BGGraphics/Stage" + std::to_string(level) + "BG" + std::string(1, order[i]) + ".jpg", 512, 512, ""};
+            Entry e{"BGGraphics/Stage" + std::to_string(level) + "BG" + std::string(1, order[i]) + ".jpg",
+                    512, 512, ""};
             cairo_surface_t* img = Render(e, 1);
             cairo_save(cr);
             cairo_translate(cr, i * 512 * k, (level - 1) * 330 * k);
@@ -187,7 +190,8 @@ int Sheet(const std::vector<Entry>& images, const std::string& file) {
         cairo_fill(cr);
         std::string name = e.path.substr(e.path.find('/') == std::string::npos ? 0 : e.path.find('/') + 1);
         const double size = FitSize(cr, name, 10, cell - 4, Face::Regular);
-        Text(cr, name, cx + cell / 2, cy + cell + 15, size, img ? Rgb{1, 1, 1} : Rgb{1, 0.2, 0.2}, Align::Centre, Face::Regular);
+        Text(cr, name, cx + cell / 2, cy + cell + 15, size, img ? Rgb{1, 1, 1} : Rgb{1, 0.2, 0.2},
+             Align::Centre, Face::Regular);
     }
     cairo_destroy(cr);
     std::string error;
@@ -236,8 +240,9 @@ static int Run(int argc, char** argv) {
             ok = false;
         }
         if (!ok) {
-            std::fprintf(stderr, "usage: artgen --out DIR --manifest FILE [--threads N] [--only TEXT]\n"
-                                 "       artgen --sheet FILE --manifest FILE [--only TEXT]\n");
+            std::fprintf(stderr,
+                         "usage: artgen --out DIR --manifest FILE [--threads N] [--only TEXT]\n"
+                         "       artgen --sheet FILE --manifest FILE [--only TEXT]\n");
             return 2;
         }
     }

@@ -87,7 +87,8 @@ json Dump(GameApp& app, HeadlessBackend& backend) {
     HeadlessAudio& audio = backend.audio;
     json channels = json::object();
     for (int channel : {1, 2})
-        channels[std::to_string(channel)] = {{"file", audio.FileOn(channel)}, {"state", audio.StateName(channel)}};
+        channels[std::to_string(channel)] = {{"file", audio.FileOn(channel)},
+                                             {"state", audio.StateName(channel)}};
     out["audio"] = {{"channels", channels}, {"played", audio.TakePlayed()}};
 
     out["service"] = {{"unlocked", game.service.ReportedThisRun()}};

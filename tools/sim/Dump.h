@@ -1,10 +1,9 @@
 #pragma once
 // The harness's view of a running game as one JSON object.
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace bm {
 class Runtime;

@@ -77,7 +77,8 @@ LocalDate DateOf(int64_t wallSeconds) {
     return LocalDate{year, month, day};
 }
 
-std::optional<Options> ParseOptions(int argc, char** argv, const std::string& defaultAssets, std::string& error) {
+std::optional<Options> ParseOptions(int argc, char** argv, const std::string& defaultAssets,
+                                    std::string& error) {
     Options options;
     options.assets = defaultAssets;
 

@@ -20,7 +20,8 @@ struct Options {
 };
 
 /// Parses argv. On a bad option returns nullopt and fills error.
-std::optional<Options> ParseOptions(int argc, char** argv, const std::string& defaultAssets, std::string& error);
+std::optional<Options> ParseOptions(int argc, char** argv, const std::string& defaultAssets,
+                                    std::string& error);
 
 /// "YYYY-MM-DD" with a real calendar day.
 bool ParseDate(const std::string& text, LocalDate& date);

@@ -169,7 +169,8 @@ Runner::Result Runner::Run(const std::string& line, std::string& error) {
             return Result::Bad;
         }
         if (!button || *button < 1 || *button > static_cast<long long>(open->buttons.size())) {
-            error = "the alert has buttons 1.." + std::to_string(open->buttons.size()) + ", got '" + words[1] + "'";
+            error = "the alert has buttons 1.." + std::to_string(open->buttons.size()) + ", got '" +
+                    words[1] + "'";
             return Result::Bad;
         }
         rt.AnswerAlert(static_cast<int>(*button));
@@ -195,8 +196,8 @@ Runner::Result Runner::Run(const std::string& line, std::string& error) {
             index = static_cast<int>(*value);
         }
         if (!app_.game().profile.SetByName(words[1], index, words.back())) {
-            error = "cannot set " + words[1] + (index ? " " + words[2] : std::string()) + " to '" + words.back() +
-                    "' (unknown name, bad index or bad value)";
+            error = "cannot set " + words[1] + (index ? " " + words[2] : std::string()) + " to '" +
+                    words.back() + "' (unknown name, bad index or bad value)";
             return Result::Bad;
         }
         return Result::Ok;

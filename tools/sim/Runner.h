@@ -15,7 +15,7 @@ struct HeadlessBackend;
 namespace bm::sim {
 
 class Runner {
-public:
+  public:
     enum class Result { Ok, Quit, Bad };
 
     /// Dump lines go to out, each flushed at once. Screenshots draw the assets folder's images.
@@ -24,7 +24,7 @@ public:
     /// Runs one line. A comment or a blank line does nothing. Bad: error says why.
     Result Run(const std::string& line, std::string& error);
 
-private:
+  private:
     /// One tick; the calendar date follows the wall clock over midnight.
     void Tick();
 

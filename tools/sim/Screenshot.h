@@ -12,7 +12,7 @@ class SdlOffscreen;
 namespace bm::sim {
 
 class Screenshots {
-public:
+  public:
     explicit Screenshots(std::string assetsDir);
     ~Screenshots();
     Screenshots(const Screenshots&) = delete;
@@ -21,7 +21,7 @@ public:
     /// Draws the current frame and writes it as a PNG. False with the reason in error.
     bool Write(Runtime& rt, const std::string& file, std::string& error);
 
-private:
+  private:
     std::string assetsDir_;
     // Made on the first screenshot and kept, so its images load once.
     std::unique_ptr<SdlOffscreen> offscreen_;

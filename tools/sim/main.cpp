@@ -19,7 +19,8 @@ namespace {
 constexpr int kBadUse = 2;
 
 void Usage() {
-    std::cerr << "usage: brackenmaw-sim [--docs DIR] [--date YYYY-MM-DD] [--time HH:MM:SS] [--assets DIR] [SCRIPT]\n"
+    std::cerr << "usage: brackenmaw-sim [--docs DIR] [--date YYYY-MM-DD] [--time HH:MM:SS] [--assets DIR] "
+                 "[SCRIPT]\n"
                  "  reads commands from SCRIPT, or from standard input when none is given\n";
 }
 

@@ -8,12 +8,12 @@
 namespace soundgen {
 
 struct Clip {
-  int channels = 1;        // 1 or 2
-  std::vector<float> pcm;  // interleaved, full scale is +-1
-  bool loop = false;       // music: the decoded stream must repeat without a seam
-  int kbps = 96;           // MP3 only
+    int channels = 1;        // 1 or 2
+    std::vector<float> pcm;  // interleaved, full scale is +-1
+    bool loop = false;       // music: the decoded stream must repeat without a seam
+    int kbps = 96;           // MP3 only
 
-  size_t Frames() const { return pcm.size() / static_cast<size_t>(channels); }
+    size_t Frames() const { return pcm.size() / static_cast<size_t>(channels); }
 };
 
 // Constant-bit-rate MP3 with a LAME info tag, so gapless decoders trim the encoder's delay and

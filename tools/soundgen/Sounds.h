@@ -9,9 +9,9 @@
 namespace soundgen {
 
 struct SoundFile {
-  std::string path;    // relative to the assets folder, as the game asks for it
-  std::string recipe;  // which synthesis makes it
-  bool music = false;
+    std::string path;    // relative to the assets folder, as the game asks for it
+    std::string recipe;  // which synthesis makes it
+    bool music = false;
 };
 
 const std::vector<SoundFile>& AllSounds();

@@ -26,7 +26,8 @@ const KindFrames& FramesOf(int kindIndex) {
         const rig::KindRig& kind = rig::Kinds()[kindIndex];
         for (size_t i = 0; i < kPartCount; ++i) {
             rig::SpriteFrames f = rig::PartSprite(kind, static_cast<rig::Part>(i));
-            table[kindIndex].parts[i] = PartFrames{std::move(f.files), std::move(f.widths), std::move(f.heights)};
+            table[kindIndex].parts[i] =
+                PartFrames{std::move(f.files), std::move(f.widths), std::move(f.heights)};
         }
         built[kindIndex] = true;
     }
@@ -51,12 +52,18 @@ constexpr double kDestroyedMark = -999999.0;
 
 const char* PartName(PartId id) {
     switch (id) {
-        case PartId::RightUpperArm: return "RightUpperArm";
-        case PartId::LeftUpperArm: return "LeftUpperArm";
-        case PartId::Body: return "Body";
-        case PartId::Head: return "Head";
-        case PartId::RightLowerArm: return "RightLowerArm";
-        case PartId::LeftLowerArm: return "LeftLowerArm";
+        case PartId::RightUpperArm:
+            return "RightUpperArm";
+        case PartId::LeftUpperArm:
+            return "LeftUpperArm";
+        case PartId::Body:
+            return "Body";
+        case PartId::Head:
+            return "Head";
+        case PartId::RightLowerArm:
+            return "RightLowerArm";
+        case PartId::LeftLowerArm:
+            return "LeftLowerArm";
     }
     return "Body";
 }
@@ -189,7 +196,8 @@ void Enemy::ApplyPose(Pose pose) {
         inOrder = ChildAt(i) == Part(static_cast<PartId>(data.order[i])).sprite.get();
     }
     if (!inOrder) {
-        for (size_t i = 0; i < kPartCount; ++i) ToFront(Part(static_cast<PartId>(data.order[i])).sprite.get());
+        for (size_t i = 0; i < kPartCount; ++i)
+            ToFront(Part(static_cast<PartId>(data.order[i])).sprite.get());
     }
     for (size_t i = 0; i < kPartCount; ++i) {
         auto& sprite = *parts_[i].sprite;

@@ -56,7 +56,7 @@ int KindIndex(std::string_view kind);
 KindStats StatsFor(std::string_view kind, int difficulty);
 
 class Enemy : public LayerObject {
-public:
+  public:
     explicit Enemy(BattleState& battle);
 
     // ---- the enemy record
@@ -120,7 +120,7 @@ public:
     BattleState& battle;
     int kindIndex = 0;  // Name as an index into EnemyKinds order
 
-private:
+  private:
     void BoundsAsPosed(double& x1, double& y1, double& x2, double& y2) const;
     std::array<EnemyPart, kPartCount> parts_;
     Pose pose_ = Pose::WalkA;
@@ -129,7 +129,7 @@ private:
 
 /// A crowbar in flight ("Mover"): grows and turns until it reaches the player.
 class ThrownObject : public LayerObject {
-public:
+  public:
     explicit ThrownObject(BattleState& battle);
     double SetScale = 1;
     double Life = 5;
@@ -143,7 +143,7 @@ public:
 
 /// The splash a zombie leaves where it dies ("Body"); the enemy loop removes it once empty.
 class DeathSplash : public LayerObject {
-public:
+  public:
     DeathSplash() { Type = "Body"; }
 };
 

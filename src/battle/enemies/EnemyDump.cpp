@@ -12,12 +12,18 @@ namespace {
 
 const char* PoseLabel(Pose pose) {
     switch (pose) {
-        case Pose::WalkA: return "walk A";
-        case Pose::WalkB: return "walk B";
-        case Pose::WalkC: return "walk C";
-        case Pose::Raised: return "raised";
-        case Pose::Strike: return "strike";
-        case Pose::AltStrike: return "alternate strike";
+        case Pose::WalkA:
+            return "walk A";
+        case Pose::WalkB:
+            return "walk B";
+        case Pose::WalkC:
+            return "walk C";
+        case Pose::Raised:
+            return "raised";
+        case Pose::Strike:
+            return "strike";
+        case Pose::AltStrike:
+            return "alternate strike";
     }
     return "walk A";
 }

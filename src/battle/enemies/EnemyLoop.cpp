@@ -25,8 +25,8 @@ const std::string kThrownObject = "ThrownObject";
 
 // The loop's own lists, kept between frames so a steady frame allocates nothing.
 struct Scratch {
-    std::vector<ObjectRef> visit;   // EnemyLayer's children as the loop found them
-    std::vector<Enemy*> zombies;    // the zombies among them
+    std::vector<ObjectRef> visit;  // EnemyLayer's children as the loop found them
+    std::vector<Enemy*> zombies;   // the zombies among them
 };
 Scratch& LoopScratch() {
     static Scratch scratch;
@@ -38,20 +38,29 @@ bool Stunned(const Enemy& e) { return e.StunCounter != 0; }
 
 const std::string& AttackType(const Enemy& e) {
     switch (e.kindIndex) {
-        case kTank: return kBlunt;
-        case kSlasher: return kMetalic;
-        case kThrower: return kCrowbar;
-        default: return kSlash;
+        case kTank:
+            return kBlunt;
+        case kSlasher:
+            return kMetalic;
+        case kThrower:
+            return kCrowbar;
+        default:
+            return kSlash;
     }
 }
 
 bool& AttachedFlag(Enemy& e, PartId id) {
     switch (id) {
-        case PartId::LeftUpperArm: return e.LeftUpperArmAttached;
-        case PartId::RightUpperArm: return e.RightUpperArmAttached;
-        case PartId::LeftLowerArm: return e.LeftLowerArmAttached;
-        case PartId::RightLowerArm: return e.RightLowerArmAttached;
-        default: return e.HeadAttached;
+        case PartId::LeftUpperArm:
+            return e.LeftUpperArmAttached;
+        case PartId::RightUpperArm:
+            return e.RightUpperArmAttached;
+        case PartId::LeftLowerArm:
+            return e.LeftLowerArmAttached;
+        case PartId::RightLowerArm:
+            return e.RightLowerArmAttached;
+        default:
+            return e.HeadAttached;
     }
 }
 
@@ -129,8 +138,10 @@ void ScreenClamp(BattleState& b, Enemy& e) {
     const double screenX = e.x + b.CameraOffset;
     const double lo = 80 * e.SetScale;
     const double hi = 480 - 80 * e.SetScale;
-    if (screenX < lo) e.x = static_cast<float>(lo - b.CameraOffset);
-    else if (screenX > hi) e.x = static_cast<float>(hi - b.CameraOffset);
+    if (screenX < lo)
+        e.x = static_cast<float>(lo - b.CameraOffset);
+    else if (screenX > hi)
+        e.x = static_cast<float>(hi - b.CameraOffset);
 }
 
 // The horizontal window within which `other` stands in front of `z`.
@@ -231,8 +242,8 @@ void Walk(BattleState& b, Enemy& e) {
         return;
     }
     const int m = e.MoveRate;
-    const bool due = ((e.NextPosition == 2 || e.NextPosition == 4) && e.PosTimer >= m) || e.PosTimer >= 3 * m ||
-                     e.NextPosition == e.Position;
+    const bool due = ((e.NextPosition == 2 || e.NextPosition == 4) && e.PosTimer >= m) ||
+                     e.PosTimer >= 3 * m || e.NextPosition == e.Position;
     if (!due) {
         e.PosTimer += 1;
         return;
@@ -345,10 +356,13 @@ void MoveFromBottom(BattleState& b, Enemy& e) {
 
 Pose StrikePose(const Enemy& e) {
     switch (e.kindIndex) {
-        case kTank: return e.LeftLowerArmAttached ? Pose::Strike : Pose::AltStrike;
+        case kTank:
+            return e.LeftLowerArmAttached ? Pose::Strike : Pose::AltStrike;
         case kSlasher:
-        case kThrower: return Pose::Strike;
-        default: return e.RightLowerArmAttached ? Pose::Strike : Pose::AltStrike;
+        case kThrower:
+            return Pose::Strike;
+        default:
+            return e.RightLowerArmAttached ? Pose::Strike : Pose::AltStrike;
     }
 }
 

@@ -61,21 +61,22 @@ struct LimbArt {
 /// strike does: its first-drawn part, "LeftUpperArm", by 90 degrees).
 struct Pose {
     PoseLabel label = PoseLabel::WalkA;
-    int frame = 1;                                    ///< 1-based frame of every part sprite
-    std::array<Part, kPartCount> order{};             ///< drawing order, back to front
-    std::array<Point, kPartCount> offset{};           ///< centre of each part, indexed by Part
+    int frame = 1;                           ///< 1-based frame of every part sprite
+    std::array<Part, kPartCount> order{};    ///< drawing order, back to front
+    std::array<Point, kPartCount> offset{};  ///< centre of each part, indexed by Part
     std::optional<Part> turnedPart;
     float turnDegrees = 0;
-    std::array<LimbArt, kPartCount> limb{};           ///< drawing data, arms only (indexed by Part)
+    std::array<LimbArt, kPartCount> limb{};  ///< drawing data, arms only (indexed by Part)
 };
 
 /// One enemy kind: its views per frame, every part's frame images, and its poses.
 struct KindRig {
-    std::string_view name;                            ///< "Basic", "Stalker", "Tank", "Slasher", "Thrower"
-    int frameCount = 0;                               ///< 6, 6, 5, 4, 4
-    std::array<std::string_view, 6> view{};           ///< view name per frame ("Front", ...), "" past frameCount
+    std::string_view name;                   ///< "Basic", "Stalker", "Tank", "Slasher", "Thrower"
+    int frameCount = 0;                      ///< 6, 6, 5, 4, 4
+    std::array<std::string_view, 6> view{};  ///< view name per frame ("Front", ...), "" past frameCount
     std::array<std::array<PartImage, 6>, kPartCount> frames{};  ///< frames[part][frame - 1]
-    std::array<std::optional<Pose>, kPoseLabelCount> poses{};   ///< by PoseLabel; empty where the kind has none
+    std::array<std::optional<Pose>, kPoseLabelCount>
+        poses{};  ///< by PoseLabel; empty where the kind has none
 };
 
 /// The five kinds in EnemyKinds order.

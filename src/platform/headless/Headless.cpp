@@ -117,7 +117,8 @@ int Advance(unsigned char c, bool bold) {
     if (c == 'r') return bold ? 389 : 333;
     if (c == 'm' || c == 'M' || c == 'W') return bold ? 889 : 833;
     if (c == 'w') return bold ? 778 : 722;
-    if (c == '.' || c == ',' || c == ':' || c == ';' || c == '!' || c == '\'' || c == '|') return bold ? 333 : 278;
+    if (c == '.' || c == ',' || c == ':' || c == ';' || c == '!' || c == '\'' || c == '|')
+        return bold ? 333 : 278;
     if (c == '-' || c == '(' || c == ')') return 333;
     if (c >= 'A' && c <= 'Z') return bold ? 722 : 667;
     if (c >= 'a' && c <= 'z') return bold ? 611 : 556;
@@ -141,7 +142,8 @@ void HeadlessText::Measure(const std::string& text, const std::string& face, flo
 
 namespace {
 double WavLengthMs(const std::vector<unsigned char>& d) {
-    if (d.size() < 12 || !std::equal(d.begin(), d.begin() + 4, "RIFF") || !std::equal(d.begin() + 8, d.begin() + 12, "WAVE"))
+    if (d.size() < 12 || !std::equal(d.begin(), d.begin() + 4, "RIFF") ||
+        !std::equal(d.begin() + 8, d.begin() + 12, "WAVE"))
         return -1;
     uint32_t byteRate = 0;
     size_t pos = 12;
@@ -150,7 +152,8 @@ double WavLengthMs(const std::vector<unsigned char>& d) {
         if (std::equal(d.begin() + static_cast<long>(pos), d.begin() + static_cast<long>(pos) + 4, "fmt ") &&
             pos + 20 <= d.size()) {
             byteRate = Le32(d.data() + pos + 16);
-        } else if (std::equal(d.begin() + static_cast<long>(pos), d.begin() + static_cast<long>(pos) + 4, "data")) {
+        } else if (std::equal(d.begin() + static_cast<long>(pos), d.begin() + static_cast<long>(pos) + 4,
+                              "data")) {
             if (byteRate == 0) return -1;
             return static_cast<double>(size) * 1000.0 / byteRate;
         }
@@ -183,7 +186,8 @@ double Mp3LengthMs(const std::vector<unsigned char>& d) {
         size_t end = std::min(d.size(), pos + 200);
         for (size_t q = pos + 4; q + 12 <= end; ++q) {
             if ((std::equal(d.begin() + static_cast<long>(q), d.begin() + static_cast<long>(q) + 4, "Xing") ||
-                 std::equal(d.begin() + static_cast<long>(q), d.begin() + static_cast<long>(q) + 4, "Info")) &&
+                 std::equal(d.begin() + static_cast<long>(q), d.begin() + static_cast<long>(q) + 4,
+                            "Info")) &&
                 (Be32(d.data() + q + 4) & 1)) {
                 uint32_t frames = Be32(d.data() + q + 8);
                 return static_cast<double>(frames) * samplesPerFrame * 1000.0 / hz;
@@ -196,7 +200,9 @@ double Mp3LengthMs(const std::vector<unsigned char>& d) {
 }  // namespace
 
 HeadlessAudio::HeadlessAudio(std::string assetsDir, Console* console, int channels)
-    : assetsDir_(std::move(assetsDir)), console_(console), channels_(static_cast<size_t>(std::max(channels, 3))) {}
+    : assetsDir_(std::move(assetsDir)),
+      console_(console),
+      channels_(static_cast<size_t>(std::max(channels, 3))) {}
 
 Audio::Handle HeadlessAudio::Load(const std::string& file, bool stream) {
     Clip clip;
@@ -212,7 +218,8 @@ Audio::Handle HeadlessAudio::Load(const std::string& file, bool stream) {
             }
             return -1;
         }
-        std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
         double ms = WavLengthMs(data);
         if (ms < 0) ms = Mp3LengthMs(data);
         if (ms > 0) clip.lengthMs = ms;
@@ -236,7 +243,8 @@ void HeadlessAudio::Dispose(Handle handle) {
 }
 
 int HeadlessAudio::Play(Handle handle, int channel, int loops) {
-    if (handle < 0 || handle >= static_cast<Handle>(clips_.size()) || !clips_[static_cast<size_t>(handle)].loaded)
+    if (handle < 0 || handle >= static_cast<Handle>(clips_.size()) ||
+        !clips_[static_cast<size_t>(handle)].loaded)
         return 0;
     const Clip& clip = clips_[static_cast<size_t>(handle)];
     if (channel == 0) {

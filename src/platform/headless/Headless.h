@@ -24,7 +24,7 @@ namespace bm {
 bool ReadImageSize(const std::string& path, int& width, int& height);
 
 class HeadlessImageStore : public ImageStore {
-public:
+  public:
     explicit HeadlessImageStore(std::string assetsDir);
     ImageInfo Find(const std::string& file) override;
     const AlphaMap* Alpha(int texture) override;
@@ -35,7 +35,7 @@ public:
     std::string FileOf(int texture) const;
     int ReleaseCount() const { return releases_; }
 
-private:
+  private:
     std::string assetsDir_;
     std::map<std::string, ImageInfo> cache_;
     std::vector<std::string> files_;
@@ -44,7 +44,7 @@ private:
 
 /// Deterministic metrics close to the faces' real widths: per-character advances times the size.
 class HeadlessText : public TextMetrics {
-public:
+  public:
     void Measure(const std::string& text, const std::string& face, float size, float& width,
                  float& height) const override;
 };
@@ -52,7 +52,7 @@ public:
 /// Records what it is asked. Effects end after their length (read from WAV headers, estimated for
 /// MP3), counted on the runtime clock; music on channels 1 and 2 usually loops.
 class HeadlessAudio : public Audio {
-public:
+  public:
     /// With an assets folder, a file that does not exist there fails to load (logged once to the
     /// console when one is given). Without one, every file loads.
     explicit HeadlessAudio(std::string assetsDir = "", Console* console = nullptr, int channels = 32);
@@ -80,7 +80,7 @@ public:
     /// Every file started since creation.
     const std::vector<std::string>& AllPlayed() const { return allPlayed_; }
 
-private:
+  private:
     struct Clip {
         std::string file;
         double lengthMs = 1000;
@@ -99,7 +99,8 @@ private:
     Handle Load(const std::string& file, bool stream);
     // The game counts channels from 1; null outside them.
     Channel* At(int channel) {
-        return channel >= 1 && channel <= ChannelCount() ? &channels_[static_cast<size_t>(channel - 1)] : nullptr;
+        return channel >= 1 && channel <= ChannelCount() ? &channels_[static_cast<size_t>(channel - 1)]
+                                                         : nullptr;
     }
     const Channel* At(int channel) const { return const_cast<HeadlessAudio*>(this)->At(channel); }
 
@@ -114,7 +115,7 @@ private:
 };
 
 class HeadlessDevice : public Device {
-public:
+  public:
     HeadlessDevice();
     LocalDate Today() const override { return today_; }
     /// The wall clock set last plus the runtime time passed since.
@@ -128,7 +129,7 @@ public:
     bool StatusBarHidden() const { return statusBarHidden_; }
     bool IdleTimerEnabled() const { return idleTimerEnabled_; }
 
-private:
+  private:
     LocalDate today_;
     int64_t wallBase_ = 0;
     int64_t msAtBase_ = 0;
@@ -138,7 +139,7 @@ private:
 };
 
 class CaptureConsole : public Console {
-public:
+  public:
     explicit CaptureConsole(bool echo = false) : echo_(echo) {}
     void Log(std::string_view line) override;
     const std::vector<std::string>& Lines() const { return lines_; }
@@ -146,7 +147,7 @@ public:
     std::vector<std::string> TakeNew();
     void SetEcho(bool echo) { echo_ = echo; }
 
-private:
+  private:
     std::vector<std::string> lines_;
     size_t taken_ = 0;
     bool echo_;

@@ -22,7 +22,7 @@ struct _Mix_Music;
 namespace bm {
 
 class SdlAudio : public Audio {
-public:
+  public:
     /// Opens the sound device; with none, the dummy driver (silence, one log line). Every call is
     /// safe even when that fails too. Sound files are read from assetsDir; console may be null.
     SdlAudio(std::string assetsDir, Console* console, int channels = 16);
@@ -48,13 +48,13 @@ public:
     /// True when the dummy driver stands in for a missing sound device.
     bool Silent() const { return silent_; }
 
-private:
+  private:
     static constexpr int kMusicChannel = 2;
     struct Entry {
         std::string file;
         bool stream = false;
-        Mix_Chunk* chunk = nullptr;    // effects
-        _Mix_Music* music = nullptr;   // streams, for channel 2
+        Mix_Chunk* chunk = nullptr;   // effects
+        _Mix_Music* music = nullptr;  // streams, for channel 2
         bool live = false;
     };
     Handle Load(const std::string& file, bool stream);

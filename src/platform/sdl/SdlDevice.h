@@ -6,7 +6,7 @@
 namespace bm {
 
 class SdlDevice : public Device {
-public:
+  public:
     LocalDate Today() const override;
     int64_t WallSeconds() const override;
     /// A desktop window has no status bar; the wish is kept for a phone build.
@@ -16,13 +16,13 @@ public:
     bool StatusBarHidden() const { return statusBarHidden_; }
     bool IdleTimerEnabled() const { return idleTimerEnabled_; }
 
-private:
+  private:
     bool statusBarHidden_ = false;
     bool idleTimerEnabled_ = true;
 };
 
 class SdlConsole : public Console {
-public:
+  public:
     void Log(std::string_view line) override;
 };
 

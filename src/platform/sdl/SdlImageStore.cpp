@@ -9,8 +9,12 @@
 
 namespace bm {
 
-SdlImageStore::SdlImageStore(SDL_Renderer* renderer, std::string assetsDir, double pixelsPerPoint, Console* console)
-    : renderer_(renderer), assetsDir_(std::move(assetsDir)), pixelsPerPoint_(pixelsPerPoint), console_(console) {
+SdlImageStore::SdlImageStore(SDL_Renderer* renderer, std::string assetsDir, double pixelsPerPoint,
+                             Console* console)
+    : renderer_(renderer),
+      assetsDir_(std::move(assetsDir)),
+      pixelsPerPoint_(pixelsPerPoint),
+      console_(console) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
 
@@ -100,8 +104,10 @@ const AlphaMap* SdlImageStore::Alpha(int texture) {
             e.alpha.alpha.resize(static_cast<size_t>(rgba->w) * rgba->h);
             SDL_LockSurface(rgba);
             for (int y = 0; y < rgba->h; ++y) {
-                const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
-                for (int x = 0; x < rgba->w; ++x) e.alpha.alpha[static_cast<size_t>(y) * rgba->w + x] = row[x * 4 + 3];
+                const uint8_t* row =
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+                for (int x = 0; x < rgba->w; ++x)
+                    e.alpha.alpha[static_cast<size_t>(y) * rgba->w + x] = row[x * 4 + 3];
             }
             SDL_UnlockSurface(rgba);
             SDL_FreeSurface(rgba);

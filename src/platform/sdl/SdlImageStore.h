@@ -15,10 +15,11 @@ struct SDL_Texture;
 namespace bm {
 
 class SdlImageStore : public ImageStore {
-public:
+  public:
     /// console (may be null) hears of files that exist but cannot be read; the runtime reports
     /// missing ones.
-    SdlImageStore(SDL_Renderer* renderer, std::string assetsDir, double pixelsPerPoint = 1, Console* console = nullptr);
+    SdlImageStore(SDL_Renderer* renderer, std::string assetsDir, double pixelsPerPoint = 1,
+                  Console* console = nullptr);
     ~SdlImageStore() override;
     SdlImageStore(const SdlImageStore&) = delete;
     SdlImageStore& operator=(const SdlImageStore&) = delete;
@@ -44,7 +45,7 @@ public:
     int LoadedCount() const;
     const std::string& AssetsDir() const { return assetsDir_; }
 
-private:
+  private:
     struct Entry {
         std::string file;    // base name as requested
         std::string loaded;  // variant on disk

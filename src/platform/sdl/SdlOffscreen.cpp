@@ -44,9 +44,11 @@ SdlOffscreen::SdlOffscreen(std::string assetsDir, int width, int height, Console
     : impl_(std::make_unique<Impl>()) {
     impl_->width = std::max(1, width);
     impl_->height = std::max(1, height);
-    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, impl_->width, impl_->height, 32, SDL_PIXELFORMAT_ARGB8888);
+    impl_->surface =
+        SDL_CreateRGBSurfaceWithFormat(0, impl_->width, impl_->height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (impl_->surface) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
-    if (!impl_->renderer && console) console->Log(std::string("offscreen drawing unavailable: ") + SDL_GetError());
+    if (!impl_->renderer && console)
+        console->Log(std::string("offscreen drawing unavailable: ") + SDL_GetError());
     const double ppp = std::max(impl_->width / double(kLogicalWidth), impl_->height / double(kLogicalHeight));
     impl_->images = std::make_unique<SdlImageStore>(impl_->renderer, assetsDir, ppp, console);
     impl_->text = std::make_unique<SdlText>(assetsDir, console);
@@ -95,7 +97,8 @@ uint32_t SdlOffscreen::PixelAt(int x, int y) const {
 
 int SdlOffscreen::LastBatchCount() const { return impl_->drawer->LastStats().batches; }
 
-bool SaveScreenshot(Runtime& rt, const std::string& assetsDir, const std::string& pngPath, int width, int height) {
+bool SaveScreenshot(Runtime& rt, const std::string& assetsDir, const std::string& pngPath, int width,
+                    int height) {
     SdlOffscreen offscreen(assetsDir, width, height);
     return offscreen.Screenshot(rt.Stage(), pngPath);
 }

@@ -16,9 +16,10 @@ class Runtime;
 class SdlImageStore;
 
 class SdlOffscreen {
-public:
+  public:
     /// Output of width x height pixels; images in the variant of that size (960 x 640: "@2").
-    explicit SdlOffscreen(std::string assetsDir, int width = 960, int height = 640, Console* console = nullptr);
+    explicit SdlOffscreen(std::string assetsDir, int width = 960, int height = 640,
+                          Console* console = nullptr);
     ~SdlOffscreen();
     SdlOffscreen(const SdlOffscreen&) = delete;
     SdlOffscreen& operator=(const SdlOffscreen&) = delete;
@@ -43,7 +44,7 @@ public:
     /// Geometry calls of the last drawing.
     int LastBatchCount() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

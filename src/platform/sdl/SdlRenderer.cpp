@@ -20,7 +20,7 @@ constexpr int kMaxTextPixels = 512;
 
 /// Mask lookups for a tree whose ids belong to another image store.
 class MappedStore : public ImageStore {
-public:
+  public:
     MappedStore(SdlImageStore& inner, const std::vector<int>& map) : inner_(inner), map_(map) {}
     ImageInfo Find(const std::string& file) override { return inner_.Find(file); }
     const AlphaMap* Alpha(int texture) override {
@@ -28,7 +28,7 @@ public:
         return inner_.Alpha(map_[static_cast<size_t>(texture)]);
     }
 
-private:
+  private:
     SdlImageStore& inner_;
     const std::vector<int>& map_;
 };
@@ -66,8 +66,8 @@ SdlRenderer::TextEntry* SdlRenderer::TextTexture(const Text& text, int pixelSize
     TextSlot& slot = textsByObject_[&text];
     TextEntry* entry = slot.entry;
     // The address of a destroyed text can come back with another string: compare it too.
-    if (!entry || slot.revision != text.Revision() || slot.pixelSize != pixelSize || entry->text != text.GetText() ||
-        entry->face != text.Face()) {
+    if (!entry || slot.revision != text.Revision() || slot.pixelSize != pixelSize ||
+        entry->text != text.GetText() || entry->face != text.Face()) {
         std::string key = text.Face() + '\n' + std::to_string(pixelSize) + '\n' + text.GetText();
         auto [it, inserted] = textsByKey_.try_emplace(std::move(key));
         entry = &it->second;
@@ -133,7 +133,8 @@ void SdlRenderer::EvictTexts() {
     }
 }
 
-void SdlRenderer::Draw(const Group& stage, int outputWidth, int outputHeight, const std::vector<int>* textureMap) {
+void SdlRenderer::Draw(const Group& stage, int outputWidth, int outputHeight,
+                       const std::vector<int>* textureMap) {
     ++frame_;
     stats_ = Stats{};
     images_.BeginFrame();
@@ -157,7 +158,10 @@ void SdlRenderer::Draw(const Group& stage, int outputWidth, int outputHeight, co
         SDL_Texture* texture = nullptr;
         if (batch.source == DrawBatch::Source::Texture) {
             int id = batch.texture;
-            if (textureMap) id = (id >= 0 && static_cast<size_t>(id) < textureMap->size()) ? (*textureMap)[static_cast<size_t>(id)] : -1;
+            if (textureMap)
+                id = (id >= 0 && static_cast<size_t>(id) < textureMap->size())
+                         ? (*textureMap)[static_cast<size_t>(id)]
+                         : -1;
             texture = images_.Texture(id);
             if (!texture) continue;
         } else if (batch.source == DrawBatch::Source::Text) {
@@ -174,8 +178,8 @@ void SdlRenderer::Draw(const Group& stage, int outputWidth, int outputHeight, co
         if (!software_ && InsideTarget(v, indices, batch.indexCount, w, h)) {
             SDL_RenderGeometryRaw(renderer_, texture, &v->x, sizeof(DrawVertex),
                                   reinterpret_cast<const SDL_Color*>(&v->r), sizeof(DrawVertex), &v->u,
-                                  sizeof(DrawVertex), vertexCount, indices, static_cast<int>(batch.indexCount),
-                                  sizeof(int));
+                                  sizeof(DrawVertex), vertexCount, indices,
+                                  static_cast<int>(batch.indexCount), sizeof(int));
         } else {
             // See ClipTriangles.h: the software rasteriser gets small triangles inside its target.
             clipped_.clear();

@@ -18,7 +18,7 @@ class SdlImageStore;
 class SdlText;
 
 class SdlRenderer {
-public:
+  public:
     SdlRenderer(SDL_Renderer* renderer, SdlImageStore& images, const SdlText& text);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
@@ -27,18 +27,19 @@ public:
     /// Clears the output and draws the tree over outputWidth x outputHeight pixels; does not present.
     /// textureMap, when given, turns the tree's texture ids into this store's (a tree built on
     /// another backend's image store); ids it does not cover draw as missing.
-    void Draw(const Group& stage, int outputWidth, int outputHeight, const std::vector<int>* textureMap = nullptr);
+    void Draw(const Group& stage, int outputWidth, int outputHeight,
+              const std::vector<int>* textureMap = nullptr);
 
     struct Stats {
-        int batches = 0;        // geometry calls of the last frame
+        int batches = 0;  // geometry calls of the last frame
         int vertices = 0;
-        int textRenders = 0;    // strings rasterised during the last frame
-        int cachedTexts = 0;    // text textures held
+        int textRenders = 0;  // strings rasterised during the last frame
+        int cachedTexts = 0;  // text textures held
     };
     const Stats& LastStats() const { return stats_; }
     const DrawList& LastList() const { return list_; }
 
-private:
+  private:
     struct TextEntry {
         std::string text, face;
         int pixelSize = 0;

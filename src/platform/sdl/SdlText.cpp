@@ -39,14 +39,17 @@ SdlText::SdlText(const std::string& assetsDir, Console* console) {
         Face* face;
         const char* file;
     };
-    for (const Source& s : {Source{&italic_, "LiberationSans-Italic.ttf"}, Source{&boldItalic_, "LiberationSans-BoldItalic.ttf"}}) {
+    for (const Source& s : {Source{&italic_, "LiberationSans-Italic.ttf"},
+                            Source{&boldItalic_, "LiberationSans-BoldItalic.ttf"}}) {
         if (ReadWhole(folder + s.file, s.face->data)) {
             const int bytes = static_cast<int>(s.face->data.size());
-            s.face->measure = TTF_OpenFontRW(SDL_RWFromConstMem(s.face->data.data(), bytes), 1, kMeasurePixels);
+            s.face->measure =
+                TTF_OpenFontRW(SDL_RWFromConstMem(s.face->data.data(), bytes), 1, kMeasurePixels);
             s.face->render = TTF_OpenFontRW(SDL_RWFromConstMem(s.face->data.data(), bytes), 1, 12);
             s.face->renderSize = 12;
         }
-        if ((!s.face->measure || !s.face->render) && console) console->Log(std::string("missing font: fonts/") + s.file);
+        if ((!s.face->measure || !s.face->render) && console)
+            console->Log(std::string("missing font: fonts/") + s.file);
     }
 }
 

@@ -13,7 +13,7 @@ struct _TTF_Font;
 namespace bm {
 
 class SdlText : public TextMetrics {
-public:
+  public:
     /// Reads fonts/LiberationSans-Italic.ttf and fonts/LiberationSans-BoldItalic.ttf from the
     /// assets folder once. console may be null.
     explicit SdlText(const std::string& assetsDir, Console* console = nullptr);
@@ -30,11 +30,11 @@ public:
     /// Both fonts were read.
     bool Ready() const;
 
-private:
+  private:
     struct Face {
-        std::vector<char> data;          // the fonts read from here for their lifetime
-        _TTF_Font* measure = nullptr;    // one fixed size, so its glyph metrics stay cached
-        _TTF_Font* render = nullptr;     // resized to what is drawn
+        std::vector<char> data;        // the fonts read from here for their lifetime
+        _TTF_Font* measure = nullptr;  // one fixed size, so its glyph metrics stay cached
+        _TTF_Font* render = nullptr;   // resized to what is drawn
         mutable int renderSize = 0;
     };
     const Face* FaceFor(const std::string& face) const;

@@ -36,7 +36,9 @@ bool ParseCount(const char* text, int64_t& out) {
     return ec == std::errc() && ptr == end && out >= 0;
 }
 
-double Seconds(uint64_t counts) { return static_cast<double>(counts) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double Seconds(uint64_t counts) {
+    return static_cast<double>(counts) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 }  // namespace
 
@@ -162,7 +164,8 @@ struct GameWindow::Impl {
         if (w <= 0 || h <= 0) return;
         outputW = w;
         outputH = h;
-        ppp = std::max(outputW / static_cast<double>(kLogicalWidth), outputH / static_cast<double>(kLogicalHeight));
+        ppp = std::max(outputW / static_cast<double>(kLogicalWidth),
+                       outputH / static_cast<double>(kLogicalHeight));
     }
 
     void Resized(Runtime& rt) {
@@ -188,7 +191,8 @@ struct GameWindow::Impl {
     bool HandleEvent(const SDL_Event& e, Runtime& rt) {
         float lx = 0, ly = 0;
         switch (e.type) {
-            case SDL_QUIT: return false;
+            case SDL_QUIT:
+                return false;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 mouseDown = true;
@@ -201,7 +205,8 @@ struct GameWindow::Impl {
                 rt.HandleTouch(TouchPhase::Moved, lx, ly, 0);
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown)
+                    break;
                 mouseDown = false;
                 ToLogical(e.button.x, e.button.y, lx, ly);
                 rt.HandleTouch(TouchPhase::Ended, lx, ly, 0);
@@ -215,7 +220,7 @@ struct GameWindow::Impl {
                     it = fingers.emplace(e.tfinger.fingerId, nextFinger++).first;
                 }
                 const int id = it->second;
-                const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                   : TouchPhase::Moved;
                 if (e.type == SDL_FINGERUP) fingers.erase(it);
@@ -227,7 +232,8 @@ struct GameWindow::Impl {
                 if (e.key.keysym.sym == SDLK_s) rt.HandleShake();
                 if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
                 // Escape only leaves full screen: the game has no quit of its own.
-                if (e.key.keysym.sym == SDLK_ESCAPE && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+                if (e.key.keysym.sym == SDLK_ESCAPE &&
+                    (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
                     SDL_SetWindowFullscreen(window, 0);
                 }
                 break;
@@ -242,8 +248,11 @@ struct GameWindow::Impl {
                     rt.HandleTouch(TouchPhase::Cancelled, lx, ly, 0);
                 }
                 break;
-            case SDL_APP_LOWMEMORY: rt.HandleLowMemory(); break;
-            default: break;
+            case SDL_APP_LOWMEMORY:
+                rt.HandleLowMemory();
+                break;
+            default:
+                break;
         }
         return true;
     }
@@ -255,17 +264,21 @@ struct GameWindow::Impl {
 
     bool WriteScreenshot(const std::string& path) {
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, outputW, outputH, 32, SDL_PIXELFORMAT_ARGB8888);
-        bool written = shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+        bool written = shot &&
+                       SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                            shot->pitch) == 0 &&
                        IMG_SavePNG(shot, path.c_str()) == 0;
         if (shot) SDL_FreeSurface(shot);
-        console.Log(written ? "window: screenshot " + path : "window: cannot write screenshot " + path + ": " + SDL_GetError());
+        console.Log(written ? "window: screenshot " + path
+                            : "window: cannot write screenshot " + path + ": " + SDL_GetError());
         return written;
     }
 
     double DisplayPeriodMs() const {
         SDL_DisplayMode mode;
         const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-        if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return 1000.0 / mode.refresh_rate;
+        if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+            return 1000.0 / mode.refresh_rate;
         return 1000.0 / 60;
     }
 
@@ -316,7 +329,8 @@ struct GameWindow::Impl {
             if (running && spentMs < periodMs - 0.5) SDL_Delay(static_cast<Uint32>(periodMs - spentMs));
         }
         if (limited) {
-            console.Log("window: " + std::to_string(ticks) + " ticks, " + std::to_string(frames) + " frames drawn");
+            console.Log("window: " + std::to_string(ticks) + " ticks, " + std::to_string(frames) +
+                        " frames drawn");
         }
         return 0;
     }

@@ -38,7 +38,7 @@ std::string DefaultAssetsDir();
 std::string DefaultDocsDir();
 
 class GameWindow {
-public:
+  public:
     GameWindow(int argc, char** argv);
     explicit GameWindow(WindowOptions options);
     ~GameWindow();
@@ -60,7 +60,7 @@ public:
     uint64_t TicksRun() const;
     uint64_t FramesDrawn() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
