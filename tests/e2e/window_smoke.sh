@@ -40,6 +40,11 @@ if ! grep -Eq "window: 90 ticks, [1-9][0-9]* frames drawn" "$work/stderr"; then
   cat "$work/stderr"
   exit 1
 fi
+if grep -q "Missing image" "$work/stderr"; then
+  echo "window_smoke: the game asked for an image that is not there"
+  grep "Missing image" "$work/stderr"
+  exit 1
+fi
 if [ ! -s "$shot" ]; then
   echo "window_smoke: no screenshot at $shot"
   cat "$work/stderr"

@@ -17,6 +17,14 @@
 namespace {
 
 constexpr int kBadUse = 2;
+constexpr int kMissingImage = 3;
+
+// With BM_SIM_STRICT set (the end-to-end tests set it), an image the game asks for and cannot find
+// ends the run: a missing file would otherwise pass as a grey placeholder.
+bool StrictImages() {
+    const char* strict = std::getenv("BM_SIM_STRICT");
+    return strict && *strict && std::string(strict) != "0";
+}
 
 void Usage() {
     std::cerr << "usage: brackenmaw-sim [--docs DIR] [--date YYYY-MM-DD] [--time HH:MM:SS] [--assets DIR] "
@@ -72,11 +80,27 @@ int main(int argc, char** argv) {
     app.Start();
 
     sim::Runner runner(app, backend, options->assets, std::cout);
+    const bool strict = StrictImages();
+    size_t checkedLines = 0;
+    auto missingImage = [&]() -> const std::string* {
+        const auto& lines = backend.console.Lines();
+        for (; checkedLines < lines.size(); ++checkedLines) {
+            if (lines[checkedLines].starts_with("Missing image")) return &lines[checkedLines];
+        }
+        return nullptr;
+    };
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        switch (runner.Run(line, error)) {
+        const auto result = runner.Run(line, error);
+        if (strict) {
+            if (const std::string* missing = missingImage()) {
+                std::cerr << "brackenmaw-sim: line " << number << ": " << *missing << '\n';
+                return kMissingImage;
+            }
+        }
+        switch (result) {
             case sim::Runner::Result::Ok:
                 break;
             case sim::Runner::Result::Quit:
