@@ -85,6 +85,40 @@ TEST_F(CameraTest, ASlowShakeSwingsToBothSides) {
     EXPECT_EQ(b.WorldGroup->rotation, 0);
 }
 
+TEST_F(CameraTest, AShakeSwingsTwiceAsOftenAsItsSwingCount) {
+    // One step a frame: each swing ends at a turn of the rotation; a swing count of 2 gives four
+    // turns, the last one heading back to 0.
+    BattleState& b = Idle();
+    ShakeCamera(b, 6, 1, 2);
+    int turns = 0, lastDirection = 0;
+    float previous = b.WorldGroup->rotation;
+    for (int frames = 0; b.CameraMode != "false" && frames < 300; ++frames) {
+        rt().Tick();
+        const float now = b.WorldGroup->rotation;
+        const int direction = now > previous ? 1 : now < previous ? -1 : 0;
+        if (direction != 0) {
+            if (lastDirection != 0 && direction != lastDirection) ++turns;
+            lastDirection = direction;
+        }
+        previous = now;
+    }
+    EXPECT_EQ(b.CameraMode, "false");
+    EXPECT_EQ(turns, 4);
+}
+
+TEST_F(CameraTest, AShakeAtALaterStopTurnsAboutTheCentreOfTheView) {
+    BattleState& b = Idle();
+    b.CameraOffset = -800;
+    b.WorldGroup->x = -800;
+    ShakeCamera(b, 10, 10, 2);
+    EXPECT_EQ(b.WorldGroup->pivotX, 240 + 800);
+    EXPECT_EQ(b.WorldGroup->pivotY, 160);
+    for (int frames = 0; b.CameraMode != "false" && frames < 300; ++frames) rt().Tick();
+    EXPECT_EQ(b.WorldGroup->pivotX, 0);
+    EXPECT_EQ(b.WorldGroup->pivotY, 0);
+    EXPECT_EQ(b.WorldGroup->x, -800);
+}
+
 TEST_F(CameraTest, AJoltFromTheLeftKnocksRightAndUpThenComesBack) {
     BattleState& b = Idle();
     HitCamera(b, 35);

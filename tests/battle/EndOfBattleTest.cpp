@@ -257,6 +257,17 @@ TEST_F(EndTest, ContinueLeadsToTheClosingComicOnceAndSavesSupplies) {
     EXPECT_EQ(reread.GetRemainingPlayerAmmo(), 7);
 }
 
+TEST_F(EndTest, ContinueKeepsTheLevelMusicPlayingIntoTheClosingComic) {
+    BattleState& b = StartPlay();
+    ASSERT_TRUE(rt().GetAudio().IsActive(2));
+    Victory(b);
+    Frames(120);
+    TapObject(*InResult(b, "ContinueButton"));
+    Settle();
+    ASSERT_EQ(rt().CurrentSceneName(), "ComicPanel");
+    EXPECT_TRUE(rt().GetAudio().IsActive(2));
+}
+
 TEST_F(EndTest, DefeatFallsThenShowsGameOverWithReplayAndQuit) {
     BattleSetup s;
     s.blood = false;

@@ -60,6 +60,23 @@ TEST_F(HudTest, TwoHitsWithArmourTenUseOnePointEach) {
     EXPECT_NEAR(b.LifeBar->xScale, b.PlayerLife * 0.01, 1e-6);
 }
 
+TEST_F(HudTest, ArmourRunsOutAtZeroAndTheNextHitsLandInFull) {
+    BattleSetup s;
+    s.armor = 1;
+    BattleState& b = Playing(s);
+    b.CameraMode = "Pan";  // keep the camera out of it
+    HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
+    EXPECT_NEAR(b.PlayerLife, 100 - (10 - 1 + 1) * 0.7, 1e-9);
+    EXPECT_EQ(b.Armor, 0);
+    for (int hit = 0; hit < 2; ++hit) {
+        const double before = b.PlayerLife;
+        HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
+        EXPECT_NEAR(before - b.PlayerLife, 7, 1e-9);
+        EXPECT_EQ(b.Armor, 0);
+        EXPECT_EQ(b.ArmorText->GetText(), "0");
+    }
+}
+
 TEST_F(HudTest, EachAttackTypeHasItsSoundAndEachDirectionItsCameraEffect) {
     struct Case {
         const char* direction;

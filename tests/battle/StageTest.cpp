@@ -102,6 +102,13 @@ TEST_F(BattleTest, LongRangeSpawnsNeedTwoPointsInsideTheInnerBand) {
     b.SpawnYpoint = {100};
     b.CameraOffset = 0;
     EXPECT_FALSE(LongsSpawnPossible(b));
+    // One point inside the band is not enough; a second one makes it possible.
+    b.SpawnXpoint = {30, 200, 500};
+    b.SpawnYpoint = {100, 100, 100};
+    EXPECT_FALSE(LongsSpawnPossible(b));
+    b.SpawnXpoint = {30, 200, 300, 500};
+    b.SpawnYpoint = {100, 100, 100, 100};
+    EXPECT_TRUE(LongsSpawnPossible(b));
 }
 
 TEST_F(BattleTest, PickedSpawnPointsStayInTheBandAndNeverRepeat) {

@@ -293,6 +293,38 @@ TEST_F(WeaponTest, AStunnedZombieShieldsWhatIsDrawnBelowIt) {
     EXPECT_LT(above->Life, aboveLife);
 }
 
+TEST_F(WeaponTest, AStunShieldsForTheFifteenLoopFramesAfterTheSlashAndNotTheSixteenth) {
+    BattleState& b = Armed(1);
+    auto below = PlaceZombie(b, "Basic", 100, 290);
+    auto above = PlaceZombie(b, "Basic", 380, 290);  // drawn in front, far to the side
+    for (auto* z : {below.get(), above.get()}) {
+        z->MoveRate = 100000;  // no step falls due while the test runs
+        z->PosTimer = 0;
+    }
+    auto centre = [](Enemy& z) {
+        const Rect r = z.Part(PartId::Body).sprite->ScreenBounds();
+        return std::pair<float, float>{(r.x1 + r.x2) / 2, r.y2 - 10};
+    };
+    auto slash = [&](Enemy& z) {
+        const auto [x, y] = centre(z);
+        Touch(TouchPhase::Began, x, y);
+        Touch(TouchPhase::Moved, x + 1, y);
+        Touch(TouchPhase::Ended, x + 1, y);
+    };
+    slash(*above);
+    ASSERT_TRUE(above->StunSlash);
+    const double life = below->Life;
+    for (int frame = 1; frame <= 15; ++frame) {
+        EnemyLoop(b);
+        slash(*below);
+        EXPECT_EQ(below->Life, life) << "frame " << frame << " after the stun";
+    }
+    EnemyLoop(b);  // the 16th clears the stun
+    EXPECT_FALSE(above->StunSlash);
+    slash(*below);
+    EXPECT_LT(below->Life, life);
+}
+
 TEST_F(WeaponTest, DeathRemainsShieldEverythingBelowThem) {
     BattleState& b = Armed(1);
     auto z = PlaceZombie(b, "Basic", 240, 290);
@@ -425,6 +457,54 @@ TEST_F(WeaponTest, TapsInTheHudOrWithoutAmmunitionAreIgnoredSilently) {
     EXPECT_EQ(b.Ammo, 0);
     EXPECT_EQ(b.DecalLayer->NumChildren(), marks);
     EXPECT_FALSE(Played(TakePlayed(), "Sound/ShotgunShot.mp3"));
+}
+
+TEST_F(WeaponTest, AShotAtTheHudsEdgeOfY44Fires) {
+    BattleState& b = Armed(6);
+    b.Ammo = 3;
+    Tap(200, 44);
+    EXPECT_EQ(b.Ammo, 2);
+    EXPECT_EQ(b.DecalLayer->NumChildren(), 6u);
+}
+
+TEST_F(WeaponTest, EveryPelletLeavesAGunshotMarkWithTheMarkValues) {
+    BattleState& b = Armed(7);
+    b.CameraOffset = -300;
+    b.WorldGroup->x = -300;
+    Tap(200, 150);
+    ASSERT_EQ(particles().Decals().size(), 2u);
+    for (const auto& d : particles().Decals()) {
+        EXPECT_EQ(d->Parent(), b.DecalLayer.get());
+        EXPECT_EQ(d->Texture, "ParticleGraphics/GunShot.png");
+        EXPECT_FLOAT_EQ(d->xScale, 1);
+        EXPECT_FLOAT_EQ(d->yScale, 1);
+        EXPECT_EQ(d->SpawnAmount, 1);
+        EXPECT_DOUBLE_EQ(d->Spray, 20);
+        EXPECT_DOUBLE_EQ(d->Angle, 0);
+        EXPECT_DOUBLE_EQ(d->Momentum, 40);
+        EXPECT_EQ(d->Lifetime, 8);
+        EXPECT_DOUBLE_EQ(d->FadeOut, 0.1);
+        EXPECT_FALSE(d->UseGravity);
+        EXPECT_FLOAT_EQ(d->IntialWidth, 100);
+        EXPECT_FLOAT_EQ(d->IntialHeight, 100);
+        ASSERT_NE(d->GetMask(), nullptr);
+        EXPECT_EQ(d->GetMask()->file, "ParticleMask.png");
+    }
+}
+
+TEST_F(WeaponTest, APelletStrikesAThrownObjectWithItsShareOfTheUnroundedPelletCount) {
+    // Rifle at level 1: damage 270 over n = 2.7 pellets, so each pellet deals 100 (not 270 / 2).
+    BattleState& b = Armed(7);
+    b.Ammo = 1000;
+    CreateProjectile(b, "Crowbar", 240, 290);
+    auto* crowbar = dynamic_cast<ThrownObject*>(b.EnemyLayer->ChildAt(b.EnemyLayer->NumChildren() - 1));
+    ASSERT_NE(crowbar, nullptr);
+    const Rect r = crowbar->ScreenBounds();
+    const float x = (r.x1 + r.x2) / 2, y = (r.y1 + r.y2) / 2;
+    ASSERT_GE(y, 44);
+    for (int shot = 0; shot < 200 && crowbar->Life == 5; ++shot) Tap(x, y);
+    ASSERT_NE(crowbar->Life, 5) << "no pellet of 200 shots struck the crowbar";
+    EXPECT_NEAR(crowbar->Life, 5 - 100, 1e-9);
 }
 
 TEST_F(WeaponTest, AThrownCrowbarTakesTwoHitsToDestroy) {

@@ -155,6 +155,27 @@ TEST_F(EnemyTest, TheScreenEdgeClosesASide) {
     EXPECT_EQ(z->Action, "StepNegitiveDirection");
 }
 
+TEST_F(EnemyTest, TheLeftScreenEdgeClosesTheLeftSideAtExactlyZero) {
+    // step = Speed x SetScale + Speed = 3; the left side closes once x - 3 - ProxyWidth x SetScale
+    // reaches 0, that is at x = 53. Lane 20 is the nearer target while the left side is open.
+    struct Case {
+        float x;
+        const char* action;
+    };
+    for (const Case& c : {Case{54, "StepNegitiveDirection"}, Case{53, "StepPositiveDirection"},
+                          Case{40, "StepPositiveDirection"}}) {
+        SCOPED_TRACE(c.x);
+        layer().Clear();
+        auto z = Place("Basic", c.x, 250, "Stand Still");
+        z->Speed = 2;
+        z->SetScale = 0.5;
+        z->ProxyWidth = 100;
+        b().FreeLanes = {20, 400};
+        SeekSideStep(b(), *z);
+        EXPECT_EQ(z->Action, c.action);
+    }
+}
+
 // A zombie right behind a front-line zombie that claims every lane: it stands without its
 // cadence moving on, frame after frame.
 TEST_F(EnemyTest, BlockedZombieWithNoFreeLaneStandsStill) {

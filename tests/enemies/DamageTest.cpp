@@ -198,6 +198,20 @@ TEST_F(EnemyTest, SplashSitsAboveTheOriginAtTheZombiesScale) {
     EXPECT_FLOAT_EQ(remains->y, 0);
 }
 
+TEST_F(EnemyTest, TheSplashShowsWithTheBloodSettingOff) {
+    game().profile.SetBloodOn(false);
+    auto e = Place("Basic", 300, 234, "Walking");
+    e->DealDamage(500, "Body");
+    auto splashes = ObjectsOf<DeathSplash>();
+    ASSERT_EQ(splashes.size(), 1u);
+    ASSERT_EQ(splashes[0]->NumChildren(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(splashes[0]->ChildAt(i)->visible);
+        EXPECT_GT(splashes[0]->ChildAt(i)->alpha, 0);
+    }
+    EXPECT_TRUE(splashes[0]->visible);
+}
+
 TEST_F(EnemyTest, SplashFadesAndGoesOnTheClock) {
     auto e = Place("Basic", 300, 234, "Walking");
     e->DealDamage(500, "Body");
