@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -292,9 +293,11 @@ class Shop : public Scene {
                 anchor_ = offset;
                 dragging_ = true;
                 taken_ = false;
+                farthest_ = 0;
                 game_.rt.SetFocus(strip_.get());
                 return true;
             case TouchPhase::Moved:
+                farthest_ = std::max(farthest_, std::hypot(e.x - e.xStart, e.y - e.yStart));
                 if (!dragging_) {
                     // A finger that left the band and came back: follow on from here, without a jump,
                     // and without the snap that leaving started pulling the strip away again.
@@ -304,6 +307,9 @@ class Shop : public Scene {
                     game_.rt.SetFocus(strip_.get());
                     return true;
                 }
+                // A finger never holds still: until it has wandered farther than a tap may, the
+                // press stays a press and the icon under it is still chosen when it lifts.
+                if (!taken_ && farthest_ <= kTapTolerance) return true;
                 if (e.y > kBandTop && e.y < kBandBottom) {
                     taken_ = true;
                     strip_->x = anchor_ - (e.xStart - e.x);
@@ -433,6 +439,7 @@ class Shop : public Scene {
     float anchor_ = 0;
     bool dragging_ = false;
     bool taken_ = false;
+    float farthest_ = 0;  // how far the current touch has wandered from where it began
     bool boxOpen_ = false;
 };
 

@@ -16,6 +16,9 @@ struct TouchEvent {
     DisplayObject* target = nullptr;
 };
 
+/// How far (in points) a touch may wander from where it began and still count as a tap.
+inline constexpr float kTapTolerance = 10.0f;
+
 /// A short touch that did not move far, delivered after its end.
 struct TapEvent {
     float x = 0, y = 0;

@@ -14,7 +14,7 @@ namespace {
 constexpr double kTransitionMs = 400;
 // A tap is a touch that ends within this time and never strays further than this from its start.
 constexpr int64_t kTapMaxMs = 350;
-constexpr float kTapMaxMove = 10.0f;
+constexpr float kTapMaxMove = kTapTolerance;
 // Side of the placeholder of a missing image asked for at its natural size.
 constexpr float kMissingImageSize = 32.0f;
 

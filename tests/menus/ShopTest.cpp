@@ -317,6 +317,37 @@ TEST_F(ShopTest, ADragDoesNotChooseTheIconItEndsOn) {
     EXPECT_TRUE(ShowsText("Knife")) << TextsJoined();
 }
 
+// A finger pressing an icon always trembles a little; only a move beyond a tap's reach is a drag.
+struct JitterCase {
+    float dx, dy;
+    bool chooses;
+};
+
+class ShopJitterTest : public ShopTest, public ::testing::WithParamInterface<JitterCase> {};
+
+TEST_P(ShopJitterTest, APressThatTremblesStillChoosesTheIcon) {
+    Enter("Shop");
+    const Rect hatchet = Named("Icon2")->ScreenBounds();
+    const float x = (hatchet.x1 + hatchet.x2) / 2, y = (hatchet.y1 + hatchet.y2) / 2;
+    const JitterCase& c = GetParam();
+    Touch(TouchPhase::Began, x, y);
+    Tick();
+    Touch(TouchPhase::Moved, x + c.dx, y + c.dy);
+    Tick();
+    Touch(TouchPhase::Moved, x, y);
+    Tick();
+    Touch(TouchPhase::Ended, x, y);
+    RunMs(400);
+    EXPECT_EQ(ShowsText("Hatchet"), c.chooses) << TextsJoined();
+    EXPECT_FLOAT_EQ(Strip().x, 0) << "the strip rests where it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, ShopJitterTest,
+                         ::testing::Values(JitterCase{1, 0, true}, JitterCase{-1, 0, true},
+                                           JitterCase{0, 1, true}, JitterCase{6, 8, true},
+                                           JitterCase{10, 0, true}, JitterCase{11, 0, false},
+                                           JitterCase{-20, 0, false}));
+
 struct BackCase {
     const char* screen;
     const char* leadsTo;
