@@ -66,11 +66,21 @@ class BattleSetupTest : public CampaignTest {
                 lines.push_back(text);
         return lines;
     }
-    /// Which weapon preview frame shows.
+    /// Which weapon preview frame shows, by the file names the screen is drawn with.
     int PreviewShown() {
-        for (int weapon = 1; weapon <= 7; ++weapon)
-            if (Shows(battlesetup::WeaponPreviewFile(weapon))) return weapon;
-        return 0;
+        static const char* kFiles[7] = {
+            "SetupGraphics/KnifePreview.png",    "SetupGraphics/HachetPreview.png",
+            "SetupGraphics/MachettePreview.png", "SetupGraphics/AxePreview.png",
+            "SetupGraphics/ChainsawPreview.png", "SetupGraphics/ShotgunPreview.png",
+            "SetupGraphics/RifelPreview.png",
+        };
+        int shown = 0;
+        for (int weapon = 1; weapon <= 7; ++weapon) {
+            if (!Shows(kFiles[weapon - 1])) continue;
+            if (shown != 0) return -1;  // two previews at once
+            shown = weapon;
+        }
+        return shown;
     }
     void Own(const std::vector<int>& levels) {
         for (int weapon = 1; weapon <= 7; ++weapon)

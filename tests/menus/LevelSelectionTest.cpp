@@ -173,6 +173,23 @@ TEST_F(LevelSelectionTest, ShowsTheSelectedAreasBestAndMerits) {
     EXPECT_TRUE(Shows("LevelSelectGraphics/Merit3Box.png"));
 }
 
+TEST_F(LevelSelectionTest, EachMeritBoxFollowsItsOwnDailyMerit) {
+    // Box 1 is the sniper merit, box 2 the time merit, box 3 the invincible merit; one at a time.
+    for (int earned = 1; earned <= 3; ++earned) {
+        SCOPED_TRACE(earned);
+        profile().SetSelectedLevel(1);
+        profile().SetDailySniperAwardArray(1, earned == 1);
+        profile().SetDailyTimeAwardArray(1, earned == 2);
+        profile().SetDailyInvincibleAwardArray(1, earned == 3);
+        Enter("LevelSelection");
+        for (int box = 1; box <= 3; ++box) {
+            const std::string name = "LevelSelectGraphics/Merit" + std::to_string(box) + "Box";
+            EXPECT_EQ(Shows(name + "Earned.png"), box == earned) << box;
+            EXPECT_EQ(Shows(name + ".png"), box != earned) << box;
+        }
+    }
+}
+
 TEST_F(LevelSelectionTest, TilesAreRaisedWhilePressedAndSelectOnReleaseNearby) {
     profile().SetHighestLevelUnlocked(3);
     Enter("LevelSelection");

@@ -348,6 +348,64 @@ INSTANTIATE_TEST_SUITE_P(Moves, ShopJitterTest,
                                            JitterCase{10, 0, true}, JitterCase{11, 0, false},
                                            JitterCase{-20, 0, false}));
 
+TEST_F(ShopTest, TheOpenConfirmationBoxStopsTheStripAndTheIcons) {
+    Enter("Shop");
+    Buy();
+    ASSERT_TRUE(Visible("ConfirmationBox"));
+    Touch(TouchPhase::Began, 400, 282);
+    Tick();
+    Touch(TouchPhase::Moved, 300, 282);
+    Tick();
+    EXPECT_FLOAT_EQ(Strip().x, 0) << "the strip moved under the open box";
+    Touch(TouchPhase::Ended, 300, 282);
+    RunMs(400);
+    EXPECT_FLOAT_EQ(Strip().x, 0);
+    TapNamed("Icon2");
+    RunMs(300);
+    EXPECT_TRUE(ShowsText("Knife")) << TextsJoined();
+    EXPECT_FALSE(ShowsText("Hatchet"));
+    TapNamed("CancelButton");
+    RunMs(600);
+    ASSERT_FALSE(Visible("ConfirmationBox"));
+    Drag(400, 300);
+    EXPECT_NE(Strip().x, 0) << "the strip works again once the box is closed";
+}
+
+TEST_F(ShopTest, EachItemShowsItsOwnPreviewAndDescription) {
+    const char* files[12][2] = {
+        {"KnifePreview", "DescripKnife"},
+        {"HachetPreview", "DescripHachet"},
+        {"MachettePreview", "DecripMachette"},
+        {"AxePreview", "DescripAxe"},
+        {"ChainsawPreview", "DescripChainsaw"},
+        {"ShotgunPreview", "DescripShotgun"},
+        {"RifelPreview", "DescripRifle"},
+        {"ArmorPreview", "DescripArmor"},
+        {"Health PackPreview", "DescripHealthPack"},
+        {"FuelPreview", "DescripFuel"},
+        {"BulletsPreview", "DescripBullets"},
+        {"Score ModifierPreview", "DescripScoreModifier"},
+    };
+    Enter("Shop");
+    for (int item = 1; item <= 12; ++item) {
+        SCOPED_TRACE(item);
+        if (item == 7) {
+            Drag(400, 94);  // icons 6 to 12 on screen
+            ASSERT_FLOAT_EQ(Strip().x, -340);
+        }
+        TapNamed("Icon" + std::to_string(item));
+        RunMs(300);
+        const std::string preview = std::string("ShopGraphics/") + files[item - 1][0] + ".png";
+        const std::string description = std::string("ShopGraphics/") + files[item - 1][1] + ".png";
+        EXPECT_TRUE(Shows(preview)) << preview;
+        EXPECT_TRUE(Shows(description)) << description;
+        for (int other = 1; other <= 12; ++other) {
+            if (other == item) continue;
+            EXPECT_FALSE(Shows(std::string("ShopGraphics/") + files[other - 1][0] + ".png")) << other;
+        }
+    }
+}
+
 struct BackCase {
     const char* screen;
     const char* leadsTo;
