@@ -242,7 +242,7 @@ nlohmann::json varibles::ToJson() const {
     j["CurrentScreen"] = currentScreen_;
     j["ComicLevel"] = comicLevel_ ? nlohmann::json(std::to_string(*comicLevel_)) : nlohmann::json(nullptr);
     j["ComicFrame"] = comicFrame_ ? nlohmann::json(*comicFrame_) : nlohmann::json(nullptr);
-    j["TodaysDate"] = todaysDate_ ? nlohmann::json(std::to_string(*todaysDate_)) : nlohmann::json(nullptr);
+    j["TodaysDate"] = todaysDate_ ? nlohmann::json(*todaysDate_) : nlohmann::json(nullptr);
     return j;
 }
 

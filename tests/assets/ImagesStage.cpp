@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "CaseName.h"
 #include "ImagesCommon.h"
 
 namespace {
@@ -87,7 +88,7 @@ TEST_P(StagePanels, PanelsDifferFromEachOther) {
         << "level " << level << ": " << different << " of " << blocks << " blocks differ";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, StagePanels, ::testing::Range(1, 7));
+INSTANTIATE_TEST_SUITE_P(Levels, StagePanels, ::testing::Range(1, 7), bm::PrintedCaseName());
 
 TEST(StagePanels, AreasLookDifferent) {
     // Six areas, six palettes: the mean colours of panel a differ between every two levels.

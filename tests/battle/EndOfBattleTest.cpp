@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "BattleFixture.h"
+#include "CaseName.h"
 #include "battle/BattleEnd.h"
 #include "battle/Hud.h"
 
@@ -196,7 +197,12 @@ INSTANTIATE_TEST_SUITE_P(Levels, ProgressTest,
                                            ProgressCase{4, 1, 5, 0, 5, 5, 0},
                                            ProgressCase{5, 1, 5, 3, 5, 1, 3},
                                            ProgressCase{5, 67, 5, 1, 5, 1, 3},
-                                           ProgressCase{5, 100, 5, 0, 5, 1, 4}));
+                                           ProgressCase{5, 100, 5, 0, 5, 1, 4}),
+                         [](const auto& each) {
+                             const ProgressCase& c = each.param;
+                             return CaseName("Level", c.level, "Difficulty", c.difficulty, "Highest",
+                                             c.highest, "Completion", c.firstCompletion);
+                         });
 
 TEST_F(EndTest, GunsOnlyAndKnifeOnlyVictoriesReportTheirAchievements) {
     {

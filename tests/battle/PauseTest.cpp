@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BattleFixture.h"
+#include "CaseName.h"
 #include "battle/BattleEnd.h"
 #include "battle/Camera.h"
 #include "battle/PauseScreen.h"
@@ -176,7 +177,12 @@ INSTANTIATE_TEST_SUITE_P(Rules, SupplyRuleTest,
                                            SupplyCase{"UseFuelCanister", 2, 50, 10, 5, true},
                                            SupplyCase{"UseAmmoPack", 3, 50, 50, 20, false},
                                            SupplyCase{"UseAmmoPack", 3, 50, 50, 19, true},
-                                           SupplyCase{"UseAmmoPack", 0, 50, 50, 0, false}));
+                                           SupplyCase{"UseAmmoPack", 0, 50, 50, 0, false}),
+                         [](const auto& each) {
+                             const SupplyCase& c = each.param;
+                             return CaseName(c.button, "Stock", c.packs, "Life", c.life, "Fuel", c.fuel,
+                                             "Ammo", c.ammo);
+                         });
 
 TEST_F(PauseTest, OptionsToggleSavesAndBackShowsThePauseScreenAgain) {
     BattleState& b = StartPlay();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 namespace bm::menus::shop {
 namespace {
 
@@ -42,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PriceCase{12, 10, "Cost: $46440", "x 1.0", "INCREASE TO 1.1"},
                       PriceCase{12, 11, "Cost: $47330", "x 1.1", "INCREASE TO 1.2"},
                       PriceCase{12, 19, "Cost: $154460", "x 1.9", "INCREASE TO 2"},
-                      PriceCase{12, 100, "SOLD OUT", "x 10.0", "INCREASE TO 10.1"}));
+                      PriceCase{12, 100, "SOLD OUT", "x 10.0", "INCREASE TO 10.1"}),
+    [](const auto& each) { return bm::CaseName("Item", each.param.item, "At", each.param.value); });
 
 TEST(ShopPrices, ArmorPricesRunAlongTheFibonacciNumbers) {
     const double expected[] = {700, 800, 1000, 1300, 1800, 2600, 3900, 6000, 9400};

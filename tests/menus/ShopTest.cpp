@@ -2,6 +2,7 @@
 // confirmation box, the scrolling strip, and the way back.
 #include <algorithm>
 
+#include "CaseName.h"
 #include "LevelSelectionFixture.h"
 #include "services/GameService.h"
 #include "widgets/movieclip.h"
@@ -215,7 +216,10 @@ INSTANTIATE_TEST_SUITE_P(Supplies, ShopSupplyTest,
                                            SupplyCase{8, 90, 9400, "INCREASE ARMOR BY 10", 100},
                                            SupplyCase{9, 2, 3300, "INCREASE QTY TO 3", 3},
                                            SupplyCase{10, 0, 1500, "INCREASE QTY TO 1", 1},
-                                           SupplyCase{11, 3, 2400, "INCREASE QTY TO 4", 4}));
+                                           SupplyCase{11, 3, 2400, "INCREASE QTY TO 4", 4}),
+                         [](const auto& each) {
+                             return CaseName("Item", each.param.item, "Stock", each.param.stock);
+                         });
 
 struct SnapCase {
     float dragBy;
@@ -233,7 +237,8 @@ TEST_P(ShopSnapTest, ReleasedStripSnapsToARestingOffset) {
 INSTANTIATE_TEST_SUITE_P(Offsets, ShopSnapTest,
                          ::testing::Values(SnapCase{-100, -68}, SnapCase{-306, -340}, SnapCase{-330, -338},
                                            SnapCase{20, 0}, SnapCase{-33, 0}, SnapCase{-35, -68},
-                                           SnapCase{-390, -338}));
+                                           SnapCase{-390, -338}),
+                         [](const auto& each) { return CaseName("DragBy", each.param.dragBy); });
 
 TEST_F(ShopTest, DragOutOfTheBandStopsAndSnaps) {
     Enter("Shop");
@@ -422,7 +427,8 @@ TEST_P(ShopBackTest, BackReturnsWhereThePlayerCameFrom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShopBackTest,
-                         ::testing::Values(BackCase{"Main", "mainmenu"}, BackCase{"SetUp", "BattleSetup"}));
+                         ::testing::Values(BackCase{"Main", "mainmenu"}, BackCase{"SetUp", "BattleSetup"}),
+                         [](const auto& each) { return CaseName("From", each.param.screen); });
 
 }  // namespace
 }  // namespace bm::testing

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "TestRuntime.h"
 
 namespace bm {
@@ -204,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TapRecognition,
                                            TapCase{"small wobble", 104, 103, 2, false, true},
                                            TapCase{"swipe", 160, 100, 2, false, false},
                                            TapCase{"long hold", 100, 100, 20, false, false},
-                                           TapCase{"cancelled", 100, 100, 1, true, false}));
+                                           TapCase{"cancelled", 100, 100, 1, true, false}),
+                         bm::PrintedCaseName());
 
 TEST(Tap, SwipeOutAndBackIsNoTap) {
     HeadlessRig rig;

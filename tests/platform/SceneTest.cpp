@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "TestRuntime.h"
 
 namespace bm {
@@ -134,7 +135,8 @@ TEST_P(Transitions, BlocksTouchesThenCleansAndDestroysTheOldScene) {
 INSTANTIATE_TEST_SUITE_P(Each, Transitions,
                          ::testing::Values(TransitionCase{Transition::Fade, 0.0f, 0.0f, false},
                                            TransitionCase{Transition::CrossFade, 0.5f, 0.5f, false},
-                                           TransitionCase{Transition::OverFromRight, 1.0f, 1.0f, true}));
+                                           TransitionCase{Transition::OverFromRight, 1.0f, 1.0f, true}),
+                         bm::PrintedCaseName());
 
 TEST(Scenes, FadeOutThenIn) {
     SceneRig r;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 
+#include "CaseName.h"
 #include "TestRuntime.h"
 #include "platform/FolderFiles.h"
 
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Variants,
                                                        "BGGraphics/Stage1BG0@2.jpg", 2},
                                            VariantCase{2.13, "Interface/A.png", "Interface/A@3.png", 3},
                                            VariantCase{3.0, "Splash.png", "Splash@3.png", 3},
-                                           VariantCase{2.0, "Dir.v2/NoExt", "Dir.v2/NoExt@2", 2}));
+                                           VariantCase{2.0, "Dir.v2/NoExt", "Dir.v2/NoExt@2", 2}),
+                         bm::PrintedCaseName());
 
 TEST(AlphaMap, SamplesNearestAndZeroOutside) {
     AlphaMap m;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "CaseName.h"
 #include "TestRuntime.h"
 
 // Counts heap allocations so a test can hold the tick to none in steady state.
@@ -63,7 +64,8 @@ TEST_P(TimerDue, FiresAtFirstTickWhoseClockReachesIt) {
 INSTANTIATE_TEST_SUITE_P(Table, TimerDue,
                          ::testing::Values(TimerCase{0, 1}, TimerCase{1, 1}, TimerCase{33, 1},
                                            TimerCase{34, 2}, TimerCase{100, 3}, TimerCase{101, 4},
-                                           TimerCase{4000, 120}, TimerCase{5000, 150}));
+                                           TimerCase{4000, 120}, TimerCase{5000, 150}),
+                         bm::PrintedCaseName());
 
 TEST(Timers, FireByDueTimeThenByCreation) {
     test::HeadlessRig rig;
@@ -177,7 +179,8 @@ TEST_P(TweenEase, FollowsTheClock) {
 
 INSTANTIATE_TEST_SUITE_P(Eases, TweenEase,
                          ::testing::Values(EaseCase{Ease::Linear, 0.5f}, EaseCase{Ease::InQuad, 0.25f},
-                                           EaseCase{Ease::OutQuad, 0.75f}));
+                                           EaseCase{Ease::OutQuad, 0.75f}),
+                         bm::PrintedCaseName());
 
 TEST(Tweens, EveryPropertyReachesItsEnd) {
     test::HeadlessRig rig;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "CaseName.h"
 #include "ProfileWorld.h"
 
 namespace bm::testing {
@@ -59,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"100000 kills",
                  {},
                  [](varibles& p) { p.SetTotalKills(100000); },
-                 {1038532, 1038542, 1038552, 1038562, 1038572}}));
+                 {1038532, 1038542, 1038552, 1038562, 1038572}}),
+    bm::PrintedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     HeadShotsAndTags, AchievementRules,
@@ -70,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                                [](varibles& p) { p.SetTotalHeadShots(1); },
                                {1038512, 1038522}},
                       RuleCase{"99 tags", {}, [](varibles& p) { p.SetTotalTags(99); }, {}},
-                      RuleCase{"100 tags", {}, [](varibles& p) { p.SetTotalTags(100); }, {1038702}}));
+                      RuleCase{"100 tags", {}, [](varibles& p) { p.SetTotalTags(100); }, {1038702}}),
+    bm::PrintedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Completion, AchievementRules,
@@ -78,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"completion 1", {}, [](varibles& p) { p.SetFirstCompletion(1); }, {1038582}},
                       RuleCase{"completion 2", {}, [](varibles& p) { p.SetFirstCompletion(2); }, {1038582}},
                       RuleCase{"completion 3", {}, [](varibles& p) { p.SetFirstCompletion(3); }, {1038592}},
-                      RuleCase{"completion 4", {}, [](varibles& p) { p.SetFirstCompletion(4); }, {1038602}}));
+                      RuleCase{"completion 4", {}, [](varibles& p) { p.SetFirstCompletion(4); }, {1038602}}),
+    bm::PrintedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     ScoreMod, AchievementRules,
@@ -86,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"mod 20", {}, [](varibles& p) { p.SetPlayerScoreMod(20); }, {1038802}},
                       RuleCase{"mod 30", {}, [](varibles& p) { p.SetPlayerScoreMod(30); }, {1038812}},
                       RuleCase{"mod 50", {}, [](varibles& p) { p.SetPlayerScoreMod(50); }, {1038822}},
-                      RuleCase{"mod 51", {}, [](varibles& p) { p.SetPlayerScoreMod(51); }, {}}));
+                      RuleCase{"mod 51", {}, [](varibles& p) { p.SetPlayerScoreMod(51); }, {}}),
+    bm::PrintedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     HighScore, AchievementRules,
@@ -101,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"249999999", {}, [](varibles& p) { p.SetPlayerHighScore(249999999); }, {1038772}},
         RuleCase{"250000000", {}, [](varibles& p) { p.SetPlayerHighScore(250000000); }, {1038782}},
         RuleCase{"1000000000", {}, [](varibles& p) { p.SetPlayerHighScore(1000000000); }, {1038792}},
-        RuleCase{"past 32 bits", {}, [](varibles& p) { p.SetPlayerHighScore(6000000000LL); }, {1038792}}));
+        RuleCase{"past 32 bits", {}, [](varibles& p) { p.SetPlayerHighScore(6000000000LL); }, {1038792}}),
+    bm::PrintedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     WeaponLevels, AchievementRules,
@@ -144,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](varibles& p) { p.SetWeaponsLevelArray(5, 49); },
                  [](varibles& p) { p.SetWeaponsLevelArray(5, 51); },
                  {}},
-        RuleCase{"outside 1..7 ignored", {}, [](varibles& p) { p.SetWeaponsLevelArray(8, 50); }, {}}));
+        RuleCase{"outside 1..7 ignored", {}, [](varibles& p) { p.SetWeaponsLevelArray(8, 50); }, {}}),
+    bm::PrintedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(Merits, AchievementRules,
                          ::testing::Values(RuleCase{"fifteenth flag",
@@ -173,13 +180,15 @@ INSTANTIATE_TEST_SUITE_P(Merits, AchievementRules,
                                            RuleCase{"any merit setter re-checks",
                                                     [](varibles& p) { AllMerits(p, 5); },
                                                     [](varibles& p) { p.SetDailyTimeAwardArray(2, 1); },
-                                                    {1038692}}));
+                                                    {1038692}}),
+                         bm::PrintedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     NoRule, AchievementRules,
     ::testing::Values(RuleCase{"cash", {}, [](varibles& p) { p.SetPlayerCash(5000000000LL); }, {}},
                       RuleCase{"parts", {}, [](varibles& p) { p.SetTotalParts(100000); }, {}},
-                      RuleCase{"daily score", {}, [](varibles& p) { p.SetDailyScoreArray(1, 100000); }, {}}));
+                      RuleCase{"daily score", {}, [](varibles& p) { p.SetDailyScoreArray(1, 100000); }, {}}),
+    bm::PrintedCaseName());
 
 TEST(AchievementRulesRepeat, ReportedAgainEveryTimeTheConditionHolds) {
     ProfileWorld w;
@@ -307,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DailyResetTable,
                                            DayCase{"one day back", {2026, 12, 23}, {2026, 12, 22}, true},
                                            DayCase{"new year", {2026, 12, 31}, {2027, 1, 1}, true},
                                            DayCase{
-                                               "same day a year on", {2026, 12, 23}, {2027, 12, 23}, true}));
+                                               "same day a year on", {2026, 12, 23}, {2027, 12, 23}, true}),
+                         bm::PrintedCaseName());
 
 TEST(DailyReset, TheDaysRecordsSurviveASaveAndRestartOnTheSameDay) {
     Folder shared;
@@ -359,7 +369,7 @@ TEST(ProfileJson, EveryPropertyByName) {
     const nlohmann::json k = w.profile.ToJson();
     EXPECT_EQ(k["ComicLevel"], "3");
     EXPECT_EQ(k["ComicFrame"], "begin");
-    EXPECT_EQ(k["TodaysDate"], "20260109");
+    EXPECT_EQ(k["TodaysDate"], 20260109);
 }
 
 TEST(ProfileSetByName, CallsTheRealSetter) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "ProfileWorld.h"
 
 namespace bm::testing {
@@ -123,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"", false, false, false, false, "false false false false"},
                       SettingsCase{"true1true2true3true", true, true, true, true, "true true true true"},
                       SettingsCase{"true true true false kept words", true, true, true, false,
-                                   "true true true false kept words"}));
+                                   "true true true false kept words"}),
+    bm::PrintedCaseName());
 
 TEST(GameDataReader, LineBreaksReadLikeSpacesAndSaveAsOneLine) {
     ProfileWorld oneLine, broken;
@@ -395,7 +397,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    return p.GetDifficulty() == 50 && p.GetRemainingPlayerFuel() == 900 &&
                                           p.GetWeaponsLevelArray(7) == 150 &&
                                           p.GetDailySniperAwardArray(2) == 7 && p.GetLastDate() == 99999999;
-                               }}));
+                               }}),
+    bm::PrintedCaseName());
 
 TEST(GameDataMend, MendedValuesAreWhatTheNextSaveWrites) {
     ProfileWorld w;

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "CaseName.h"
 #include "platform/Runtime.h"
 #include "platform/TestRuntime.h"
 #include "platform/headless/Headless.h"
@@ -188,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "ApplicationId"},
         BadConfig{"key with a symbol",
                   "ProductKey=A1b2C3d4E5f6G7h8I9j0K$\nProductSecret=" + kSecret + "\nApplicationId=" + kAppId,
-                  "ProductKey"}));
+                  "ProductKey"}),
+    bm::PrintedCaseName());
 
 std::vector<std::string> TextsUnder(const Group& g) {
     std::vector<std::string> out;

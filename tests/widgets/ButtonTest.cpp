@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "WidgetRig.h"
 #include "widgets/ui.h"
 
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"own pressed size", 80.0f, 30.0f, 90.0f, 35.0f, 80, 30, 90, 35},
                       SizeCase{"width alone", 80.0f, {}, {}, {}, 100, 40, 110, 44},
                       SizeCase{"pressed width alone", 80.0f, 30.0f, 90.0f, {}, 80, 30, 80, 30},
-                      SizeCase{"pressed size alone", {}, {}, 90.0f, 35.0f, 100, 40, 90, 35}));
+                      SizeCase{"pressed size alone", {}, {}, 90.0f, 35.0f, 100, 40, 90, 35}),
+    bm::PrintedCaseName());
 
 TEST(Button, WithoutRolloverThereIsNoPressedImage) {
     ButtonRig r;

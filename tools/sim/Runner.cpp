@@ -1,6 +1,7 @@
 #include "Runner.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -16,6 +17,11 @@
 namespace bm::sim {
 
 namespace {
+
+// The longest stretch one command may run: ten hours of play at 30 ticks a second. Far beyond any
+// script, and it keeps a slip such as `wait 1e23` from running for ever.
+constexpr long long kMaxTicks = 10LL * 60 * 60 * 30;
+constexpr double kMaxWaitMs = 10.0 * 60 * 60 * 1000;
 
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> words;
@@ -98,8 +104,9 @@ Runner::Result Runner::Run(const std::string& line, std::string& error) {
     if (command == "frames") {
         if (!wantArgs(1, "frames N")) return Result::Bad;
         const auto count = Whole(words[1]);
-        if (!count || *count < 0) {
-            error = "frames wants a whole number >= 0, got '" + words[1] + "'";
+        if (!count || *count < 0 || *count > kMaxTicks) {
+            error =
+                "frames wants a whole number 0.." + std::to_string(kMaxTicks) + ", got '" + words[1] + "'";
             return Result::Bad;
         }
         for (long long i = 0; i < *count; ++i) Tick();
@@ -108,8 +115,9 @@ Runner::Result Runner::Run(const std::string& line, std::string& error) {
     if (command == "wait") {
         if (!wantArgs(1, "wait MS")) return Result::Bad;
         const auto ms = Real(words[1]);
-        if (!ms || *ms < 0) {
-            error = "wait wants milliseconds >= 0, got '" + words[1] + "'";
+        if (!ms || *ms < 0 || *ms > kMaxWaitMs) {
+            error = "wait wants milliseconds 0.." + std::to_string(static_cast<long long>(kMaxWaitMs)) +
+                    ", got '" + words[1] + "'";
             return Result::Bad;
         }
         const int64_t start = rt.NowMs();
@@ -142,8 +150,8 @@ Runner::Result Runner::Run(const std::string& line, std::string& error) {
         std::vector<float> p;
         if (!Points(words, 1, 4, p, error)) return Result::Bad;
         const auto steps = Whole(words[5]);
-        if (!steps || *steps < 1) {
-            error = "swipe wants N >= 1 moved events, got '" + words[5] + "'";
+        if (!steps || *steps < 1 || *steps > kMaxTicks) {
+            error = "swipe wants N 1.." + std::to_string(kMaxTicks) + " moved events, got '" + words[5] + "'";
             return Result::Bad;
         }
         rt.HandleTouch(TouchPhase::Began, p[0], p[1]);
@@ -189,8 +197,9 @@ Runner::Result Runner::Run(const std::string& line, std::string& error) {
         std::optional<int> index;
         if (args == 3) {
             const auto value = Whole(words[2]);
-            if (!value) {
-                error = "set wants a whole-number index, got '" + words[2] + "'";
+            // An index past int would wrap round onto a real entry (4294967297 onto 1).
+            if (!value || *value < INT_MIN || *value > INT_MAX) {
+                error = "set wants a whole-number index in range, got '" + words[2] + "'";
                 return Result::Bad;
             }
             index = static_cast<int>(*value);

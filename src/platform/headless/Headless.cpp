@@ -264,9 +264,16 @@ int HeadlessAudio::Play(Handle handle, int channel, int loops) {
     ch->loops = loops;
     ch->lengthMs = clip.lengthMs;
     ch->playedMs = 0;
-    allPlayed_.push_back(clip.file);
-    if (channel > 2) played_.push_back(clip.file);
+    Record(allPlayed_, clip.file);
+    if (channel > 2) Record(played_, clip.file);
     return channel;
+}
+
+void HeadlessAudio::Record(std::vector<std::string>& record, const std::string& file) {
+    // A long run (a soak, a script nobody dumps) would otherwise keep every file for ever: past the
+    // limit the older half goes, so the newest entries are always there.
+    if (record.size() >= kRecordLimit) record.erase(record.begin(), record.begin() + kRecordLimit / 2);
+    record.push_back(file);
 }
 
 void HeadlessAudio::Stop(int channel) {

@@ -71,13 +71,16 @@ class HeadlessAudio : public Audio {
     int ChannelCount() const override { return static_cast<int>(channels_.size()); }
     void OnTick(int64_t nowMs) override;
 
-    /// Files started since the last call, in order.
+    /// The most files either record below keeps; past it the oldest half is dropped.
+    static constexpr size_t kRecordLimit = 4096;
+
+    /// Files started since the last call, in order (the newest kRecordLimit at most).
     std::vector<std::string> TakePlayed();
     /// "playing", "paused" or "stopped".
     std::string StateName(int channel) const;
     float Volume(int channel) const;
     int Loops(int channel) const;
-    /// Every file started since creation.
+    /// Every file started since creation (the newest kRecordLimit at most).
     const std::vector<std::string>& AllPlayed() const { return allPlayed_; }
 
   private:
@@ -97,6 +100,7 @@ class HeadlessAudio : public Audio {
         double playedMs = 0;  // time played of the current pass set
     };
     Handle Load(const std::string& file, bool stream);
+    static void Record(std::vector<std::string>& record, const std::string& file);
     // The game counts channels from 1; null outside them.
     Channel* At(int channel) {
         return channel >= 1 && channel <= ChannelCount() ? &channels_[static_cast<size_t>(channel - 1)]
