@@ -959,8 +959,29 @@ void Runtime::HandleLowMemory() {
     });
 }
 
+namespace {
+// Hidden objects count: a preloaded rig or a pose frame not shown yet must not be reloaded later.
+void MarkTexturesInUse(const DisplayObject& object, std::vector<bool>& inUse) {
+    auto mark = [&inUse](int id) {
+        if (id < 0) return;
+        if (static_cast<size_t>(id) >= inUse.size()) inUse.resize(static_cast<size_t>(id) + 1, false);
+        inUse[static_cast<size_t>(id)] = true;
+    };
+    if (object.GetKind() == DisplayObject::Kind::Image) {
+        mark(static_cast<const Image&>(object).texture);
+    } else if (object.GetKind() == DisplayObject::Kind::Group) {
+        const auto& group = static_cast<const Group&>(object);
+        if (const Group::Mask* mask = group.GetMask()) mark(mask->texture);
+        for (const ObjectRef& child : group.Children()) MarkTexturesInUse(*child, inUse);
+    }
+}
+}  // namespace
+
 void Runtime::ReleaseUnusedMemory() {
-    if (impl_->backend.images != nullptr) impl_->backend.images->ReleaseUnused();
+    if (impl_->backend.images == nullptr) return;
+    std::vector<bool> inUse;
+    MarkTexturesInUse(*impl_->stage, inUse);
+    impl_->backend.images->ReleaseUnused(inUse);
 }
 
 void Runtime::RegisterScene(const std::string& name, SceneFactory factory) {

@@ -43,6 +43,11 @@ class ImageStore {
     virtual const AlphaMap* Alpha(int texture) = 0;
     /// Drops cached images that no display object uses any more (low-memory warning).
     virtual void ReleaseUnused() {}
+    /// The same, told which texture ids the live display objects use (inUse[id], shown or not).
+    virtual void ReleaseUnused(const std::vector<bool>& inUse) {
+        (void)inUse;
+        ReleaseUnused();
+    }
 };
 
 class TextMetrics {

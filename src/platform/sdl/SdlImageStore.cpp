@@ -41,6 +41,7 @@ bool SdlImageStore::Load(Entry& entry) {
     }
     if (entry.loaded.empty()) return false;
     SDL_Surface* surface = IMG_Load(Path(entry.loaded).c_str());
+    ++loads_;
     if (!surface) {
         if (console_) console_->Log("image " + entry.loaded + " cannot be read: " + IMG_GetError());
         return false;
@@ -96,6 +97,7 @@ const AlphaMap* SdlImageStore::Alpha(int texture) {
     if (!e.alphaDecoded) {
         e.alphaDecoded = true;
         SDL_Surface* loaded = IMG_Load(Path(e.loaded).c_str());
+        ++loads_;
         SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
         if (loaded) SDL_FreeSurface(loaded);
         if (rgba) {
@@ -119,6 +121,16 @@ const AlphaMap* SdlImageStore::Alpha(int texture) {
 void SdlImageStore::ReleaseUnused() {
     for (Entry& e : entries_) {
         if (e.texture && e.lastDrawn < frame_) {
+            SDL_DestroyTexture(e.texture);
+            e.texture = nullptr;
+        }
+    }
+}
+
+void SdlImageStore::ReleaseUnused(const std::vector<bool>& inUse) {
+    for (size_t id = 0; id < entries_.size(); ++id) {
+        Entry& e = entries_[id];
+        if (e.texture && (id >= inUse.size() || !inUse[id])) {
             SDL_DestroyTexture(e.texture);
             e.texture = nullptr;
         }

@@ -28,6 +28,8 @@ class SdlImageStore : public ImageStore {
     const AlphaMap* Alpha(int texture) override;
     /// Frees the textures that were not drawn in the latest frame; they load again when next drawn.
     void ReleaseUnused() override;
+    /// Frees the textures that no live display object uses (inUse[id] false or past its end).
+    void ReleaseUnused(const std::vector<bool>& inUse) override;
 
     /// Reloads every loaded texture in the variant of the new factor, when the variant changes.
     /// For a window resize, never per frame.
@@ -43,6 +45,8 @@ class SdlImageStore : public ImageStore {
     /// The file that was actually loaded for an id ("A@2.png"), for tests and logs.
     std::string LoadedFile(int texture) const;
     int LoadedCount() const;
+    /// Image files decoded since the store was made (a load during play shows here).
+    int LoadCount() const { return loads_; }
     const std::string& AssetsDir() const { return assetsDir_; }
 
   private:
@@ -67,6 +71,7 @@ class SdlImageStore : public ImageStore {
     std::unordered_map<std::string, int> byFile_;
     std::unordered_set<std::string> missing_;
     uint64_t frame_ = 1;
+    int loads_ = 0;
 };
 
 }  // namespace bm

@@ -1,0 +1,53 @@
+// A low-memory warning in battle, with the real SDL image store: only textures that no live
+// display object uses are freed, so the hidden preloaded rigs and pose frames stay loaded.
+
+#include <gtest/gtest.h>
+
+#include "SdlBattle.h"
+#include "SdlTestUtil.h"
+#include "battle/enemies/Enemy.h"
+#include "platform/sdl/SdlImageStore.h"
+#include "platform/sdl/SdlOffscreen.h"
+
+namespace bm {
+namespace {
+
+TEST(LowMemoryTest, AfterAWarningInBattleANewZombieLoadsNoImage) {
+    test::ScratchDir docs;
+    SdlOffscreen screen(BM_ASSETS_DIR, 480, 320);
+    ASSERT_TRUE(screen.Ok());
+    test::SdlBattle world(docs.Path(), screen.Images(), &screen.Text());
+    BattleState& b = world.StartPlay();
+    for (int i = 0; i < 10; ++i) world.rt.Tick();
+    ASSERT_TRUE(screen.Draw(world.rt.Stage()));
+
+    SdlImageStore& store = screen.SdlImages();
+    // The rigs wait hidden in the preload layer: not drawn, but in use.
+    ASSERT_FALSE(b.PreloadLayer->visible);
+    ASSERT_GT(b.PreloadLayer->NumChildren(), 0u);
+    world.rt.HandleLowMemory();
+    ASSERT_TRUE(screen.Draw(world.rt.Stage()));
+
+    const int loads = store.LoadCount();
+    std::vector<std::string> kinds;
+    for (size_t k = 0; k < b.EnemyKinds.size() && k < b.KindWeights.size(); ++k)
+        if (b.KindWeights[k] > 0) kinds.push_back(b.EnemyKinds[k]);
+    ASSERT_FALSE(kinds.empty());
+    for (const std::string& kind : kinds) {
+        auto zombie = NewEnemy(b, kind);
+        zombie->SetPosition(240, 200);
+        b.EnemyLayer->Add(zombie);
+    }
+    // Through every pose the walk and the attacks show.
+    for (int i = 0; i < 30; ++i) {
+        world.rt.Tick();
+        if (i % 10 == 0) {
+            ASSERT_TRUE(screen.Draw(world.rt.Stage()));
+        }
+    }
+    ASSERT_TRUE(screen.Draw(world.rt.Stage()));
+    EXPECT_EQ(store.LoadCount(), loads) << "images were loaded again after the warning";
+}
+
+}  // namespace
+}  // namespace bm

@@ -1,0 +1,64 @@
+#pragma once
+// A battle on a chosen image store (the SDL one, for drawing it): the game's shared services on
+// the headless backend otherwise, the gameplay scene registered, play started on level 1.
+
+#include <string>
+
+#include "app/Game.h"
+#include "app/Scenes.h"
+#include "app/preloader.h"
+#include "audio/AudioSystem.h"
+#include "battle/gameplay.h"
+#include "effects/Partical.h"
+#include "platform/Runtime.h"
+#include "platform/headless/Headless.h"
+#include "profile/varibles.h"
+#include "services/GameService.h"
+
+namespace bm::test {
+
+struct SdlBattle {
+    SdlBattle(const std::string& docs, ImageStore& images, TextMetrics* text = nullptr)
+        : backend(docs, BM_ASSETS_DIR),
+          rt(Wrapped(images, text)),
+          service(rt),
+          profile(rt, service),
+          audio(rt, profile),
+          particles(rt),
+          loader(rt),
+          game{rt, profile, audio, particles, service, loader} {
+        rt.RegisterScene("gameplay", [this] { return MakeGameplay(game); });
+    }
+    Backend Wrapped(ImageStore& images, TextMetrics* text) {
+        Backend b = backend.Get();
+        b.images = &images;
+        if (text) b.text = text;
+        return b;
+    }
+    /// Level 1 with a strong player; returns the battle once play has begun.
+    BattleState& StartPlay(int weapon = 4, int level = 10) {
+        profile.SetSelectedLevel(1);
+        profile.SetDifficulty(1);
+        profile.SetSelectedWeapon(weapon);
+        profile.SetWeaponsLevelArray(weapon, level);
+        profile.SetPlayerArmor(1000);
+        profile.SetRemainingPlayerAmmo(20);
+        profile.SetRemainingPlayerFuel(100);
+        backend.device.SetToday({2026, 12, 23});
+        rt.GotoScene("gameplay", Transition::None);
+        BattleState* b = BattleOf(rt.CurrentScene());
+        while (b->GameState == "Intro") rt.Tick();
+        return *b;
+    }
+
+    HeadlessBackend backend;
+    Runtime rt;
+    GameService service;
+    varibles profile;
+    AudioSystem audio;
+    Partical particles;
+    preloader loader;
+    Game game;
+};
+
+}  // namespace bm::test
