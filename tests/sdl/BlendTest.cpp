@@ -53,7 +53,8 @@ class BlendTest : public ::testing::TestWithParam<bool> {
         test::CopyFonts(dir_);
         ASSERT_TRUE(test::WriteSolid(dir_.File("White.png"), 8, 8, 0xffffffffu));
         // The result screens' panel: a dark slate at 249/255.
-        ASSERT_TRUE(test::WriteSolid(dir_.File("Panel.png"), 8, 8, (40u << 24) | (45u << 16) | (53u << 8) | 249u));
+        ASSERT_TRUE(
+            test::WriteSolid(dir_.File("Panel.png"), 8, 8, (40u << 24) | (45u << 16) | (53u << 8) | 249u));
         target_ = OpenTarget(GetParam());
         if (!target_->renderer) GTEST_SKIP() << "no such renderer here: " << SDL_GetError();
     }
