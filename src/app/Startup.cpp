@@ -8,6 +8,7 @@
 #include "app/preloader.h"
 #include "audio/AudioSystem.h"
 #include "effects/Partical.h"
+#include "menus/AlertStyle.h"
 #include "profile/varibles.h"
 #include "services/GameService.h"
 
@@ -43,6 +44,7 @@ void GameApp::Start() {
     // objects are made just before them. Neither does anything observable when made: the service
     // starts working when initialised below, after the audio.
     runtime_ = std::make_unique<Runtime>(backend_);
+    runtime_->SetAlertLook(menus::GameAlertLook());
     loader_ = std::make_unique<preloader>(*runtime_);
     service_ = std::make_unique<GameService>(*runtime_);
     profile_ = std::make_unique<varibles>(*runtime_, *service_);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Alert.h"
 #include "platform/Display.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
@@ -28,12 +29,6 @@ struct Backend {
     Files* files = nullptr;
     Device* device = nullptr;
     Console* console = nullptr;
-};
-
-struct AlertState {
-    std::string title;
-    std::string message;
-    std::vector<std::string> buttons;
 };
 
 inline constexpr int kLogicalWidth = 480;
@@ -150,6 +145,8 @@ class Runtime {
     const AlertState* CurrentAlert() const;
     /// Chooses button n (1-based) of the open alert; its callback runs on this thread.
     bool AnswerAlert(int button);
+    /// The game's look for every alert from now on (the platform's plain look until set).
+    void SetAlertLook(const AlertLook& look);
 
   private:
     struct Impl;

@@ -1,9 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace bm {
+
+class DisplayObject;
+class Scheduler;
 
 enum class Ease { Linear, InQuad, OutQuad };
 
@@ -21,5 +26,42 @@ struct TweenSpec {
 
 using TimerId = uint64_t;
 using TweenId = uint64_t;
+
+/// The running tweens. Each holds its target weakly: a tween whose target is gone does nothing
+/// and never completes.
+class Tweens {
+  public:
+    explicit Tweens(Scheduler& scheduler);
+
+    TweenId To(const std::shared_ptr<DisplayObject>& target, const TweenSpec& motion,
+               std::function<void()> onComplete, int64_t nowMs);
+    void Cancel(TweenId id);
+    void CancelOf(const DisplayObject* target);
+    /// Moves every tween to nowMs; completions run as callbacks of the scheduler.
+    void Advance(int64_t nowMs);
+    void Clear() { tweens_.clear(); }
+
+  private:
+    struct Running {
+        TweenId id = 0;
+        std::weak_ptr<DisplayObject> target;
+        const DisplayObject* raw = nullptr;
+        TweenSpec motion;
+        int64_t createdMs = 0;
+        bool started = false;
+        bool dead = false;
+        float from[7] = {};
+        std::function<void()> onComplete;
+    };
+    static void Start(Running& tw, DisplayObject& target);
+    void Kill(Running& tw);
+    void Compact();
+
+    Scheduler& scheduler_;
+    std::vector<Running> tweens_;
+    TweenId nextId_ = 1;
+    int passes_ = 0;
+    bool dirty_ = false;
+};
 
 }  // namespace bm
