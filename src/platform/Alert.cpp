@@ -11,16 +11,16 @@ namespace {
 // The panel's layout, in logical points. The panel is centred on the screen; its height follows the
 // message's wrapped lines and the buttons.
 constexpr float kPanelWidth = 320;
-constexpr float kSideInset = 15;        // panel edge to the message and the buttons
-constexpr float kTitleCentreY = 22;     // from the panel's top
-constexpr float kTitleRuleY = 34;       // top of the rule under the title, from the panel's top
-constexpr float kMessageTop = 44;       // centre of the first message line, from the panel's top
-constexpr float kLineHeight = 16;       // between message lines
-constexpr float kMessageToButtons = 10; // below the last message line's slot, to the buttons
+constexpr float kSideInset = 15;         // panel edge to the message and the buttons
+constexpr float kTitleCentreY = 22;      // from the panel's top
+constexpr float kTitleRuleY = 34;        // top of the rule under the title, from the panel's top
+constexpr float kMessageTop = 44;        // centre of the first message line, from the panel's top
+constexpr float kLineHeight = 16;        // between message lines
+constexpr float kMessageToButtons = 10;  // below the last message line's slot, to the buttons
 constexpr float kButtonHeight = 30;
-constexpr float kButtonRowGap = 10;     // between buttons side by side
-constexpr float kButtonStackGap = 6;    // between stacked buttons
-constexpr float kBottomMargin = 14;     // buttons to the panel's bottom
+constexpr float kButtonRowGap = 10;   // between buttons side by side
+constexpr float kButtonStackGap = 6;  // between stacked buttons
+constexpr float kBottomMargin = 14;   // buttons to the panel's bottom
 // Up to this many buttons share one row; more stack one under another.
 constexpr size_t kMaxButtonsInRow = 2;
 
@@ -35,7 +35,8 @@ Rect Grow(const Rect& r, float by) { return Box(r.x1 - by, r.y1 - by, r.x2 + by,
 
 }  // namespace
 
-Alerts::Alerts(Group& stage, const TextMetrics* metrics, Scheduler& scheduler, std::function<void()> dropTouch)
+Alerts::Alerts(Group& stage, const TextMetrics* metrics, Scheduler& scheduler,
+               std::function<void()> dropTouch)
     : stage_(stage), metrics_(metrics), scheduler_(scheduler), dropTouch_(std::move(dropTouch)) {}
 
 void Alerts::Show(const std::string& title, const std::string& message, std::vector<std::string> buttons,
@@ -85,7 +86,8 @@ void Alerts::HandleTouch(const TouchEvent& ev) {
 }
 
 void Alerts::KeepOnTop() {
-    if (layer_ && stage_.NumChildren() > 0 && stage_.Children().back() != layer_) stage_.ToFront(layer_.get());
+    if (layer_ && stage_.NumChildren() > 0 && stage_.Children().back() != layer_)
+        stage_.ToFront(layer_.get());
 }
 
 void Alerts::Clear() {
@@ -117,7 +119,8 @@ void Alerts::AddRect(const Rect& box, Color color, float alpha) {
     layer_->Add(line);
 }
 
-void Alerts::AddText(const std::string& s, const std::string& face, float size, Color color, float cx, float cy) {
+void Alerts::AddText(const std::string& s, const std::string& face, float size, Color color, float cx,
+                     float cy) {
     auto t = std::make_shared<Text>(metrics_);
     t->SetFont(face, size);
     t->SetText(s);
@@ -150,7 +153,8 @@ void Alerts::Build() {
     AddRect(Box(0, 0, kLogicalWidth, kLogicalHeight), look.dimColor, look.dimAlpha);
     if (look.panelRim > 0) AddRect(Grow(panel, look.panelRim), look.panelRimColor, 1.0f);
     AddRect(panel, look.panelColor, look.panelAlpha);
-    AddText(current_.state.title, look.titleFace, look.titleSize, look.titleColor, centreX, top + kTitleCentreY);
+    AddText(current_.state.title, look.titleFace, look.titleSize, look.titleColor, centreX,
+            top + kTitleCentreY);
     if (look.titleRule > 0) {
         const float ruleY = top + kTitleRuleY;
         AddRect(Box(left + kSideInset, ruleY, left + kPanelWidth - kSideInset, ruleY + look.titleRule),
@@ -187,7 +191,8 @@ std::vector<std::string> Alerts::WrapMessage(const std::string& message, float m
     size_t start = 0;
     while (start <= message.size()) {
         const size_t nl = message.find('\n', start);
-        const std::string para = message.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        const std::string para =
+            message.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         std::string lineText;
         size_t pos = 0;
         while (pos <= para.size()) {

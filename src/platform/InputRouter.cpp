@@ -22,7 +22,8 @@ void CollectHits(const Group& group, float px, float py, bool taps, std::vector<
         if (child->GetKind() == DisplayObject::Kind::Group) {
             CollectHits(static_cast<const Group&>(*child), px, py, taps, out);
         }
-        const bool listens = taps ? static_cast<bool>(child->tapListener) : static_cast<bool>(child->touchListener);
+        const bool listens =
+            taps ? static_cast<bool>(child->tapListener) : static_cast<bool>(child->touchListener);
         if (!listens) continue;
         if (child->ScreenBounds().Contains(px, py)) out.push_back(child);
     }
@@ -30,7 +31,8 @@ void CollectHits(const Group& group, float px, float py, bool taps, std::vector<
 
 }  // namespace
 
-InputRouter::InputRouter(Group& stage, Scheduler& scheduler, Alerts& alerts, std::function<bool()> transitioning)
+InputRouter::InputRouter(Group& stage, Scheduler& scheduler, Alerts& alerts,
+                         std::function<bool()> transitioning)
     : stage_(stage), scheduler_(scheduler), alerts_(alerts), transitioning_(std::move(transitioning)) {}
 
 void InputRouter::SetFocus(DisplayObject* object) {
