@@ -1,5 +1,6 @@
 #include "battle/BattleDump.h"
 
+#include "battle/enemies/Kinds.h"
 #include "battle/gameplay.h"
 
 namespace bm {
@@ -18,6 +19,12 @@ nlohmann::json Trail(const std::vector<TrailPoint>& trail) {
     nlohmann::json points = nlohmann::json::array();
     for (const TrailPoint& p : trail) points.push_back({{"x", p.x}, {"y", p.y}});
     return points;
+}
+
+nlohmann::json KindNames() {
+    nlohmann::json names = nlohmann::json::array();
+    for (const KindRow& kind : kKinds) names.push_back(kind.name);
+    return names;
 }
 
 nlohmann::json Cycle(const RandomCycle& cycle) {
@@ -55,7 +62,7 @@ nlohmann::json DumpBattle(const Scene* scene) {
         {"LaneFree", lanes},
         {"FreeLanes", b.FreeLanes},
         {"KindWeights", b.KindWeights},
-        {"EnemyKinds", b.EnemyKinds},
+        {"EnemyKinds", KindNames()},
         {"KindPool", b.KindPool},
         {"PlayerLife", b.PlayerLife},
         {"StaminaExhausted", b.StaminaExhausted},

@@ -131,8 +131,7 @@ struct BattleState : std::enable_shared_from_this<BattleState> {
     std::vector<int> LaneX{60, 100, 140, 180, 220, 240, 300, 340, 380, 420};
     std::vector<bool> LaneFree = std::vector<bool>(10, true);
     std::vector<int> FreeLanes;
-    std::vector<int> KindWeights;
-    std::vector<std::string> EnemyKinds{"Basic", "Stalker", "Tank", "Slasher", "Thrower"};
+    std::vector<int> KindWeights;  // by KindId (enemies/Kinds.h)
     std::vector<std::string> KindPool;
     double PlayerLife = 100;
     bool StaminaExhausted = false;

@@ -6,6 +6,7 @@
 
 #include "battle/BattleEnd.h"
 #include "battle/Camera.h"
+#include "battle/enemies/Kinds.h"
 
 namespace bm {
 namespace {
@@ -100,8 +101,8 @@ void LoadStageData(BattleState& b) {
     b.SpawnXpoint = stage.SpawnXpoint;
     b.SpawnYpoint = stage.SpawnYpoint;
     b.KindPool.clear();
-    for (size_t kind = 0; kind < b.EnemyKinds.size() && kind < b.KindWeights.size(); ++kind) {
-        for (int i = 0; i < b.KindWeights[kind]; ++i) b.KindPool.push_back(b.EnemyKinds[kind]);
+    for (size_t kind = 0; kind < kKinds.size() && kind < b.KindWeights.size(); ++kind) {
+        for (int i = 0; i < b.KindWeights[kind]; ++i) b.KindPool.emplace_back(kKinds[kind].name);
     }
 }
 

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "battle/BattleState.h"
+#include "battle/enemies/Kinds.h"
 
 namespace bm {
 
 /// Stage data of one level, in world coordinates.
 struct StageData {
-    std::array<int, 5> KindWeights{};  // "Basic", "Stalker", "Tank", "Slasher", "Thrower"
+    std::array<int, kKindCount> KindWeights{};  // by KindId
     int HorizonY = 0;
     std::vector<int> CameraPresets;  // camera stops in visiting order
     std::vector<int> SpawnXpoint;    // ascending

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Artgen.h"
+#include "battle/enemies/Kinds.h"
 
 namespace fs = std::filesystem;
 using namespace artgen;
@@ -105,13 +106,11 @@ int Rigs(const std::string& file) {
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.32, 0.33, 0.36);
     cairo_paint(cr);
-    const char* kinds[] = {"Basic", "Stalker", "Tank", "Slasher", "Thrower"};
-    const double sizes[] = {1.0, 0.75, 0.75, 0.8, 0.9};
-    for (int k = 0; k < 5; ++k) {
-        for (int p = 0; p < 6; ++p) {
-            PaintPose(cr, kinds[k], p, 100 + p * 200, 290 + k * 300, 270 * sizes[k]);
-        }
-        Text(cr, kinds[k], 6, 20 + k * 300, 16, {1, 1, 1}, Align::Left, Face::Bold);
+    for (const bm::KindRow& kind : bm::kKinds) {
+        const int k = kind.Index();
+        const std::string name(kind.name);
+        for (int p = 0; p < 6; ++p) PaintPose(cr, name, p, 100 + p * 200, 290 + k * 300, 270 * kind.size);
+        Text(cr, name, 6, 20 + k * 300, 16, {1, 1, 1}, Align::Left, Face::Bold);
     }
     cairo_destroy(cr);
     std::string error;

@@ -100,7 +100,7 @@ void PreloadRigImages(BattleState& b) {
     // off the frame.
     b.rt.NewImage(b.PreloadLayer.get(), "ParticleGraphics/BloodRemains.png");
     b.rt.NewImage(b.PreloadLayer.get(), "ParticleGraphics/BloodSpatter.png");
-    const size_t thrower = static_cast<size_t>(KindIndex("Thrower"));
+    const size_t thrower = static_cast<size_t>(KindId::Thrower);
     if (thrower < b.KindWeights.size() && b.KindWeights[thrower] > 0) {
         b.rt.NewImage(b.PreloadLayer.get(), std::string(rig::kCrowbar.file));
     }

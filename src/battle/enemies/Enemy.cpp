@@ -19,9 +19,9 @@ struct KindFrames {
 };
 
 const KindFrames& FramesOf(int kindIndex) {
-    static std::array<KindFrames, 5> table;
-    static std::array<bool, 5> built{};
-    if (kindIndex < 0 || kindIndex > 4) kindIndex = 0;
+    static std::array<KindFrames, kKindCount> table;
+    static std::array<bool, kKindCount> built{};
+    if (kindIndex < 0 || kindIndex >= kKindCount) kindIndex = 0;
     if (!built[kindIndex]) {
         const rig::KindRig& kind = rig::Kinds()[kindIndex];
         for (size_t i = 0; i < kPartCount; ++i) {
@@ -34,13 +34,13 @@ const KindFrames& FramesOf(int kindIndex) {
     return table[kindIndex];
 }
 
-const rig::Pose& PoseData(int kindIndex, Pose pose) {
-    const rig::KindRig& kind = rig::Kinds()[kindIndex < 0 || kindIndex > 4 ? 0 : kindIndex];
+const rig::Pose& PoseData(KindId id, Pose pose) {
+    const rig::KindRig& kind = rig::RigOf(id);
     if (const rig::Pose* p = rig::PoseOf(kind, static_cast<rig::PoseLabel>(pose))) return *p;
     // A kind without this attitude: the plain strike stands in for the alternate one, walk B for
     // walk C. The behaviour never asks for these; the fallback only keeps a slip harmless.
-    if (pose == Pose::AltStrike) return PoseData(kindIndex, Pose::Strike);
-    if (pose == Pose::WalkC) return PoseData(kindIndex, Pose::WalkB);
+    if (pose == Pose::AltStrike) return PoseData(id, Pose::Strike);
+    if (pose == Pose::WalkC) return PoseData(id, Pose::WalkB);
     return *rig::PoseOf(kind, rig::PoseLabel::WalkA);
 }
 
@@ -69,60 +69,13 @@ const char* PartName(PartId id) {
 }
 
 int KindIndex(std::string_view kind) {
-    static constexpr std::string_view kKinds[] = {"Basic", "Stalker", "Tank", "Slasher", "Thrower"};
-    for (int i = 0; i < 5; ++i) {
-        if (kKinds[i] == kind) return i;
-    }
-    return -1;
+    const KindRow* row = KindNamed(kind);
+    return row ? row->Index() : -1;
 }
 
 KindStats StatsFor(std::string_view kind, int difficulty) {
-    // Factors applied left to right in double precision, so the rounding lands as tabled.
-    const double d = difficulty;
-    KindStats s;
-    switch (KindIndex(kind)) {
-        case 1:  // Stalker
-            s.AttackPower = static_cast<int>(std::floor(10 + d * 0.01 * 10));
-            s.Life = 50 + d;
-            s.Score = static_cast<int>(std::ceil(15 + 150 * d / 100));
-            s.AttackSpeed = 25 - static_cast<int>(std::floor(d / 20));
-            s.SpeedBase = 10;
-            s.SizeModifier = 0.75;
-            break;
-        case 2:  // Tank
-            s.AttackPower = static_cast<int>(std::floor(15 + d * 0.01 * 15));
-            s.Life = 100 + d;
-            s.Score = static_cast<int>(std::ceil(20 + 200 * d / 100));
-            s.AttackSpeed = 25 - static_cast<int>(std::floor(d / 20));
-            s.SpeedBase = 30;
-            s.SizeModifier = 0.75;
-            break;
-        case 3:  // Slasher
-            s.AttackPower = static_cast<int>(std::floor(20 + d * 0.01 * 20));
-            s.Life = 85 + d;
-            s.Score = static_cast<int>(std::ceil(25 + 250 * d / 100));
-            s.AttackSpeed = 30 - static_cast<int>(std::floor(d / 20));
-            s.SpeedBase = 30;
-            s.SizeModifier = 0.8;
-            break;
-        case 4:  // Thrower
-            s.AttackPower = static_cast<int>(std::floor(15 + d * 0.01 * 15));
-            s.Life = 70 + d;
-            s.Score = static_cast<int>(std::ceil(15 + 150 * d / 100));
-            s.AttackSpeed = 20 - static_cast<int>(std::floor(d / 20));
-            s.SpeedBase = 30;
-            s.SizeModifier = 0.9;
-            break;
-        default:  // Basic
-            s.AttackPower = static_cast<int>(std::floor(10 + d * 0.01 * 10));
-            s.Life = 70 + d;
-            s.Score = static_cast<int>(std::ceil(10 + 100 * d / 100));
-            s.AttackSpeed = 25 - static_cast<int>(std::floor(d / 20));
-            s.SpeedBase = 14;
-            s.SizeModifier = 1;
-            break;
-    }
-    return s;
+    const KindRow* row = KindNamed(kind);
+    return (row ? *row : RowOf(KindId::Basic)).StatsAt(difficulty);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -175,12 +128,12 @@ EnemyPart* Enemy::PartNamed(std::string_view partName) {
 }
 
 void Enemy::BuildRig() {
-    kindIndex = KindIndex(Name);
-    if (kindIndex < 0) kindIndex = 0;
+    const KindRow* row = KindNamed(Name);
+    kind = row ? row->id : KindId::Basic;
     const double partLife[kPartCount] = {0.2, 0.2, 1.0, 0.5, 0.1, 0.1};
     for (size_t i = 0; i < kPartCount; ++i) {
         auto& p = parts_[i];
-        const PartFrames& f = FramesOf(kindIndex).parts[i];
+        const PartFrames& f = FramesOf(static_cast<int>(kind)).parts[i];
         p.sprite = movieclip::newAnim(battle.rt, this, f.files, 1, &f.widths, &f.heights);
         p.Life = partLife[i] * Life;
     }
@@ -188,7 +141,7 @@ void Enemy::BuildRig() {
 }
 
 void Enemy::ApplyPose(Pose pose) {
-    const rig::Pose& data = PoseData(kindIndex, pose);
+    const rig::Pose& data = PoseData(kind, pose);
     pose_ = pose;
     // Reorder by bringing each part to the front in turn; already in order, nothing moves.
     bool inOrder = NumChildren() == kPartCount;
@@ -226,7 +179,7 @@ void Enemy::BoundsAsPosed(double& x1, double& y1, double& x2, double& y2) const 
         // As the display counts them: severed (hidden) parts drop out, blank placeholders stay.
         if (!p.sprite || !p.sprite->visible) continue;
         const int frame = p.sprite->CurrentFrame();
-        const PartFrames& f = FramesOf(kindIndex).parts[static_cast<size_t>(p.id)];
+        const PartFrames& f = FramesOf(static_cast<int>(kind)).parts[static_cast<size_t>(p.id)];
         if (frame < 1 || frame > static_cast<int>(f.widths.size())) continue;
         const double hw = f.widths[frame - 1] / 2.0;
         const double hh = f.heights[frame - 1] / 2.0;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "battle/BattleState.h"
+#include "battle/enemies/Kinds.h"
 #include "widgets/movieclip.h"
 
 namespace bm {
@@ -41,18 +42,9 @@ struct EnemyPart {
     std::shared_ptr<movieclip::Anim> sprite;
 };
 
-/// Statistics of a kind at a difficulty, before the random part of Speed.
-struct KindStats {
-    int AttackPower = 0;
-    double Life = 0;
-    int Score = 0;
-    int AttackSpeed = 0;
-    int SpeedBase = 0;  // Speed = SpeedBase + random 1 to 6
-    double SizeModifier = 1;
-};
-
-/// Index of a kind in EnemyKinds order (0 "Basic" .. 4 "Thrower"), or -1.
+/// Index of a kind in KindId order (0 "Basic" .. 4 "Thrower"), or -1.
 int KindIndex(std::string_view kind);
+/// The kind's statistics at a difficulty; an unknown name is taken as "Basic".
 KindStats StatsFor(std::string_view kind, int difficulty);
 
 class Enemy : public LayerObject {
@@ -60,7 +52,7 @@ class Enemy : public LayerObject {
     explicit Enemy(BattleState& battle);
 
     // ---- the enemy record
-    std::string Name;    // the kind: "Basic", "Stalker", "Tank", "Slasher", "Thrower"
+    std::string Name;    // the kind's name (Kinds.h)
     std::string Action;  // "Walking", "Stand Still", "StepNegitiveDirection", ...
     int StunCounter = 0;
     bool StunSlash = false;
@@ -118,7 +110,8 @@ class Enemy : public LayerObject {
     double DepthScale() const;
 
     BattleState& battle;
-    int kindIndex = 0;  // Name as an index into EnemyKinds order
+    KindId kind = KindId::Basic;  // Name as a kind
+    const KindRow& Row() const { return RowOf(kind); }
 
   private:
     void BoundsAsPosed(double& x1, double& y1, double& x2, double& y2) const;

@@ -13,11 +13,6 @@ namespace bm {
 
 namespace {
 
-enum Kind { kBasic = 0, kStalker, kTank, kSlasher, kThrower };
-
-const std::string kSlash = "Slash";
-const std::string kBlunt = "Blunt";
-const std::string kMetalic = "Metalic";
 const std::string kCrowbar = "Crowbar";
 const std::string kHitFromCamLeft = "HitFromCamLeft";
 const std::string kHitFromCamRight = "HitFromCamRight";
@@ -35,19 +30,6 @@ Scratch& LoopScratch() {
 
 bool CameraIdle(const BattleState& b) { return b.CameraMode == "false"; }
 bool Stunned(const Enemy& e) { return e.StunCounter != 0; }
-
-const std::string& AttackType(const Enemy& e) {
-    switch (e.kindIndex) {
-        case kTank:
-            return kBlunt;
-        case kSlasher:
-            return kMetalic;
-        case kThrower:
-            return kCrowbar;
-        default:
-            return kSlash;
-    }
-}
 
 bool& AttachedFlag(Enemy& e, PartId id) {
     switch (id) {
@@ -100,8 +82,8 @@ bool LimbsAndStun(Enemy& e) {
         }
     }
 
-    const bool disarmed = e.kindIndex == kThrower ? !e.RightLowerArmAttached
-                                                  : !e.LeftLowerArmAttached && !e.RightLowerArmAttached;
+    const bool disarmed = e.kind == KindId::Thrower ? !e.RightLowerArmAttached
+                                                    : !e.LeftLowerArmAttached && !e.RightLowerArmAttached;
     if (disarmed) {
         e.DealDamage(100);
         if (!e.IsActive()) return false;
@@ -190,7 +172,7 @@ void SeekSideStep(BattleState& b, Enemy& z, const std::vector<Enemy*>& zombies) 
 }
 
 void PathCheck(BattleState& b, Enemy& z, const std::vector<Enemy*>& zombies) {
-    const bool thrower = z.kindIndex == kThrower;
+    const bool thrower = z.kind == KindId::Thrower;
     if (!(z.Action == "Walking" || (thrower && z.Action == "AltAttack"))) return;
 
     const double foot = z.FootLine();
@@ -263,7 +245,7 @@ void Walk(BattleState& b, Enemy& e) {
         e.Position = 2;
         e.ApplyPose(Pose::WalkB);
     } else if (e.NextPosition == 2 && e.Position == 2) {
-        if (e.kindIndex != kBasic) {
+        if (e.kind != KindId::Basic) {
             e.NextPosition = 1;
             return;
         }
@@ -274,7 +256,7 @@ void Walk(BattleState& b, Enemy& e) {
         forearm.x = static_cast<float>(-35 + 30 * std::cos(120 * kPi / 180));
         forearm.y = static_cast<float>(-105 + 30 * std::sin(120 * kPi / 180));
         e.RefreshBounds();
-    } else if (e.kindIndex == kBasic) {
+    } else if (e.kind == KindId::Basic) {
         if (e.NextPosition == 3 && e.Position != 3 && !stunned) {
             e.Position = 3;
             e.ApplyPose(Pose::WalkA);
@@ -303,7 +285,7 @@ void SideStep(Enemy& e, int direction) {
     } else if (e.NextPosition == 2 && e.Position != 2 && !stunned) {
         e.PosTimer = 0;
         e.Position = 2;
-        e.ApplyPose(e.kindIndex == kBasic && direction > 0 ? Pose::WalkC : Pose::WalkB);
+        e.ApplyPose(e.kind == KindId::Basic && direction > 0 ? Pose::WalkC : Pose::WalkB);
         e.NextPosition = 1;
         e.x = static_cast<float>(e.x + direction * (e.Speed * e.SetScale + e.Speed));
         e.Action = "Walking";
@@ -338,7 +320,7 @@ void MoveFromBottom(BattleState& b, Enemy& e) {
         e.NextPosition = 1;
         e.ApplyPose(Pose::Raised);
     }
-    const int rise = e.kindIndex == kBasic ? e.Speed : static_cast<int>(std::ceil(0.4 * e.Speed));
+    const int rise = e.kind == KindId::Basic ? e.Speed : static_cast<int>(std::ceil(0.4 * e.Speed));
     for (int i = 0; i < rise; ++i) {
         if (e.y > b.GroundY) {
             e.y -= 1;
@@ -348,18 +330,18 @@ void MoveFromBottom(BattleState& b, Enemy& e) {
         e.Position = 1;
         e.NextPosition = 2;
         e.PosTimer = 0;
-        e.Life = e.kindIndex == kBasic ? 1 : e.Life * 0.25;
+        e.Life = e.kind == KindId::Basic ? 1 : e.Life * 0.25;
         e.AttackTimer = static_cast<int>(std::ceil(e.AttackSpeed * 0.5));
         return;
     }
 }
 
 Pose StrikePose(const Enemy& e) {
-    switch (e.kindIndex) {
-        case kTank:
+    switch (e.kind) {
+        case KindId::Tank:
             return e.LeftLowerArmAttached ? Pose::Strike : Pose::AltStrike;
-        case kSlasher:
-        case kThrower:
+        case KindId::Slasher:
+        case KindId::Thrower:
             return Pose::Strike;
         default:
             return e.RightLowerArmAttached ? Pose::Strike : Pose::AltStrike;
@@ -385,13 +367,13 @@ void AttackStep(BattleState& b, Enemy& e, bool ranged) {
         if (idle) e.NextPosition = 2;
     } else if (at == 2) {
         // Only a "Basic" holds its blow while the camera is busy.
-        if (idle || e.kindIndex != kBasic) {
+        if (idle || e.kind != KindId::Basic) {
             e.NextPosition = 3;
             if (ranged) {
                 CreateProjectile(b, kCrowbar, e.x, e.y);
             } else {
                 HurtPlayer(b, e.AttackPower, e.RightLowerArmAttached ? kHitFromCamLeft : kHitFromCamRight,
-                           AttackType(e));
+                           std::string(e.Row().attack.Name()));
             }
         }
     } else {
@@ -429,7 +411,8 @@ void ThrownStep(BattleState& b, ThrownObject& t) {
         return;
     }
     t.RemoveSelf();
-    HurtPlayer(b, static_cast<int>(std::floor(15 + b.Difficulty * 0.01 * 15)), kThrownObject, kCrowbar);
+    // A crowbar strikes as hard as the arm that threw it.
+    HurtPlayer(b, RowOf(KindId::Thrower).AttackPowerAt(b.Difficulty), kThrownObject, kCrowbar);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ std::vector<KindLayout> KindLayouts() {
 
     // A shambler of ordinary build; its offsets and body sizes are the fixed reference.
     layouts.push_back(KindLayout{
-        "Basic",
+        RowOf(KindId::Basic).name,
         {"Front", "Left", "Right", "Back", "Attack", "Alt"},
         {{103, 350}, {100, 361}, {97, 361}, {113, 332}, {159, 285}, {173, 287}},
         {{39, 62}, {40, 62}, {40, 62}, {42, 62}, {46, 60}, {46, 60}},
@@ -129,7 +129,7 @@ std::vector<KindLayout> KindLayouts() {
 
     // Small, lean and hunched, with long claws.
     layouts.push_back(KindLayout{
-        "Stalker",
+        RowOf(KindId::Stalker).name,
         {"Front", "Right", "Right", "Back", "Attack", "Alt"},
         {{84, 280}, {80, 284}, {80, 284}, {92, 270}, {120, 240}, {124, 240}},
         {{34, 46}, {34, 46}, {34, 46}, {36, 46}, {38, 44}, {38, 44}},
@@ -187,7 +187,7 @@ std::vector<KindLayout> KindLayouts() {
 
     // Huge: broad shoulders, small head sunk between them, fists like hams.
     layouts.push_back(KindLayout{
-        "Tank",
+        RowOf(KindId::Tank).name,
         {"Right", "Left", "Back", "Attack", "Alt"},
         {{147, 487}, {150, 487}, {200, 470}, {280, 450}, {301, 448}},
         {{60, 66}, {60, 66}, {62, 68}, {64, 64}, {64, 64}},
@@ -243,7 +243,7 @@ std::vector<KindLayout> KindLayouts() {
 
     // Rusty blades grown into both forearms.
     layouts.push_back(KindLayout{
-        "Slasher",
+        RowOf(KindId::Slasher).name,
         {"Right", "Left", "Back", "Attack"},
         {{100, 350}, {100, 350}, {110, 340}, {150, 290}},
         {{40, 58}, {40, 58}, {42, 58}, {44, 58}},
@@ -291,7 +291,7 @@ std::vector<KindLayout> KindLayouts() {
 
     // Stocky, a sack of crowbars on its back and one in its right fist.
     layouts.push_back(KindLayout{
-        "Thrower",
+        RowOf(KindId::Thrower).name,
         {"Right", "Left", "Back", "Attack"},
         {{110, 350}, {110, 350}, {116, 340}, {190, 300}},
         {{42, 60}, {42, 60}, {44, 60}, {46, 60}},
@@ -348,7 +348,7 @@ Point Rotate(Point p, float degrees) {
 
 struct Built {
     std::deque<std::string> names;  // owns every file name the table's views point at
-    std::array<KindRig, 5> kinds;
+    std::array<KindRig, kKindCount> kinds;
 };
 
 // The limb's centre and image size. Offsets are whole points (the rules' own are) unless fixed.
@@ -442,7 +442,8 @@ Built Build() {
                                    std::string(layout.views[f]) + std::string(kPartNames[p]) + ".png";
                 Size size = sizes[p][f];
                 // The stalker's front left upper arm is the front right upper arm's image.
-                if (layout.name == "Stalker" && f == 0 && static_cast<Part>(p) == P::LeftUpperArm) {
+                if (layout.name == RowOf(KindId::Stalker).name && f == 0 &&
+                    static_cast<Part>(p) == P::LeftUpperArm) {
                     file = "EnemyGraphics/StalkerFrontRightUpperArm.png";
                     size = sizes[static_cast<int>(P::RightUpperArm)][0];
                 }
@@ -472,7 +473,9 @@ std::optional<Part> PartFromName(std::string_view name) {
 
 std::string_view PoseLabelName(PoseLabel label) { return kPoseNames[static_cast<int>(label)]; }
 
-const std::array<KindRig, 5>& Kinds() { return Table().kinds; }
+const std::array<KindRig, kKindCount>& Kinds() { return Table().kinds; }
+
+const KindRig& RigOf(KindId kind) { return Kinds()[static_cast<size_t>(kind)]; }
 
 const KindRig* FindKind(std::string_view name) {
     for (const KindRig& k : Kinds()) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/enemies/Kinds.h"
+
 namespace bm::rig {
 
 /// The six parts, in the order the rig is built and preloaded.
@@ -71,7 +73,7 @@ struct Pose {
 
 /// One enemy kind: its views per frame, every part's frame images, and its poses.
 struct KindRig {
-    std::string_view name;                   ///< "Basic", "Stalker", "Tank", "Slasher", "Thrower"
+    std::string_view name;                   ///< the kind's name (Kinds.h)
     int frameCount = 0;                      ///< 6, 6, 5, 4, 4
     std::array<std::string_view, 6> view{};  ///< view name per frame ("Front", ...), "" past frameCount
     std::array<std::array<PartImage, 6>, kPartCount> frames{};  ///< frames[part][frame - 1]
@@ -79,8 +81,9 @@ struct KindRig {
         poses{};  ///< by PoseLabel; empty where the kind has none
 };
 
-/// The five kinds in EnemyKinds order.
-const std::array<KindRig, 5>& Kinds();
+/// The rigs of the kinds, in KindId order.
+const std::array<KindRig, kKindCount>& Kinds();
+const KindRig& RigOf(KindId kind);
 /// nullptr for an unknown name.
 const KindRig* FindKind(std::string_view name);
 /// nullptr when the kind has no such pose (walk C of a kind other than "Basic", ...).

@@ -1,0 +1,116 @@
+#pragma once
+// Every state word of the battle: camera modes, game states, zombie actions, what a child of
+// EnemyLayer is, where a zombie comes in, where a blow comes from and what kind of blow it is. Each
+// is a Word: a small number that knows its own text. The game uses the named constants below, so a
+// misspelt state does not compile; the dump and the tests still see and write the words themselves
+// (a literal is checked against the list when the program is compiled).
+// Plain data, no platform types: tools may include it.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace bm {
+
+/// One word of the list kNames (a constexpr array of string_view). Default-constructed it is the
+/// list's first word.
+template <const auto& kNames>
+class Word {
+  public:
+    constexpr Word() = default;
+    /// From a literal: a word not in the list stops the compile.
+    consteval Word(const char* text) : index_(Find(text)) {}
+
+    /// From text known only at run time (a script, a test's table).
+    static constexpr std::optional<Word> Named(std::string_view text) {
+        for (size_t i = 0; i < kNames.size(); ++i)
+            if (kNames[i] == text) return Word(static_cast<uint8_t>(i));
+        return std::nullopt;
+    }
+
+    constexpr std::string_view Name() const { return kNames[index_]; }
+    std::string Text() const { return std::string(Name()); }
+
+    friend constexpr bool operator==(Word a, Word b) { return a.index_ == b.index_; }
+    friend bool operator==(Word a, const char* text) { return a.Name() == text; }
+    friend bool operator==(Word a, const std::string& text) { return a.Name() == text; }
+    friend std::ostream& operator<<(std::ostream& out, Word w) { return out << w.Name(); }
+
+  private:
+    constexpr explicit Word(uint8_t index) : index_(index) {}
+    static consteval uint8_t Find(std::string_view text) {
+        for (size_t i = 0; i < kNames.size(); ++i)
+            if (kNames[i] == text) return static_cast<uint8_t>(i);
+        throw "not one of this list's words";
+    }
+    uint8_t index_ = 0;
+};
+
+// ---- the lists
+
+/// What the camera is doing: nothing ("false"), a pan, or a shake or jolt.
+inline constexpr std::array<std::string_view, 3> kCameraModeWords{"false", "Pan", "Shake"};
+using CameraMode = Word<kCameraModeWords>;
+
+/// The battle's phase: the opening pan, then play.
+inline constexpr std::array<std::string_view, 2> kGameStateWords{"Intro", "Gameplay"};
+using GameState = Word<kGameStateWords>;
+
+/// What a zombie is doing this frame.
+inline constexpr std::array<std::string_view, 8> kActionWords{"Walking",
+                                                              "Stand Still",
+                                                              "StepNegitiveDirection",
+                                                              "StepPositiveDirection",
+                                                              "MoveFromSide",
+                                                              "MoveFromBottom",
+                                                              "Attacking",
+                                                              "AltAttack"};
+using Action = Word<kActionWords>;
+
+/// What a child of EnemyLayer is: a zombie, a death splash or a thrown crowbar.
+inline constexpr std::array<std::string_view, 3> kLayerTypeWords{"Enemy", "Body", "Mover"};
+using LayerType = Word<kLayerTypeWords>;
+
+/// Where a new zombie comes in.
+inline constexpr std::array<std::string_view, 4> kPlacementWords{"Longs", "SidePops", "FrontPops", "CamPops"};
+using Placement = Word<kPlacementWords>;
+
+/// Where a blow on the player comes from (the camera's knock follows it).
+inline constexpr std::array<std::string_view, 3> kHitDirectionWords{"HitFromCamLeft", "HitFromCamRight",
+                                                                    "ThrownObject"};
+using HitDirection = Word<kHitDirectionWords>;
+
+/// What kind of blow it is (its sound and its mark).
+inline constexpr std::array<std::string_view, 4> kAttackTypeWords{"Slash", "Blunt", "Metalic", "Crowbar"};
+using AttackType = Word<kAttackTypeWords>;
+
+// ---- the named constants the game uses
+
+namespace camera {
+inline constexpr CameraMode Idle{"false"}, Pan{"Pan"}, Shake{"Shake"};
+}
+namespace phase {
+inline constexpr GameState Intro{"Intro"}, Gameplay{"Gameplay"};
+}
+namespace action {
+inline constexpr Action Walking{"Walking"}, StandStill{"Stand Still"}, StepNegative{"StepNegitiveDirection"},
+    StepPositive{"StepPositiveDirection"}, MoveFromSide{"MoveFromSide"}, MoveFromBottom{"MoveFromBottom"},
+    Attacking{"Attacking"}, AltAttack{"AltAttack"};
+}
+namespace layer {
+inline constexpr LayerType Enemy{"Enemy"}, Body{"Body"}, Mover{"Mover"};
+}
+namespace placement {
+inline constexpr Placement Longs{"Longs"}, SidePops{"SidePops"}, FrontPops{"FrontPops"}, CamPops{"CamPops"};
+}
+namespace hitfrom {
+inline constexpr HitDirection CamLeft{"HitFromCamLeft"}, CamRight{"HitFromCamRight"}, Thrown{"ThrownObject"};
+}
+namespace attack {
+inline constexpr AttackType Slash{"Slash"}, Blunt{"Blunt"}, Metalic{"Metalic"}, Crowbar{"Crowbar"};
+}
+
+}  // namespace bm
