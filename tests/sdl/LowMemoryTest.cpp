@@ -30,8 +30,8 @@ TEST(LowMemoryTest, AfterAWarningInBattleANewZombieLoadsNoImage) {
 
     const int loads = store.LoadCount();
     std::vector<std::string> kinds;
-    for (size_t k = 0; k < b.EnemyKinds.size() && k < b.KindWeights.size(); ++k)
-        if (b.KindWeights[k] > 0) kinds.push_back(b.EnemyKinds[k]);
+    for (size_t k = 0; k < kKinds.size() && k < b.KindWeights.size(); ++k)
+        if (b.KindWeights[k] > 0) kinds.emplace_back(kKinds[k].name);
     ASSERT_FALSE(kinds.empty());
     for (const std::string& kind : kinds) {
         auto zombie = NewEnemy(b, kind);
