@@ -96,6 +96,46 @@ inline bool WriteWav(const std::string& path, int ms, int rate = 22050) {
     return static_cast<bool>(out);
 }
 
+/// Injected events, as SDL would report them from the window.
+inline void PushMouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.which = which;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.x = x;
+        e.button.y = y;
+        e.button.button = button;
+        e.button.which = which;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    SDL_PushEvent(&e);
+}
+
+inline void PushKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+}
+
+inline void PushType(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+}
+
+inline void PushWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
 inline uint8_t Red(uint32_t c) { return static_cast<uint8_t>(c >> 24); }
 inline uint8_t Green(uint32_t c) { return static_cast<uint8_t>(c >> 16); }
 inline uint8_t Blue(uint32_t c) { return static_cast<uint8_t>(c >> 8); }

@@ -87,32 +87,6 @@ TEST(GameWindowTest, RunsTheFrameCountDrawsAndWritesTheScreenshot) {
 namespace bm {
 namespace {
 
-void PushMouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.which = which;
-        e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-        e.button.x = x;
-        e.button.y = y;
-        e.button.button = button;
-        e.button.which = which;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    }
-    SDL_PushEvent(&e);
-}
-
-void PushKey(SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = key;
-    e.key.state = SDL_PRESSED;
-    SDL_PushEvent(&e);
-}
-
 TEST(GameWindowTest, TheMouseIsOneFingerInLogicalPointsAndSShakes) {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -135,14 +109,14 @@ TEST(GameWindowTest, TheMouseIsOneFingerInLogicalPointsAndSShakes) {
 
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_RIGHT);  // not the finger
-    PushMouse(SDL_MOUSEMOTION, 10, 10);                          // no button down yet
-    PushMouse(SDL_MOUSEBUTTONDOWN, 480, 320);
-    PushMouse(SDL_MOUSEMOTION, 600, 320);
-    PushMouse(SDL_MOUSEMOTION, 700, 40, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);  // a touch's echo
-    PushMouse(SDL_MOUSEBUTTONUP, 620, 330);
-    PushKey(SDLK_s);
-    PushKey(SDLK_ESCAPE);  // harmless
+    test::PushMouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_RIGHT);  // not the finger
+    test::PushMouse(SDL_MOUSEMOTION, 10, 10);                          // no button down yet
+    test::PushMouse(SDL_MOUSEBUTTONDOWN, 480, 320);
+    test::PushMouse(SDL_MOUSEMOTION, 600, 320);
+    test::PushMouse(SDL_MOUSEMOTION, 700, 40, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);  // a touch's echo
+    test::PushMouse(SDL_MOUSEBUTTONUP, 620, 330);
+    test::PushKey(SDLK_s);
+    test::PushKey(SDLK_ESCAPE);  // harmless
     EXPECT_EQ(window.Run(rt), 0);
 
     const std::vector<std::string> expected = {"began 240,160", "moved 300,160", "ended 310,165"};
@@ -156,12 +130,6 @@ TEST(GameWindowTest, TheMouseIsOneFingerInLogicalPointsAndSShakes) {
 
 namespace bm {
 namespace {
-
-void PushType(Uint32 type) {
-    SDL_Event e{};
-    e.type = type;
-    SDL_PushEvent(&e);
-}
 
 class WindowLifecycleTest : public ::testing::Test {
   protected:
@@ -192,10 +160,10 @@ TEST_F(WindowLifecycleTest, ClosingTheWindowEndsAnEndlessRun) {
     Runtime rt(window.GetBackend());
     uint64_t ticks = 0;
     rt.AddFrameHandler("cap", [&] {
-        if (++ticks == 60) PushType(SDL_QUIT);  // closed late: the first close was ignored
+        if (++ticks == 60) test::PushType(SDL_QUIT);  // closed late: the first close was ignored
     });
     DropStartEvents();
-    PushType(SDL_QUIT);
+    test::PushType(SDL_QUIT);
     EXPECT_EQ(window.Run(rt), 0);
     EXPECT_LT(window.TicksRun(), 60u);
 }
@@ -207,7 +175,7 @@ TEST_F(WindowLifecycleTest, TheLowMemoryWarningReachesTheGame) {
     int warnings = 0;
     rt.AddLowMemoryListener("count", [&] { ++warnings; });
     DropStartEvents();
-    PushType(SDL_APP_LOWMEMORY);
+    test::PushType(SDL_APP_LOWMEMORY);
     EXPECT_EQ(window.Run(rt), 0);
     EXPECT_EQ(warnings, 1);
 }
@@ -225,7 +193,7 @@ TEST_F(WindowLifecycleTest, TheScreenshotIsWrittenWhenTheWindowIsClosedOrNoTickR
             auto image = rt.NewImage(&rt.Stage(), "Red.png", 480, 320);
             image->SetPosition(240, 160);
             DropStartEvents();
-            if (frames < 0) PushType(SDL_QUIT);
+            if (frames < 0) test::PushType(SDL_QUIT);
             EXPECT_EQ(window.Run(rt), 0);
         }
         SDL_Surface* shot = IMG_Load(options.screenshot.c_str());

@@ -15,6 +15,7 @@
 #include "platform/sdl/SdlImageStore.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlText.h"
+#include "platform/sdl/TouchCoalescer.h"
 
 namespace bm {
 namespace {
@@ -120,6 +121,9 @@ struct GameWindow::Impl {
     bool mouseDown = false;
     std::unordered_map<SDL_FingerID, int> fingers;
     int nextFinger = 1;
+    TouchCoalescer touches;
+    // The windowed place to go back to from full screen.
+    SDL_Rect windowed{0, 0, 0, 0};
 
     bool Open() {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -182,9 +186,29 @@ struct GameWindow::Impl {
         ly = static_cast<float>(wy) * kLogicalHeight / std::max(wh, 1);
     }
 
-    void ToggleFullscreen() {
-        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    bool Fullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+    // Without a window manager nobody grants full screen: SDL then only believes the window covers
+    // the display. So the window is first moved over the display itself, and put back on the way out.
+    void EnterFullscreen() {
+        if (Fullscreen()) return;
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) == 0) {
+            SDL_SetWindowPosition(window, display.x, display.y);
+            SDL_SetWindowSize(window, display.w, display.h);
+        }
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    void LeaveFullscreen() {
+        if (!Fullscreen()) return;
+        SDL_SetWindowFullscreen(window, 0);
+        if (windowed.w > 0 && windowed.h > 0) {
+            SDL_SetWindowSize(window, windowed.w, windowed.h);
+            SDL_SetWindowPosition(window, windowed.x, windowed.y);
+        }
     }
 
     /// Returns false when the window was closed.
@@ -197,19 +221,19 @@ struct GameWindow::Impl {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 mouseDown = true;
                 ToLogical(e.button.x, e.button.y, lx, ly);
-                rt.HandleTouch(TouchPhase::Began, lx, ly, 0);
+                touches.Add(TouchPhase::Began, lx, ly, 0);
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
                 ToLogical(e.motion.x, e.motion.y, lx, ly);
-                rt.HandleTouch(TouchPhase::Moved, lx, ly, 0);
+                touches.Add(TouchPhase::Moved, lx, ly, 0);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown)
                     break;
                 mouseDown = false;
                 ToLogical(e.button.x, e.button.y, lx, ly);
-                rt.HandleTouch(TouchPhase::Ended, lx, ly, 0);
+                touches.Add(TouchPhase::Ended, lx, ly, 0);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -224,18 +248,21 @@ struct GameWindow::Impl {
                                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                   : TouchPhase::Moved;
                 if (e.type == SDL_FINGERUP) fingers.erase(it);
-                rt.HandleTouch(phase, e.tfinger.x * kLogicalWidth, e.tfinger.y * kLogicalHeight, id);
+                touches.Add(phase, e.tfinger.x * kLogicalWidth, e.tfinger.y * kLogicalHeight, id);
                 break;
             }
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_s) rt.HandleShake();
-                if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
-                // Escape only leaves full screen: the game has no quit of its own.
-                if (e.key.keysym.sym == SDLK_ESCAPE &&
-                    (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
-                    SDL_SetWindowFullscreen(window, 0);
+                if (e.key.keysym.sym == SDLK_F11) {
+                    if (Fullscreen()) {
+                        LeaveFullscreen();
+                    } else {
+                        EnterFullscreen();
+                    }
                 }
+                // Escape only leaves full screen: the game has no quit of its own.
+                if (e.key.keysym.sym == SDLK_ESCAPE) LeaveFullscreen();
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized(rt);
@@ -245,7 +272,7 @@ struct GameWindow::Impl {
                     int mx = 0, my = 0;
                     SDL_GetMouseState(&mx, &my);
                     ToLogical(mx, my, lx, ly);
-                    rt.HandleTouch(TouchPhase::Cancelled, lx, ly, 0);
+                    touches.Add(TouchPhase::Cancelled, lx, ly, 0);
                 }
                 break;
             case SDL_APP_LOWMEMORY:
@@ -258,6 +285,11 @@ struct GameWindow::Impl {
     }
 
     void Draw(Runtime& rt) {
+        // The size event can come late or never (full screen without a window manager): draw to the
+        // size the renderer has now.
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        if (w > 0 && h > 0 && (w != outputW || h != outputH)) Resized(rt);
         drawer->Draw(rt.Stage(), outputW, outputH);
         ++frames;
     }
@@ -310,6 +342,7 @@ struct GameWindow::Impl {
             last = frameStart;
             while (pendingMs >= kTickMs) {
                 pendingMs -= kTickMs;
+                touches.Deliver(rt);
                 rt.Tick();
                 ++ticks;
                 if (limited && ticks >= static_cast<uint64_t>(options.frames)) {
@@ -378,6 +411,7 @@ double GameWindow::PixelsPerPoint() const { return impl_->ppp; }
 int GameWindow::Run(Runtime& rt) { return impl_->ok ? impl_->Run(rt) : impl_->exitCode; }
 uint64_t GameWindow::TicksRun() const { return impl_->ticks; }
 uint64_t GameWindow::FramesDrawn() const { return impl_->frames; }
+SDL_Window* GameWindow::SdlWindow() const { return impl_->window; }
 
 int RunGameWindow(int argc, char** argv, const std::function<Runtime&(const Backend&)>& start,
                   const std::function<void()>& stop) {

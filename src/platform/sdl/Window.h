@@ -18,6 +18,8 @@
 
 #include "platform/Runtime.h"
 
+struct SDL_Window;
+
 namespace bm {
 
 struct WindowOptions {
@@ -59,6 +61,8 @@ class GameWindow {
     int Run(Runtime& rt);
     uint64_t TicksRun() const;
     uint64_t FramesDrawn() const;
+    /// The SDL window itself (null when it could not open), for tests that act on it as a desktop would.
+    SDL_Window* SdlWindow() const;
 
   private:
     struct Impl;

@@ -1,0 +1,92 @@
+#pragma once
+// The whole game on a window's services, built by hand so a test can enter any scene at once, with
+// an audio layer that records what it is asked to play.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/Scenes.h"
+#include "app/preloader.h"
+#include "audio/AudioSystem.h"
+#include "effects/Partical.h"
+#include "platform/Runtime.h"
+#include "profile/varibles.h"
+#include "services/GameService.h"
+
+namespace bm::test {
+
+/// Passes everything on to the window's audio and keeps the file of every effect played.
+class RecordingAudio : public Audio {
+  public:
+    explicit RecordingAudio(Audio& inner) : inner_(inner) {}
+    Handle LoadSound(const std::string& file) override { return Named(inner_.LoadSound(file), file); }
+    Handle LoadStream(const std::string& file) override { return Named(inner_.LoadStream(file), file); }
+    void Dispose(Handle handle) override { inner_.Dispose(handle); }
+    int Play(Handle handle, int channel, int loops) override {
+        const int used = inner_.Play(handle, channel, loops);
+        if (used != 0 && channel == 0) played.push_back(files_[handle]);
+        return used;
+    }
+    void Stop(int channel) override { inner_.Stop(channel); }
+    void Pause(int channel) override { inner_.Pause(channel); }
+    void Resume(int channel) override { inner_.Resume(channel); }
+    void SetVolume(int channel, float volume) override { inner_.SetVolume(channel, volume); }
+    bool IsActive(int channel) const override { return inner_.IsActive(channel); }
+    bool IsPaused(int channel) const override { return inner_.IsPaused(channel); }
+    std::string FileOn(int channel) const override { return inner_.FileOn(channel); }
+    int ChannelCount() const override { return inner_.ChannelCount(); }
+    void OnTick(int64_t nowMs) override { inner_.OnTick(nowMs); }
+
+    int CountPlayed(const std::string& prefix) const {
+        int n = 0;
+        for (const std::string& f : played) n += f.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+    std::vector<std::string> played;
+
+  private:
+    Handle Named(Handle handle, const std::string& file) {
+        if (handle >= 0) files_[handle] = file;
+        return handle;
+    }
+    Audio& inner_;
+    std::map<Handle, std::string> files_;
+};
+
+/// The game's shared services in start-up order, the profile loaded, every scene registered.
+struct WindowGame {
+    explicit WindowGame(const Backend& backend)
+        : rt(backend),
+          loader(rt),
+          service(rt),
+          profile(rt, service),
+          audio(rt, profile),
+          particles(rt),
+          game{rt, profile, audio, particles, service, loader} {
+        profile.LoadSavedSettings();
+        profile.LoadGameData();
+        using Factory = std::unique_ptr<Scene> (*)(Game&);
+        const std::pair<const char*, Factory> scenes[] = {
+            {"openingScreen", MakeOpeningScreen}, {"sceneLoad", MakeSceneLoad},
+            {"mainmenu", MakeMainMenu},           {"LevelSelection", MakeLevelSelection},
+            {"BattleSetup", MakeBattleSetup},     {"Shop", MakeShop},
+            {"OptionsMenu", MakeOptionsMenu},     {"CreditsMenu", MakeCreditsMenu},
+            {"ComicPanel", MakeComicPanel},       {"gameplay", MakeGameplay},
+        };
+        for (const auto& [name, make] : scenes) {
+            Factory factory = make;
+            rt.RegisterScene(name, [this, factory] { return factory(game); });
+        }
+    }
+    Runtime rt;
+    preloader loader;
+    GameService service;
+    varibles profile;
+    AudioSystem audio;
+    Partical particles;
+    Game game;
+};
+
+}  // namespace bm::test

@@ -1,0 +1,123 @@
+// The mouse and touches in the window reach the game as a phone's screen delivers them: however
+// many motion events SDL reports, at most one moved event per finger a tick, at the latest point.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "SdlTestUtil.h"
+#include "WindowGame.h"
+#include "battle/BattleState.h"
+#include "platform/sdl/Window.h"
+
+namespace bm {
+namespace {
+
+class WindowInputTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    WindowOptions Options(const std::string& assets) const {
+        WindowOptions options;
+        options.docs = dir_.File("docs");
+        options.assets = assets;
+        return options;
+    }
+    static void DropStartEvents() {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    test::ScratchDir dir_;
+};
+
+// A mouse reports a motion event every few points, several a tick. Window points are twice the
+// logical ones at 960 x 640.
+TEST_F(WindowInputTest, ManyMotionEventsInATickArriveAsOneMovedAtTheLastPoint) {
+    GameWindow window(Options(dir_.File("assets")));
+    ASSERT_TRUE(window.Ok());
+    Runtime rt(window.GetBackend());
+    std::map<uint64_t, std::vector<std::pair<int, int>>> movedByTick;
+    std::vector<std::string> phases;
+    rt.AddTouchListener("record", [&](const TouchEvent& e) {
+        phases.push_back(PhaseName(e.phase));
+        if (e.phase == TouchPhase::Moved)
+            movedByTick[rt.Frame()].emplace_back(static_cast<int>(e.x), static_cast<int>(e.y));
+        return true;
+    });
+    // Tick n (from 1) pushes five motions 4 window points apart, ending at x = 100 + 20 n.
+    int x = 200;
+    const int swipeTicks = 8;
+    rt.AddFrameHandler("mouse", [&] {
+        const uint64_t tick = rt.Frame();
+        if (tick == 1) test::PushMouse(SDL_MOUSEBUTTONDOWN, x, 400);
+        if (tick >= 1 && tick <= swipeTicks) {
+            for (int i = 0; i < 5; ++i) test::PushMouse(SDL_MOUSEMOTION, x += 8, 400);
+        }
+        if (tick == swipeTicks + 1) test::PushMouse(SDL_MOUSEBUTTONUP, x, 400);
+        if (tick == swipeTicks + 3) test::PushType(SDL_QUIT);
+    });
+    DropStartEvents();
+    EXPECT_EQ(window.Run(rt), 0);
+
+    ASSERT_EQ(movedByTick.size(), static_cast<size_t>(swipeTicks));
+    int expectedX = 100;
+    for (const auto& [tick, moves] : movedByTick) {
+        SCOPED_TRACE(tick);
+        expectedX += 20;
+        ASSERT_EQ(moves.size(), 1u) << "one moved event a tick";
+        EXPECT_EQ(moves[0], std::make_pair(expectedX, 200));
+    }
+    ASSERT_GE(phases.size(), 2u);
+    EXPECT_EQ(phases.front(), "began");
+    EXPECT_EQ(phases.back(), "ended");
+}
+
+// The slash sound needs more than 20 points between two moved events. An ordinary mouse swipe,
+// 24 points a tick in motion events 6 points apart, must sound like a finger's.
+TEST_F(WindowInputTest, AMouseSwipeInBattleSoundsItsSlashes) {
+    GameWindow window(Options(BM_ASSETS_DIR));
+    ASSERT_TRUE(window.Ok());
+    test::RecordingAudio audio(*window.GetBackend().audio);
+    Backend backend = window.GetBackend();
+    backend.audio = &audio;
+    test::WindowGame app(backend);
+    app.profile.SetSoundOn(true);
+    app.profile.SetSelectedWeapon(1);
+    Runtime& rt = app.rt;
+    rt.GotoScene("gameplay", Transition::None);
+
+    const int swipes = 3, swipeTicks = 10, restTicks = 12;
+    int swipesDone = 0, tickInSwipe = -1, waited = 0;
+    int x = 0;
+    rt.AddPersistentFrameHandler("mouse", [&] {
+        BattleState* b = BattleOf(rt.CurrentScene());
+        if (++waited > 30 * 20 || swipesDone == swipes) {
+            test::PushType(SDL_QUIT);
+            return;
+        }
+        if (tickInSwipe < 0) {
+            if (b == nullptr || b->GameState != "Gameplay") return;
+            tickInSwipe = 0;
+        }
+        // Low on the street, well below the HUD, from left to right.
+        const int y = 440;
+        if (tickInSwipe == 0) test::PushMouse(SDL_MOUSEBUTTONDOWN, x = 160, y);
+        if (tickInSwipe < swipeTicks) {
+            for (int i = 0; i < 4; ++i) test::PushMouse(SDL_MOUSEMOTION, x += 12, y);
+        }
+        if (tickInSwipe == swipeTicks) test::PushMouse(SDL_MOUSEBUTTONUP, x, y);
+        if (++tickInSwipe == swipeTicks + restTicks) {
+            tickInSwipe = 0;
+            ++swipesDone;
+        }
+    });
+    DropStartEvents();
+    EXPECT_EQ(window.Run(rt), 0);
+    ASSERT_EQ(swipesDone, swipes) << "the battle never started play";
+    EXPECT_GE(audio.CountPlayed("Sound/slash"), swipes) << "at least one slash sound a swipe";
+}
+
+}  // namespace
+}  // namespace bm
