@@ -9,6 +9,7 @@
 #include "audio/AudioSystem.h"
 #include "effects/Partical.h"
 #include "menus/AlertStyle.h"
+#include "platform/FolderFiles.h"
 #include "profile/varibles.h"
 #include "services/GameService.h"
 
@@ -45,6 +46,7 @@ void GameApp::Start() {
     // starts working when initialised below, after the audio.
     runtime_ = std::make_unique<Runtime>(backend_);
     runtime_->SetAlertLook(menus::GameAlertLook());
+    if (!TakeFolder()) return;
     loader_ = std::make_unique<preloader>(*runtime_);
     service_ = std::make_unique<GameService>(*runtime_);
     profile_ = std::make_unique<varibles>(*runtime_, *service_);
@@ -70,6 +72,42 @@ void GameApp::Start() {
     }
 
     runtime_->GotoScene("openingScreen", Transition::None);
+}
+
+bool GameApp::TakeFolder() {
+    Files& files = *backend_.files;
+    const std::string folder = files.Folder();
+    runtime_->Log("Documents folder: " + folder);
+    lock_ = std::make_unique<FolderLock>(folder);
+    switch (lock_->GetState()) {
+        case FolderLock::State::HeldElsewhere: {
+            blocked_ = true;
+            runtime_->Log("Another copy of the game is running on " + folder +
+                          "; this one reads and writes nothing and quits");
+            Device* device = backend_.device;
+            runtime_->ShowAlert("ALREADY RUNNING",
+                                "Brackenmaw is already running with the same saved game. This copy "
+                                "closes so that the two never write over each other.",
+                                {"Quit"}, [device](int) { device->RequestQuit(); });
+            return false;
+        }
+        case FolderLock::State::Unavailable:
+            // A folder that takes no lock file most likely takes no saves either; play goes on.
+            runtime_->Log("Could not lock the documents folder (" + lock_->Reason() + ")");
+            break;
+        case FolderLock::State::Held:
+            files.RemoveLeftovers();
+            break;
+    }
+    if (files.Makeshift()) {
+        runtime_->Log("No folder for saved games was found on this system; saving in " + folder);
+        runtime_->ShowAlert("NO SAVE FOLDER",
+                            "No folder for saved games was found on this system (is HOME set?). The game "
+                            "saves in " +
+                                folder + " instead.",
+                            {"OK"}, [](int) {});
+    }
+    return true;
 }
 
 Runtime& GameApp::rt() {

@@ -15,6 +15,7 @@ class AudioSystem;
 class Partical;
 class GameService;
 class preloader;
+class FolderLock;
 
 class GameApp {
   public:
@@ -24,16 +25,26 @@ class GameApp {
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
-    /// Runs the start-up once; a second call does nothing. Ends with the splash on screen.
+    /// Runs the start-up once; a second call does nothing. Ends with the splash on screen, or,
+    /// when another copy of the game holds the documents folder, with only an alert that says so
+    /// (its button quits) and nothing read or written.
     void Start();
     bool Started() const { return game_ != nullptr; }
+    /// True when another copy of the game holds the documents folder.
+    bool Blocked() const { return blocked_; }
 
     /// Valid after Start.
     Runtime& rt();
     Game& game();
 
   private:
+    /// Locks the documents folder; false when another copy of the game holds it.
+    bool TakeFolder();
+
     Backend backend_;
+    bool blocked_ = false;
+    // Held for the whole run: no second copy may write the same saves.
+    std::unique_ptr<FolderLock> lock_;
     // Declared first so it goes last: every service keeps a reference to it.
     std::unique_ptr<Runtime> runtime_;
     // The rest in the order Start makes them, so they go in the reverse order.

@@ -1,5 +1,6 @@
 #include "battle/BattleEnd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -212,7 +213,8 @@ void Victory(BattleState& b) {
     b.MeritNoHealing = b.Untouched ? 1 : 0;
     const double result = ResultOf(b.BattleScore, b.Difficulty,
                                    b.MeritTime + b.MeritHeadshots + b.MeritNoHealing, b.ScoreMultiplier);
-    b.ResultScore = static_cast<int>(std::floor(result));
+    b.ResultScore =
+        static_cast<int>(std::clamp(std::floor(result), 0.0, static_cast<double>(varibles::kCountCap)));
 
     const int level = profile.GetSelectedLevel();
     const bool newBest = result >= profile.GetDailyScoreArray(level);
@@ -222,17 +224,21 @@ void Victory(BattleState& b) {
         profile.SetDailyInvincibleAwardArray(level, b.MeritNoHealing);
         profile.SetDailyScoreArray(level, b.ResultScore);
         const int64_t earned = static_cast<int64_t>(b.ResultScore) - b.DailyScoreMax;
-        profile.SetPlayerCash(profile.GetPlayerCash() + earned);
-        profile.SetPlayerHighScore(profile.GetPlayerHighScore() + earned);
+        profile.SetPlayerCash(varibles::CappedSum(profile.GetPlayerCash(), earned, varibles::kCashCap));
+        profile.SetPlayerHighScore(
+            varibles::CappedSum(profile.GetPlayerHighScore(), earned, varibles::kCashCap));
     }
     BuildResultScreen(b, newBest);
 
     if (level < 5) {
         if (profile.GetHighestLevelUnlocked() < level + 1) profile.SetHighestLevelUnlocked(level + 1);
         profile.SetSelectedLevel(level + 1);
-    } else {
+    } else if (level == 5) {
         const int rank = CompletionRank(b.Difficulty);
         if (rank > profile.GetFirstCompletion()) profile.SetFirstCompletion(rank);
+        profile.SetSelectedLevel(1);
+    } else {
+        // Only a harness can send a battle to a level past the last area: it completes nothing.
         profile.SetSelectedLevel(1);
     }
     profile.SaveGameData();

@@ -73,7 +73,7 @@ class CreditsMenu : public Scene {
         if (!event.isShake) return;
         varibles& profile = game_.profile;
         ++shakes_;
-        profile.SetPlayerCash(profile.GetPlayerCash() + kShakePay);
+        profile.SetPlayerCash(varibles::CappedSum(profile.GetPlayerCash(), kShakePay, varibles::kCashCap));
         profile.SaveGameData();
 
         if (profile.GetPlayerCash() == 1000) {
@@ -111,7 +111,8 @@ class CreditsMenu : public Scene {
         switch (stage) {
             case kBonusStage:
                 StartShakes();
-                game_.profile.SetPlayerCash(game_.profile.GetPlayerCash() + kBonus);
+                game_.profile.SetPlayerCash(
+                    varibles::CappedSum(game_.profile.GetPlayerCash(), kBonus, varibles::kCashCap));
                 game_.profile.SaveGameData();
                 break;
             case kResumeStage:

@@ -86,14 +86,53 @@ class Audio {
     virtual void OnTick(int64_t nowMs) { (void)nowMs; }
 };
 
+/// What a read of a documents file found. Only Missing means there is no file: a file that exists
+/// but cannot be read (permission, I/O error, a directory in its place) is Failed, never empty.
+struct FileRead {
+    enum class Status { Ok, Missing, Failed, TooLarge };
+    Status status = Status::Missing;
+    /// Ok: the whole file. TooLarge: its first bytes up to the limit.
+    std::string content;
+    /// Failed: the system's reason ("Permission denied").
+    std::string reason;
+    /// Size of the file in bytes, when known.
+    uint64_t size = 0;
+    bool Ok() const { return status == Status::Ok; }
+};
+
+/// The outcome of a write; reason is the failing step and the system's reason.
+struct FileWrite {
+    bool ok = false;
+    std::string reason;
+};
+
 /// The application's documents folder.
 class Files {
   public:
     virtual ~Files() = default;
-    virtual std::optional<std::string> Read(const std::string& name) const = 0;
+    /// Reads a whole file of at most limit bytes; a larger one reads as TooLarge.
+    virtual FileRead ReadFile(const std::string& name, uint64_t limit = kNoLimit) const = 0;
     /// Writes through a temporary file and a rename, so a crash leaves the old or the new file.
-    virtual bool WriteAtomic(const std::string& name, const std::string& content) = 0;
+    virtual FileWrite WriteFile(const std::string& name, const std::string& content) = 0;
+    /// Copies a file as it is (any size) over another, the same way.
+    virtual FileWrite CopyFile(const std::string& from, const std::string& to) = 0;
     virtual std::string Folder() const = 0;
+    /// True when no documents folder of the system could be found and this one stands in for it.
+    virtual bool Makeshift() const { return false; }
+    /// Removes what interrupted writes left behind; only while this process holds the folder.
+    virtual void RemoveLeftovers() {}
+
+    /// The content of a file that read whole, else nothing.
+    std::optional<std::string> Read(const std::string& name) const {
+        FileRead r = ReadFile(name);
+        if (!r.Ok()) return std::nullopt;
+        return std::move(r.content);
+    }
+    bool WriteAtomic(const std::string& name, const std::string& content) {
+        return WriteFile(name, content).ok;
+    }
+
+    static constexpr uint64_t kNoLimit = UINT64_MAX;
 };
 
 struct LocalDate {
@@ -108,6 +147,8 @@ class Device {
     virtual int64_t WallSeconds() const = 0;
     virtual void SetStatusBarHidden(bool hidden) = 0;
     virtual void SetIdleTimerEnabled(bool enabled) = 0;
+    /// Ends the run as closing the window would (a second copy of the game on one folder quits).
+    virtual void RequestQuit() {}
     /// Called by the runtime at every tick with its clock (the headless device moves its wall
     /// clock with it).
     virtual void OnTick(int64_t nowMs) { (void)nowMs; }

@@ -1,8 +1,10 @@
 // The two save files: the settings words and the game data numbers. Readers take any separators;
 // the writer always writes one line of single-space separated tokens, so what it writes reads back
-// exactly. A file that is short, holds numbers too large for their storage or values that would
-// make the game read outside its own tables is mended on load, with a console line for each mend.
+// exactly. A file that is short, holds numbers too large for their storage or values the game can
+// never produce is mended on load, with a console line for each mend, after a copy of the file as
+// it was is kept beside it.
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -118,25 +120,34 @@ bool ToNumber(const std::string& digits, int64_t& out) {
 
 }  // namespace
 
-bool varibles::WriteFile(const char* file, const std::string& content) {
-    if (rt_.GetFiles().WriteAtomic(file, content)) return true;
-    rt_.Log(std::string("Could not save ") + file +
-            "; the profile stays in memory and the next save tries again");
-    return false;
-}
-
 // ---- settings
 
 void varibles::LoadSavedSettings() {
     settingsWords_.clear();
-    if (const std::optional<std::string> content = rt_.GetFiles().Read(kSettingsFile)) {
-        settingsWords_ = Runs(*content, IsLetter);
-        rt_.Log("Loaded File Contents: " + Join(settingsWords_));
-    } else {
-        rt_.Log("No file found");
-        settingsWords_ = {"true", "true", "true", "false"};
-        SaveSettings();
-        rt_.Log("New File Contents: " + Join(settingsWords_));
+    const KeptFile::Loaded file = settingsFile_.Load();
+    switch (file.found) {
+        case KeptFile::Found::Content:
+        case KeptFile::Found::TooLarge: {
+            settingsWords_ = Runs(file.content, IsLetter);
+            rt_.Log("Loaded File Contents: " + KeptFile::Shown(Join(settingsWords_)));
+            // A switch without its own word reads as off and is written back as one: keep the
+            // file as it was first.
+            bool mended = settingsWords_.size() < kSettingsCount;
+            for (size_t i = 0; i < settingsWords_.size() && i < kSettingsCount; ++i)
+                mended = mended || (settingsWords_[i] != "true" && settingsWords_[i] != "false");
+            if (mended && file.found == KeptFile::Found::Content) settingsFile_.KeepDamagedCopy();
+            break;
+        }
+        case KeptFile::Found::Missing:
+            rt_.Log("No file found");
+            settingsWords_ = {"true", "true", "true", "false"};
+            SaveSettings();
+            rt_.Log("New File Contents: " + Join(settingsWords_));
+            break;
+        case KeptFile::Found::Unreadable:
+            // First-run values in memory only; the file stays as it is.
+            settingsWords_ = {"true", "true", "true", "false"};
+            break;
     }
     auto word = [this](size_t i) { return i < settingsWords_.size() && settingsWords_[i] == "true"; };
     musicOn_ = word(0);
@@ -149,24 +160,36 @@ void varibles::SaveSettings() {
     if (settingsWords_.size() < kSettingsCount) settingsWords_.resize(kSettingsCount);
     const bool switches[kSettingsCount] = {musicOn_, soundOn_, bloodOn_, vibrationOn_};
     for (int i = 0; i < kSettingsCount; ++i) settingsWords_[i] = switches[i] ? "true" : "false";
-    WriteFile(kSettingsFile, Join(settingsWords_));
+    settingsFile_.Save(Join(settingsWords_));
 }
 
 // ---- game data
 
 void varibles::LoadGameData() {
     gameNumbers_.clear();
-    if (const std::optional<std::string> content = rt_.GetFiles().Read(kGameDataFile)) {
-        rt_.Log("pulling it in now...");
-        rt_.Log(*content);
-        for (const std::string& run : Runs(*content, IsDigit)) gameNumbers_.push_back(Canonical(run));
-        rt_.Log("Loaded File Contents: " + Join(gameNumbers_));
-        MendGameData();
-    } else {
-        rt_.Log("No game data file found");
-        ResetGameData();
-        SaveGameData();
-        rt_.Log("New Game Data File Contents: " + Join(gameNumbers_));
+    const KeptFile::Loaded file = gameFile_.Load();
+    switch (file.found) {
+        case KeptFile::Found::Content:
+        case KeptFile::Found::TooLarge:
+            rt_.Log("pulling it in now...");
+            rt_.Log(KeptFile::Shown(file.content));
+            for (const std::string& run : Runs(file.content, IsDigit)) gameNumbers_.push_back(Canonical(run));
+            rt_.Log("Loaded File Contents: " + KeptFile::Shown(Join(gameNumbers_)));
+            // The copy is taken before any save can write the mended values over the file.
+            if (MendGameData() && file.found == KeptFile::Found::Content) gameFile_.KeepDamagedCopy();
+            break;
+        case KeptFile::Found::Missing:
+            rt_.Log("No game data file found");
+            ResetGameData();
+            SaveGameData();
+            rt_.Log("New Game Data File Contents: " + Join(gameNumbers_));
+            break;
+        case KeptFile::Found::Unreadable:
+            // Play goes on from the first-run values; no save writes over the unread file.
+            ResetGameData();
+            gameNumbers_.clear();
+            for (int p = 1; p <= kGameDataCount; ++p) gameNumbers_.push_back(std::to_string(At(p)));
+            break;
     }
 
     rt_.Log("INITIALLY ASSIGNING SAVE DATA...");
@@ -184,10 +207,63 @@ void varibles::LoadGameData() {
                 " to value: " + std::to_string(GetDailyScoreArray(slot)));
 }
 
-void varibles::MendGameData() {
+namespace {
+
+/// What the game can produce at a position of the game data file, and how a value outside is
+/// mended: brought to the nearest end (a count, a level, a flag: the most progress kept) or, for
+/// values that name something, replaced by the first-run value.
+struct Range {
+    int64_t low, high;
+    bool toFirstRun;
+};
+
+Range RangeOf(int p) {
+    constexpr int64_t kCount = varibles::kCountCap, kCash = varibles::kCashCap;
+    if (p >= kWeaponsLevel && p < kBandLevel) return {0, 99, false};
+    if (p >= kBandLevel && p < kDailySniper) return {0, kCount, false};
+    if (p >= kDailySniper && p < kDailyScore) return {0, 1, false};
+    if (p >= kDailyScore) return {0, kCount, false};
+    switch (p) {
+        case kSelectedLevel:
+        case kHighestLevelUnlocked:
+            return {1, 5, true};  // area 6 is never offered
+        case kDifficulty:
+            return {1, 100, false};
+        case kPlayerHealthPacks:
+        case kPlayerAmmo:
+        case kPlayerFuel:
+            return {0, 99, false};  // the shop sells no more
+        case kPlayerArmor:
+            return {0, 100, false};
+        case kPlayerCash:
+        case kPlayerHighScore:
+            return {0, kCash, false};
+        case kPlayerScoreMod:
+            return {10, 100, false};
+        case kLastDate:
+            return {0, 99991231, true};
+        case kRemainingPlayerLife:
+        case kRemainingPlayerFuel:
+            return {0, 100, false};
+        case kRemainingPlayerAmmo:
+            return {0, 20, false};
+        case kSelectedWeapon:
+            return {1, varibles::kWeaponCount, true};  // and owned: see below
+        case kFirstCompletion:
+            return {0, 4, true};
+        default:
+            return {0, kCount, false};
+    }
+}
+
+}  // namespace
+
+bool varibles::MendGameData() {
     const auto& slots = Slots();
+    bool mended = false;
     const int have = static_cast<int>(gameNumbers_.size());
     if (have < kGameDataCount) {
+        mended = true;
         rt_.Log("Game data file holds " + std::to_string(have) + " of " + std::to_string(kGameDataCount) +
                 " numbers; positions " + std::to_string(have + 1) + " to " + std::to_string(kGameDataCount) +
                 " take their first-run values");
@@ -195,10 +271,10 @@ void varibles::MendGameData() {
             gameNumbers_.push_back(std::to_string(slots[p - 1].firstRun));
     }
 
-    auto mend = [&](int p, const std::string& why) {
-        const Slot& slot = slots[p - 1];
-        rt_.Log("Game data " + slot.Label() + " " + why + "; using " + std::to_string(slot.firstRun));
-        Put(p, slot.firstRun);
+    auto mend = [&](int p, const std::string& why, int64_t use) {
+        mended = true;
+        rt_.Log("Game data " + slots[p - 1].Label() + " " + why + "; using " + std::to_string(use));
+        Put(p, use);
     };
 
     for (int p = 1; p <= kGameDataCount; ++p) {
@@ -207,18 +283,24 @@ void varibles::MendGameData() {
         if (fits)
             Put(p, value);
         else
-            mend(p, "value " + Shortened(gameNumbers_[p - 1]) + " is too large");
+            mend(p, "value " + Shortened(gameNumbers_[p - 1]) + " is too large", slots[p - 1].firstRun);
     }
 
-    // Values the game uses to index its own tables and lists.
-    for (int p : {kSelectedLevel, kHighestLevelUnlocked})
-        if (At(p) < 1 || At(p) > kLevelSlots) mend(p, "value " + std::to_string(At(p)) + " is outside 1..6");
-    if (At(kFirstCompletion) > 4)
-        mend(kFirstCompletion, "value " + std::to_string(At(kFirstCompletion)) + " is above 4");
+    for (int p = 1; p <= kGameDataCount; ++p) {
+        if (p == kSelectedWeapon) continue;
+        const Range r = RangeOf(p);
+        const int64_t value = At(p);
+        if (value >= r.low && value <= r.high) continue;
+        mend(p,
+             "value " + std::to_string(value) + " is outside " + std::to_string(r.low) + ".." +
+                 std::to_string(r.high),
+             r.toFirstRun ? slots[p - 1].firstRun : std::clamp(value, r.low, r.high));
+    }
 
     bool anyOwned = false;
     for (int w = 1; w <= kWeaponCount; ++w) anyOwned = anyOwned || GetWeaponsLevelArray(w) > 0;
     if (!anyOwned) {
+        mended = true;
         rt_.Log("Game data owns no weapon; the Knife is owned at level 1");
         Put(kWeaponsLevel, 1);
     }
@@ -227,6 +309,7 @@ void varibles::MendGameData() {
         // The first-run weapon when it is owned, else the first weapon that is.
         int use = 1;
         while (GetWeaponsLevelArray(use) <= 0) ++use;
+        mended = true;
         rt_.Log("Game data SelectedWeapon value " + std::to_string(selected) +
                 " is not an owned weapon; using " + std::to_string(use));
         Put(kSelectedWeapon, use);
@@ -234,6 +317,7 @@ void varibles::MendGameData() {
 
     // The in-memory copy holds what is in use from here on.
     for (int p = 1; p <= kGameDataCount; ++p) gameNumbers_[p - 1] = std::to_string(At(p));
+    return mended;
 }
 
 void varibles::SaveGameData() {
@@ -253,7 +337,7 @@ void varibles::SaveGameData() {
             rt_.Log("Saving Daily Score Max for level " + std::to_string(p - kDailyScore + 1) +
                     " at value: " + std::to_string(value));
     }
-    WriteFile(kGameDataFile, Join(gameNumbers_));
+    gameFile_.Save(Join(gameNumbers_));
     rt_.Log(std::to_string(gameNumbers_.size()));
 }
 

@@ -13,7 +13,19 @@ namespace bm {
 
 using namespace savelayout;
 
-varibles::varibles(Runtime& rt, GameService& service) : rt_(rt), service_(service) { ResetGameData(); }
+varibles::varibles(Runtime& rt, GameService& service)
+    : rt_(rt),
+      service_(service),
+      settingsFile_(rt, kSettingsFile, "settings file", kSaveFileLimit),
+      gameFile_(rt, kGameDataFile, "saved game", kSaveFileLimit) {
+    ResetGameData();
+}
+
+int64_t varibles::CappedSum(int64_t a, int64_t b, int64_t cap) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? cap : INT64_MIN;
+    return std::min(sum, cap);
+}
 
 void varibles::ResetGameData() {
     data_.assign(kGameDataCount, 0);
@@ -88,8 +100,8 @@ void varibles::SetTotalKills(int value) {
 }
 
 void varibles::SetTotalHeadShots(int count) {
-    // Adds rather than replaces; a total past the 32-bit range stays at its top.
-    const int64_t total = std::clamp<int64_t>(At(kTotalHeadShots) + count, INT_MIN, INT_MAX);
+    // Adds rather than replaces; the total stays at its cap.
+    const int64_t total = std::max<int64_t>(CappedSum(At(kTotalHeadShots), count, kCountCap), INT_MIN);
     Put(kTotalHeadShots, total);
     if (total >= 1) service_.UnlockAchievement(1038512);
     if (total >= 100) service_.UnlockAchievement(1038522);

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/KeptFile.h"
+
 namespace bm {
 
 class Runtime;
@@ -32,6 +34,16 @@ class varibles {
 
     static constexpr const char* kSettingsFile = "ZombieSettingsData.txt";
     static constexpr const char* kGameDataFile = "ZombieGameData.txt";
+    /// A save file larger than this is damaged: the game never writes one near it.
+    static constexpr uint64_t kSaveFileLimit = 64 * 1024;
+
+    /// The largest count and the largest cash or high score the profile keeps: beyond any play,
+    /// and small enough that no sum or product the game makes of them can overflow (the cash cap
+    /// is also exact in double precision, in which the shop works).
+    static constexpr int64_t kCountCap = 1'000'000'000;
+    static constexpr int64_t kCashCap = 1'000'000'000'000'000;
+    /// a + b, staying at cap instead of going past it (or past the 64-bit range).
+    static int64_t CappedSum(int64_t a, int64_t b, int64_t cap);
 
     // ---- settings
     bool GetMusicOn() const { return musicOn_; }
@@ -159,10 +171,10 @@ class varibles {
     int ListGet(int first, int count, int index) const;
     bool ListPut(int first, int count, int index, int value);
     void ResetGameData();
-    void MendGameData();
+    /// True when anything was mended.
+    bool MendGameData();
     void ReportWeaponRule(int value);
     void ReportMeritRule();
-    bool WriteFile(const char* file, const std::string& content);
 
     Runtime& rt_;
     GameService& service_;
@@ -179,6 +191,8 @@ class varibles {
 
     std::vector<std::string> settingsWords_;
     std::vector<std::string> gameNumbers_;
+    KeptFile settingsFile_;
+    KeptFile gameFile_;
 };
 
 }  // namespace bm

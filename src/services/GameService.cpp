@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
+#include <string_view>
+#include <unordered_set>
 
 #include "platform/Runtime.h"
 #include "widgets/ui.h"
@@ -63,6 +66,25 @@ void ForEachLine(const std::string& content, Fn fn) {
     }
 }
 
+/// The next word of rest (split at spaces and tabs), taken off its front.
+std::string_view NextWord(std::string_view& rest) {
+    const size_t a = rest.find_first_not_of(" \t\r");
+    if (a == std::string_view::npos) {
+        rest = {};
+        return {};
+    }
+    const size_t b = std::min(rest.find_first_of(" \t\r", a), rest.size());
+    const std::string_view word = rest.substr(a, b - a);
+    rest.remove_prefix(b);
+    return word;
+}
+
+template <typename Number>
+bool WholeNumber(std::string_view word, Number& out) {
+    const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return !word.empty() && ec == std::errc() && ptr == word.data() + word.size();
+}
+
 std::string DateText(int yyyymmdd) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100);
@@ -106,7 +128,10 @@ const std::vector<AchievementInfo>& GameService::Achievements() {
     return kAll;
 }
 
-GameService::GameService(Runtime& rt) : rt_(rt) { ReadState(); }
+GameService::GameService(Runtime& rt)
+    : rt_(rt), stateFile_(rt, kStateFile, "achievements file", kStateLimit) {
+    ReadState();
+}
 
 GameService::~GameService() = default;
 
@@ -123,13 +148,20 @@ void GameService::ReadConfig() {
     productKey_.clear();
     productSecret_.clear();
     applicationId_.clear();
-    const std::optional<std::string> content = rt_.GetFiles().Read(kConfigFile);
-    if (!content) {
-        rt_.Log(std::string("Game service: no ") + kConfigFile +
-                "; achievements are kept on this device only");
+    FileRead read = rt_.GetFiles().ReadFile(kConfigFile, kConfigLimit);
+    if (read.status != FileRead::Status::Ok) {
+        std::string why = "no " + std::string(kConfigFile);
+        if (read.status == FileRead::Status::Failed)
+            why = "cannot read " + rt_.GetFiles().Folder() + "/" + kConfigFile + " (" + read.reason + ")";
+        else if (read.status == FileRead::Status::TooLarge)
+            why = std::string(kConfigFile) + " is larger than any configuration";
+        rt_.Log("Game service: " + why + "; achievements are kept on this device only");
         return;
     }
-    ForEachLine(*content, [this](const std::string& raw) {
+    std::string& content = read.content;
+    // Editors on some systems start a text file with a byte order mark.
+    if (content.starts_with("\xEF\xBB\xBF")) content.erase(0, 3);
+    ForEachLine(content, [this](const std::string& raw) {
         const std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') return;
         const size_t eq = line.find('=');
@@ -164,20 +196,37 @@ void GameService::ReadConfig() {
 void GameService::ReadState() {
     unlocked_.clear();
     pending_.clear();
-    const std::optional<std::string> content = rt_.GetFiles().Read(kStateFile);
-    if (!content) return;
-    // Lines "unlocked ID YYYYMMDD" and "pending ID"; anything else is skipped.
-    ForEachLine(*content, [this](const std::string& line) {
-        char kind[16] = {};
+    const KeptFile::Loaded file = stateFile_.Load();
+    if (file.found != KeptFile::Found::Content && file.found != KeptFile::Found::TooLarge) return;
+    // Lines "unlocked ID YYYYMMDD" and "pending ID"; anything else is skipped. Sets keep the walk
+    // linear in the size of the file.
+    std::unordered_set<long long> unlockedIds, pendingIds;
+    bool skipped = false;
+    ForEachLine(file.content, [&](const std::string& line) {
+        std::string_view rest = line;
+        const std::string_view kind = NextWord(rest);
         long long id = 0;
         int date = 0;
-        const int n = std::sscanf(line.c_str(), "%15s %lld %d", kind, &id, &date);
-        if (n >= 3 && std::string(kind) == "unlocked" && !IsUnlocked(id))
-            unlocked_.push_back({id, date});
-        else if (n >= 2 && std::string(kind) == "pending" &&
-                 std::find(pending_.begin(), pending_.end(), id) == pending_.end())
-            pending_.push_back(id);
+        const bool hasId = WholeNumber(NextWord(rest), id);
+        if (kind == "unlocked" && hasId && WholeNumber(NextWord(rest), date)) {
+            if (unlockedIds.insert(id).second)
+                unlocked_.push_back({id, date});
+            else
+                skipped = true;
+        } else if (kind == "pending" && hasId) {
+            if (pendingIds.insert(id).second)
+                pending_.push_back(id);
+            else
+                skipped = true;
+        } else {
+            skipped = skipped || !Trim(line).empty();
+        }
     });
+    if (skipped && file.found == KeptFile::Found::Content) {
+        rt_.Log(std::string("Game service: ") + kStateFile +
+                " held lines that are not unlocks; they are skipped");
+        stateFile_.KeepDamagedCopy();
+    }
 }
 
 void GameService::WriteState() {
@@ -185,13 +234,16 @@ void GameService::WriteState() {
     for (const Unlock& u : unlocked_)
         out += "unlocked " + std::to_string(u.id) + " " + std::to_string(u.date) + "\n";
     for (long long id : pending_) out += "pending " + std::to_string(id) + "\n";
-    if (!rt_.GetFiles().WriteAtomic(kStateFile, out))
-        rt_.Log(std::string("Game service: could not save ") + kStateFile + "; unlocks stay in memory");
+    unsaved_ = !stateFile_.Save(out);
 }
 
 void GameService::UnlockAchievement(long long id) {
     reported_.push_back(id);
-    if (IsUnlocked(id)) return;
+    if (IsUnlocked(id)) {
+        // A repeat is the next chance to save what a failed save could not.
+        if (unsaved_) WriteState();
+        return;
+    }
     const LocalDate d = rt_.GetDevice().Today();
     unlocked_.push_back({id, d.year * 10000 + d.month * 100 + d.day});
     // Queued for a future online sync; nothing is sent from here, so the caller never waits.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Display.h"
+#include "platform/KeptFile.h"
 
 namespace bm {
 
@@ -36,6 +37,9 @@ class GameService {
 
     static constexpr const char* kConfigFile = "GameService.cfg";
     static constexpr const char* kStateFile = "GameServiceAchievements.txt";
+    /// Larger files are damaged: the game writes about 30 short lines.
+    static constexpr uint64_t kStateLimit = 1024 * 1024;
+    static constexpr uint64_t kConfigLimit = 64 * 1024;
 
     /// Reads the configuration and the kept unlocks. Call once at start-up.
     void InitGameService(const std::string& displayName);
@@ -74,6 +78,7 @@ class GameService {
     void BuildPage(int page);
 
     Runtime& rt_;
+    KeptFile stateFile_;
     std::string displayName_;
     bool configured_ = false;
     std::string productKey_;
@@ -83,6 +88,8 @@ class GameService {
     std::vector<Unlock> unlocked_;
     std::vector<long long> pending_;
     std::vector<long long> reported_;
+    /// The last write of the unlocks failed.
+    bool unsaved_ = false;
 
     GroupRef overlay_;
     GroupRef page_;

@@ -72,13 +72,17 @@ class JournalAudio : public Audio {
 class JournalFiles : public Files {
   public:
     JournalFiles(Files& inner, Journal& journal) : inner_(inner), journal_(journal) {}
-    std::optional<std::string> Read(const std::string& name) const override {
+    FileRead ReadFile(const std::string& name, uint64_t limit) const override {
         journal_.Note("read " + name);
-        return inner_.Read(name);
+        return inner_.ReadFile(name, limit);
     }
-    bool WriteAtomic(const std::string& name, const std::string& content) override {
+    FileWrite WriteFile(const std::string& name, const std::string& content) override {
         journal_.Note("write " + name);
-        return inner_.WriteAtomic(name, content);
+        return inner_.WriteFile(name, content);
+    }
+    FileWrite CopyFile(const std::string& from, const std::string& to) override {
+        journal_.Note("copy " + from + " to " + to);
+        return inner_.CopyFile(from, to);
     }
     std::string Folder() const override { return inner_.Folder(); }
 

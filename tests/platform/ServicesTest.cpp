@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -61,24 +62,30 @@ TEST(Files, WriteThenReadBack) {
     EXPECT_EQ(files.Read("ZombieGameData.txt").value_or(""), "1\n2\n");
     ASSERT_TRUE(files.WriteAtomic("ZombieGameData.txt", ""));
     EXPECT_EQ(files.Read("ZombieGameData.txt").value_or("x"), "");
-    EXPECT_FALSE(std::filesystem::exists(dir.path + "/docs/nested/ZombieGameData.txt.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path + "/docs/nested"),
+                            std::filesystem::directory_iterator{}),
+              1)
+        << "no temporary file is left";
 }
 
 TEST(Files, InterruptedWriteLeavesTheOldFileWhole) {
     test::TempDir dir;
     FolderFiles files(dir.path);
     ASSERT_TRUE(files.WriteAtomic("save.txt", "old contents"));
-    // A crash after the temporary file was written but before the rename leaves a stale .tmp:
-    { std::ofstream(dir.path + "/save.txt.tmp") << "half"; }
+    // A crash after the temporary file was written but before the rename leaves a stale one:
+    { std::ofstream(dir.path + "/.save.txt.1.1.0.tmp") << "half"; }
     EXPECT_EQ(files.Read("save.txt").value_or(""), "old contents");
-    // A write that cannot complete (its temporary path is blocked) fails and keeps the old file.
-    std::filesystem::remove(dir.path + "/save.txt.tmp");
-    std::filesystem::create_directory(dir.path + "/save.txt.tmp");
-    EXPECT_FALSE(files.WriteAtomic("save.txt", "new contents"));
-    EXPECT_EQ(files.Read("save.txt").value_or(""), "old contents");
-    std::filesystem::remove(dir.path + "/save.txt.tmp");
+    // A write that cannot complete (a folder stands where the file goes) fails and keeps nothing.
+    std::filesystem::create_directory(dir.path + "/other.txt");
+    EXPECT_FALSE(files.WriteAtomic("other.txt", "new contents"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path + "/other.txt"));
     EXPECT_TRUE(files.WriteAtomic("save.txt", "new contents"));
     EXPECT_EQ(files.Read("save.txt").value_or(""), "new contents");
+    files.RemoveLeftovers();
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path)) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"other.txt", "save.txt"}));
 }
 
 TEST(Files, NamesStayInsideTheFolder) {

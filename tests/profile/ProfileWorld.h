@@ -19,10 +19,17 @@ namespace bm::testing {
 class SwitchableFiles : public Files {
   public:
     explicit SwitchableFiles(Files& inner) : inner_(inner) {}
-    std::optional<std::string> Read(const std::string& name) const override { return inner_.Read(name); }
-    bool WriteAtomic(const std::string& name, const std::string& content) override {
+    FileRead ReadFile(const std::string& name, uint64_t limit) const override {
+        return inner_.ReadFile(name, limit);
+    }
+    FileWrite WriteFile(const std::string& name, const std::string& content) override {
         ++attempts;
-        return !failWrites && inner_.WriteAtomic(name, content);
+        if (failWrites) return {false, "writing: No space left on device"};
+        return inner_.WriteFile(name, content);
+    }
+    FileWrite CopyFile(const std::string& from, const std::string& to) override {
+        if (failWrites) return {false, "writing: No space left on device"};
+        return inner_.CopyFile(from, to);
     }
     std::string Folder() const override { return inner_.Folder(); }
     bool failWrites = false;

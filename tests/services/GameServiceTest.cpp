@@ -3,16 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "CaseName.h"
+#include "platform/FolderFiles.h"
 #include "platform/Runtime.h"
 #include "platform/TestRuntime.h"
 #include "platform/headless/Headless.h"
 #include "services/GameService.h"
+#include "support/FaultyFileSystem.h"
 #include "widgets/ui.h"
 
 namespace bm {
@@ -109,8 +112,15 @@ TEST(GameServiceUnlocks, DamagedStateFileKeepsWhatItCanRead) {
 class FailingWrites : public Files {
   public:
     explicit FailingWrites(Files& inner) : inner_(inner) {}
-    std::optional<std::string> Read(const std::string& name) const override { return inner_.Read(name); }
-    bool WriteAtomic(const std::string&, const std::string&) override { return false; }
+    FileRead ReadFile(const std::string& name, uint64_t limit) const override {
+        return inner_.ReadFile(name, limit);
+    }
+    FileWrite WriteFile(const std::string&, const std::string&) override {
+        return {false, "writing: No space"};
+    }
+    FileWrite CopyFile(const std::string&, const std::string&) override {
+        return {false, "writing: No space"};
+    }
     std::string Folder() const override { return inner_.Folder(); }
 
   private:
@@ -389,6 +399,101 @@ TEST(GameServiceCatalogue, HoldsEveryIdTheGameReports) {
         EXPECT_GT(std::string(a.description).size(), 10u);
     }
     EXPECT_EQ(listed, used);
+}
+
+// ---- bad disks and bad content
+
+bool Exists(const Folder& f, const std::string& name) { return std::filesystem::exists(f.path / name); }
+
+const std::string kConfigOnly =
+    "ProductKey=A1b2C3d4E5f6G7h8I9j0Kk\nProductSecret=S3cr3tS3cr3tS3cr3tS3cr3tS3cr3tS3cr3tS3cr3tX\n"
+    "ApplicationId=482913\n";
+
+TEST(GameServiceConfig, AByteOrderMarkIsSkipped) {
+    Folder f;
+    f.Put(GameService::kConfigFile, "\xEF\xBB\xBF" + kConfigOnly);
+    World w(f);
+    w.service.InitGameService("Brackenmaw");
+    EXPECT_TRUE(w.service.Configured());
+    EXPECT_EQ(w.service.ApplicationId(), "482913");
+}
+
+TEST(GameServiceConfig, AnUnreadableConfigurationSaysWhy) {
+    Folder f;
+    std::filesystem::create_directory(f.path / GameService::kConfigFile);
+    World w(f);
+    w.service.InitGameService("Brackenmaw");
+    EXPECT_FALSE(w.service.Configured());
+    bool said = false;
+    for (const std::string& line : w.hb.console.Lines())
+        said = said || line.find("a folder stands in its place") != std::string::npos;
+    EXPECT_TRUE(said);
+}
+
+TEST(GameServiceState, LinesThatAreNotUnlocksAreSkippedAndTheFileKept) {
+    Folder f;
+    const std::string content =
+        "unlocked 1038512 20260101\nunlocked 99999999999999999999999 1\npending\nnoise\n";
+    f.Put(GameService::kStateFile, content);
+    World w(f);
+    EXPECT_TRUE(w.service.IsUnlocked(1038512));
+    EXPECT_EQ(f.Get(std::string(GameService::kStateFile) + ".damaged"), content);
+}
+
+TEST(GameServiceState, AWrittenFileIsNotDamaged) {
+    Folder f;
+    {
+        World w(f);
+        w.service.UnlockAchievement(1038512);
+        w.service.UnlockAchievement(1038612);
+    }
+    World w(f);
+    EXPECT_TRUE(w.service.IsUnlocked(1038612));
+    EXPECT_FALSE(Exists(f, std::string(GameService::kStateFile) + ".damaged"));
+}
+
+TEST(GameServiceState, AFileOverOneMegabyteIsDamagedAndReadOnlyToTheLimit) {
+    Folder f;
+    std::string big = "unlocked 1038512 20260101\n";
+    while (big.size() < 3 * 1024 * 1024) big += "pending 1038512\n";
+    f.Put(GameService::kStateFile, big);
+    World w(f);
+    EXPECT_TRUE(w.service.IsUnlocked(1038512));
+    EXPECT_EQ(w.service.PendingSync(), std::vector<long long>{1038512});
+    EXPECT_EQ(f.Get(std::string(GameService::kStateFile) + ".damaged"), big);
+}
+
+TEST(GameServiceState, ReadingIsLinearInTheFileSize) {
+    // 60,000 distinct ids in just under a megabyte: a walk that looks each one up in a list takes
+    // seconds, a linear one milliseconds.
+    Folder f;
+    std::string content;
+    for (long long id = 1; content.size() < 1000 * 1000 - 40; ++id)
+        content += "unlocked " + std::to_string(id) + " 1\n";
+    f.Put(GameService::kStateFile, content);
+    const auto start = std::chrono::steady_clock::now();
+    World w(f);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(w.service.IsUnlocked(1));
+    EXPECT_LT(ms, 1000);
+}
+
+TEST(GameServiceState, ARepeatAfterAFailedSaveSavesAgain) {
+    Folder f;
+    HeadlessBackend hb(f.path.string());
+    test::FaultyFileSystem faults;
+    FolderFiles files(f.path.string(), faults);
+    Backend b = hb.Get();
+    b.files = &files;
+    Runtime rt(b);
+    GameService service(rt);
+    faults.Fail(test::FaultyFileSystem::Call::Rename, EIO);
+    service.UnlockAchievement(1038512);
+    EXPECT_FALSE(Exists(f, GameService::kStateFile));
+    faults.Clear();
+    service.UnlockAchievement(1038512);
+    EXPECT_NE(f.Get(GameService::kStateFile).find("unlocked 1038512"), std::string::npos);
 }
 
 }  // namespace

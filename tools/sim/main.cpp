@@ -78,6 +78,10 @@ int main(int argc, char** argv) {
 
     GameApp app(backend.Get());
     app.Start();
+    if (app.Blocked()) {
+        std::cerr << "brackenmaw-sim: another copy of the game holds " << options->docs << "; quitting\n";
+        return 0;
+    }
 
     sim::Runner runner(app, backend, options->assets, std::cout);
     const bool strict = StrictImages();

@@ -127,6 +127,9 @@ class HeadlessDevice : public Device {
     void SetStatusBarHidden(bool hidden) override { statusBarHidden_ = hidden; }
     void SetIdleTimerEnabled(bool enabled) override { idleTimerEnabled_ = enabled; }
     void OnTick(int64_t nowMs) override { nowMs_ = nowMs; }
+    void RequestQuit() override { quitRequested_ = true; }
+    /// The harness ends its run once this is set.
+    bool QuitRequested() const { return quitRequested_; }
 
     void SetToday(LocalDate date) { today_ = date; }
     void SetWallSeconds(int64_t seconds);
@@ -140,6 +143,7 @@ class HeadlessDevice : public Device {
     int64_t nowMs_ = 0;
     bool statusBarHidden_ = false;
     bool idleTimerEnabled_ = true;
+    bool quitRequested_ = false;
 };
 
 class CaptureConsole : public Console {

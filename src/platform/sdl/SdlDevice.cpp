@@ -26,6 +26,12 @@ void SdlDevice::SetIdleTimerEnabled(bool enabled) {
     }
 }
 
+void SdlDevice::RequestQuit() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
 void SdlConsole::Log(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);

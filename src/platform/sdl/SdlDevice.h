@@ -13,6 +13,8 @@ class SdlDevice : public Device {
     void SetStatusBarHidden(bool hidden) override { statusBarHidden_ = hidden; }
     /// The idle timer is the screen saver on a desktop.
     void SetIdleTimerEnabled(bool enabled) override;
+    /// Closes the window's loop as the window's close button does.
+    void RequestQuit() override;
     bool StatusBarHidden() const { return statusBarHidden_; }
     bool IdleTimerEnabled() const { return idleTimerEnabled_; }
 

@@ -151,8 +151,11 @@ struct GameWindow::Impl {
         const std::string assets = options.assets.empty() ? DefaultAssetsDir() : options.assets;
         std::error_code ec;
         if (!std::filesystem::is_directory(assets, ec)) console.Log("window: no assets folder at " + assets);
-        const std::string docs = options.docs.empty() ? DefaultDocsDir() : options.docs;
-        files = std::make_unique<FolderFiles>(docs);
+        std::string docs = options.docs.empty() ? DefaultDocsDir() : options.docs;
+        // Without a preference folder (no HOME) the saves go to the working folder; the game says so.
+        const bool makeshift = options.docs.empty() && docs == ".";
+        if (makeshift) docs = std::filesystem::current_path(ec).string();
+        files = std::make_unique<FolderFiles>(docs, RealFileSystem(), makeshift);
         images = std::make_unique<SdlImageStore>(renderer, assets, ppp, &console);
         text = std::make_unique<SdlText>(assets, &console);
         audio = std::make_unique<SdlAudio>(assets, &console);
