@@ -60,7 +60,8 @@ TEST_F(AppTest, TheLockGoesWithTheGame) {
 }
 
 TEST_F(AppTest, LeftoverTemporaryFilesAreRemovedAtStartUp) {
-    const std::filesystem::path stale = std::filesystem::path(docs.Path()) / ".ZombieGameData.txt.999.1.ab.tmp";
+    const std::filesystem::path stale =
+        std::filesystem::path(docs.Path()) / ".ZombieGameData.txt.999.1.ab.tmp";
     { std::ofstream(stale) << "half"; }
     StartGame();
     EXPECT_FALSE(std::filesystem::exists(stale));
@@ -79,7 +80,8 @@ TEST(MakeshiftFolder, ThePlayerIsToldWhereTheSavesGo) {
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title, "NO SAVE FOLDER");
     EXPECT_NE(alert->message.find(docs.Path()), std::string::npos);
-    EXPECT_TRUE(Logged(backend, "No folder for saved games was found on this system; saving in " + docs.Path()));
+    EXPECT_TRUE(
+        Logged(backend, "No folder for saved games was found on this system; saving in " + docs.Path()));
     app.rt().AnswerAlert(1);
     EXPECT_TRUE(docs.Read(varibles::kGameDataFile).has_value());
 }

@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "CaseName.h"
-#include "CaseName.h"
 #include "ProfileWorld.h"
 #include "support/FaultyFileSystem.h"
 
@@ -174,7 +173,8 @@ std::vector<ReadCase> ReadCases() {
     std::vector<ReadCase> cases;
     for (File f : {File::Settings, File::GameData, File::Achievements}) {
         const std::string name = NameOf(f);
-        cases.push_back({"open refused", f, [name](FaultWorld& w) { w.faults.Fail(Call::Open, EACCES, name); },
+        cases.push_back({"open refused", f,
+                         [name](FaultWorld& w) { w.faults.Fail(Call::Open, EACCES, name); },
                          "open: Permission denied"});
         cases.push_back({"open I/O error", f, [name](FaultWorld& w) { w.faults.Fail(Call::Open, EIO, name); },
                          "open: Input/output error"});
@@ -286,15 +286,17 @@ std::vector<SaveCase> SaveCases() {
         cases.push_back({"write I/O error", f, fail(Call::Write, EIO), false, "writing: Input/output error"});
         cases.push_back({"disk full while writing", f, fail(Call::Write, ENOSPC), false,
                          "writing: No space left on device"});
-        cases.push_back({"short writes", f, [name](FaultWorld& w) { w.faults.ShortWrites(3, name); }, true, ""});
-        cases.push_back({"fsync I/O error", f, fail(Call::Fsync, EIO), false,
-                         "flushing to disk: Input/output error"});
+        cases.push_back(
+            {"short writes", f, [name](FaultWorld& w) { w.faults.ShortWrites(3, name); }, true, ""});
+        cases.push_back(
+            {"fsync I/O error", f, fail(Call::Fsync, EIO), false, "flushing to disk: Input/output error"});
         cases.push_back({"close I/O error", f, fail(Call::Close, EIO), false, "closing: Input/output error"});
         cases.push_back({"rename across devices", f, fail(Call::Rename, EXDEV), false,
                          "renaming: Invalid cross-device link"});
         cases.push_back(
             {"rename refused", f, fail(Call::Rename, EACCES), false, "renaming: Permission denied"});
-        cases.push_back({"folder removed", f, [](FaultWorld& w) { fs::remove_all(w.folder.path); }, true, ""});
+        cases.push_back(
+            {"folder removed", f, [](FaultWorld& w) { fs::remove_all(w.folder.path); }, true, ""});
         cases.push_back({"folder removed and cannot be made", f,
                          [](FaultWorld& w) {
                              fs::remove_all(w.folder.path);

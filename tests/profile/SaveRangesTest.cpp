@@ -82,7 +82,8 @@ TEST_P(SaveRanges, TheEdgeIsKept) {
     if (r.position == 16) n[22] = "1";  // the knife owned
     w.Put("ZombieGameData.txt", Join(n));
     w.profile.LoadGameData();
-    for (const std::string& line : w.hb.console.TakeNew()) EXPECT_FALSE(line.starts_with("Game data ")) << line;
+    for (const std::string& line : w.hb.console.TakeNew())
+        EXPECT_FALSE(line.starts_with("Game data ")) << line;
     EXPECT_FALSE(w.Exists("ZombieGameData.txt.damaged"));
     w.profile.SaveGameData();
     EXPECT_EQ(w.Get("ZombieGameData.txt"), Join(n)) << "a valid file saves back unchanged";
@@ -104,7 +105,8 @@ TEST(SaveRanges, LowEdges) {
 // ---- the copy of a repaired file
 
 TEST(DamagedCopy, EveryRepairKeepsTheFileAsItWas) {
-    const std::string cases[] = {"3 4 34", "garbage only", "", "1 1 1 0 1 10 0 0 5000 10 0 1012011 100 100 20 9"};
+    const std::string cases[] = {"3 4 34", "garbage only", "",
+                                 "1 1 1 0 1 10 0 0 5000 10 0 1012011 100 100 20 9"};
     for (const std::string& content : cases) {
         ProfileWorld w;
         w.Put("ZombieGameData.txt", content);
