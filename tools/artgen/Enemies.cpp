@@ -177,21 +177,66 @@ void Blade(cairo_t* cr, Point hand, Point tip, double w) {
     Solid(cr, Hex(0x3d2a1e), 1.4);
 }
 
+// A red-painted bar from `from` to `to`: a short bent chisel at `from`, a gooseneck claw curling
+// round at `to`, bare steel at both working ends.
 void CrowbarShape(cairo_t* cr, Point from, Point to, double w) {
-    Capsule(cr, from, to, w, w);
-    Solid(cr, Hex(0x7a2a22), 1.4);
-    // Hooked end.
     const Point d = Sub(to, from);
     const double len = std::max(1.0, Len(d));
-    const double nx = -d.y / len, ny = d.x / len;
-    const Point hook{to.x + nx * w * 2.2 + d.x / len * w * 0.8, to.y + ny * w * 2.2 + d.y / len * w * 0.8};
-    Capsule(cr, to, hook, w, w * 0.7);
-    Solid(cr, Hex(0x7a2a22), 1.4);
-    SetColor(cr, Hex(0xc06050), 0.6);
-    cairo_set_line_width(cr, w * 0.25);
-    cairo_move_to(cr, from.x + nx * w * 0.2, from.y + ny * w * 0.2);
-    cairo_line_to(cr, to.x + nx * w * 0.2, to.y + ny * w * 0.2);
+    const Point u{d.x / len, d.y / len}, n{-u.y, u.x};
+    const double r = w * 0.95;  // gooseneck radius, to the bar's centre line
+    const Point c{to.x + n.x * r, to.y + n.y * r};
+    const double a0 = std::atan2(-n.y, -n.x);
+    // Sweep from the shaft over the top and down the far side, towards the shaft again.
+    const bool ccw = std::abs(std::remainder(std::atan2(u.y, u.x) - (a0 + M_PI / 2), 2 * M_PI)) < 0.1;
+    const double sweep = 200 * M_PI / 180;
+    const double a1 = ccw ? a0 + sweep : a0 - sweep;
+    const Point chisel{from.x - u.x * w * 1.3 + n.x * w * 0.45, from.y - u.y * w * 1.3 + n.y * w * 0.45};
+    auto bar = [&] {
+        cairo_move_to(cr, chisel.x, chisel.y);
+        cairo_line_to(cr, from.x, from.y);
+        cairo_line_to(cr, to.x, to.y);
+        if (ccw) {
+            cairo_arc(cr, c.x, c.y, r, a0, a1);
+        } else {
+            cairo_arc_negative(cr, c.x, c.y, r, a0, a1);
+        }
+    };
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    bar();
+    SetColor(cr, pal::kInk);
+    cairo_set_line_width(cr, w + 2.4);
     cairo_stroke(cr);
+    bar();
+    SetColor(cr, Hex(0xb8271c));
+    cairo_set_line_width(cr, w);
+    cairo_stroke(cr);
+    // Bare steel where the paint has worn off: the chisel and the claw.
+    SetColor(cr, Hex(0x9aa2ab));
+    cairo_move_to(cr, chisel.x, chisel.y);
+    cairo_line_to(cr, from.x, from.y);
+    cairo_line_to(cr, from.x + u.x * w * 0.8, from.y + u.y * w * 0.8);
+    cairo_stroke(cr);
+    if (ccw) {
+        cairo_arc(cr, c.x, c.y, r, a0 + sweep * 0.55, a1);
+    } else {
+        cairo_arc_negative(cr, c.x, c.y, r, a0 - sweep * 0.55, a1);
+    }
+    cairo_stroke(cr);
+    // The claw's split and a shine down the shaft.
+    const Point tip{c.x + std::cos(a1) * r, c.y + std::sin(a1) * r};
+    SetColor(cr, pal::kInk);
+    cairo_set_line_width(cr, std::max(0.8, w * 0.22));
+    cairo_move_to(cr, tip.x, tip.y);
+    cairo_line_to(cr, Lerp(tip, c, 0.55).x, Lerp(tip, c, 0.55).y);
+    cairo_stroke(cr);
+    SetColor(cr, Hex(0xf08a70), 0.75);
+    cairo_set_line_width(cr, std::max(0.7, w * 0.22));
+    cairo_move_to(cr, from.x + u.x * w + n.x * w * 0.22, from.y + u.y * w + n.y * w * 0.22);
+    cairo_line_to(cr, to.x - u.x * w * 0.3 + n.x * w * 0.22, to.y - u.y * w * 0.3 + n.y * w * 0.22);
+    cairo_stroke(cr);
+    cairo_restore(cr);
 }
 
 void Hand(cairo_t* cr, const Look& look, Point wrist, Point dir, double size) {
@@ -726,13 +771,8 @@ PartRef Resolve(const std::string& path) {
 bool PaintEnemy(const std::string& path, Canvas& c) {
     cairo_t* cr = c.cr;
     if (path == bm::rig::kCrowbar.file) {
-        // Hangs vertically: a red-painted bar with its claw at the top.
-        CrowbarShape(cr, {8, 74}, {8, 12}, 5);
-        SetColor(cr, pal::kInk);
-        cairo_set_line_width(cr, 1);
-        cairo_move_to(cr, 6, 74);
-        cairo_line_to(cr, 4, 76);
-        cairo_stroke(cr);
+        // Hangs vertically: the claw at the top curling to the right, the chisel at the foot.
+        CrowbarShape(cr, {4.2, 71}, {4.2, 11}, 4);
         return true;
     }
     const PartRef ref = Resolve(path);

@@ -150,34 +150,55 @@ bool PaintHud(const std::string& path, Canvas& c) {
         return true;
     }
     if (path == "ParticleGraphics/GunShot.png") {
-        // A bullet hole: dark core, scorched ring, cracks.
+        // A bullet hole that reads over the dark street and over the red splash alike: every crack and
+        // the hole itself carry a pale rim inside a black one.
         Rng rng = Rng::For(path);
-        SetColor(cr, Hex(0x2a1a10), 0.6);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        struct Crack {
+            double a, l, bx, by;
+        };
+        Crack cracks[9];
+        for (Crack& k : cracks)
+            k = {rng.Uniform(0, 2 * M_PI), rng.Uniform(24, 46), rng.Uniform(-4, 4), rng.Uniform(-4, 4)};
+        auto crackPath = [&] {
+            for (const Crack& k : cracks) {
+                cairo_move_to(cr, 50, 50);
+                cairo_line_to(cr, 50 + std::cos(k.a) * k.l * 0.5 + k.bx,
+                              50 + std::sin(k.a) * k.l * 0.5 + k.by);
+                cairo_line_to(cr, 50 + std::cos(k.a) * k.l, 50 + std::sin(k.a) * k.l);
+            }
+        };
+        crackPath();
+        SetColor(cr, Hex(0x050302), 0.85);
+        cairo_set_line_width(cr, 6);
+        cairo_stroke(cr);
+        crackPath();
+        SetColor(cr, Hex(0xe8dcc0), 0.75);
         cairo_set_line_width(cr, 2.2);
-        for (int i = 0; i < 9; ++i) {
-            const double a = rng.Uniform(0, 2 * M_PI);
-            const double l = rng.Uniform(24, 46);
-            cairo_move_to(cr, 50, 50);
-            cairo_line_to(cr, 50 + std::cos(a) * l * 0.5 + rng.Uniform(-4, 4),
-                          50 + std::sin(a) * l * 0.5 + rng.Uniform(-4, 4));
-            cairo_line_to(cr, 50 + std::cos(a) * l, 50 + std::sin(a) * l);
-        }
         cairo_stroke(cr);
         cairo_pattern_t* p = cairo_pattern_create_radial(50, 50, 4, 50, 50, 30);
         cairo_pattern_add_color_stop_rgba(p, 0, 0.05, 0.03, 0.02, 1);
-        cairo_pattern_add_color_stop_rgba(p, 0.5, 0.25, 0.12, 0.05, 0.7);
+        cairo_pattern_add_color_stop_rgba(p, 0.5, 0.2, 0.1, 0.05, 0.7);
         cairo_pattern_add_color_stop_rgba(p, 1, 0.3, 0.15, 0.05, 0);
         cairo_set_source(cr, p);
         cairo_arc(cr, 50, 50, 30, 0, 2 * M_PI);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
-        SetColor(cr, Hex(0x050302));
-        cairo_arc(cr, 50, 50, 9, 0, 2 * M_PI);
+        // Black collar, pale torn rim, black hole.
+        cairo_arc(cr, 50, 50, 22, 0, 2 * M_PI);
+        SetColor(cr, Hex(0x050302), 0.9);
         cairo_fill(cr);
-        SetColor(cr, Hex(0xf0c060), 0.8);
-        cairo_set_line_width(cr, 1.5);
-        cairo_arc(cr, 50, 50, 11, 0.3, 1.6);
+        cairo_arc(cr, 50, 50, 17.5, 0, 2 * M_PI);
+        SetColor(cr, Hex(0xf2e6c8));
+        cairo_fill(cr);
+        cairo_arc(cr, 50, 50, 15.5, 0, 2 * M_PI);
+        SetColor(cr, Hex(0xf0c060), 0.9);
+        cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
+        cairo_arc(cr, 50, 50, 12, 0, 2 * M_PI);
+        SetColor(cr, Hex(0x050302));
+        cairo_fill(cr);
         return true;
     }
     if (path == "ParticleGraphics/BloodRemains.png") {
@@ -219,30 +240,55 @@ bool PaintHud(const std::string& path, Canvas& c) {
         return true;
     }
     if (name == "GoreOverlay.png") {
-        // Blood from the edges; the middle stays clear.
-        cairo_pattern_t* p = cairo_pattern_create_radial(340, 280, 150, 340, 280, 420);
-        cairo_pattern_add_color_stop_rgba(p, 0, 0.55, 0, 0, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0.6, 0.5, 0.02, 0.02, 0.7);
+        // Blood over the eyes. During play the image is shown at full size and flashes on each hit:
+        // thick at the edges, a thin veil in the middle. When the player falls it is doubled about its
+        // centre, so only the middle 340 x 280 is on screen: that veil then carries the red wash.
+        constexpr double kCx = 340, kCy = 280;
+        cairo_pattern_t* p = cairo_pattern_create_radial(kCx, kCy, 0, kCx, kCy, 420);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0.50, 0.02, 0.02, 0.28);
+        cairo_pattern_add_color_stop_rgba(p, 0.35, 0.52, 0.02, 0.02, 0.45);
+        cairo_pattern_add_color_stop_rgba(p, 0.6, 0.48, 0.02, 0.02, 0.78);
         cairo_pattern_add_color_stop_rgba(p, 1, 0.35, 0, 0, 1);
         cairo_set_source(cr, p);
         cairo_paint(cr);
         cairo_pattern_destroy(p);
         Rng rng = Rng::For(path);
+        // Runs of blood down the veil, so the wash is not a flat tint.
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int i = 0; i < 26; ++i) {
+            const double x = kCx + rng.Uniform(-130, 130);
+            const double y = kCy + rng.Uniform(-100, 40);
+            SetColor(cr, pal::kBlood, rng.Uniform(0.25, 0.45));
+            cairo_set_line_width(cr, rng.Uniform(2, 6));
+            cairo_move_to(cr, x, y);
+            cairo_curve_to(cr, x + rng.Uniform(-3, 3), y + 20, x + rng.Uniform(-4, 4), y + 40,
+                           x + rng.Uniform(-5, 5), y + rng.Uniform(50, 110));
+            cairo_stroke(cr);
+        }
+        for (int i = 0; i < 10; ++i) {
+            Splat(cr, rng, kCx + rng.Uniform(-140, 140), kCy + rng.Uniform(-110, 110), rng.Uniform(10, 22),
+                  pal::kBlood, 0.35);
+        }
         for (int i = 0; i < 22; ++i) {
             const double a = rng.Uniform(0, 2 * M_PI);
-            const double x = 340 + std::cos(a) * rng.Uniform(230, 330);
-            const double y = 280 + std::sin(a) * rng.Uniform(170, 260);
+            const double x = kCx + std::cos(a) * rng.Uniform(230, 330);
+            const double y = kCy + std::sin(a) * rng.Uniform(170, 260);
             Splat(cr, rng, x, y, rng.Uniform(20, 50), pal::kBlood, 0.85);
         }
         return true;
     }
     if (name == "HUDBar.png") {
-        // A steel strip across the top with a torn lower edge.
+        // A steel strip across the top with a torn lower edge. At the right end the plate drops into a
+        // tab that carries the score, so the digits stand on the HUD and not on the street.
+        constexpr double kTabLeft = 322, kTabBottom = 72;
+        Rng rng = Rng::For(path);
         cairo_move_to(cr, 0, 0);
         cairo_line_to(cr, 480, 0);
-        cairo_line_to(cr, 480, 50);
-        Rng rng = Rng::For(path);
-        for (double x = 480; x > 0; x -= 12) cairo_line_to(cr, x - 6, 50 + rng.Uniform(0, 10));
+        cairo_line_to(cr, 480, kTabBottom - 1);
+        for (double x = 480; x > kTabLeft + 14; x -= 12)
+            cairo_line_to(cr, x - 6, kTabBottom - rng.Uniform(0, 3));
+        cairo_curve_to(cr, kTabLeft + 4, kTabBottom - 1, kTabLeft + 2, 60, kTabLeft - 10, 54);
+        for (double x = kTabLeft - 14; x > 0; x -= 12) cairo_line_to(cr, x - 6, 50 + rng.Uniform(0, 10));
         cairo_line_to(cr, 0, 52);
         cairo_close_path(cr);
         VerticalGradient(cr, 0, Hex(0x3a3f47), 60, Hex(0x15171b));
@@ -259,6 +305,22 @@ bool PaintHud(const std::string& path, Canvas& c) {
             cairo_fill(cr);
         }
         Grime(cr, rng, 0, 0, 480, 55, 300, pal::kInk, 0.5);
+        // The score's recess: a dark inset with a lit lower lip.
+        RoundRect(cr, kTabLeft + 8, 49.5, 480 - kTabLeft - 10, kTabBottom - 50, 5);
+        VerticalGradient(cr, 49.5, Hex(0x08090b), kTabBottom - 3, Hex(0x1d2026));
+        cairo_fill_preserve(cr);
+        SetColor(cr, pal::kInk);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+        SetColor(cr, Hex(0x6a707a), 0.6);
+        cairo_move_to(cr, kTabLeft + 12, kTabBottom - 2.6);
+        cairo_line_to(cr, 474, kTabBottom - 2.6);
+        cairo_stroke(cr);
+        for (double x : {kTabLeft + 4.0, 476.0}) {
+            cairo_arc(cr, x, 60, 1.6, 0, 2 * M_PI);
+            SetColor(cr, Hex(0x6a6e74));
+            cairo_fill(cr);
+        }
         return true;
     }
     if (name == "HUDUnderBars.png") {
@@ -352,7 +414,7 @@ bool PaintHud(const std::string& path, Canvas& c) {
         static const char* kNames[] = {"Knife", "Hatchet", "Machette", "Axe", "Chainsaw", "Shotgun", "Rifle"};
         for (int i = 0; i < 7; ++i) {
             if (name == std::string(kNames[i]) + "IconButton.png") {
-                WeaponTile(c, i + 1, false, 2);
+                WeaponTile(c, i + 1, false, 4.5);  // drawn clear of the screen's top edge in the item row
                 return true;
             }
         }
@@ -440,8 +502,9 @@ bool PaintHud(const std::string& path, Canvas& c) {
         return true;
     }
     if (name == "GameOverText.png") {
-        Text(cr, "GAME", 90.5, 38, 38, pal::kBloodBright, Align::Centre, Face::BoldItalic, 4);
-        Text(cr, "OVER", 90.5, 76, 38, pal::kBloodBright, Align::Centre, Face::BoldItalic, 4);
+        // Pale letters in a black rim: the screen behind is all dark reds, and red on red does not read.
+        Text(cr, "GAME", 90.5, 38, 38, Hex(0xf3e7d3), Align::Centre, Face::BoldItalic, 4.5);
+        Text(cr, "OVER", 90.5, 76, 38, Hex(0xf3e7d3), Align::Centre, Face::BoldItalic, 4.5);
         Rng rng = Rng::For(path);
         SetColor(cr, pal::kBlood);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
