@@ -9,6 +9,7 @@
 #include "battle/enemies/Enemy.h"
 #include "battle/gameplay.h"
 #include "effects/Partical.h"
+#include "profile/Items.h"
 #include "profile/varibles.h"
 #include "widgets/movieclip.h"
 
@@ -203,37 +204,26 @@ bool PelletSearch(BattleState& b, float x, float y, double pellets) {
 }  // namespace
 
 WeaponStats WeaponFor(int index, int level) {
+    const ItemRow* item = ItemAt(index);
+    if (!item || !item->IsWeapon()) item = ItemAt(1);
+    const WeaponNumbers& n = item->weapon;
     const double l = level;
     WeaponStats w;
-    switch (index) {
-        case 2:
-            w = {"Hatchet", "Melee", "Stamina", 30 + 10 * l, 0, std::nullopt, 8, 300};
-            break;
-        case 3:
-            w = {"Machette", "Melee", "Stamina", 40 + 15 * l, 0, std::nullopt, 6, 350};
-            break;
-        case 4:
-            w = {"Axe", "Melee", "Stamina", 50 + 20 * l, 0, std::nullopt, 10, 300};
-            break;
-        case 5:
-            w = {"Chainsaw",
-                 "Melee",
-                 "Fuel",
-                 60 + 25 * l,
-                 std::floor(1000 * (0.1 * std::pow(0.98, l))) * 0.001 * 2,
-                 std::nullopt,
-                 15,
-                 250};
-            break;
-        case 6:
-            w = {"Shotgun", "Range", "Ammo", 120 + 60 * l, 1, 30 + 0.25 * l, std::nullopt, std::nullopt};
-            break;
-        case 7:
-            w = {"Rifle", "Range", "Ammo", 180 + 90 * l, 1, 10 + 0.125 * l, std::nullopt, std::nullopt};
-            break;
-        default:
-            w = {"Knife", "Melee", "Stamina", 20 + 5 * l, 0, std::nullopt, 5, 350};
-            break;
+    w.EquippedWeapon = item->name;
+    w.WeaponClass = n.weaponClass;
+    w.WeaponUsageType = n.usage;
+    w.WeaponDamage = n.damage + n.damagePerLevel * l;
+    // Blades cost nothing to swing; a gun a round a shot; the chainsaw's motor less with each level.
+    if (n.usage == "Fuel") {
+        w.WeaponCost = std::floor(1000 * (n.usageBase * std::pow(0.98, l))) * 0.001 * 2;
+    } else if (n.usage == "Ammo") {
+        w.WeaponCost = 1;
+    }
+    if (n.weaponClass == "Range") {
+        w.WeaponSplash = n.splash + n.splashPerLevel * l;
+    } else {
+        w.TrailWidth = n.trailWidth;
+        w.TrailTime = n.trailTime;
     }
     return w;
 }

@@ -9,6 +9,7 @@
 #include "app/Scenes.h"
 #include "menus/MenuCommon.h"
 #include "platform/Runtime.h"
+#include "profile/Items.h"
 #include "profile/varibles.h"
 #include "widgets/movieclip.h"
 #include "widgets/ui.h"
@@ -19,37 +20,20 @@ namespace battlesetup {
 
 namespace {
 
-struct WeaponKind {
-    int baseDamage;
-    int damagePerLevel;
-    const char* preview;
-};
-
-constexpr std::array<WeaponKind, kWeaponCount> kWeapons = {{
-    {20, 1, "SetupGraphics/KnifePreview.png"},
-    {30, 2, "SetupGraphics/HachetPreview.png"},
-    {40, 3, "SetupGraphics/MachettePreview.png"},
-    {50, 4, "SetupGraphics/AxePreview.png"},
-    {60, 5, "SetupGraphics/ChainsawPreview.png"},
-    {120, 12, "SetupGraphics/ShotgunPreview.png"},
-    {180, 18, "SetupGraphics/RifelPreview.png"},
-}};
-
-constexpr int kChainsaw = 5, kShotgun = 6, kRifle = 7;
-
 bool IsWeapon(int weapon) { return weapon >= 1 && weapon <= kWeaponCount; }
+const WeaponNumbers& Weapon(int weapon) { return kItems[static_cast<size_t>(weapon - 1)].weapon; }
 
 }  // namespace
 
 int DamageRating(int weapon, int level) {
     if (!IsWeapon(weapon)) return 0;
-    const WeaponKind& kind = kWeapons[static_cast<size_t>(weapon - 1)];
-    return kind.baseDamage + kind.damagePerLevel * level;
+    const WeaponNumbers& w = Weapon(weapon);
+    return static_cast<int>(w.damage) + w.ratingPerLevel * level;
 }
 
 std::string FuelUse(int level) {
     // Worked in this order in double precision so the tenths come out as the battle spends them.
-    const double use = std::floor(1000 * (0.1 * std::pow(0.98, level))) * 0.1;
+    const double use = std::floor(1000 * (Weapon(5).usageBase * std::pow(0.98, level))) * 0.1;
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.1f", use);
     std::string text = buffer;
@@ -58,18 +42,14 @@ std::string FuelUse(int level) {
 }
 
 std::string ThirdStatLine(int weapon, int level) {
-    switch (weapon) {
-        case kChainsaw:
-            return "FUEL USE : " + FuelUse(level);
-        case kShotgun:
-            return "SPLASH    : " +
-                   std::to_string(static_cast<long long>(std::floor((50 + 0.5 * level) * 0.25)));
-        case kRifle:
-            return "SPLASH    : " +
-                   std::to_string(static_cast<long long>(std::floor((25 + 0.25 * level) * 0.25)));
-        default:
-            return "FATIGUE   : 0";
+    if (!IsWeapon(weapon)) return "FATIGUE   : 0";
+    const WeaponNumbers& w = Weapon(weapon);
+    if (w.usage == "Fuel") return "FUEL USE : " + FuelUse(level);
+    if (w.usage == "Ammo") {
+        const double splash = w.shownSplash + w.shownSplashPerLevel * level;
+        return "SPLASH    : " + std::to_string(static_cast<long long>(std::floor(splash * 0.25)));
     }
+    return "FATIGUE   : 0";
 }
 
 WeaponLines WeaponPanelLines(int weapon, int level) {
@@ -84,7 +64,14 @@ WeaponLines WeaponPanelLines(int weapon, int level) {
 }
 
 const char* WeaponPreviewFile(int weapon) {
-    return IsWeapon(weapon) ? kWeapons[static_cast<size_t>(weapon - 1)].preview : "";
+    static const std::array<std::string, kWeaponCount> kFiles = [] {
+        std::array<std::string, kWeaponCount> files;
+        for (int i = 0; i < kWeaponCount; ++i)
+            files[static_cast<size_t>(i)] =
+                "SetupGraphics/" + std::string(kItems[static_cast<size_t>(i)].art) + "Preview.png";
+        return files;
+    }();
+    return IsWeapon(weapon) ? kFiles[static_cast<size_t>(weapon - 1)].c_str() : "";
 }
 
 std::vector<int> OwnedWeapons(const std::vector<int>& levelsByWeapon) {

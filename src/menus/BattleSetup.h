@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "profile/Items.h"
+
 namespace bm::battlesetup {
 
-inline constexpr int kWeaponCount = 7;
+inline constexpr int kWeaponCount = kWeaponItems;
 inline constexpr int kTankFull = 100;
 inline constexpr int kMagazineFull = 20;
 

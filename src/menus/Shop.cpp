@@ -75,17 +75,9 @@ class Shop : public Scene {
         Group* panel = rt.NewGroup(root_.get()).get();
 
         std::vector<std::string> previews, descriptions;
-        static const char* kPreview[kItemCount] = {
-            "KnifePreview",       "HachetPreview",  "MachettePreview", "AxePreview",
-            "ChainsawPreview",    "ShotgunPreview", "RifelPreview",    "ArmorPreview",
-            "Health PackPreview", "FuelPreview",    "BulletsPreview",  "Score ModifierPreview"};
-        static const char* kDescrip[kItemCount] = {"DescripKnife", "DescripHachet",   "DecripMachette",
-                                                   "DescripAxe",   "DescripChainsaw", "DescripShotgun",
-                                                   "DescripRifle", "DescripArmor",    "DescripHealthPack",
-                                                   "DescripFuel",  "DescripBullets",  "DescripScoreModifier"};
-        for (int i = 0; i < kItemCount; ++i) {
-            previews.push_back(std::string("ShopGraphics/") + kPreview[i] + ".png");
-            descriptions.push_back(std::string("ShopGraphics/") + kDescrip[i] + ".png");
+        for (const ItemRow& item : kItems) {
+            previews.push_back("ShopGraphics/" + std::string(item.art) + "Preview.png");
+            descriptions.push_back("ShopGraphics/" + std::string(item.description) + ".png");
         }
         preview_ = movieclip::newAnim(rt, panel, previews);
         preview_->name = "PreviewGraphic";

@@ -5,19 +5,14 @@
 #include <cstdio>
 
 #include "menus/BattleSetup.h"
+#include "profile/Items.h"
 
 namespace bm::menus::shop {
 namespace {
 
-// Damage comes from the battle setup's rating, so both screens rate a weapon alike.
-struct WeaponRow {
-    double basePrice;
-    double staminaBase;  // for the blades and the chainsaw
-};
-
-constexpr WeaponRow kWeapons[kWeaponCount] = {
-    {1500, 0.10}, {2500, 0.13}, {3500, 0.16}, {4500, 0.19}, {5000, 0.10}, {6000, 0}, {6500, 0},
-};
+const WeaponNumbers& Weapon(int item) {
+    return kItems[static_cast<size_t>(std::clamp(item, 1, kWeaponCount) - 1)].weapon;
+}
 
 double Clamp(double v) { return std::clamp(v, 10.0, 100.0); }
 
@@ -35,7 +30,7 @@ double Fibonacci(int n) {
 
 std::optional<double> WeaponPrice(int item, int level) {
     if (item < 1 || item > kWeaponCount || level >= kMaxWeaponLevel) return std::nullopt;
-    const double c = kWeapons[item - 1].basePrice + 200.0 * level * level;
+    const double c = Weapon(item).price + 200.0 * level * level;
     if (level <= 0) return 3 * c;
     return c + 1000.0 * item;
 }
@@ -62,20 +57,21 @@ std::optional<double> SupplyPrice(int item, int stock) {
 }
 
 UsageKind UsageOf(int item) {
-    if (item == 5) return UsageKind::Fuel;
-    if (item >= 6) return UsageKind::Splash;
-    return UsageKind::Stamina;
+    const WeaponNumbers& w = Weapon(item);
+    if (item > kWeaponCount || w.usage == "Ammo") return UsageKind::Splash;
+    return w.usage == "Fuel" ? UsageKind::Fuel : UsageKind::Stamina;
 }
 
+// Damage comes from the battle setup's rating, so both screens rate a weapon alike.
 double DamageBarValue(int item, int level) {
     return Clamp(battlesetup::DamageRating(std::clamp(item, 1, kWeaponCount), level) * 0.35);
 }
 
 double UsageBarValue(int item, int level) {
-    if (item == 6) return Clamp(50 + 0.5 * level);
-    if (item == 7) return Clamp(25 + 0.25 * level);
-    const WeaponRow& w = kWeapons[std::clamp(item, 1, kWeaponCount) - 1];
-    const double s = std::floor(1000 * (w.staminaBase * std::pow(0.98, level))) * 0.001;
+    const WeaponNumbers& w = Weapon(item);
+    if (item <= kWeaponCount && w.usage == "Ammo")
+        return Clamp(w.shownSplash + w.shownSplashPerLevel * level);
+    const double s = std::floor(1000 * (w.usageBase * std::pow(0.98, level))) * 0.001;
     return Clamp((0.01 + s) / 0.2 * 90 + 10);
 }
 

@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "profile/Items.h"
+
 namespace bm::menus::shop {
 
-inline constexpr int kWeaponCount = 7;
-inline constexpr int kItemCount = 12;
+inline constexpr int kWeaponCount = kWeaponItems;
+inline constexpr int kItemCount = kItemRows;
 inline constexpr int kArmor = 8, kHealthPack = 9, kFuel = 10, kBullets = 11, kScoreMultiplier = 12;
 inline constexpr int kMaxWeaponLevel = 99;
 inline constexpr long long kScoreMultiplierAchievement = 1038662;

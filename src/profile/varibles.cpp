@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/Runtime.h"
+#include "profile/Items.h"
 #include "profile/SaveLayout.h"
 #include "services/GameService.h"
 
@@ -202,9 +203,11 @@ void varibles::SetDailyScoreArray(int slot, int value) { ListPut(kDailyScore, kL
 // ---- names and run-time fields
 
 const std::vector<std::string>& varibles::WeaponsNameArray() {
-    static const std::vector<std::string> kNames{"Knife",       "Hatchet", "Machette", "Axe",
-                                                 "Chainsaw",    "Shotgun", "Rifle",    "Armor",
-                                                 "Health Pack", "Fuel",    "Bullets",  "Score Multiplier"};
+    static const std::vector<std::string> kNames = [] {
+        std::vector<std::string> names;
+        for (const ItemRow& item : kItems) names.emplace_back(item.name);
+        return names;
+    }();
     return kNames;
 }
 

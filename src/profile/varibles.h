@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/KeptFile.h"
+#include "profile/Items.h"
 
 namespace bm {
 
@@ -26,7 +27,7 @@ class varibles {
     varibles(const varibles&) = delete;
     varibles& operator=(const varibles&) = delete;
 
-    static constexpr int kWeaponCount = 7;
+    static constexpr int kWeaponCount = kWeaponItems;
     static constexpr int kLevelSlots = 6;
     /// Numbers of the game data file the game owns; a longer file keeps the rest after them.
     static constexpr int kGameDataCount = 59;
@@ -123,7 +124,7 @@ class varibles {
     static const std::vector<std::string>& WeaponsNameArray();
     /// Name of item i (1..12); empty outside.
     static const std::string& GetWeaponsNameArray(int i);
-    static int GetWeaponsNameSize() { return 12; }
+    static int GetWeaponsNameSize() { return kItemRows; }
     static int GetWeaponsLevelSize() { return kWeaponCount; }
 
     // ---- run-time fields (never saved)

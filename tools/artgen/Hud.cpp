@@ -4,6 +4,7 @@
 
 #include "Artgen.h"
 #include "Screens.h"
+#include "profile/Items.h"
 
 namespace artgen {
 namespace {
@@ -411,10 +412,9 @@ bool PaintHud(const std::string& path, Canvas& c) {
         return true;
     }
     if (name.find("IconButton.png") != std::string::npos) {
-        static const char* kNames[] = {"Knife", "Hatchet", "Machette", "Axe", "Chainsaw", "Shotgun", "Rifle"};
-        for (int i = 0; i < 7; ++i) {
-            if (name == std::string(kNames[i]) + "IconButton.png") {
-                WeaponTile(c, i + 1, false, 4.5);  // drawn clear of the screen's top edge in the item row
+        for (const bm::ItemRow& item : bm::kItems) {
+            if (item.IsWeapon() && name == std::string(item.name) + "IconButton.png") {
+                WeaponTile(c, item.number, false, 4.5);  // drawn clear of the screen's top edge in the item row
                 return true;
             }
         }

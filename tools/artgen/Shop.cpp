@@ -6,43 +6,31 @@
 
 #include "Artgen.h"
 #include "Screens.h"
+#include "profile/Items.h"
 
 namespace artgen {
 namespace {
 
-struct Item {
-    const char* preview;  // name in preview file names
-    const char* strip;    // name in strip icon names (the profile's)
-    const char* descrip;  // description file
+// The words of each item's description, in the profile's item order (profile/Items.h); they say what
+// the game really does with each.
+struct ItemWords {
     const char* title;
     const char* text;
 };
 
-// In the profile's item order; descriptions say what the game really does with each.
-const std::array<Item, 12> kItems = {{
-    {"Knife", "Knife", "DescripKnife", "KNIFE",
-     "Light and quick. Swipe through zombies to slash them. Costs no stamina."},
-    {"Hachet", "Hatchet", "DescripHachet", "HATCHET",
-     "Heavier bite than the knife, still free to swing. Every upgrade adds 10 damage."},
-    {"Machette", "Machette", "DecripMachette", "MACHETTE",
-     "A long blade for clean cuts. Lop off forearms and the zombie falls."},
-    {"Axe", "Axe", "DescripAxe", "AXE", "The hardest-hitting blade. Upgrades add 20 damage a level."},
-    {"Chainsaw", "Chainsaw", "DescripChainsaw", "CHAINSAW",
-     "Runs while your finger is down and burns fuel all the while. Huge damage."},
-    {"Shotgun", "Shotgun", "DescripShotgun", "SHOTGUN",
-     "Tap to fire a spread of pellets. Each shot uses one round of 20."},
-    {"Rifel", "Rifle", "DescripRifle", "RIFLE",
-     "Tap to fire. A tight spread and the heaviest hit in the game."},
-    {"Armor", "Armor", "DescripArmor", "ARMOR",
-     "Soaks up blows. Each hit you take uses one armor point; it is full again next battle."},
-    {"Health Pack", "Health Pack", "DescripHealthPack", "HEALTH PACK",
-     "Use it from the pause screen to refill your life. Costs the invincible merit."},
-    {"Fuel", "Fuel", "DescripFuel", "FUEL CAN",
-     "Fills the chainsaw's tank to 100, in battle setup or on the pause screen."},
-    {"Bullets", "Bullets", "DescripBullets", "AMMO PACK",
-     "Refills the gun's magazine to 20 rounds, in battle setup or on the pause screen."},
-    {"Score Modifier", "Score Multiplier", "DescripScoreModifier", "SCORE MULTIPLIER",
-     "Adds 0.1 to the multiplier of every victory's result."},
+const std::array<ItemWords, bm::kItemRows> kItemWords = {{
+    {"KNIFE", "Light and quick. Swipe through zombies to slash them. Costs no stamina."},
+    {"HATCHET", "Heavier bite than the knife, still free to swing. Every upgrade adds 10 damage."},
+    {"MACHETTE", "A long blade for clean cuts. Lop off forearms and the zombie falls."},
+    {"AXE", "The hardest-hitting blade. Upgrades add 20 damage a level."},
+    {"CHAINSAW", "Runs while your finger is down and burns fuel all the while. Huge damage."},
+    {"SHOTGUN", "Tap to fire a spread of pellets. Each shot uses one round of 20."},
+    {"RIFLE", "Tap to fire. A tight spread and the heaviest hit in the game."},
+    {"ARMOR", "Soaks up blows. Each hit you take uses one armor point; it is full again next battle."},
+    {"HEALTH PACK", "Use it from the pause screen to refill your life. Costs the invincible merit."},
+    {"FUEL CAN", "Fills the chainsaw's tank to 100, in battle setup or on the pause screen."},
+    {"AMMO PACK", "Refills the gun's magazine to 20 rounds, in battle setup or on the pause screen."},
+    {"SCORE MULTIPLIER", "Adds 0.1 to the multiplier of every victory's result."},
 }};
 
 void StatLabel(Canvas& c, const char* text) {
@@ -70,9 +58,10 @@ bool PaintShop(const std::string& path, Canvas& c) {
     cairo_t* cr = c.cr;
     const std::string name = path.substr(path.find('/') + 1);
     const bool setup = path.rfind("SetupGraphics/", 0) == 0;
-    for (int i = 0; i < 12; ++i) {
-        const Item& it = kItems[i];
-        if (name == std::string(it.preview) + "Preview.png") {
+    for (int i = 0; i < bm::kItemRows; ++i) {
+        const bm::ItemRow& it = bm::kItems[i];
+        const ItemWords& words = kItemWords[i];
+        if (name == std::string(it.art) + "Preview.png") {
             if (setup) {
                 PaintItem(cr, i + 1, 4, 4, c.w - 8, c.h - 8);
             } else {
@@ -81,12 +70,12 @@ bool PaintShop(const std::string& path, Canvas& c) {
             }
             return true;
         }
-        if (!setup && name == std::string(it.descrip) + ".png") {
-            Text(cr, it.title, 4, 16, 15, pal::kRustLight, Align::Left, Face::BoldItalic, 2);
-            Paragraph(cr, it.text, 4, 20, c.w - 8, 12.5, pal::kBone, Align::Left, Face::BoldItalic, 1.2);
+        if (!setup && name == std::string(it.description) + ".png") {
+            Text(cr, words.title, 4, 16, 15, pal::kRustLight, Align::Left, Face::BoldItalic, 2);
+            Paragraph(cr, words.text, 4, 20, c.w - 8, 12.5, pal::kBone, Align::Left, Face::BoldItalic, 1.2);
             return true;
         }
-        const std::string icon = std::string("Shop") + it.strip + "IconButton";
+        const std::string icon = "Shop" + std::string(it.name) + "IconButton";
         if (!setup && (name == icon + ".png" || name == icon + "Pressed.png")) {
             WeaponTile(c, i + 1, name != icon + ".png", 2);
             return true;

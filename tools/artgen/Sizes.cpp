@@ -7,6 +7,7 @@
 
 #include "Artgen.h"
 #include "battle/enemies/RigData.h"
+#include "profile/Items.h"
 
 namespace artgen {
 namespace {
@@ -66,24 +67,19 @@ const std::map<std::string, std::pair<double, double>, std::less<>>& Chosen() {
         // Battle setup.
         both("SetupGraphics/Arrow", 36, 44);
         both("SetupGraphics/Button", 70, 30);
-        for (const char* w : {"Knife", "Hachet", "Machette", "Axe", "Chainsaw", "Shotgun", "Rifel"})
-            m[std::string("SetupGraphics/") + w + "Preview.png"] = {160, 70};
+        for (const bm::ItemRow& item : bm::kItems)
+            if (item.IsWeapon()) m["SetupGraphics/" + std::string(item.art) + "Preview.png"] = {160, 70};
         // Shop.
-        for (const char* w : {"Knife", "Hachet", "Machette", "Axe", "Chainsaw", "Shotgun", "Rifel", "Armor",
-                              "Health Pack", "Fuel", "Bullets", "Score Modifier"})
-            m[std::string("ShopGraphics/") + w + "Preview.png"] = {150, 100};
+        for (const bm::ItemRow& item : bm::kItems) {
+            m["ShopGraphics/" + std::string(item.art) + "Preview.png"] = {150, 100};
+            m["ShopGraphics/" + std::string(item.description) + ".png"] = {210, 84};
+            both("ShopGraphics/Shop" + std::string(item.name) + "IconButton", 60, 60);
+        }
         both("ShopGraphics/CancelText", 110, 36);
         both("ShopGraphics/ConfirmText", 110, 36);
-        for (const char* d : {"DecripMachette", "DescripArmor", "DescripAxe", "DescripBullets",
-                              "DescripChainsaw", "DescripFuel", "DescripHachet", "DescripHealthPack",
-                              "DescripKnife", "DescripRifle", "DescripScoreModifier", "DescripShotgun"})
-            m[std::string("ShopGraphics/") + d + ".png"] = {210, 84};
         // Fill bars are shown at 30 % of their height, so they are drawn tall.
         for (const char* b : {"ShopAmmoUsageBar", "ShopDamageBar", "ShopFuelUsageBar", "ShopStaminaUsageBar"})
             m[std::string("ShopGraphics/") + b + ".png"] = {92, 50};
-        for (const char* n : {"Armor", "Axe", "Bullets", "Chainsaw", "Fuel", "Hatchet", "Health Pack",
-                              "Knife", "Machette", "Rifle", "Score Multiplier", "Shotgun"})
-            both(std::string("ShopGraphics/Shop") + n + "IconButton", 60, 60);
         return m;
     }();
     return sizes;
