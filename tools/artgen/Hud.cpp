@@ -414,7 +414,8 @@ bool PaintHud(const std::string& path, Canvas& c) {
     if (name.find("IconButton.png") != std::string::npos) {
         for (const bm::ItemRow& item : bm::kItems) {
             if (item.IsWeapon() && name == std::string(item.name) + "IconButton.png") {
-                WeaponTile(c, item.number, false, 4.5);  // drawn clear of the screen's top edge in the item row
+                WeaponTile(c, item.number, false,
+                           4.5);  // drawn clear of the screen's top edge in the item row
                 return true;
             }
         }
