@@ -133,6 +133,47 @@ Mono Engine(uint64_t seed, double length, double rpmHz, double wobble, double ba
     return m;
 }
 
+// A short room around a one-shot: the tail that keeps it from ending dead. Adds `seconds` of
+// ring-out after the dry sound.
+void Room(Mono& m, double wet, double size, double seconds) {
+    m.resize(m.size() + static_cast<size_t>(Samples(seconds)), 0.0f);
+    Reverb verb(size, 0.45, 0.0);
+    for (float& v : m) {
+        double l, r;
+        verb.Process(v, v, l, r);
+        v = static_cast<float>(v + l * wet);
+    }
+}
+
+// A tuned knock: a sine whose pitch drops from `fromHz` to `toHz` as it dies, with a faint
+// second partial; the body of taps, pops and thuds.
+Mono Knock(double fromHz, double toHz, double drop, double tau, double length, double partial = 0.3) {
+    Mono m(Samples(length));
+    Osc a, b;
+    for (size_t i = 0; i < m.size(); ++i) {
+        const double t = Time(static_cast<int>(i));
+        const double hz = toHz + (fromHz - toHz) * Decay(t, drop);
+        m[i] = static_cast<float>((a.Sine(hz) + partial * b.Sine(hz * 2.71) * Decay(t, tau * 0.4)) *
+                                  AttackDecay(t, 0.0005, tau));
+    }
+    return m;
+}
+
+// A burst of band-passed noise: the transient at the front of most sounds.
+Mono Burst(uint64_t seed, double hz, double q, double tau, double length) {
+    Mono m(Samples(length));
+    Rng rng(seed);
+    Biquad band = Biquad::BandPass(hz, q);
+    for (size_t i = 0; i < m.size(); ++i)
+        m[i] = static_cast<float>(band.Process(rng.Bipolar()) *
+                                  AttackDecay(Time(static_cast<int>(i)), 0.0003, tau));
+    return m;
+}
+
+void Drive(Mono& m, double drive) {
+    for (float& v : m) v = static_cast<float>(SoftClip(v * drive) / SoftClip(drive));
+}
+
 Clip Mono16(Mono m, double peak) {
     Normalize(m, peak);
     EdgeFades(m, 0.001, 0.01);
@@ -158,21 +199,36 @@ Clip MakeEffect(const std::string& name) {
     if (name == "Chainsaw") return Mono16(Engine(21, 1.4, 118, 0.02, 900, false), 0.8);
     if (name == "ChainsawEmpty") return Mono16(Engine(22, 1.1, 42, 0.08, 650, true), 0.8);
     if (name == "Click") {
-        Mono m = MetalStrike(31, 3200, {1.0, 1.7}, 0.05, 0.008, 0.8);
+        // A crisp tick on a small wooden body: a noise edge, a bright tap and a short knock.
+        Mono m = Burst(31, 4500, 1.5, 0.0015, 0.01);
+        Normalize(m, 0.6);
+        AddInto(m, Knock(2400, 1900, 0.004, 0.010, 0.06, 0.2), 0, 0.5);
+        AddInto(m, Knock(1100, 760, 0.008, 0.028, 0.10), 0, 0.8);
+        Drive(m, 1.8);
+        Room(m, 0.5, 0.55, 0.08);
         return Mono16(std::move(m), 0.7);
     }
     if (name == "EnemyBluntAttack") {
-        // The thud of the body, and the smack of the fist or club landing on it.
-        Mono m = Thump(41, 180, 55, 0.35, 1.0);
-        Mono smack(Samples(0.08));
-        Rng rng(42);
-        Biquad band = Biquad::BandPass(1300, 1.1);
-        for (size_t i = 0; i < smack.size(); ++i) {
-            smack[i] = static_cast<float>(band.Process(rng.Bipolar()) *
-                                          AttackDecay(Time(static_cast<int>(i)), 0.0005, 0.03));
+        // A club landing on the player: the smack of the contact, the thud of the body with the
+        // hollow of the chest in it, and the rustle of clothes and a short room after.
+        Mono m = Burst(42, 1400, 1.1, 0.018, 0.09);
+        Normalize(m, 1.0);
+        AddInto(m, Burst(43, 4200, 0.9, 0.002, 0.02), 0, 0.6);
+        Mono body = Thump(41, 190, 58, 0.32, 0.8);
+        Normalize(body, 1.0);
+        AddInto(m, body, Samples(0.002), 0.55);
+        AddInto(m, Knock(560, 410, 0.02, 0.05, 0.25, 0.25), Samples(0.002), 0.6);
+        Mono rustle(Samples(0.2));
+        PinkNoise cloth(44);
+        Svf soft;
+        for (size_t i = 0; i < rustle.size(); ++i) {
+            const double t = Time(static_cast<int>(i));
+            rustle[i] = static_cast<float>(soft.Band(cloth.Next(), 2200 - 1200 * (t / 0.2), 0.8) *
+                                           Bump(t, 0.2, 0.15));
         }
-        Normalize(smack, 1.0);
-        AddInto(m, smack, 0, 1.4);
+        AddInto(m, rustle, Samples(0.015), 0.7);
+        Drive(m, 1.6);
+        Room(m, 0.35, 0.6, 0.15);
         return Mono16(std::move(m), 0.9);
     }
     if (name == "EnemyMetalAttack") {
@@ -192,16 +248,25 @@ Clip MakeEffect(const std::string& name) {
         return Mono16(std::move(m), 0.9);
     }
     if (name == "Error") {
-        Mono m(Samples(0.32));
-        Osc a, b;
-        for (size_t i = 0; i < m.size(); ++i) {
-            const double t = Time(static_cast<int>(i));
-            const double hz = t < 0.14 ? 220 : 165;
-            m[i] = static_cast<float>((a.Pulse(hz, 0.3) * 0.5 + b.Saw(hz * 1.005) * 0.3) *
-                                      Adsr(t, 0.28, 0.005, 0.05, 0.7, 0.04));
+        // "Not that": two muted, slightly sour knocks falling a tritone, soft enough not to scold.
+        Mono m(Samples(0.34));
+        for (int note = 0; note < 2; ++note) {
+            const double hz = note == 0 ? 392 : 277;
+            Mono tone(Samples(0.2));
+            Osc carrier, modulator;
+            for (size_t i = 0; i < tone.size(); ++i) {
+                const double t = Time(static_cast<int>(i));
+                // A decaying FM index: a woody, buzzing onset that settles to a plain tone.
+                const double index = 2.2 * Decay(t, 0.03);
+                const double deviation = index * hz * 0.5 * modulator.Sine(hz * 1.41);
+                tone[i] = static_cast<float>(carrier.Sine(hz + deviation) * AttackDecay(t, 0.003, 0.07));
+            }
+            AddInto(m, Burst(81 + note, 1800, 1.0, 0.003, 0.015), Samples(0.13 * note), 0.25);
+            AddInto(m, tone, Samples(0.13 * note), note == 0 ? 0.8 : 1.0);
         }
-        Biquad lp = Biquad::LowPass(1800, 0.7);
+        Biquad lp = Biquad::LowPass(2600, 0.7);
         for (float& v : m) v = static_cast<float>(lp.Process(v));
+        Room(m, 0.4, 0.6, 0.1);
         return Mono16(std::move(m), 0.7);
     }
     if (name == "Fade") {
@@ -216,8 +281,13 @@ Clip MakeEffect(const std::string& name) {
         return Mono16(std::move(m), 0.6);
     }
     if (name == "Pressed") {
-        Mono m = Thump(91, 420, 180, 0.09, 0.4);
-        AddInto(m, MetalStrike(92, 1900, {1.0, 1.5}, 0.06, 0.01, 0.5), 0, 0.35);
+        // A soft button going down: the snap of the switch, a rounded pop, and a little air after.
+        Mono m = Burst(91, 3200, 1.2, 0.002, 0.012);
+        Normalize(m, 0.5);
+        AddInto(m, Knock(760, 430, 0.012, 0.035, 0.12, 0.15), Samples(0.002), 1.0);
+        AddInto(m, Knock(1500, 1250, 0.01, 0.015, 0.05, 0.0), Samples(0.002), 0.25);
+        Drive(m, 1.5);
+        Room(m, 0.35, 0.5, 0.08);
         return Mono16(std::move(m), 0.75);
     }
     if (name == "PressedWav") {
@@ -228,7 +298,10 @@ Clip MakeEffect(const std::string& name) {
     }
     if (name == "RifleShot") {
         // A sharp supersonic crack with little body, and a quick echo.
-        return Mono16(Gunshot(111, {0.6, 2.4, 0.005, 0.05, 5000, 500, 120, 0.35, 0.04, 0.085, 0.35}), 0.8);
+        Mono m = Gunshot(111, {0.7, 2.4, 0.006, 0.09, 5000, 600, 120, 0.5, 0.06, 0.085, 0.45});
+        Drive(m, 3.0);
+        Room(m, 0.3, 0.7, 0.08);
+        return Mono16(std::move(m), 0.8);
     }
     if (name == "ShotgunShot") {
         // A wide blast: a duller report, a long low roar and a deep boom.
@@ -238,9 +311,22 @@ Clip MakeEffect(const std::string& name) {
         AddInto(m, MetalStrike(123, 700, {1.0, 2.4}, 0.08, 0.02, 1.2), Samples(0.68), 0.25);
         return Mono16(std::move(m), 0.95);
     }
-    if (name == "slash1") return Mono16(Swish(131, 0.20, 700, 5200, 2.0), 0.8);
-    if (name == "slash2") return Mono16(Swish(132, 0.26, 1200, 3800, 1.4), 0.8);
-    if (name == "slash3") return Mono16(Swish(133, 0.17, 2600, 900, 2.4), 0.8);
+    if (name == "slash1" || name == "slash2" || name == "slash3") {
+        // The blade through the air, with the faint ring of its edge as it passes.
+        struct Cut {
+            uint64_t seed;
+            double length, fromHz, toHz, q, ringHz;
+        };
+        static constexpr Cut kCuts[] = {{131, 0.20, 700, 5200, 2.0, 3150},
+                                        {132, 0.26, 1200, 3800, 1.4, 2730},
+                                        {133, 0.17, 2600, 900, 2.4, 3620}};
+        const Cut& c = kCuts[name.back() - '1'];
+        Mono m = Swish(c.seed, c.length, c.fromHz, c.toHz, c.q);
+        Normalize(m, 1.0);
+        AddInto(m, MetalStrike(c.seed + 10, c.ringHz, {1.0, 1.53}, c.length * 0.65, 0.05, 0.0),
+                Samples(c.length * 0.3), 0.03);
+        return Mono16(std::move(m), 0.8);
+    }
     return {};
 }
 

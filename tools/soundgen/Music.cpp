@@ -15,12 +15,18 @@ namespace {
 double Time(int i) { return static_cast<double>(i) / kRate; }
 
 // ---- instruments: each renders one note into a fresh mono buffer
+// The body is felt on headphones; the beater's knock is what a phone speaker plays of it.
 Mono Kick(double gain) {
     Mono m(Samples(0.35));
-    Osc o;
+    Osc o, knock;
+    Rng rng(5);
+    Biquad beater = Biquad::BandPass(2800, 1.2);
     for (size_t i = 0; i < m.size(); ++i) {
         const double t = Time(static_cast<int>(i));
-        m[i] = static_cast<float>(SoftClip(o.Sine(45 + 85 * Decay(t, 0.03)) * Decay(t, 0.16) * 1.5) * gain);
+        double v = SoftClip(o.Sine(45 + 85 * Decay(t, 0.03)) * Decay(t, 0.16) * 1.5);
+        v += knock.Sine(320 * (1.0 + Decay(t, 0.01))) * Decay(t, 0.025) * 0.45;
+        v += beater.Process(rng.Bipolar()) * Decay(t, 0.004) * 0.8;
+        m[i] = static_cast<float>(v * gain);
     }
     return m;
 }
@@ -54,8 +60,8 @@ Mono Bass(double hz, double len, double cutoff, double gain) {
     for (size_t i = 0; i < m.size(); ++i) {
         const double t = Time(static_cast<int>(i));
         const double env = Adsr(t, len, 0.004, 0.12, 0.6, 0.06);
-        const double v = a.Saw(hz) * 0.6 + b.Pulse(hz * 0.5, 0.5) * 0.4;
-        m[i] = static_cast<float>(f.Low(v, cutoff * (0.6 + 1.2 * Decay(t, 0.08)), 1.1) * env * gain);
+        const double v = a.Saw(hz) * 0.6 + b.Pulse(hz * 2.0, 0.3) * 0.35;
+        m[i] = static_cast<float>(f.Low(v, cutoff * (0.8 + 1.6 * Decay(t, 0.08)), 1.1) * env * gain);
     }
     return m;
 }
@@ -86,6 +92,22 @@ Mono Pluck(double hz, double tau, double width, double gain) {
         const double t = Time(static_cast<int>(i));
         m[i] = static_cast<float>(f.Low(o.Pulse(hz, width), 400 + 3500 * Decay(t, tau * 0.5), 1.0) *
                                   AttackDecay(t, 0.003, tau) * gain);
+    }
+    return m;
+}
+
+// The tune: a held, breathy lead in the voice range, with a slow vibrato once the note settles.
+Mono Voice(double hz, double len, double gain) {
+    Mono m(Samples(len + 0.25));
+    Osc a(0.1), b(0.37), c(0.71), vib;
+    Svf f;
+    for (size_t i = 0; i < m.size(); ++i) {
+        const double t = Time(static_cast<int>(i));
+        const double wobble = 1.0 + 0.006 * vib.Sine(5.2) * std::min(1.0, std::max(0.0, (t - 0.15) / 0.3));
+        const double h = hz * wobble;
+        const double v = a.Saw(h * 0.997) * 0.45 + b.Saw(h * 1.003) * 0.45 + c.Pulse(h * 0.5, 0.4) * 0.25;
+        const double env = Adsr(t, len, 0.025, 0.2, 0.75, 0.2);
+        m[i] = static_cast<float>(f.Low(v, 900 + 1500 * env, 0.9) * env * gain);
     }
     return m;
 }
@@ -151,7 +173,9 @@ struct Song {
     std::string kick, snare, hat;  // 16 steps per bar; 'x' hit, '.' rest
     std::string bassline;          // 16 steps: digit = semitone above the chord root, '.' rest
     std::string melody;            // 16 steps per bar over two bars (32): letters a..g offsets via table
+    std::string voice;             // the held tune, whole bars: a letter starts a note, '-' holds it
     int melodyUp = 24;             // semitones above the root for the lead
+    double voiceGain = 0.32;
     double bassCutoff = 700;
     double padCutoff = 1400;
     double padGain = 0.5;
@@ -182,13 +206,13 @@ Clip Render(const Song& s, uint64_t seed) {
             const long at = base + std::lround(st * stepSec * kRate);
             const int bar = st / 16, k = st % 16;
             const int chord = s.root + (s.chords.empty() ? 0 : s.chords[bar % s.chords.size()]);
-            if (!s.kick.empty() && s.kick[k] == 'x') mix.Add(Kick(0.9), at, 1.0, 0.0);
+            if (!s.kick.empty() && s.kick[k] == 'x') mix.Add(Kick(0.75), at, 1.0, 0.0);
             if (!s.snare.empty() && s.snare[k] == 'x') mix.Add(Snare(seed + st, 0.55), at, 1.0, 0.1);
             if (!s.hat.empty() && s.hat[k] != '.')
                 mix.Add(Hat(seed * 3 + st, s.hat[k] == 'X' ? 0.3 : 0.16, 0.02), at, 1.0, -0.3);
             if (!s.bassline.empty() && s.bassline[k] >= '0' && s.bassline[k] <= '9') {
                 const double hz = MidiHz(chord - 12 + (s.bassline[k] - '0'));
-                mix.Add(Bass(hz, stepSec * 1.6, s.bassCutoff, 0.55), at, 1.0, 0.0);
+                mix.Add(Bass(hz, stepSec * 1.6, s.bassCutoff, 0.45), at, 1.0, 0.0);
             }
             if (k == 0) {
                 // Minor triad over the bar's root.
@@ -208,6 +232,16 @@ Clip Render(const Song& s, uint64_t seed) {
                         mix.Add(Pluck(hz, 0.22, 0.3, 0.3), at, 1.0, pan);
                 }
             }
+            if (!s.voice.empty()) {
+                const size_t at0 = static_cast<size_t>(st) % s.voice.size();
+                const int off = MelodyStep(s.voice[at0]);
+                if (off > -100) {
+                    size_t held = 1;
+                    while (held < s.voice.size() && s.voice[(at0 + held) % s.voice.size()] == '-') ++held;
+                    mix.Add(Voice(MidiHz(s.root + s.melodyUp + off), held * stepSec, s.voiceGain), at, 1.0,
+                            0.1);
+                }
+            }
             if (s.clanks && (k == 6 || k == 14) && rng.Uniform() < 0.7)
                 mix.Add(Clank(seed + 91 * st, rng.Range(300, 700), 0.25), at, 1.0, rng.Range(-0.7, 0.7));
         }
@@ -222,11 +256,16 @@ Clip Render(const Song& s, uint64_t seed) {
     c.pcm.resize(loopLen * 2);
     double peak = 0;
     std::vector<double> outL(loopLen * 2), outR(loopLen * 2);
+    // The low end is trimmed so the bass and kick leave room for the tune: the rumble a phone
+    // cannot play would otherwise set the level of the whole mix.
+    Biquad subL = Biquad::HighPass(32, 0.7), subR = Biquad::HighPass(32, 0.7);
+    Biquad lowL = Biquad::Peak(70, 0.8, -5), lowR = Biquad::Peak(70, 0.8, -5);
+    Biquad midL = Biquad::Peak(1200, 0.7, 2.5), midR = Biquad::Peak(1200, 0.7, 2.5);
     for (size_t i = 0; i < loopLen * 2; ++i) {
         double wl, wr;
         verb.Process(mix.l[i], mix.r[i], wl, wr);
-        outL[i] = mix.l[i] + wl * s.wet * 4.0;
-        outR[i] = mix.r[i] + wr * s.wet * 4.0;
+        outL[i] = midL.Process(lowL.Process(subL.Process(mix.l[i] + wl * s.wet * 4.0)));
+        outR[i] = midR.Process(lowR.Process(subR.Process(mix.r[i] + wr * s.wet * 4.0)));
     }
     for (size_t i = loopLen; i < loopLen * 2; ++i)
         peak = std::max({peak, std::abs(outL[i]), std::abs(outR[i])});
@@ -277,6 +316,15 @@ Song MakeSong(const std::string& name) {
         // Slow and brooding: pads, a sparse bell motif and a heartbeat kick.
         s.bpm = 76;
         s.bars = 8;
+        s.voice =
+            "e-------d---c---"
+            "e-----------a---"
+            "c-------f-------"
+            "c---d---c-------"
+            "d-------f---e---"
+            "d-----------a---"
+            "b-------e-------"
+            "g-----f---e-----";
         s.root = 45;
         s.chords = {0, 0, -4, -4, -7, -7, -5, -5};
         s.kick = "x..x............";
@@ -291,6 +339,15 @@ Song MakeSong(const std::string& name) {
         // Downtown: driving and tense, a muted bass pulse under plucked stabs.
         s.bpm = 112;
         s.bars = 8;
+        s.voice =
+            "e-------g---e---"
+            "d-------c-------"
+            "g-------c---d---"
+            "c---------------"
+            "d-------f---d---"
+            "c-----b---a-----"
+            "c-------f-------"
+            "b-------g---b---";
         s.root = 40;
         s.chords = {0, 0, 3, 3, -2, -2, -4, -5};
         s.kick = "x.......x.x.....";
@@ -303,6 +360,15 @@ Song MakeSong(const std::string& name) {
         // Sewer: slow, wet and echoing; drips instead of hats.
         s.bpm = 84;
         s.bars = 8;
+        s.voice =
+            "a-------c-------"
+            "e---------------"
+            "f-------d-------"
+            "f---e---d-------"
+            "a-------c---e---"
+            "f-------e-------"
+            "g-------d-------"
+            "f-----------e---";
         s.root = 38;
         s.chords = {0, 0, 1, 1, 0, 0, -2, 1};
         s.kick = "x.........x.....";
@@ -319,6 +385,15 @@ Song MakeSong(const std::string& name) {
         // Rooftop: fast and airy, wind over busy hats.
         s.bpm = 128;
         s.bars = 8;
+        s.voice =
+            "a-------e-------"
+            "d-------c---b---"
+            "c-------f-------"
+            "c---------------"
+            "c-------g-------"
+            "g---f---c-------"
+            "g-------d-------"
+            "d-------g-------";
         s.root = 42;
         s.chords = {0, 0, -4, -4, 3, 3, -2, -2};
         s.kick = "x...x...x...x...";
@@ -333,13 +408,22 @@ Song MakeSong(const std::string& name) {
         // Junkyard: clanking scrap percussion and a gritty bass.
         s.bpm = 100;
         s.bars = 8;
+        s.voice =
+            "e-------c-------"
+            "d---c---a-------"
+            "d-------f-------"
+            "h-------f---d---"
+            "c-------g-------"
+            "g---f---c-------"
+            "e-------c-------"
+            "d-------g---d---";
         s.root = 36;
         s.chords = {0, 0, 5, 5, 3, 3, 0, -2};
         s.kick = "x.....x...x.....";
         s.snare = "....x.......x...";
         s.hat = "..x...x...x...x.";
         s.bassline = "0..0..0.3..3..5.";
-        s.lead = Song::Lead::None;
+        s.melody = "a..a..c.a..e.d..a..a..c.g..e.d.c";
         s.clanks = true;
         s.bassCutoff = 1100;
         s.padGain = 0.35;
@@ -347,13 +431,22 @@ Song MakeSong(const std::string& name) {
         // Warehouse: heavy and mechanical, four on the floor in a big room.
         s.bpm = 96;
         s.bars = 8;
+        s.voice =
+            "a-------c-------"
+            "e-------d---c---"
+            "a-------c---e---"
+            "g-------e-------"
+            "f-------c-------"
+            "f---e---c-------"
+            "g-------d-------"
+            "d-------g-------";
         s.root = 37;
         s.chords = {0, 0, 0, 0, -4, -4, -2, -2};
         s.kick = "x...x...x...x...";
         s.snare = "........x.......";
         s.hat = "..X...X...X...X.";
         s.bassline = "0.0.0.0.0.0.0.0.";
-        s.melody = "a...............b...............";
+        s.melody = "a.a.c.a.e...d.c.a.a.c.a.g...e...";
         s.lead = Song::Lead::Pluck;
         s.bassCutoff = 500;
         s.padGain = 0.45;
@@ -363,6 +456,16 @@ Song MakeSong(const std::string& name) {
         // Forest (and the hidden sixth area): eerie pads, crickets and a lone bell.
         s.bpm = 70;
         s.bars = 8;
+        if (name == "Level6")
+            s.voice =
+                "e-------------d-"
+                "c---------------"
+                "b-------a-------"
+                "a---------------"
+                "e-------f---e---"
+                "c-------a-------"
+                "b-------g-------"
+                "e---------------";
         s.root = 44;
         s.chords = {0, 0, -1, -1, 0, 0, -5, -5};
         s.kick = name == "Level6" ? "x.......x......." : "";

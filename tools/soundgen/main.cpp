@@ -7,41 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "Level.h"
 #include "Sounds.h"
-
-namespace soundgen {
-
-const std::vector<SoundFile>& AllSounds() {
-    static const std::vector<SoundFile> kSounds = {
-        {"Sound/ChaChing.mp3", "ChaChing"},
-        {"Sound/Chainsaw.mp3", "Chainsaw"},
-        {"Sound/ChainsawEmpty.mp3", "ChainsawEmpty"},
-        {"Sound/Click.mp3", "Click"},
-        {"Sound/EnemyBluntAttack.mp3", "EnemyBluntAttack"},
-        {"Sound/EnemyMetalAttack.mp3", "EnemyMetalAttack"},
-        {"Sound/EnemyMetalPipeAttack.mp3", "EnemyMetalPipeAttack"},
-        {"Sound/EnemySlashAttack.mp3", "EnemySlashAttack"},
-        {"Sound/Error.mp3", "Error"},
-        {"Sound/Fade.mp3", "Fade"},
-        {"Sound/Pressed.mp3", "Pressed"},
-        {"Sound/Pressed.wav", "PressedWav"},
-        {"Sound/RifleShot.mp3", "RifleShot"},
-        {"Sound/ShotgunShot.mp3", "ShotgunShot"},
-        {"Sound/slash1.mp3", "slash1"},
-        {"Sound/slash2.mp3", "slash2"},
-        {"Sound/slash3.wav", "slash3"},
-        {"Sound/MainMenu.mp3", "MainMenu", true},
-        {"Sound/Level1.mp3", "Level1", true},
-        {"Sound/Level2.mp3", "Level2", true},
-        {"Sound/Level3.mp3", "Level3", true},
-        {"Sound/Level4.mp3", "Level4", true},
-        {"Sound/Level5.mp3", "Level5", true},
-        {"Sound/Level6.mp3", "Level6", true},
-    };
-    return kSounds;
-}
-
-}  // namespace soundgen
 
 int main(int argc, char** argv) {
     using namespace soundgen;
@@ -67,8 +34,10 @@ int main(int argc, char** argv) {
         for (size_t i = next++; i < sounds.size(); i = next++) {
             const SoundFile& s = sounds[i];
             try {
-                const Clip clip = s.music ? MakeMusic(s.recipe) : MakeEffect(s.recipe);
+                Clip clip = s.Music() ? MakeMusic(s.recipe) : MakeEffect(s.recipe);
                 if (clip.pcm.empty()) throw std::runtime_error("no recipe for " + s.path);
+                LevelToPlan(clip, LevelOf(s.cls));
+                CheckAgainstPlan(clip, s);
                 const bool wav = s.path.size() > 4 && s.path.compare(s.path.size() - 4, 4, ".wav") == 0;
                 WriteFileAtomically(out / s.path, wav ? EncodeWav(clip) : EncodeMp3(clip));
             } catch (const std::exception& e) {
