@@ -17,7 +17,7 @@ class openingScreen : public Scene {
         // 480 x 360 overhangs the 320-point screen by 20 at the top and at the bottom.
         auto splash = rt.NewImage(root.get(), "Splash.png", 480, 360);
         splash->SetPosition(240, 160);
-        // Not cancelled on leaving: the splash's timer always runs to its end.
+        // Nothing cuts it short; left some other way, the timer goes with the screen.
         rt.After(kSplashMs, [&rt] { rt.GotoScene("mainmenu", Transition::Fade); });
         return root;
     }

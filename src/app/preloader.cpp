@@ -1,15 +1,16 @@
 #include "app/preloader.h"
 
+#include <utility>
+
 #include "platform/Runtime.h"
 
 namespace bm {
 
 void preloader::ChangeScene(const std::string& target, Transition transition) {
+    target_ = target;
     rt_.GotoScene("sceneLoad", transition);
-    // The runtime outlives every timer it holds, so the reference is safe; the timer is never
-    // cancelled, whatever the loading screen's fate.
-    Runtime& rt = rt_;
-    rt_.After(kLoadingMs, [&rt, target] { rt.GotoScene(target, Transition::None); });
 }
+
+std::string preloader::TakeTarget() { return std::exchange(target_, std::string()); }
 
 }  // namespace bm

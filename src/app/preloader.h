@@ -20,9 +20,13 @@ class preloader {
     /// Shows the loading screen with the transition, then after kLoadingMs changes to the target
     /// with no transition. The target is built only then.
     void ChangeScene(const std::string& target, Transition transition);
+    /// For the loading screen as it is built: the target to change to, once (empty if it was
+    /// entered some other way). Its timer is the loading screen's own, so it dies with it.
+    std::string TakeTarget();
 
   private:
     Runtime& rt_;
+    std::string target_;
 };
 
 }  // namespace bm

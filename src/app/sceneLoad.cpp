@@ -1,6 +1,8 @@
 #include <string>
 
+#include "app/Game.h"
 #include "app/Scenes.h"
+#include "app/preloader.h"
 #include "platform/Runtime.h"
 
 namespace bm {
@@ -8,8 +10,8 @@ namespace {
 
 constexpr int kTipCount = 8;
 
-// The loading screen: the menu backdrop and a random tip. It has no input and no timer; the
-// loading route that entered it also leaves it.
+// The loading screen: the menu backdrop and a random tip. It has no input; entered through the
+// loading route, it changes to the route's target after a fixed time.
 class sceneLoad : public Scene {
   public:
     explicit sceneLoad(Game& game) : game_(game) {}
@@ -27,6 +29,11 @@ class sceneLoad : public Scene {
         tipImage->SetScale(0.5f);
         tipImage->SetPosition(240, 320.0f / 1.2f);
         tipImage->name = "Tip";
+
+        // Not cut short, but it goes with the screen: left early, the target is never built.
+        const std::string target = game_.loader.TakeTarget();
+        if (!target.empty())
+            rt.After(preloader::kLoadingMs, [&rt, target] { rt.GotoScene(target, Transition::None); });
         return root;
     }
 

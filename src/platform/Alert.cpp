@@ -40,8 +40,9 @@ Alerts::Alerts(Group& stage, const TextMetrics* metrics, Scheduler& scheduler,
     : stage_(stage), metrics_(metrics), scheduler_(scheduler), dropTouch_(std::move(dropTouch)) {}
 
 void Alerts::Show(const std::string& title, const std::string& message, std::vector<std::string> buttons,
-                  std::function<void(int button)> onClose) {
+                  std::function<void(int button)> onClose, uint64_t owner) {
     Pending a;
+    a.owner = owner;
     a.state.title = title;
     a.state.message = message;
     a.state.buttons = std::move(buttons);
@@ -54,12 +55,13 @@ void Alerts::Show(const std::string& title, const std::string& message, std::vec
 bool Alerts::Answer(int button) {
     if (!open_ || button < 1 || button > static_cast<int>(current_.state.buttons.size())) return false;
     std::function<void(int)> onClose = std::move(current_.onClose);
+    const uint64_t owner = current_.owner;
     current_ = Pending{};
     open_ = false;
     if (layer_) layer_->RemoveSelf();
     layer_.reset();
     buttons_.clear();
-    if (onClose) scheduler_.Invoke([&] { onClose(button); });
+    if (onClose) scheduler_.Invoke(owner, [&] { onClose(button); });
     OpenNext();
     return true;
 }
@@ -82,6 +84,13 @@ void Alerts::HandleTouch(const TouchEvent& ev) {
         case TouchPhase::Cancelled:
             pressed_ = 0;
             break;
+    }
+}
+
+void Alerts::ForgetOwner(uint64_t owner) {
+    if (open_ && current_.owner == owner) current_.onClose = nullptr;
+    for (Pending& a : queued_) {
+        if (a.owner == owner) a.onClose = nullptr;
     }
 }
 

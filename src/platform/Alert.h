@@ -57,8 +57,11 @@ class Alerts {
     void SetLook(const AlertLook& look) { look_ = look; }
     const AlertLook& Look() const { return look_; }
 
+    /// owner: the scheduler owner that asked; its callback runs as that owner's.
     void Show(const std::string& title, const std::string& message, std::vector<std::string> buttons,
-              std::function<void(int button)> onClose);
+              std::function<void(int button)> onClose, uint64_t owner);
+    /// The owner is gone: its alerts stay to be answered, but their callbacks no longer run.
+    void ForgetOwner(uint64_t owner);
     bool IsOpen() const { return open_; }
     /// nullptr when none is open.
     const AlertState* Current() const { return open_ ? &current_.state : nullptr; }
@@ -74,6 +77,7 @@ class Alerts {
     struct Pending {
         AlertState state;
         std::function<void(int)> onClose;
+        uint64_t owner = 0;
     };
     void OpenNext();
     void Build();

@@ -129,9 +129,9 @@ void InputRouter::DispatchTouch(TouchEvent ev) {
     if (useScratch) hitScratchInUse_ = false;
     if (handled) return;
     ev.target = nullptr;
-    touchListeners_.ForEach([&](TouchListener& fn, OwnerId) {
+    touchListeners_.ForEach([&](TouchListener& fn, OwnerId owner) {
         bool wideHandled = false;
-        scheduler_.Invoke([&] { wideHandled = fn(ev); });
+        scheduler_.Invoke(owner, [&] { wideHandled = fn(ev); });
         return wideHandled;
     });
 }
@@ -148,17 +148,17 @@ void InputRouter::DispatchTap(float px, float py) {
         if (handled) return;
     }
     ev.target = nullptr;
-    tapListeners_.ForEach([&](TapListener& fn, OwnerId) {
+    tapListeners_.ForEach([&](TapListener& fn, OwnerId owner) {
         bool handled = false;
-        scheduler_.Invoke([&] { handled = fn(ev); });
+        scheduler_.Invoke(owner, [&] { handled = fn(ev); });
         return handled;
     });
 }
 
 void InputRouter::HandleShake() {
     ShakeEvent ev;
-    shakeListeners_.ForEach([&](std::function<void(const ShakeEvent&)>& fn, OwnerId) {
-        scheduler_.Invoke([&] { fn(ev); });
+    shakeListeners_.ForEach([&](std::function<void(const ShakeEvent&)>& fn, OwnerId owner) {
+        scheduler_.Invoke(owner, [&] { fn(ev); });
         return false;
     });
 }

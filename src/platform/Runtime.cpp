@@ -53,6 +53,9 @@ struct Runtime::Impl {
         input.TapListeners().RemoveOwnedBy(token);
         input.ShakeListeners().RemoveOwnedBy(token);
         lowMemoryListeners.RemoveOwnedBy(token);
+        scheduler.DropTimersOf(token);
+        tweens.CancelOwnedBy(token);
+        alerts.ForgetOwner(token);
     }
 
     Backend backend;
@@ -190,18 +193,23 @@ void Runtime::AddFrameHandler(const std::string& name, std::function<void()> han
 void Runtime::AddPersistentFrameHandler(const std::string& name, std::function<void()> handler) {
     impl_->scheduler.FrameHandlers().Add(name, std::move(handler), kRunWide);
 }
-void Runtime::RemoveFrameHandler(const std::string& name) { impl_->scheduler.FrameHandlers().Remove(name); }
+void Runtime::RemoveFrameHandler(const std::string& name) {
+    impl_->scheduler.FrameHandlers().Remove(name, impl_->scheduler.Owner());
+}
 bool Runtime::HasFrameHandler(const std::string& name) const {
-    return impl_->scheduler.FrameHandlers().Has(name);
+    return impl_->scheduler.FrameHandlers().Has(name, impl_->scheduler.Owner());
 }
 
 TimerId Runtime::After(double ms, std::function<void()> action) {
-    return impl_->scheduler.After(impl_->nowMs, ms, std::move(action));
+    return impl_->scheduler.After(impl_->nowMs, ms, std::move(action), impl_->scheduler.Owner());
+}
+TimerId Runtime::AfterPersistent(double ms, std::function<void()> action) {
+    return impl_->scheduler.After(impl_->nowMs, ms, std::move(action), kRunWide);
 }
 void Runtime::CancelTimer(TimerId id) { impl_->scheduler.CancelTimer(id); }
 
 TweenId Runtime::To(const ObjectRef& target, const TweenSpec& motion, std::function<void()> onComplete) {
-    return impl_->tweens.To(target, motion, std::move(onComplete), impl_->nowMs);
+    return impl_->tweens.To(target, motion, std::move(onComplete), impl_->nowMs, impl_->scheduler.Owner());
 }
 void Runtime::CancelTween(TweenId id) { impl_->tweens.Cancel(id); }
 void Runtime::CancelTweensOf(const DisplayObject* target) { impl_->tweens.CancelOf(target); }
@@ -209,19 +217,27 @@ void Runtime::CancelTweensOf(const DisplayObject* target) { impl_->tweens.Cancel
 void Runtime::AddTouchListener(const std::string& name, TouchListener listener) {
     impl_->input.TouchListeners().Add(name, std::move(listener), impl_->scheduler.Owner());
 }
-void Runtime::RemoveTouchListener(const std::string& name) { impl_->input.TouchListeners().Remove(name); }
+void Runtime::RemoveTouchListener(const std::string& name) {
+    impl_->input.TouchListeners().Remove(name, impl_->scheduler.Owner());
+}
 void Runtime::AddTapListener(const std::string& name, TapListener listener) {
     impl_->input.TapListeners().Add(name, std::move(listener), impl_->scheduler.Owner());
 }
-void Runtime::RemoveTapListener(const std::string& name) { impl_->input.TapListeners().Remove(name); }
+void Runtime::RemoveTapListener(const std::string& name) {
+    impl_->input.TapListeners().Remove(name, impl_->scheduler.Owner());
+}
 void Runtime::AddShakeListener(const std::string& name, std::function<void(const ShakeEvent&)> listener) {
     impl_->input.ShakeListeners().Add(name, std::move(listener), impl_->scheduler.Owner());
 }
-void Runtime::RemoveShakeListener(const std::string& name) { impl_->input.ShakeListeners().Remove(name); }
+void Runtime::RemoveShakeListener(const std::string& name) {
+    impl_->input.ShakeListeners().Remove(name, impl_->scheduler.Owner());
+}
 void Runtime::AddLowMemoryListener(const std::string& name, std::function<void()> listener) {
     impl_->lowMemoryListeners.Add(name, std::move(listener), impl_->scheduler.Owner());
 }
-void Runtime::RemoveLowMemoryListener(const std::string& name) { impl_->lowMemoryListeners.Remove(name); }
+void Runtime::RemoveLowMemoryListener(const std::string& name) {
+    impl_->lowMemoryListeners.Remove(name, impl_->scheduler.Owner());
+}
 
 void Runtime::SetFocus(DisplayObject* object) { impl_->input.SetFocus(object); }
 DisplayObject* Runtime::Focus() const { return impl_->input.Focus(); }
@@ -234,8 +250,8 @@ void Runtime::HandleShake() { impl_->input.HandleShake(); }
 
 void Runtime::HandleLowMemory() {
     Impl& s = *impl_;
-    s.lowMemoryListeners.ForEach([&](std::function<void()>& fn, OwnerId) {
-        s.scheduler.Invoke([&] { fn(); });
+    s.lowMemoryListeners.ForEach([&](std::function<void()>& fn, OwnerId owner) {
+        s.scheduler.Invoke(owner, [&] { fn(); });
         return false;
     });
 }
@@ -281,7 +297,7 @@ bool Runtime::IsTransitioning() const { return impl_->scenes.Transitioning(); }
 
 void Runtime::ShowAlert(const std::string& title, const std::string& message,
                         std::vector<std::string> buttons, std::function<void(int button)> onClose) {
-    impl_->alerts.Show(title, message, std::move(buttons), std::move(onClose));
+    impl_->alerts.Show(title, message, std::move(buttons), std::move(onClose), impl_->scheduler.Owner());
 }
 const AlertState* Runtime::CurrentAlert() const { return impl_->alerts.Current(); }
 bool Runtime::AnswerAlert(int button) { return impl_->alerts.Answer(button); }

@@ -78,18 +78,24 @@ class Runtime {
     /// transitions, then call every per-frame handler once (in registration order).
     void Tick();
 
-    /// Named per-frame handler; adding a name again replaces it. Safe to add or remove from
-    /// inside any callback, including the handler itself. A handler added while a scene is current
-    /// (from its New on) belongs to that scene and goes when the scene is left; one added before
-    /// any scene exists stays for the whole run. The same holds for screen-wide listeners.
+    /// Named per-frame handler. Safe to add or remove from inside any callback, including the
+    /// handler itself. Whatever a scene registers (handlers, timers, tweens, listeners, alert
+    /// callbacks; from its New, its callbacks or while it is current) belongs to that scene and
+    /// goes when the scene is left, whatever its name; what a callback registers belongs to the
+    /// callback's owner. Names are per owner: adding a name again replaces the owner's own entry,
+    /// and removing a name removes the owner's entry (else a run-wide one of that name). What is
+    /// registered before any scene exists, or by a run-wide callback, stays for the whole run.
     void AddFrameHandler(const std::string& name, std::function<void()> handler);
     /// A handler that stays across scene changes (for services that outlive every scene).
     void AddPersistentFrameHandler(const std::string& name, std::function<void()> handler);
     void RemoveFrameHandler(const std::string& name);
     bool HasFrameHandler(const std::string& name) const;
 
-    /// One-shot timer, fired at the first tick whose clock is at least now + ms.
+    /// One-shot timer, fired at the first tick whose clock is at least now + ms; never fired once
+    /// its scene is left.
     TimerId After(double ms, std::function<void()> action);
+    /// A timer that outlives every scene (for services that do).
+    TimerId AfterPersistent(double ms, std::function<void()> action);
     void CancelTimer(TimerId id);
 
     /// Tween of the target's properties; onComplete runs once at the end (not when cancelled or

@@ -26,15 +26,16 @@ void Scheduler::RunPendingScenes() {
 }
 
 void Scheduler::RunFrameHandlers() {
-    frameHandlers_.ForEach([&](std::function<void()>& fn, OwnerId) {
-        Invoke([&] { fn(); });
+    frameHandlers_.ForEach([&](std::function<void()>& fn, OwnerId owner) {
+        Invoke(owner, [&] { fn(); });
         return false;
     });
 }
 
-TimerId Scheduler::After(int64_t nowMs, double ms, std::function<void()> action) {
+TimerId Scheduler::After(int64_t nowMs, double ms, std::function<void()> action, OwnerId owner) {
     Timer t;
     t.id = nextTimerId_++;
+    t.owner = owner;
     t.due = static_cast<double>(nowMs) + (ms > 0 ? ms : 0);
     t.action = std::move(action);
     timers_.push_back(std::move(t));
@@ -44,6 +45,10 @@ TimerId Scheduler::After(int64_t nowMs, double ms, std::function<void()> action)
 void Scheduler::CancelTimer(TimerId id) {
     auto it = std::find_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
     if (it != timers_.end()) timers_.erase(it);
+}
+
+void Scheduler::DropTimersOf(OwnerId owner) {
+    std::erase_if(timers_, [owner](const Timer& t) { return t.owner == owner; });
 }
 
 void Scheduler::FireTimers(int64_t nowMs) {
@@ -59,8 +64,9 @@ void Scheduler::FireTimers(int64_t nowMs) {
         }
         if (best == timers_.size()) break;
         std::function<void()> action = std::move(timers_[best].action);
+        const OwnerId owner = timers_[best].owner;
         timers_.erase(timers_.begin() + static_cast<std::ptrdiff_t>(best));
-        if (action) Invoke([&] { action(); });
+        if (action) Invoke(owner, [&] { action(); });
     }
 }
 

@@ -31,23 +31,27 @@ class NamedList {
         OwnerId owner = kRunWide;
     };
 
+    /// Names are the owner's own: the same name under another owner is another entry.
     void Add(const std::string& name, Fn fn, OwnerId owner) {
         auto holder = std::make_shared<Fn>(std::move(fn));
         for (auto& e : entries_) {
-            if (e.fn && e.name == name) {
+            if (e.fn && e.name == name && e.owner == owner) {
                 e.fn = std::move(holder);
-                e.owner = owner;
                 return;
             }
         }
         entries_.push_back(Entry{name, std::move(holder), owner});
     }
-    void Remove(const std::string& name) {
-        RemoveIf([&](const Entry& e) { return e.name == name; });
+    /// Removes the owner's entry of that name, else a run-wide one.
+    void Remove(const std::string& name, OwnerId owner) {
+        const OwnerId whose = Find(name, owner);
+        RemoveIf([&](const Entry& e) { return e.name == name && e.owner == whose; });
     }
-    bool Has(const std::string& name) const {
+    /// Whether the owner, or the run, has an entry of that name.
+    bool Has(const std::string& name, OwnerId owner) const {
+        const OwnerId whose = Find(name, owner);
         return std::any_of(entries_.begin(), entries_.end(),
-                           [&](const Entry& e) { return e.fn && e.name == name; });
+                           [&](const Entry& e) { return e.fn && e.name == name && e.owner == whose; });
     }
     void RemoveOwnedBy(OwnerId owner) {
         RemoveIf([&](const Entry& e) { return e.owner == owner; });
@@ -76,6 +80,12 @@ class NamedList {
     }
 
   private:
+    OwnerId Find(const std::string& name, OwnerId owner) const {
+        for (const auto& e : entries_) {
+            if (e.fn && e.name == name && e.owner == owner) return owner;
+        }
+        return kRunWide;
+    }
     template <class Pred>
     void RemoveIf(Pred&& pred) {
         for (auto& e : entries_) {
@@ -109,12 +119,21 @@ class Scheduler {
     OwnerId Owner() const { return owner_; }
     void SetOwner(OwnerId owner) { owner_ = owner; }
 
-    /// Runs one callback. A scene change it asks for waits until the outermost callback returns.
+    /// Runs one callback of the current scene. A scene change it asks for waits until the
+    /// outermost callback returns.
     template <class F>
     void Invoke(F&& f) {
+        Invoke(owner_, std::forward<F>(f));
+    }
+    /// Runs a callback that the owner registered: what it registers in turn is the owner's too.
+    template <class F>
+    void Invoke(OwnerId owner, F&& f) {
+        const OwnerId outer = owner_;
+        owner_ = owner;
         ++depth_;
         f();
         --depth_;
+        owner_ = outer;
         if (depth_ == 0) RunPendingScenes();
     }
     /// Holds scene changes back like a callback, without running the deferred ones afterwards.
@@ -135,8 +154,10 @@ class Scheduler {
     void RunFrameHandlers();
 
     // ---- timers
-    TimerId After(int64_t nowMs, double ms, std::function<void()> action);
+    TimerId After(int64_t nowMs, double ms, std::function<void()> action, OwnerId owner);
     void CancelTimer(TimerId id);
+    /// Drops the owner's timers unfired.
+    void DropTimersOf(OwnerId owner);
     /// Fires the timers due at nowMs, earliest first; timers made while firing wait a tick.
     void FireTimers(int64_t nowMs);
     void ClearTimers() { timers_.clear(); }
@@ -145,6 +166,7 @@ class Scheduler {
     struct Timer {
         TimerId id = 0;
         double due = 0;
+        OwnerId owner = kRunWide;
         std::function<void()> action;
     };
     struct SceneRequest {

@@ -78,7 +78,7 @@ void Tweens::Start(Running& tw, DisplayObject& target) {
 }
 
 TweenId Tweens::To(const std::shared_ptr<DisplayObject>& target, const TweenSpec& motion,
-                   std::function<void()> onComplete, int64_t nowMs) {
+                   std::function<void()> onComplete, int64_t nowMs, uint64_t owner) {
     if (!target) return 0;
     Running tw;
     tw.id = nextId_++;
@@ -86,6 +86,7 @@ TweenId Tweens::To(const std::shared_ptr<DisplayObject>& target, const TweenSpec
     tw.raw = target.get();
     tw.motion = motion;
     tw.createdMs = nowMs;
+    tw.owner = owner;
     tw.onComplete = std::move(onComplete);
     if (motion.delay <= 0) Start(tw, *target);
     tweens_.push_back(std::move(tw));
@@ -108,6 +109,13 @@ void Tweens::Cancel(TweenId id) {
 void Tweens::CancelOf(const DisplayObject* target) {
     for (auto& tw : tweens_) {
         if (!tw.dead && tw.raw == target && !tw.target.expired()) Kill(tw);
+    }
+    Compact();
+}
+
+void Tweens::CancelOwnedBy(uint64_t owner) {
+    for (auto& tw : tweens_) {
+        if (!tw.dead && tw.owner == owner) Kill(tw);
     }
     Compact();
 }
@@ -138,8 +146,9 @@ void Tweens::Advance(int64_t nowMs) {
         }
         if (t >= 1) {
             std::function<void()> done = std::move(tw.onComplete);
+            const uint64_t owner = tw.owner;
             Kill(tw);
-            if (done) scheduler_.Invoke([&] { done(); });  // may add tweens: tw is not used after this
+            if (done) scheduler_.Invoke(owner, [&] { done(); });  // may add tweens: tw is not used after this
         }
     }
     --passes_;

@@ -33,10 +33,13 @@ class Tweens {
   public:
     explicit Tweens(Scheduler& scheduler);
 
+    /// owner: the scheduler owner the tween belongs to; its completion runs as that owner's.
     TweenId To(const std::shared_ptr<DisplayObject>& target, const TweenSpec& motion,
-               std::function<void()> onComplete, int64_t nowMs);
+               std::function<void()> onComplete, int64_t nowMs, uint64_t owner);
     void Cancel(TweenId id);
     void CancelOf(const DisplayObject* target);
+    /// Cancels every tween of the owner.
+    void CancelOwnedBy(uint64_t owner);
     /// Moves every tween to nowMs; completions run as callbacks of the scheduler.
     void Advance(int64_t nowMs);
     void Clear() { tweens_.clear(); }
@@ -48,6 +51,7 @@ class Tweens {
         const DisplayObject* raw = nullptr;
         TweenSpec motion;
         int64_t createdMs = 0;
+        uint64_t owner = 0;
         bool started = false;
         bool dead = false;
         float from[7] = {};

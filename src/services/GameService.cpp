@@ -299,7 +299,7 @@ void GameService::BuildPage(int page) {
     if (page_) {
         GroupRef old = std::move(page_);
         old->RemoveSelf();
-        rt_.After(0, [old] {});
+        rt_.AfterPersistent(0, [old] {});
     }
     page_ = std::make_shared<Group>();
     overlay_->InsertAt(2, page_);  // above the backing and the title, below the close button
@@ -354,7 +354,7 @@ void GameService::CloseDashboard() {
         else
             child->visible = false;
     }
-    rt_.After(0, [gone] { gone->RemoveSelf(); });
+    rt_.AfterPersistent(0, [gone] { gone->RemoveSelf(); });
 }
 
 }  // namespace bm

@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Routes, LoadingRoute,
                                            RouteCase{"NoneToCredits", Transition::None, "CreditsMenu"}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-TEST_F(AppTest, LoadingRouteCannotBeCancelled) {
+// The route's timer belongs to the loading screen: once that screen is left, the target never comes.
+TEST_F(AppTest, LeavingTheLoadingScreenEndsTheRoute) {
     StartAt("mainmenu");
     const int64_t began = rt().NowMs();
     game().loader.ChangeScene("BattleSetup", Transition::None);
@@ -52,8 +53,25 @@ TEST_F(AppTest, LoadingRouteCannotBeCancelled) {
     rt().GotoScene("OptionsMenu", Transition::None);
     SettleTransition(rt());
     ASSERT_EQ(rt().CurrentSceneName(), "OptionsMenu");
-    TickUntil(rt(), [&] { return rt().CurrentSceneName() == "BattleSetup"; });
+    TickUntil(rt(), [&] { return rt().NowMs() - began >= 6000; });
+    EXPECT_EQ(rt().CurrentSceneName(), "OptionsMenu");
+}
+
+TEST_F(AppTest, LoadingScreenLeadsOnAfterItsTime) {
+    StartAt("mainmenu");
+    const int64_t began = rt().NowMs();
+    game().loader.ChangeScene("BattleSetup", Transition::Fade);
+    TickUntil(rt(), [&] { return rt().CurrentSceneName() == "BattleSetup" || rt().NowMs() - began > 6000; });
+    EXPECT_EQ(rt().CurrentSceneName(), "BattleSetup");
     EXPECT_EQ(rt().NowMs() - began, 4000);
+}
+
+// Entered some other way, the loading screen has no target and stays.
+TEST_F(AppTest, LoadingScreenEnteredDirectlyStays) {
+    StartAt("mainmenu");
+    rt().GotoScene("sceneLoad", Transition::None);
+    for (int tick = 0; tick < 200; ++tick) rt().Tick();
+    EXPECT_EQ(rt().CurrentSceneName(), "sceneLoad");
 }
 
 TEST_F(AppTest, TargetIsBuiltOnlyWhenTheLoadingScreenEnds) {

@@ -283,16 +283,15 @@ TEST_F(AppTest, SplashFadesToTheMenu) {
     EXPECT_NE(FindShownImage(rt(), "Interface/MainMenuBG.png"), nullptr);
 }
 
-TEST_F(AppTest, SplashTimerRunsToItsEndEvenAfterLeaving) {
+// The splash's timer is the splash's own: left early, it never changes the screen.
+TEST_F(AppTest, SplashTimerGoesWithTheSplash) {
     StartGame();
     rt().GotoScene("OptionsMenu", Transition::None);
     SettleTransition(rt());
     ASSERT_EQ(rt().CurrentSceneName(), "OptionsMenu");
-    TickUntil(rt(), [this] { return rt().Frame() == 149; });  // 4966 ms, the last tick before
-    EXPECT_EQ(rt().CurrentSceneName(), "OptionsMenu");
-    TickUntil(rt(), [this] { return rt().NowMs() >= 5000; });
+    TickUntil(rt(), [this] { return rt().NowMs() >= 6000; });
     SettleTransition(rt());
-    EXPECT_EQ(rt().CurrentSceneName(), "mainmenu");
+    EXPECT_EQ(rt().CurrentSceneName(), "OptionsMenu");
 }
 
 }  // namespace

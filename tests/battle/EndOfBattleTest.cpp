@@ -5,6 +5,7 @@
 
 #include "BattleFixture.h"
 #include "CaseName.h"
+#include "app/Scenes.h"
 #include "battle/BattleEnd.h"
 #include "battle/Hud.h"
 
@@ -16,7 +17,9 @@ class EndTest : public BattleTest {
   protected:
     void SetUp() override {
         BattleTest::SetUp();
-        RegisterStandIns({"mainmenu", "ComicPanel", "BattleSetup", "sceneLoad"});
+        RegisterStandIns({"mainmenu", "ComicPanel", "BattleSetup"});
+        // The real loading screen: its own timer leads on to the route's target.
+        rt().RegisterScene("sceneLoad", [this] { return MakeSceneLoad(services().game); });
     }
 
     Text* TextNamed(BattleState& b, const std::string& name) {

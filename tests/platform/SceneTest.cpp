@@ -208,9 +208,9 @@ TEST(Scenes, ChangeInsideAFrameHandlerAndATimer) {
     EXPECT_TRUE(r.rt.IsTransitioning());
 }
 
-TEST(Scenes, SceneOwnedRegistrationsGoTimersRunOn) {
+TEST(Scenes, SceneOwnedRegistrationsAndTimersGoWithTheScene) {
     SceneRig r;
-    int globalRuns = 0, keptRuns = 0, timerRuns = 0;
+    int globalRuns = 0, keptRuns = 0, timerRuns = 0, keptTimerRuns = 0;
     r.rt.AddFrameHandler("global", [&] { ++globalRuns; });
     r.hooks["A"] = [&](Runtime& rt) {
         rt.AddFrameHandler("sceneHandler", [] {});
@@ -218,6 +218,7 @@ TEST(Scenes, SceneOwnedRegistrationsGoTimersRunOn) {
         rt.AddTapListener("sceneTap", [](const TapEvent&) { return true; });
         rt.AddShakeListener("sceneShake", [&](const ShakeEvent&) { r.j.lines.push_back("shake"); });
         rt.After(500, [&] { ++timerRuns; });
+        rt.AfterPersistent(500, [&] { ++keptTimerRuns; });
     };
     r.rt.GotoScene("A", Transition::None);
     EXPECT_TRUE(r.rt.HasFrameHandler("sceneHandler"));
@@ -228,9 +229,137 @@ TEST(Scenes, SceneOwnedRegistrationsGoTimersRunOn) {
     r.rt.HandleShake();
     EXPECT_FALSE(r.j.Has("shake"));
     r.Ticks(20);
-    EXPECT_EQ(timerRuns, 1);
+    EXPECT_EQ(timerRuns, 0);
+    EXPECT_EQ(keptTimerRuns, 1);
     EXPECT_EQ(globalRuns, 20);
     EXPECT_EQ(keptRuns, 20);
+}
+
+// ---- what a scene registers is its own
+
+// Registers one of everything under fixed names and removes them by those names when cleaned,
+// as the game's screens do. Each entry counts under the instance that made it.
+class NamedScene : public Scene {
+  public:
+    NamedScene(Runtime& rt, std::map<std::string, int>& counts, int instance)
+        : rt_(rt), counts_(counts), tag_(std::to_string(instance)) {}
+    GroupRef New() override {
+        rt_.AddFrameHandler("h", [this] { ++counts_["frame" + tag_]; });
+        rt_.AddTouchListener("t", [this](const TouchEvent& e) {
+            if (e.phase == TouchPhase::Began) ++counts_["touch" + tag_];
+            return true;
+        });
+        rt_.AddTapListener("p", [this](const TapEvent&) {
+            ++counts_["tap" + tag_];
+            return true;
+        });
+        rt_.AddShakeListener("s", [this](const ShakeEvent&) { ++counts_["shake" + tag_]; });
+        rt_.AddLowMemoryListener("m", [this] { ++counts_["memory" + tag_]; });
+        return rt_.NewGroup(nullptr);
+    }
+    void Clean() override {
+        rt_.RemoveFrameHandler("h");
+        rt_.RemoveTouchListener("t");
+        rt_.RemoveTapListener("p");
+        rt_.RemoveShakeListener("s");
+        rt_.RemoveLowMemoryListener("m");
+    }
+
+  private:
+    Runtime& rt_;
+    std::map<std::string, int>& counts_;
+    std::string tag_;
+};
+
+struct NamedSceneRig {
+    std::map<std::string, int> counts;
+    int instances = 0;
+    HeadlessRig rig;
+    NamedSceneRig() {
+        rig.rt.RegisterScene("N",
+                             [this] { return std::make_unique<NamedScene>(rig.rt, counts, ++instances); });
+    }
+};
+
+class SameNames : public ::testing::TestWithParam<Transition> {};
+
+TEST_P(SameNames, TheSceneEnteredFromItselfKeepsEverythingItRegistered) {
+    NamedSceneRig r;
+    Runtime& rt = r.rig.rt;
+    rt.GotoScene("N", Transition::None);
+    rt.GotoScene("N", GetParam());
+    r.rig.Ticks(20);  // past any transition: the first one is left and cleaned
+    ASSERT_FALSE(rt.IsTransitioning());
+    r.counts.clear();
+    r.rig.Ticks(3);
+    rt.HandleTouch(TouchPhase::Began, 100, 100);
+    rt.HandleTouch(TouchPhase::Ended, 100, 100);
+    rt.HandleShake();
+    rt.HandleLowMemory();
+    EXPECT_EQ(r.counts, (std::map<std::string, int>{
+                            {"frame2", 3}, {"touch2", 1}, {"tap2", 1}, {"shake2", 1}, {"memory2", 1}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transitions, SameNames,
+                         ::testing::Values(Transition::None, Transition::Fade, Transition::CrossFade,
+                                           Transition::OverFromRight),
+                         [](const ::testing::TestParamInfo<Transition>& p) {
+                             return std::string(TransitionName(p.param));
+                         });
+
+// During a cross-fade the old scene's handlers still run while the new scene is current; what they
+// register is still the old scene's and goes with it.
+TEST(Scenes, WhatACallbackRegistersBelongsToTheCallbacksScene) {
+    SceneRig r;
+    int lateRuns = 0, timerRuns = 0;
+    bool registered = false;
+    r.hooks["A"] = [&](Runtime& rt) {
+        rt.AddFrameHandler("aHandler", [&] {
+            if (registered || rt.CurrentSceneName() != "B") return;
+            registered = true;
+            rt.AddFrameHandler("late", [&] { ++lateRuns; });
+            rt.After(1000, [&] { ++timerRuns; });
+        });
+    };
+    r.rt.GotoScene("A", Transition::None);
+    r.rt.GotoScene("B", Transition::CrossFade);
+    r.Ticks(30);
+    ASSERT_TRUE(registered);
+    ASSERT_TRUE(r.j.Has("A.destroyed"));
+    EXPECT_FALSE(r.rt.HasFrameHandler("late"));
+    const int runsAtLeave = lateRuns;
+    r.Ticks(40);
+    EXPECT_EQ(lateRuns, runsAtLeave);
+    EXPECT_EQ(timerRuns, 0);
+}
+
+// A tween the scene started stops with it, even on an object that outlives the scene.
+TEST(Scenes, TweensGoWithTheSceneThatStartedThem) {
+    SceneRig r;
+    LineRef overlay = r.rt.NewLine(&r.rt.Stage(), 0, 0, 10, 0);
+    bool completed = false;
+    r.hooks["A"] = [&](Runtime& rt) {
+        rt.To(overlay, TweenSpec{.time = 1000, .x = 100.0f}, [&] { completed = true; });
+    };
+    r.rt.GotoScene("A", Transition::None);
+    r.Ticks(3);
+    r.rt.GotoScene("B", Transition::None);
+    const float xAtLeave = overlay->x;
+    r.Ticks(60);
+    EXPECT_EQ(overlay->x, xAtLeave);
+    EXPECT_FALSE(completed);
+}
+
+TEST(Scenes, AnAlertOutlivesItsSceneButItsAnswerReachesNothing) {
+    SceneRig r;
+    int answered = 0;
+    r.hooks["A"] = [&](Runtime& rt) { rt.ShowAlert("T", "M", {"OK"}, [&](int) { ++answered; }); };
+    r.rt.GotoScene("A", Transition::None);
+    r.rt.GotoScene("B", Transition::None);
+    ASSERT_NE(r.rt.CurrentAlert(), nullptr);
+    EXPECT_TRUE(r.rt.AnswerAlert(1));
+    EXPECT_EQ(r.rt.CurrentAlert(), nullptr);
+    EXPECT_EQ(answered, 0);
 }
 
 TEST(Scenes, NewChangeDuringATransitionFinishesTheFirst) {
