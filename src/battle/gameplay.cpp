@@ -9,6 +9,7 @@
 #include "battle/Camera.h"
 #include "battle/Handlers.h"
 #include "battle/Hud.h"
+#include "battle/PauseScreen.h"
 #include "battle/Stage.h"
 #include "battle/Weapons.h"
 #include "battle/enemies/Enemy.h"
@@ -166,9 +167,18 @@ void StartIntro(BattleState& b) {
     b.CameraMode = "Pan";
     BeginPan(b, 0);
     b.rt.AddFrameHandler(kIntroAnimation, Guarded(b, IntroAnimation));
+    // A player who leaves finds the battle paused, as if the pause button had been pressed.
+    b.rt.AddAwayListener(kAwayListener, Guarded(b, [](BattleState& s, bool away) {
+                             if (away) PauseF(s);
+                         }));
 }
 
 void IntroAnimation(BattleState& b) {
+    // Built while the player was away (the loading screen ran on): pause at once.
+    if (b.rt.IsAway()) {
+        PauseF(b);
+        return;
+    }
     if (!StepPan(b)) return;
     b.CameraMode = "false";
     b.rt.RemoveFrameHandler(kIntroAnimation);

@@ -70,6 +70,7 @@ inline constexpr const char* kIntroAnimation = "IntroAnimation";
 inline constexpr const char* kPanCameraAnimation = "PanCameraAnimation";
 inline constexpr const char* kShakeCameraAnimation = "ShakeCameraAnimation";
 inline constexpr const char* kLowMemoryListener = "OnLowMemory";
+inline constexpr const char* kAwayListener = "OnAway";
 inline constexpr const char* kMeleeListener = "OnMeleeTouch";
 inline constexpr const char* kRangedListener = "OnRangedTap";
 

@@ -53,6 +53,7 @@ struct Runtime::Impl {
         input.TapListeners().RemoveOwnedBy(token);
         input.ShakeListeners().RemoveOwnedBy(token);
         lowMemoryListeners.RemoveOwnedBy(token);
+        awayListeners.RemoveOwnedBy(token);
         scheduler.DropTimersOf(token);
         tweens.CancelOwnedBy(token);
         alerts.ForgetOwner(token);
@@ -74,6 +75,8 @@ struct Runtime::Impl {
     InputRouter input;
     SceneManager scenes;
     NamedList<std::function<void()>> lowMemoryListeners;
+    NamedList<std::function<void(bool)>> awayListeners;
+    bool away = false;
 };
 
 Runtime::Runtime(const Backend& backend) : impl_(std::make_unique<Impl>(backend)) {}
@@ -89,6 +92,7 @@ Runtime::~Runtime() {
     s.scheduler.FrameHandlers().Clear();
     s.input.Clear();
     s.lowMemoryListeners.Clear();
+    s.awayListeners.Clear();
     s.sceneView->Clear();
     s.stage->Clear();
 }
@@ -238,6 +242,12 @@ void Runtime::AddLowMemoryListener(const std::string& name, std::function<void()
 void Runtime::RemoveLowMemoryListener(const std::string& name) {
     impl_->lowMemoryListeners.Remove(name, impl_->scheduler.Owner());
 }
+void Runtime::AddAwayListener(const std::string& name, std::function<void(bool away)> listener) {
+    impl_->awayListeners.Add(name, std::move(listener), impl_->scheduler.Owner());
+}
+void Runtime::RemoveAwayListener(const std::string& name) {
+    impl_->awayListeners.Remove(name, impl_->scheduler.Owner());
+}
 
 void Runtime::SetFocus(DisplayObject* object) { impl_->input.SetFocus(object); }
 DisplayObject* Runtime::Focus() const { return impl_->input.Focus(); }
@@ -255,6 +265,18 @@ void Runtime::HandleLowMemory() {
         return false;
     });
 }
+
+void Runtime::HandleAway(bool away) {
+    Impl& s = *impl_;
+    if (s.away == away) return;
+    s.away = away;
+    s.awayListeners.ForEach([&](std::function<void(bool)>& fn, OwnerId) {
+        s.scheduler.Invoke([&] { fn(away); });
+        return false;
+    });
+}
+
+bool Runtime::IsAway() const { return impl_->away; }
 
 namespace {
 // Hidden objects count: a preloaded rig or a pose frame not shown yet must not be reloaded later.

@@ -113,6 +113,10 @@ class Runtime {
     void RemoveShakeListener(const std::string& name);
     void AddLowMemoryListener(const std::string& name, std::function<void()> listener);
     void RemoveLowMemoryListener(const std::string& name);
+    /// The player left (away true: the window lost its focus, was minimised or hidden, the app went
+    /// to the background) or came back (false). Called only when that changes.
+    void AddAwayListener(const std::string& name, std::function<void(bool away)> listener);
+    void RemoveAwayListener(const std::string& name);
 
     /// Later phases of the touch go to this object (and to nothing else) wherever the finger is.
     /// nullptr releases; a capture also ends with its touch and on a scene change.
@@ -130,6 +134,9 @@ class Runtime {
     void HandleTouch(TouchPhase phase, float x, float y, int id = 0);
     void HandleShake();
     void HandleLowMemory();
+    /// The backend's word that the player left or came back; repeating the current state does nothing.
+    void HandleAway(bool away);
+    bool IsAway() const;
     /// Frees memory no longer used (cached images nobody shows).
     void ReleaseUnusedMemory();
 

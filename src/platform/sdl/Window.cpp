@@ -10,6 +10,8 @@
 #include <unordered_map>
 
 #include "platform/FolderFiles.h"
+#include "platform/sdl/AwayAudio.h"
+#include "platform/sdl/Presence.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDevice.h"
 #include "platform/sdl/SdlImageStore.h"
@@ -113,6 +115,7 @@ struct GameWindow::Impl {
     std::unique_ptr<SdlImageStore> images;
     std::unique_ptr<SdlText> text;
     std::unique_ptr<SdlAudio> audio;
+    std::unique_ptr<AwayAudio> awayAudio;
     std::unique_ptr<SdlRenderer> drawer;
     Backend backend;
     int outputW = 0, outputH = 0;
@@ -122,6 +125,7 @@ struct GameWindow::Impl {
     std::unordered_map<SDL_FingerID, int> fingers;
     int nextFinger = 1;
     TouchCoalescer touches;
+    Presence presence;
     // The windowed place to go back to from full screen.
     SDL_Rect windowed{0, 0, 0, 0};
 
@@ -159,8 +163,9 @@ struct GameWindow::Impl {
         images = std::make_unique<SdlImageStore>(renderer, assets, ppp, &console);
         text = std::make_unique<SdlText>(assets, &console);
         audio = std::make_unique<SdlAudio>(assets, &console);
+        awayAudio = std::make_unique<AwayAudio>(*audio);
         drawer = std::make_unique<SdlRenderer>(renderer, *images, *text);
-        backend = Backend{images.get(), text.get(), audio.get(), files.get(), &device, &console};
+        backend = Backend{images.get(), text.get(), awayAudio.get(), files.get(), &device, &console};
         return true;
     }
 
@@ -214,8 +219,23 @@ struct GameWindow::Impl {
         }
     }
 
+    // Leaving: the game reacts first (a battle pauses its own music), then whatever still plays is
+    // held. Coming back: the held sounds go on, then the game hears of it.
+    void FollowPresence(Runtime& rt) {
+        const bool away = presence.Away();
+        if (away == awayAudio->Away()) return;
+        if (away) {
+            rt.HandleAway(true);
+            awayAudio->SetAway(true);
+        } else {
+            awayAudio->SetAway(false);
+            rt.HandleAway(false);
+        }
+    }
+
     /// Returns false when the window was closed.
     bool HandleEvent(const SDL_Event& e, Runtime& rt) {
+        if (presence.Apply(e)) FollowPresence(rt);
         float lx = 0, ly = 0;
         switch (e.type) {
             case SDL_QUIT:
@@ -373,6 +393,7 @@ struct GameWindow::Impl {
 
     ~Impl() {
         drawer.reset();
+        awayAudio.reset();
         audio.reset();
         text.reset();
         images.reset();

@@ -1,0 +1,264 @@
+// The player leaves the window (focus lost, minimised, hidden, the app sent to the background) and
+// comes back: a battle in play is paused as by its pause button and stays paused; everywhere the
+// music is held while the player is away and goes on when the player is back.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "SdlTestUtil.h"
+#include "WindowGame.h"
+#include "battle/BattleState.h"
+#include "battle/gameplay.h"
+#include "platform/sdl/Window.h"
+
+namespace bm {
+namespace {
+
+const Image* FindImage(const DisplayObject& object, const std::string& file) {
+    if (const auto* image = dynamic_cast<const Image*>(&object)) {
+        return image->file == file && image->IsShown() ? image : nullptr;
+    }
+    if (const auto* group = dynamic_cast<const Group*>(&object)) {
+        for (size_t i = 0; i < group->NumChildren(); ++i) {
+            if (const Image* found = FindImage(*group->ChildAt(i), file)) return found;
+        }
+    }
+    return nullptr;
+}
+
+/// Every file of the documents folder with its bytes.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        files[entry.path().filename().string()] = bytes.str();
+    }
+    return files;
+}
+
+/// Steps run one a tick, each until it returns true; then the window is closed.
+class Steps {
+  public:
+    void Add(std::function<bool()> step) { steps_.push_back(std::move(step)); }
+    void Attach(Runtime& rt, int maxTicks = 30 * 20) {
+        rt.AddPersistentFrameHandler("steps", [this, maxTicks] {
+            if (next_ == steps_.size() || ++ticks_ > maxTicks) {
+                test::PushType(SDL_QUIT);
+                return;
+            }
+            if (steps_[next_]()) ++next_;
+        });
+    }
+    bool Done() const { return next_ == steps_.size(); }
+    size_t Reached() const { return next_; }
+
+  private:
+    std::vector<std::function<bool()>> steps_;
+    size_t next_ = 0;
+    int ticks_ = 0;
+};
+
+struct LeaveCase {
+    const char* name;
+    Uint32 leaveType;  // SDL_WINDOWEVENT or an app event
+    Uint8 leave;       // the window event, for SDL_WINDOWEVENT
+    Uint32 backType;
+    Uint8 back;
+};
+
+void Push(Uint32 type, Uint8 windowEvent) {
+    if (type == SDL_WINDOWEVENT) {
+        test::PushWindowEvent(windowEvent);
+    } else {
+        test::PushType(type);
+    }
+}
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowAwayTest : public ::testing::TestWithParam<LeaveCase> {
+  protected:
+    void SetUp() override {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        WindowOptions options;
+        options.docs = dir_.File("docs");
+        options.assets = BM_ASSETS_DIR;
+        window_ = std::make_unique<GameWindow>(options);
+        ASSERT_TRUE(window_->Ok());
+        app_ = std::make_unique<test::WindowGame>(window_->GetBackend());
+        app_->profile.SetMusicOn(true);
+        app_->profile.SetSoundOn(true);
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override {
+        app_.reset();
+        window_.reset();
+    }
+    Runtime& rt() { return app_->rt; }
+    Audio& audio() { return *window_->GetBackend().audio; }
+    BattleState* Battle() { return BattleOf(rt().CurrentScene()); }
+    bool Playing(int channel) { return audio().IsActive(channel) && !audio().IsPaused(channel); }
+    bool Held(int channel) { return audio().IsActive(channel) && audio().IsPaused(channel); }
+    bool PauseScreenUp() { return FindImage(rt().Stage(), "HUDGraphics/PauseBG.png") != nullptr; }
+    /// Presses and releases the mouse on the centre of a shown image, as a player's click.
+    bool Click(const std::string& file) {
+        const Image* image = FindImage(rt().Stage(), file);
+        if (!image) return false;
+        const Rect box = image->ScreenBounds();
+        const double ppp = window_->PixelsPerPoint();
+        const int x = static_cast<int>((box.x1 + box.x2) / 2 * ppp),
+                  y = static_cast<int>((box.y1 + box.y2) / 2 * ppp);
+        test::PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+        test::PushMouse(SDL_MOUSEBUTTONUP, x, y);
+        return true;
+    }
+    /// Waits a number of ticks.
+    static std::function<bool()> Wait(int ticks) {
+        return [left = ticks]() mutable { return --left <= 0; };
+    }
+
+    test::ScratchDir dir_;
+    std::unique_ptr<GameWindow> window_;
+    std::unique_ptr<test::WindowGame> app_;
+};
+
+TEST_P(WindowAwayTest, ABattleInPlayPausesAsByItsButtonAndStaysPausedWhenThePlayerIsBack) {
+    const LeaveCase& c = GetParam();
+    rt().GotoScene("gameplay", Transition::None);
+    Steps steps;
+    std::map<std::string, std::string> savedBefore;
+    int64_t leftAtMs = -1;
+    steps.Add([&] {
+        BattleState* b = Battle();
+        return b && b->GameState == "Gameplay" && Playing(AudioSystem::kLevelChannel);
+    });
+    steps.Add(Wait(10));
+    steps.Add([&] {
+        EXPECT_FALSE(PauseScreenUp());
+        savedBefore = Snapshot(dir_.File("docs"));
+        leftAtMs = rt().NowMs();
+        Push(c.leaveType, c.leave);
+        return true;
+    });
+    steps.Add([&] {
+        BattleState& b = *Battle();
+        EXPECT_TRUE(b.Paused);
+        EXPECT_TRUE(PauseScreenUp());
+        EXPECT_FALSE(rt().HasFrameHandler(kGameAnimation)) << "the street stands still";
+        EXPECT_EQ(b.PauseStartTime, leftAtMs) << "paused as the player left";
+        EXPECT_TRUE(Held(AudioSystem::kLevelChannel)) << "the level music is paused";
+        return true;
+    });
+    steps.Add(Wait(15));
+    steps.Add([&] {
+        Push(c.backType, c.back);
+        return true;
+    });
+    steps.Add(Wait(15));
+    steps.Add([&] {
+        EXPECT_TRUE(Battle()->Paused) << "back: the pause screen waits for the player";
+        EXPECT_TRUE(PauseScreenUp());
+        EXPECT_TRUE(Held(AudioSystem::kLevelChannel)) << "back: the music waits with it";
+        EXPECT_EQ(Snapshot(dir_.File("docs")), savedBefore) << "leaving and coming back saves nothing";
+        return Click("HUDGraphics/Resume.png");
+    });
+    steps.Add(Wait(3));
+    steps.Add([&] {
+        EXPECT_FALSE(Battle()->Paused);
+        EXPECT_FALSE(PauseScreenUp());
+        EXPECT_TRUE(Playing(AudioSystem::kLevelChannel)) << "Resume lets the music go on";
+        return true;
+    });
+    steps.Attach(rt());
+    EXPECT_EQ(window_->Run(rt()), 0);
+    EXPECT_TRUE(steps.Done()) << "stopped at step " << steps.Reached();
+}
+
+TEST_P(WindowAwayTest, OutsideBattleOnlyTheMusicPausesAndGoesOn) {
+    const LeaveCase& c = GetParam();
+    rt().GotoScene("mainmenu", Transition::None);
+    Steps steps;
+    steps.Add([&] { return Playing(AudioSystem::kMenuChannel); });
+    steps.Add([&] {
+        Push(c.leaveType, c.leave);
+        return true;
+    });
+    steps.Add([&] {
+        EXPECT_TRUE(Held(AudioSystem::kMenuChannel));
+        EXPECT_EQ(rt().CurrentSceneName(), "mainmenu");
+        Push(c.backType, c.back);
+        return true;
+    });
+    steps.Add([&] {
+        EXPECT_TRUE(Playing(AudioSystem::kMenuChannel));
+        EXPECT_EQ(rt().CurrentSceneName(), "mainmenu");
+        return true;
+    });
+    steps.Attach(rt());
+    EXPECT_EQ(window_->Run(rt()), 0);
+    EXPECT_TRUE(steps.Done()) << "stopped at step " << steps.Reached();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, WindowAwayTest,
+    ::testing::Values(LeaveCase{"FocusLost", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT,
+                                SDL_WINDOWEVENT_FOCUS_GAINED},
+                      LeaveCase{"Minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT,
+                                SDL_WINDOWEVENT_RESTORED},
+                      LeaveCase{"Hidden", SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT,
+                                SDL_WINDOWEVENT_SHOWN},
+                      LeaveCase{"Background", SDL_APP_WILLENTERBACKGROUND, 0, SDL_APP_DIDENTERFOREGROUND, 0}),
+    [](const ::testing::TestParamInfo<LeaveCase>& param) { return std::string(param.param.name); });
+
+class WindowAwayOnceTest : public WindowAwayTest {};
+
+// The loading screen ran on while the player was away: the battle pauses before its first move,
+// and music that starts meanwhile waits for the player.
+TEST_F(WindowAwayOnceTest, ABattleBuiltWhileThePlayerIsAwayOpensPausedAndSilent) {
+    rt().GotoScene("mainmenu", Transition::None);
+    Steps steps;
+    steps.Add([&] { return Playing(AudioSystem::kMenuChannel); });
+    steps.Add([&] {
+        test::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        return true;
+    });
+    steps.Add([&] {
+        app_->audio.StopMenuMusic();
+        rt().GotoScene("gameplay", Transition::None);
+        return true;
+    });
+    steps.Add(Wait(3));
+    steps.Add([&] {
+        BattleState& b = *Battle();
+        EXPECT_TRUE(b.Paused);
+        EXPECT_EQ(b.GameState, "Intro");
+        EXPECT_TRUE(PauseScreenUp());
+        // Music a screen starts while nobody listens waits too.
+        app_->audio.PlayMenuMusic();
+        EXPECT_TRUE(Held(AudioSystem::kMenuChannel));
+        app_->audio.StopMenuMusic();
+        test::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        return true;
+    });
+    steps.Add(Wait(10));
+    steps.Add([&] {
+        EXPECT_TRUE(Battle()->Paused);
+        EXPECT_EQ(Battle()->GameState, "Intro") << "the intro waits under the pause screen";
+        EXPECT_FALSE(audio().IsActive(AudioSystem::kLevelChannel));
+        return true;
+    });
+    steps.Attach(rt());
+    EXPECT_EQ(window_->Run(rt()), 0);
+    EXPECT_TRUE(steps.Done()) << "stopped at step " << steps.Reached();
+}
+
+}  // namespace
+}  // namespace bm
