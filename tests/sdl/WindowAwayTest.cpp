@@ -135,7 +135,6 @@ TEST_P(WindowAwayTest, ABattleInPlayPausesAsByItsButtonAndStaysPausedWhenThePlay
     rt().GotoScene("gameplay", Transition::None);
     Steps steps;
     std::map<std::string, std::string> savedBefore;
-    int64_t leftAtMs = -1;
     steps.Add([&] {
         BattleState* b = Battle();
         return b && b->GameState == "Gameplay" && Playing(AudioSystem::kLevelChannel);
@@ -144,16 +143,18 @@ TEST_P(WindowAwayTest, ABattleInPlayPausesAsByItsButtonAndStaysPausedWhenThePlay
     steps.Add([&] {
         EXPECT_FALSE(PauseScreenUp());
         savedBefore = Snapshot(dir_.File("docs"));
-        leftAtMs = rt().NowMs();
         Push(c.leaveType, c.leave);
         return true;
     });
+    // Events reach the game between ticks; a busy machine may run two ticks before it reads them.
     steps.Add([&] {
+        if (!rt().IsAway()) return false;
         BattleState& b = *Battle();
         EXPECT_TRUE(b.Paused);
         EXPECT_TRUE(PauseScreenUp());
         EXPECT_FALSE(rt().HasFrameHandler(kGameAnimation)) << "the street stands still";
-        EXPECT_EQ(b.PauseStartTime, leftAtMs) << "paused as the player left";
+        EXPECT_NEAR(static_cast<double>(rt().NowMs() - b.PauseStartTime), 1000.0 / kTicksPerSecond, 1.0)
+            << "paused as the player left, before the tick";
         EXPECT_TRUE(Held(AudioSystem::kLevelChannel)) << "the level music is paused";
         return true;
     });
@@ -162,6 +163,7 @@ TEST_P(WindowAwayTest, ABattleInPlayPausesAsByItsButtonAndStaysPausedWhenThePlay
         Push(c.backType, c.back);
         return true;
     });
+    steps.Add([&] { return !rt().IsAway(); });
     steps.Add(Wait(15));
     steps.Add([&] {
         EXPECT_TRUE(Battle()->Paused) << "back: the pause screen waits for the player";
@@ -170,9 +172,8 @@ TEST_P(WindowAwayTest, ABattleInPlayPausesAsByItsButtonAndStaysPausedWhenThePlay
         EXPECT_EQ(Snapshot(dir_.File("docs")), savedBefore) << "leaving and coming back saves nothing";
         return Click("HUDGraphics/Resume.png");
     });
-    steps.Add(Wait(3));
+    steps.Add([&] { return !Battle()->Paused; });
     steps.Add([&] {
-        EXPECT_FALSE(Battle()->Paused);
         EXPECT_FALSE(PauseScreenUp());
         EXPECT_TRUE(Playing(AudioSystem::kLevelChannel)) << "Resume lets the music go on";
         return true;
@@ -192,12 +193,14 @@ TEST_P(WindowAwayTest, OutsideBattleOnlyTheMusicPausesAndGoesOn) {
         return true;
     });
     steps.Add([&] {
+        if (!rt().IsAway()) return false;
         EXPECT_TRUE(Held(AudioSystem::kMenuChannel));
         EXPECT_EQ(rt().CurrentSceneName(), "mainmenu");
         Push(c.backType, c.back);
         return true;
     });
     steps.Add([&] {
+        if (rt().IsAway()) return false;
         EXPECT_TRUE(Playing(AudioSystem::kMenuChannel));
         EXPECT_EQ(rt().CurrentSceneName(), "mainmenu");
         return true;
@@ -231,6 +234,7 @@ TEST_F(WindowAwayOnceTest, ABattleBuiltWhileThePlayerIsAwayOpensPausedAndSilent)
         return true;
     });
     steps.Add([&] {
+        if (!rt().IsAway()) return false;
         app_->audio.StopMenuMusic();
         rt().GotoScene("gameplay", Transition::None);
         return true;
@@ -248,6 +252,7 @@ TEST_F(WindowAwayOnceTest, ABattleBuiltWhileThePlayerIsAwayOpensPausedAndSilent)
         test::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
         return true;
     });
+    steps.Add([&] { return !rt().IsAway(); });
     steps.Add(Wait(10));
     steps.Add([&] {
         EXPECT_TRUE(Battle()->Paused);

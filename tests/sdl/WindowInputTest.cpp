@@ -40,28 +40,35 @@ TEST_F(WindowInputTest, ManyMotionEventsInATickArriveAsOneMovedAtTheLastPoint) {
     Runtime rt(window.GetBackend());
     std::map<uint64_t, std::vector<std::pair<int, int>>> movedByTick;
     std::vector<std::string> phases;
+    bool batchWaiting = false;
     rt.AddTouchListener("record", [&](const TouchEvent& e) {
         phases.push_back(PhaseName(e.phase));
-        if (e.phase == TouchPhase::Moved)
+        if (e.phase == TouchPhase::Moved) {
             movedByTick[rt.Frame()].emplace_back(static_cast<int>(e.x), static_cast<int>(e.y));
+            batchWaiting = false;
+        }
         return true;
     });
-    // Tick n (from 1) pushes five motions 4 window points apart, ending at x = 100 + 20 n.
-    int x = 200;
-    const int swipeTicks = 8;
+    // Batch n (from 1) is five motions 8 window points apart, ending at x = 100 + 20 n logical. A
+    // batch goes once the last one has arrived: a busy machine may run two ticks before the window
+    // reads its events again.
+    int x = 200, batches = 0;
+    const int swipeBatches = 8;
     rt.AddFrameHandler("mouse", [&] {
-        const uint64_t tick = rt.Frame();
-        if (tick == 1) test::PushMouse(SDL_MOUSEBUTTONDOWN, x, 400);
-        if (tick >= 1 && tick <= swipeTicks) {
+        if (batchWaiting) return;
+        if (batches == 0) test::PushMouse(SDL_MOUSEBUTTONDOWN, x, 400);
+        if (batches < swipeBatches) {
             for (int i = 0; i < 5; ++i) test::PushMouse(SDL_MOUSEMOTION, x += 8, 400);
+            batchWaiting = true;
         }
-        if (tick == swipeTicks + 1) test::PushMouse(SDL_MOUSEBUTTONUP, x, 400);
-        if (tick == swipeTicks + 3) test::PushType(SDL_QUIT);
+        if (batches == swipeBatches) test::PushMouse(SDL_MOUSEBUTTONUP, x, 400);
+        if (batches == swipeBatches + 2) test::PushType(SDL_QUIT);
+        ++batches;
     });
     DropStartEvents();
     EXPECT_EQ(window.Run(rt), 0);
 
-    ASSERT_EQ(movedByTick.size(), static_cast<size_t>(swipeTicks));
+    ASSERT_EQ(movedByTick.size(), static_cast<size_t>(swipeBatches));
     int expectedX = 100;
     for (const auto& [tick, moves] : movedByTick) {
         SCOPED_TRACE(tick);
