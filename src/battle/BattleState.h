@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "battle/StateWords.h"
 #include "platform/Display.h"
 #include "platform/Runtime.h"
 
 namespace bm {
 
 class gameplay;
+class Enemy;
 namespace ui {
 class Button;
 }
@@ -40,9 +42,12 @@ class BloodOverlay : public Group {
     double Amount = 0;
 };
 
+/// The stages of a camera move (a pan or a jolt).
+enum class CameraStage { Travel = 1, Overshoot, Return, Done };
+
 /// One camera pan (the intro or a move between stops); kept while paused so it resumes in place.
 struct PanEffect {
-    int state = 4;      // 1 travel, 2 overshoot, 3 return, 4 end
+    CameraStage state = CameraStage::Done;
     int target = 0;     // x the world group comes to rest at
     int direction = 0;  // -1 decreasing x, +1 increasing x
     double bob = 0;     // counts down the first half of the travel
@@ -60,7 +65,7 @@ struct ShakeEffect {
     int swings = 0;
     bool flipPending = false;
     // jolt
-    int state = 4;
+    CameraStage state = CameraStage::Done;
     int origin = 0;   // x0: the group's x when the jolt began
     int knockTo = 0;  // P = x0 + H
     int direction = 0;
@@ -117,14 +122,14 @@ struct BattleState : std::enable_shared_from_this<BattleState> {
     int Difficulty = 1;
     int CameraOffset = 0;
     int CameraSpeed = 15;
-    std::string CameraMode = "false";  // "false", "Pan" or "Shake"
+    CameraModeWord CameraMode = camera::Idle;
     int WavePhase = 1;
     int SpawnTimer = 0;
     int SpawnInterval = 0;
     int EnemiesSpawned = 0;
     int EnemiesKilled = 0;
-    std::string GameState = "Intro";  // "Intro", then "Gameplay"
-    int SpawnPointIndex = 1;          // 1-based into SpawnXpoint / SpawnYpoint
+    GameStateWord GameState = phase::Intro;
+    int SpawnPointIndex = 1;  // 1-based into SpawnXpoint / SpawnYpoint
     int GroundY = 290;
     int HorizonY = 0;
     int SpawnQuota = 0;
@@ -177,9 +182,6 @@ struct BattleState : std::enable_shared_from_this<BattleState> {
     bool AttackInputLive = false;  // a touch or tap listener of the weapon in hand is registered
     int EquippedIndex = 0;         // 1..7, 0 before the first EquipWeapon
     uint64_t SlashSoundTimer = 0;
-    /// Scratch of the depth ordering (feet and "Mover" marks by position), kept between frames.
-    std::vector<double> LayerFeet;
-    std::vector<char> LayerMovers;
 
     // ---- end of battle and pause (BattleEnd.cpp, PauseScreen.cpp)
     int MeritTime = 0, MeritHeadshots = 0, MeritNoHealing = 0;
@@ -200,6 +202,14 @@ struct BattleState : std::enable_shared_from_this<BattleState> {
     /// The in-battle options screen while it is open.
     std::shared_ptr<void> PauseOptions;
 
+    /// The frame loop's own lists, kept between frames so a steady frame allocates nothing.
+    struct LoopScratch {
+        std::vector<ObjectRef> visit;  // EnemyLayer's children as the enemy loop found them
+        std::vector<Enemy*> zombies;   // the zombies among them
+        std::vector<double> feet;      // depth ordering: foot line by position
+        std::vector<char> movers;      // depth ordering: thrown objects by position
+    } Scratch;
+
     // ---- random cycles
     RandomCycle SpawnPatternCycle;  // 15 values 1..10
     RandomCycle SideCycle;          // 15 values 1..2
@@ -209,8 +219,18 @@ struct BattleState : std::enable_shared_from_this<BattleState> {
 /// Base of every child of EnemyLayer.
 class LayerObject : public Group {
   public:
-    std::string Type;  // "Enemy", "Body" or "Mover"
+    /// What the object is; it never changes, so a check of it stands in for a cast.
+    const LayerTypeWord Type;
+
+  protected:
+    explicit LayerObject(LayerTypeWord type) : Type(type) {}
 };
+
+/// The child as an object of EnemyLayer, or nullptr when it is something else.
+inline LayerObject* AsLayerObject(DisplayObject* child) { return dynamic_cast<LayerObject*>(child); }
+inline const LayerObject* AsLayerObject(const DisplayObject* child) {
+    return dynamic_cast<const LayerObject*>(child);
+}
 
 // ---- operations the battle modules offer one another (src/battle)
 int NextSpawnPattern(BattleState& b);
@@ -220,17 +240,18 @@ void ResetCamSpawnPoints(BattleState& b);
 bool LongsSpawnPossible(BattleState& b);
 /// Sets SpawnPointIndex to a spawn point in the view's inner band, other than the last one.
 void PickLongsSpawnPoint(BattleState& b);
-void HurtPlayer(BattleState& b, int damage, const std::string& direction, const std::string& attackType);
+void HurtPlayer(BattleState& b, int damage, HitDirectionWord direction, AttackTypeWord attackType);
 void ShowScore(BattleState& b);
 /// The battle state of the running battle scene, or nullptr when the scene is not the battle.
 BattleState* BattleOf(Scene* scene);
 
 // ---- operations of the enemy modules (src/battle/enemies)
-void CreateZombie(BattleState& b, const std::string& placement);
+void CreateZombie(BattleState& b, PlacementWord placement);
 void PreloadRigImages(BattleState& b);
 /// Step 7 of a battle frame: every child of EnemyLayer, top-most first.
 void EnemyLoop(BattleState& b);
 void DeathEmitter(BattleState& b, float x, float y, float scale);
-void CreateProjectile(BattleState& b, const std::string& kind, float x, float y);
+/// A thrown object of the kind of blow it deals; "Crowbar" is the only one there is.
+void CreateProjectile(BattleState& b, AttackTypeWord kind, float x, float y);
 
 }  // namespace bm

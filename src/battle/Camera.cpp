@@ -23,30 +23,30 @@ const std::string& ShakeName() {
 int WorldX(const BattleState& b) { return static_cast<int>(std::lround(b.WorldGroup->x)); }
 void SetWorldX(BattleState& b, int x) { b.WorldGroup->x = static_cast<float>(x); }
 
-// Both camera moves end alike: an overshoot past the far point that dies away (state 2), then a
-// return to the resting x one pixel at a time, a pixel more each frame (state 3).
-void Overshoot(BattleState& b, int direction, double& ease, int& state) {
+// Both camera moves end alike: an overshoot past the far point that dies away (CameraStage::Overshoot), then
+// a return to the resting x one pixel at a time, a pixel more each frame (CameraStage::Return).
+void Overshoot(BattleState& b, int direction, double& ease, CameraStage& state) {
     if (ease > 1) {
         ease *= 0.15;
         SetWorldX(b, WorldX(b) + direction * static_cast<int>(std::floor(ease)));
     } else {
-        state = 3;
+        state = CameraStage::Return;
         ease = 1;
     }
 }
 
-void ReturnTo(BattleState& b, int rest, double& ease, int& state) {
+void ReturnTo(BattleState& b, int rest, double& ease, CameraStage& state) {
     if (WorldX(b) == rest) {
-        state = 4;
+        state = CameraStage::Done;
         return;
     }
     const int steps = static_cast<int>(std::floor(ease));
-    for (int i = 0; i < steps && state == 3; ++i) {
+    for (int i = 0; i < steps && state == CameraStage::Return; ++i) {
         const int x = WorldX(b);
         if (x != rest) {
             SetWorldX(b, x + (rest < x ? -1 : 1));
         } else {
-            state = 4;
+            state = CameraStage::Done;
         }
     }
     ease += 1;
@@ -56,8 +56,8 @@ void RegisterPan(BattleState& b) { b.rt.AddFrameHandler(PanName(), Guarded(b, Pa
 void RegisterShake(BattleState& b) { b.rt.AddFrameHandler(ShakeName(), Guarded(b, ShakeCameraAnimation)); }
 
 void EndShake(BattleState& b) {
-    b.CameraMode = "false";
-    b.CameraShake.state = 4;
+    b.CameraMode = camera::Idle;
+    b.CameraShake.state = CameraStage::Done;
     b.rt.RemoveFrameHandler(ShakeName());
 }
 
@@ -98,23 +98,23 @@ void StepJolt(BattleState& b) {
     ShakeEffect& s = b.CameraShake;
     Group& world = *b.WorldGroup;
     switch (s.state) {
-        case 1: {
+        case CameraStage::Travel: {
             const int steps = static_cast<int>(std::floor(s.speed));
-            for (int i = 0; i < steps && s.state == 1; ++i) {
+            for (int i = 0; i < steps && s.state == CameraStage::Travel; ++i) {
                 world.y -= 3;
                 const int x = WorldX(b);
                 if (x != s.knockTo) {
                     SetWorldX(b, x + s.direction);
                 } else {
-                    s.state = 2;
+                    s.state = CameraStage::Overshoot;
                 }
             }
             break;
         }
-        case 2:
+        case CameraStage::Overshoot:
             Overshoot(b, s.direction, s.ease, s.state);
             break;
-        case 3:
+        case CameraStage::Return:
             world.y *= 0.75f;
             ReturnTo(b, s.origin, s.ease, s.state);
             break;
@@ -137,16 +137,16 @@ void BeginPan(BattleState& b, int target) {
     p.speed = b.CameraSpeed * (d / 512.0 + 1.0);
     p.ease = p.speed;
     p.direction = target < x0 ? -1 : 1;
-    p.state = target == x0 ? 4 : 1;
+    p.state = target == x0 ? CameraStage::Done : CameraStage::Travel;
 }
 
 bool StepPan(BattleState& b) {
     PanEffect& p = b.CameraPan;
     Group& world = *b.WorldGroup;
     switch (p.state) {
-        case 1: {
+        case CameraStage::Travel: {
             const int steps = static_cast<int>(std::floor(p.speed));
-            for (int i = 0; i < steps && p.state == 1; ++i) {
+            for (int i = 0; i < steps && p.state == CameraStage::Travel; ++i) {
                 if (p.bob > 0) {
                     world.y += static_cast<float>(p.bobStep);
                     p.bob -= 1;
@@ -157,15 +157,15 @@ bool StepPan(BattleState& b) {
                 if (x != p.target) {
                     SetWorldX(b, x + p.direction);
                 } else {
-                    p.state = 2;
+                    p.state = CameraStage::Overshoot;
                 }
             }
             return false;
         }
-        case 2:
+        case CameraStage::Overshoot:
             Overshoot(b, p.direction, p.ease, p.state);
             return false;
-        case 3:
+        case CameraStage::Return:
             ReturnTo(b, p.target, p.ease, p.state);
             return false;
         default:
@@ -174,14 +174,14 @@ bool StepPan(BattleState& b) {
 }
 
 void PanCamera(BattleState& b, int target) {
-    b.CameraMode = "Pan";
+    b.CameraMode = camera::Pan;
     BeginPan(b, target);
     RegisterPan(b);
 }
 
 void PanCameraAnimation(BattleState& b) {
     if (StepPan(b)) {
-        b.CameraMode = "false";
+        b.CameraMode = camera::Idle;
         b.rt.RemoveFrameHandler(PanName());
     }
 }
@@ -194,8 +194,8 @@ void ShakeCamera(BattleState& b, double amplitude, int stepsPerFrame, int swings
     s.stepsPerFrame = stepsPerFrame;
     s.swings = 2 * swings;
     s.flipPending = false;
-    s.state = 1;
-    b.CameraMode = "Shake";
+    s.state = CameraStage::Travel;
+    b.CameraMode = camera::Shake;
     b.WorldGroup->pivotX = static_cast<float>(240 - b.CameraOffset);
     b.WorldGroup->pivotY = 160;
     RegisterShake(b);
@@ -205,14 +205,14 @@ void HitCamera(BattleState& b, int offset) {
     ShakeEffect& s = b.CameraShake;
     s = ShakeEffect{};
     s.jolt = true;
-    b.CameraMode = "Shake";
+    b.CameraMode = camera::Shake;
     s.origin = WorldX(b);
     s.knockTo = s.origin + offset;
     const double d = std::abs(offset);
     s.speed = b.CameraSpeed * (d / 512.0 + 1.0) * 2.0;
     s.ease = 2.0 * s.speed;
     s.direction = s.knockTo < s.origin ? -1 : 1;
-    s.state = s.knockTo == s.origin ? 4 : 1;
+    s.state = s.knockTo == s.origin ? CameraStage::Done : CameraStage::Travel;
     RegisterShake(b);
 }
 
@@ -225,17 +225,17 @@ void ShakeCameraAnimation(BattleState& b) {
 }
 
 void StopCameraEffect(BattleState& b) {
-    if (b.CameraMode == "Pan") {
+    if (b.CameraMode == camera::Pan) {
         b.rt.RemoveFrameHandler(PanName());
-    } else if (b.CameraMode == "Shake") {
+    } else if (b.CameraMode == camera::Shake) {
         b.rt.RemoveFrameHandler(ShakeName());
     }
 }
 
 void ResumeCameraEffect(BattleState& b) {
-    if (b.CameraMode == "Pan") {
+    if (b.CameraMode == camera::Pan) {
         RegisterPan(b);
-    } else if (b.CameraMode == "Shake") {
+    } else if (b.CameraMode == camera::Shake) {
         RegisterShake(b);
     }
 }

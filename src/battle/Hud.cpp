@@ -161,16 +161,16 @@ double LifeLoss(int damage, int armor) {
     return std::sqrt(static_cast<double>(damage)) * 0.7;
 }
 
-void HurtPlayer(BattleState& b, int damage, const std::string& direction, const std::string& attackType) {
+void HurtPlayer(BattleState& b, int damage, HitDirectionWord direction, AttackTypeWord attackType) {
     if (b.PlayerLife <= 0) return;
     AudioSystem& audio = b.game.audio;
-    if (attackType == "Crowbar") {
+    if (attackType == attack::Crowbar) {
         audio.PlayEnemyMetalPipeAttackSFX();
-    } else if (attackType == "Metalic") {
+    } else if (attackType == attack::Metalic) {
         audio.PlayEnemyMetalAttackSFX();
-    } else if (attackType == "Slash") {
+    } else if (attackType == attack::Slash) {
         audio.PlayEnemySlashAttackSFX();
-    } else if (attackType == "Blunt") {
+    } else if (attackType == attack::Blunt) {
         audio.PlayEnemyBluntAttackSFX();
     }
     b.PlayerLife -= LifeLoss(damage, b.Armor);
@@ -178,10 +178,10 @@ void HurtPlayer(BattleState& b, int damage, const std::string& direction, const 
     if (b.GoreOverlay && b.GoreOverlay->Amount < 150 && b.game.profile.GetBloodOn()) {
         b.GoreOverlay->Amount += damage * 8.0;
     }
-    if (b.CameraMode == "false" && b.PlayerLife > 0) {
-        if (direction == "HitFromCamRight") {
+    if (b.CameraMode == camera::Idle && b.PlayerLife > 0) {
+        if (direction == hitfrom::CamRight) {
             HitCamera(b, -25 - damage);
-        } else if (direction == "HitFromCamLeft") {
+        } else if (direction == hitfrom::CamLeft) {
             HitCamera(b, 25 + damage);
         } else {
             ShakeCamera(b, damage, damage, 2);

@@ -158,7 +158,7 @@ void RemovePauseScreen(BattleState& b) { b.ResultLayer->Clear(); }
 void ResumeGame(BattleState& b) {
     if (!b.Paused || b.Leaving) return;
     b.Paused = false;
-    if (b.GameState != "Intro" && b.game.profile.GetMusicOn()) {
+    if (b.GameState != phase::Intro && b.game.profile.GetMusicOn()) {
         Audio& audio = b.rt.GetAudio();
         if (audio.IsPaused(AudioSystem::kLevelChannel))
             audio.Resume(AudioSystem::kLevelChannel);
@@ -167,7 +167,7 @@ void ResumeGame(BattleState& b) {
     }
     ResumePlay(b);
     RemovePauseScreen(b);
-    if (b.GameState == "Gameplay") b.PausedTime += b.rt.NowMs() - b.PauseStartTime;
+    if (b.GameState == phase::Gameplay) b.PausedTime += b.rt.NowMs() - b.PauseStartTime;
     b.rt.After(10, Guarded(b, [](BattleState& s) {
                    // A battle paused again, ended or left in those 10 ms keeps its input off.
                    if (!s.Paused && !s.BattleOver && !s.Leaving) ResumeInput(s);

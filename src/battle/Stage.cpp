@@ -58,7 +58,7 @@ void InnerBand(const BattleState& b, int& lo, int& hi) {
     }
 }
 
-void Create(BattleState& b, const char* placement, int count) {
+void Create(BattleState& b, PlacementWord placement, int count) {
     for (int i = 0; i < count; ++i) CreateZombie(b, placement);
 }
 
@@ -66,18 +66,18 @@ void SpawnStep(BattleState& b) {
     const int p = NextSpawnPattern(b);
     const bool longs = LongsSpawnPossible(b);
     if (p == 1 && longs) {
-        Create(b, "Longs", 2);
+        Create(b, placement::Longs, 2);
     } else if ((p == 2 || p == 3) && longs) {
-        Create(b, "Longs", 3);
+        Create(b, placement::Longs, 3);
     } else if ((p == 4 || p == 5) && longs) {
-        Create(b, "Longs", 4);
+        Create(b, placement::Longs, 4);
     } else if (p <= 6) {
-        Create(b, "SidePops", 1);
+        Create(b, placement::SidePops, 1);
     } else if (p == 7) {
-        Create(b, "SidePops", 2);
+        Create(b, placement::SidePops, 2);
     } else if (!b.FreeLanes.empty()) {
-        CreateZombie(b, "FrontPops");
-        if (p >= 9 && !b.FreeLanes.empty()) CreateZombie(b, "FrontPops");
+        CreateZombie(b, placement::FrontPops);
+        if (p >= 9 && !b.FreeLanes.empty()) CreateZombie(b, placement::FrontPops);
     }
     b.SpawnTimer = 0;
 }
@@ -161,7 +161,7 @@ void WaveScheduler(BattleState& b) {
             }
             break;
         case 2:
-            if (b.CameraMode == "Shake") break;
+            if (b.CameraMode == camera::Shake) break;
             if (b.CameraPresets.empty()) {
                 Victory(b);
                 break;
@@ -169,7 +169,7 @@ void WaveScheduler(BattleState& b) {
             b.CameraOffset = -b.CameraPresets.front();
             b.CameraPresets.erase(b.CameraPresets.begin());
             ResetCamSpawnPoints(b);
-            Create(b, "CamPops", NextCamPopsCount(b));
+            Create(b, placement::CamPops, NextCamPopsCount(b));
             b.SpawnTimer += 1;
             PanCamera(b, b.CameraOffset);
             b.WavePhase = 3;

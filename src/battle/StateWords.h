@@ -33,6 +33,9 @@ class Word {
 
     constexpr std::string_view Name() const { return kNames[index_]; }
     std::string Text() const { return std::string(Name()); }
+    /// The words are literals, so the text ends in a null as a C string does.
+    const char* c_str() const { return Name().data(); }
+    operator std::string() const { return Text(); }
 
     friend constexpr bool operator==(Word a, Word b) { return a.index_ == b.index_; }
     friend bool operator==(Word a, const char* text) { return a.Name() == text; }
@@ -53,11 +56,11 @@ class Word {
 
 /// What the camera is doing: nothing ("false"), a pan, or a shake or jolt.
 inline constexpr std::array<std::string_view, 3> kCameraModeWords{"false", "Pan", "Shake"};
-using CameraMode = Word<kCameraModeWords>;
+using CameraModeWord = Word<kCameraModeWords>;
 
 /// The battle's phase: the opening pan, then play.
 inline constexpr std::array<std::string_view, 2> kGameStateWords{"Intro", "Gameplay"};
-using GameState = Word<kGameStateWords>;
+using GameStateWord = Word<kGameStateWords>;
 
 /// What a zombie is doing this frame.
 inline constexpr std::array<std::string_view, 8> kActionWords{"Walking",
@@ -68,49 +71,52 @@ inline constexpr std::array<std::string_view, 8> kActionWords{"Walking",
                                                               "MoveFromBottom",
                                                               "Attacking",
                                                               "AltAttack"};
-using Action = Word<kActionWords>;
+using ActionWord = Word<kActionWords>;
 
 /// What a child of EnemyLayer is: a zombie, a death splash or a thrown crowbar.
 inline constexpr std::array<std::string_view, 3> kLayerTypeWords{"Enemy", "Body", "Mover"};
-using LayerType = Word<kLayerTypeWords>;
+using LayerTypeWord = Word<kLayerTypeWords>;
 
 /// Where a new zombie comes in.
 inline constexpr std::array<std::string_view, 4> kPlacementWords{"Longs", "SidePops", "FrontPops", "CamPops"};
-using Placement = Word<kPlacementWords>;
+using PlacementWord = Word<kPlacementWords>;
 
 /// Where a blow on the player comes from (the camera's knock follows it).
 inline constexpr std::array<std::string_view, 3> kHitDirectionWords{"HitFromCamLeft", "HitFromCamRight",
                                                                     "ThrownObject"};
-using HitDirection = Word<kHitDirectionWords>;
+using HitDirectionWord = Word<kHitDirectionWords>;
 
 /// What kind of blow it is (its sound and its mark).
 inline constexpr std::array<std::string_view, 4> kAttackTypeWords{"Slash", "Blunt", "Metalic", "Crowbar"};
-using AttackType = Word<kAttackTypeWords>;
+using AttackTypeWord = Word<kAttackTypeWords>;
 
 // ---- the named constants the game uses
 
 namespace camera {
-inline constexpr CameraMode Idle{"false"}, Pan{"Pan"}, Shake{"Shake"};
+inline constexpr CameraModeWord Idle{"false"}, Pan{"Pan"}, Shake{"Shake"};
 }
 namespace phase {
-inline constexpr GameState Intro{"Intro"}, Gameplay{"Gameplay"};
+inline constexpr GameStateWord Intro{"Intro"}, Gameplay{"Gameplay"};
 }
 namespace action {
-inline constexpr Action Walking{"Walking"}, StandStill{"Stand Still"}, StepNegative{"StepNegitiveDirection"},
-    StepPositive{"StepPositiveDirection"}, MoveFromSide{"MoveFromSide"}, MoveFromBottom{"MoveFromBottom"},
-    Attacking{"Attacking"}, AltAttack{"AltAttack"};
+inline constexpr ActionWord Walking{"Walking"}, StandStill{"Stand Still"},
+    StepNegative{"StepNegitiveDirection"}, StepPositive{"StepPositiveDirection"},
+    MoveFromSide{"MoveFromSide"}, MoveFromBottom{"MoveFromBottom"}, Attacking{"Attacking"},
+    AltAttack{"AltAttack"};
 }
 namespace layer {
-inline constexpr LayerType Enemy{"Enemy"}, Body{"Body"}, Mover{"Mover"};
+inline constexpr LayerTypeWord Enemy{"Enemy"}, Body{"Body"}, Mover{"Mover"};
 }
 namespace placement {
-inline constexpr Placement Longs{"Longs"}, SidePops{"SidePops"}, FrontPops{"FrontPops"}, CamPops{"CamPops"};
+inline constexpr PlacementWord Longs{"Longs"}, SidePops{"SidePops"}, FrontPops{"FrontPops"},
+    CamPops{"CamPops"};
 }
 namespace hitfrom {
-inline constexpr HitDirection CamLeft{"HitFromCamLeft"}, CamRight{"HitFromCamRight"}, Thrown{"ThrownObject"};
+inline constexpr HitDirectionWord CamLeft{"HitFromCamLeft"}, CamRight{"HitFromCamRight"},
+    Thrown{"ThrownObject"};
 }
 namespace attack {
-inline constexpr AttackType Slash{"Slash"}, Blunt{"Blunt"}, Metalic{"Metalic"}, Crowbar{"Crowbar"};
+inline constexpr AttackTypeWord Slash{"Slash"}, Blunt{"Blunt"}, Metalic{"Metalic"}, Crowbar{"Crowbar"};
 }
 
 }  // namespace bm

@@ -155,12 +155,12 @@ void SlashSearch(BattleState& b, float x, float y) {
     for (size_t i = layer.NumChildren(); i-- > 0;) {
         // Held, since a blow can take the object out of the layer.
         ObjectRef held = layer.ChildRefAt(i);
-        auto* object = dynamic_cast<LayerObject*>(held.get());
+        LayerObject* object = AsLayerObject(held.get());
         if (!object) continue;
-        auto* enemy = dynamic_cast<Enemy*>(object);
+        Enemy* enemy = AsEnemy(object);
         // A stunned zombie or death remains shield everything drawn below them.
-        if ((enemy && enemy->StunSlash) || object->Type == "Body") return;
-        if (auto* mover = dynamic_cast<ThrownObject*>(object)) {
+        if ((enemy && enemy->StunSlash) || object->Type == layer::Body) return;
+        if (ThrownObject* mover = AsThrown(object)) {
             if (mover->ScreenBounds().Contains(x, y)) {
                 mover->DealDamage(b.WeaponDamage);
                 return;
@@ -182,16 +182,16 @@ bool PelletSearch(BattleState& b, float x, float y, double pellets) {
     Group& layer = *b.EnemyLayer;
     for (size_t i = layer.NumChildren(); i-- > 0;) {
         ObjectRef held = layer.ChildRefAt(i);
-        auto* object = dynamic_cast<LayerObject*>(held.get());
-        if (!object || object->Type == "Body") continue;
-        if (auto* mover = dynamic_cast<ThrownObject*>(object)) {
+        LayerObject* object = AsLayerObject(held.get());
+        if (!object || object->Type == layer::Body) continue;
+        if (ThrownObject* mover = AsThrown(object)) {
             if (mover->Destructable && mover->ScreenBounds().Contains(x, y)) {
                 mover->DealDamage(pellets > 0 ? b.WeaponDamage / pellets : b.WeaponDamage);
                 return true;
             }
             continue;
         }
-        auto* enemy = dynamic_cast<Enemy*>(object);
+        Enemy* enemy = AsEnemy(object);
         if (!enemy || !Strikable(*enemy, x, y)) continue;
         if (EnemyPart* part = PartUnder(*enemy, x, y)) {
             HitEnemyPart(b, part->Name, *enemy, *part);
@@ -315,8 +315,7 @@ bool OnRangedTap(BattleState& b, const TapEvent& event) {
         const float px = static_cast<float>(event.x + b.WeaponSplash * std::cos(a));
         const float py = static_cast<float>(event.y + b.WeaponSplash * std::sin(c));
         points.push_back({px, py});
-        b.game.particles.CreateDecal(b.DecalLayer.get(), "ParticleGraphics/GunShot.png", 1,
-                                     px - b.CameraOffset, py, 1, 20, 0, 40, 8, 0.1, true, false, 100, 100);
+        b.game.particles.CreateDecal(b.DecalLayer.get(), kGunShotMark, px - b.CameraOffset, py);
     }
     for (const TrailPoint& p : points) {
         if (PelletSearch(b, p.x, p.y, n)) break;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "battle/BattleState.h"
+#include "effects/Partical.h"
 #include "platform/Input.h"
 
 namespace bm {
@@ -25,6 +26,11 @@ struct WeaponStats {
     std::optional<double> TrailWidth;
     std::optional<int> TrailTime;
 };
+
+/// A pellet's mark where it lands: one masked mark of 100 x 100 points, spray 20, growing for 8
+/// frames, fading by 0.1 a frame.
+inline constexpr DecalLook kGunShotMark{
+    "ParticleGraphics/GunShot.png", 1, 1, 20, 0, 40, 8, 0.1, true, false, 100, 100};
 
 /// Weapon index 1..7 at upgrade level L (other indexes are taken as 1).
 WeaponStats WeaponFor(int index, int level);

@@ -31,7 +31,7 @@ void FillCycle(Random& rng, RandomCycle& cycle, int count, int lo, int hi) {
 
 // Foot of a layer object: its y plus half its height as drawn in the layer.
 double FootOf(const DisplayObject& child) {
-    if (const auto* enemy = dynamic_cast<const Enemy*>(&child)) {
+    if (const Enemy* enemy = AsEnemy(&child)) {
         return enemy->y + enemy->RigHeight() * 0.5 * std::fabs(enemy->yScale);
     }
     return child.y + child.LocalBounds().Height() * 0.5 * std::fabs(child.yScale);
@@ -39,8 +39,8 @@ double FootOf(const DisplayObject& child) {
 
 void SwapLayerPositions(BattleState& b, size_t i, size_t j) {
     b.EnemyLayer->Swap(i, j);
-    std::swap(b.LayerFeet[i], b.LayerFeet[j]);
-    std::swap(b.LayerMovers[i], b.LayerMovers[j]);
+    std::swap(b.Scratch.feet[i], b.Scratch.feet[j]);
+    std::swap(b.Scratch.movers[i], b.Scratch.movers[j]);
 }
 
 // One pass over every ordered pair of positions; each swap asks for a further pass, which runs
@@ -48,14 +48,14 @@ void SwapLayerPositions(BattleState& b, size_t i, size_t j) {
 void SetLayers(BattleState& b, int& budget) {
     if (budget == 0) return;
     --budget;
-    const size_t n = b.LayerFeet.size();
+    const size_t n = b.Scratch.feet.size();
     for (size_t i = 0; i < n; ++i) {
         for (size_t j = 0; j < n; ++j) {
-            if (b.LayerMovers[i] || b.LayerMovers[j]) continue;
-            if (b.LayerFeet[i] > b.LayerFeet[j] && i < j) {
+            if (b.Scratch.movers[i] || b.Scratch.movers[j]) continue;
+            if (b.Scratch.feet[i] > b.Scratch.feet[j] && i < j) {
                 SwapLayerPositions(b, j, j - 1);
                 SetLayers(b, budget);
-            } else if (b.LayerFeet[i] < b.LayerFeet[j] && j < i) {
+            } else if (b.Scratch.feet[i] < b.Scratch.feet[j] && j < i) {
                 SwapLayerPositions(b, j, j + 1);
                 SetLayers(b, budget);
             }
@@ -99,8 +99,8 @@ GroupRef gameplay::New() {
     b.Ammo = profile.GetRemainingPlayerAmmo();
     b.Fuel = profile.GetRemainingPlayerFuel();
     b.SpawnQuota = rt.Rng().Int(6, 10);
-    b.LayerFeet.reserve(128);
-    b.LayerMovers.reserve(128);
+    b.Scratch.feet.reserve(128);
+    b.Scratch.movers.reserve(128);
     b.FreeLanes.reserve(b.LaneX.size());
     b.SwipeTrail.reserve(BattleState::kTrailLength + 1);
 
@@ -164,7 +164,7 @@ void gameplay::Clean() {
 }
 
 void StartIntro(BattleState& b) {
-    b.CameraMode = "Pan";
+    b.CameraMode = camera::Pan;
     BeginPan(b, 0);
     b.rt.AddFrameHandler(kIntroAnimation, Guarded(b, IntroAnimation));
     // A player who leaves finds the battle paused, as if the pause button had been pressed.
@@ -180,17 +180,17 @@ void IntroAnimation(BattleState& b) {
         return;
     }
     if (!StepPan(b)) return;
-    b.CameraMode = "false";
+    b.CameraMode = camera::Idle;
     b.rt.RemoveFrameHandler(kIntroAnimation);
     StartGameplay(b);
 }
 
 void StartGameplay(BattleState& b) {
-    b.GameState = "Gameplay";
+    b.GameState = phase::Gameplay;
     b.rt.AddFrameHandler(kGameAnimation, Guarded(b, GameAnimation));
     b.rt.AddLowMemoryListener(kLowMemoryListener, Guarded(b, OnLowMemory));
     b.game.particles.ResumeParticles();
-    CreateZombie(b, "FrontPops");
+    CreateZombie(b, placement::FrontPops);
     if (b.game.profile.GetMusicOn()) b.game.audio.StartLevelMusic(b.Level);
     b.BattleStartTime = b.rt.NowMs();
 }
@@ -227,13 +227,13 @@ void GameAnimation(BattleState& b) {
 void LayerManager(BattleState& b) {
     Group& layer = *b.EnemyLayer;
     const size_t n = layer.NumChildren();
-    b.LayerFeet.resize(n);
-    b.LayerMovers.resize(n);
+    b.Scratch.feet.resize(n);
+    b.Scratch.movers.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const DisplayObject& child = *layer.ChildAt(i);
-        const auto* object = dynamic_cast<const LayerObject*>(&child);
-        b.LayerMovers[i] = object != nullptr && object->Type == "Mover";
-        b.LayerFeet[i] = b.LayerMovers[i] ? 0 : FootOf(child);
+        const LayerObject* object = AsLayerObject(&child);
+        b.Scratch.movers[i] = object != nullptr && object->Type == layer::Mover;
+        b.Scratch.feet[i] = b.Scratch.movers[i] ? 0 : FootOf(child);
     }
     int budget = 2;
     SetLayers(b, budget);
@@ -243,7 +243,7 @@ void StopGame(BattleState& b) {
     if (b.PauseButton) b.PauseButton->Disable();
     b.rt.SetFocus(nullptr);
     DisableWeapon(b);
-    if (b.GameState == "Intro") {
+    if (b.GameState == phase::Intro) {
         b.rt.RemoveFrameHandler(kIntroAnimation);
     } else {
         StopCameraEffect(b);
@@ -253,7 +253,7 @@ void StopGame(BattleState& b) {
 }
 
 void ResumePlay(BattleState& b) {
-    if (b.GameState == "Intro") {
+    if (b.GameState == phase::Intro) {
         b.rt.AddFrameHandler(kIntroAnimation, Guarded(b, IntroAnimation));
         return;
     }

@@ -32,6 +32,18 @@ class Decal : public Group {
     float IntialWidth = 0, IntialHeight = 0;
 };
 
+/// Everything about a decal but where it goes, by name: a look the game makes again and again.
+struct DecalLook {
+    const char* texture;
+    double scale;
+    int spawnAmount;
+    double spray, angle, momentum;
+    int lifetime;
+    double fadeOut;
+    bool mask, useGravity;
+    float width, height;
+};
+
 class Partical {
   public:
     static constexpr const char* kHandlerName = "Partical";
@@ -48,6 +60,11 @@ class Partical {
     Decal& CreateDecal(Group* layer, const std::string& texture, double scale, double x, double y,
                        int spawnAmount, double spray, double angle, double momentum, int lifetime,
                        double fadeOut, bool mask, bool useGravity, float intialWidth, float intialHeight);
+    Decal& CreateDecal(Group* layer, const DecalLook& look, double x, double y) {
+        return CreateDecal(layer, look.texture, look.scale, x, y, look.spawnAmount, look.spray, look.angle,
+                           look.momentum, look.lifetime, look.fadeOut, look.mask, look.useGravity, look.width,
+                           look.height);
+    }
     /// The update runs on every frame from now on.
     void ResumeParticles();
     /// The update stops; live decals stay on screen, frozen.

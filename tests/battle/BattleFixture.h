@@ -164,7 +164,7 @@ class BattleTest : public ::testing::Test {
                                        const std::string& action = "Walking") {
         auto e = NewEnemy(b, kind);
         e->SetPosition(x, y);
-        e->Action = action;
+        e->Action = ActionWord::Named(action).value();
         e->SetScale = std::min(e->DepthScale(), e->SizeModifier);
         e->ApplyScale();
         b.EnemyLayer->Add(e);

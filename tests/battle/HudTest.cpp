@@ -79,8 +79,8 @@ TEST_F(HudTest, ArmourRunsOutAtZeroAndTheNextHitsLandInFull) {
 
 TEST_F(HudTest, EachAttackTypeHasItsSoundAndEachDirectionItsCameraEffect) {
     struct Case {
-        const char* direction;
-        const char* type;
+        HitDirectionWord direction;
+        AttackTypeWord type;
         const char* sound;
         bool jolt;
         float sign;

@@ -83,7 +83,7 @@ class EnemyTest : public ::testing::Test {
         auto e = NewEnemy(b(), kind);
         e->x = x;
         e->y = y;
-        e->Action = action;
+        e->Action = ActionWord::Named(action).value();
         e->SetScale = e->DepthScale();
         e->ApplyScale();
         layer().Add(e);

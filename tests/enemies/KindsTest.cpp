@@ -135,7 +135,7 @@ TEST_F(EnemyTest, OnlyABasicWaitsForTheCameraOncePastItsRest) {
         auto e = Place(kind, 240, 290, "Walking");
         std::vector<int> hits;
         for (int frame = 0; frame < 230; ++frame) {
-            b().CameraMode = e->NextPosition == 1 || e->Action == "Walking" ? "false" : "Shake";
+            b().CameraMode = e->NextPosition == 1 || e->Action == "Walking" ? camera::Idle : camera::Shake;
             const double life = b().PlayerLife;
             Frames(1);
             if (b().PlayerLife < life) hits.push_back(frame);

@@ -26,7 +26,7 @@ int TakeFrontLane(BattleState& b) {
 
 }  // namespace
 
-void CreateZombie(BattleState& b, const std::string& placement) {
+void CreateZombie(BattleState& b, PlacementWord placement) {
     if (!b.EnemyLayer) return;
     b.EnemiesSpawned += 1;
     auto& rng = b.rt.Rng();
@@ -35,23 +35,23 @@ void CreateZombie(BattleState& b, const std::string& placement) {
     // Placement first: the random draws come in a fixed order, so a seed replays the same battle.
     double x = 0, y = 0;
     int side = 0;
-    const char* action = "Walking";
-    if (placement == "Longs") {
+    ActionWord action = action::Walking;
+    if (placement == placement::Longs) {
         PickLongsSpawnPoint(b);
         const size_t i = static_cast<size_t>(b.SpawnPointIndex - 1);
         if (i < b.SpawnXpoint.size() && i < b.SpawnYpoint.size()) {
             x = b.SpawnXpoint[i];
             y = b.SpawnYpoint[i];
         }
-    } else if (placement == "SidePops") {
+    } else if (placement == placement::SidePops) {
         side = NextSide(b);
         x = side == 1 ? -b.CameraOffset - 50 : -b.CameraOffset + 530;
         y = rng.Int(190, b.GroundY - 30);
-        action = "MoveFromSide";
-    } else if (placement == "FrontPops") {
+        action = action::MoveFromSide;
+    } else if (placement == placement::FrontPops) {
         x = TakeFrontLane(b) - b.CameraOffset;
         y = b.GroundY;  // the first depth scale is taken at the front line; moved below it further on
-        action = "MoveFromBottom";
+        action = action::MoveFromBottom;
     } else {  // "CamPops"
         int slot = 1;
         if (!b.CamSpawnPoints.empty()) {
@@ -76,7 +76,7 @@ void CreateZombie(BattleState& b, const std::string& placement) {
         const double d = std::ceil(r * 5 * s0 + 5);
         introSlidePoint = side == 1 ? -b.CameraOffset + d : -b.CameraOffset + 480 - d;
     }
-    if (placement == "FrontPops") y = b.GroundY + 300;
+    if (placement == placement::FrontPops) y = b.GroundY + 300;
 
     auto e = NewEnemy(b, kind);
     e->Action = action;

@@ -80,17 +80,14 @@ KindStats StatsFor(std::string_view kind, int difficulty) {
 
 // ---------------------------------------------------------------------------------------------
 
-Enemy::Enemy(BattleState& b) : battle(b) {
-    Type = "Enemy";
-    // Room for the longest action text, so changing Action never allocates during play.
-    Action.reserve(32);
+Enemy::Enemy(BattleState& b) : LayerObject(layer::Enemy), battle(b) {
     for (size_t i = 0; i < kPartCount; ++i) {
         parts_[i].id = static_cast<PartId>(i);
         parts_[i].Name = PartName(parts_[i].id);
     }
 }
 
-bool Enemy::IsActive() const { return Type == "Enemy" && Life > 0 && HeadAttached; }
+bool Enemy::IsActive() const { return Type == layer::Enemy && Life > 0 && HeadAttached; }
 
 void Enemy::DealDamage(double damage, std::string_view part) {
     if (Life > 0) Life -= damage;
@@ -237,7 +234,7 @@ const std::vector<std::string>& RigFrames(int kindIndex, PartId part) {
 
 // ---------------------------------------------------------------------------------------------
 
-ThrownObject::ThrownObject(BattleState& b) : battle(b) { Type = "Mover"; }
+ThrownObject::ThrownObject(BattleState& b) : LayerObject(layer::Mover), battle(b) {}
 
 void ThrownObject::DealDamage(double damage) {
     if (!Destructable) return;

@@ -52,8 +52,8 @@ class Enemy : public LayerObject {
     explicit Enemy(BattleState& battle);
 
     // ---- the enemy record
-    std::string Name;    // the kind's name (Kinds.h)
-    std::string Action;  // "Walking", "Stand Still", "StepNegitiveDirection", ...
+    std::string Name;  // the kind's name (Kinds.h)
+    ActionWord Action = action::Walking;
     int StunCounter = 0;
     bool StunSlash = false;
     double SetScale = 1;  // current depth scale, applied to both scales of the group
@@ -137,8 +137,22 @@ class ThrownObject : public LayerObject {
 /// The splash a zombie leaves where it dies ("Body"); the enemy loop removes it once empty.
 class DeathSplash : public LayerObject {
   public:
-    DeathSplash() { Type = "Body"; }
+    DeathSplash() : LayerObject(layer::Body) {}
 };
+
+// ---- the objects of EnemyLayer by their Type
+inline Enemy* AsEnemy(LayerObject* object) {
+    return object && object->Type == layer::Enemy ? static_cast<Enemy*>(object) : nullptr;
+}
+inline ThrownObject* AsThrown(LayerObject* object) {
+    return object && object->Type == layer::Mover ? static_cast<ThrownObject*>(object) : nullptr;
+}
+inline const Enemy* AsEnemy(const LayerObject* object) {
+    return object && object->Type == layer::Enemy ? static_cast<const Enemy*>(object) : nullptr;
+}
+inline Enemy* AsEnemy(DisplayObject* child) { return AsEnemy(AsLayerObject(child)); }
+inline const Enemy* AsEnemy(const DisplayObject* child) { return AsEnemy(AsLayerObject(child)); }
+inline ThrownObject* AsThrown(DisplayObject* child) { return AsThrown(AsLayerObject(child)); }
 
 /// Builds a zombie of a kind without placing it (no random draws but Speed and MoveRate, and the
 /// record's statistics for the battle's Difficulty). CreateZombie uses it; tests use it to set up

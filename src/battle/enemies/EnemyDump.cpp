@@ -36,9 +36,9 @@ nlohmann::json DumpEnemy(Enemy& e) {
         }
     }
     return {
-        {"Type", e.Type},
+        {"Type", e.Type.Text()},
         {"Name", e.Name},
-        {"Action", e.Action},
+        {"Action", e.Action.Text()},
         {"x", e.x},
         {"y", e.y},
         {"StunCounter", e.StunCounter},
@@ -74,18 +74,18 @@ nlohmann::json DumpEnemies(const Scene* scene) {
     BattleState* b = BattleOf(const_cast<Scene*>(scene));
     if (!b || !b->EnemyLayer) return list;
     for (const ObjectRef& child : b->EnemyLayer->Children()) {
-        if (auto* e = dynamic_cast<Enemy*>(child.get())) {
+        if (Enemy* e = AsEnemy(child.get())) {
             list.push_back(DumpEnemy(*e));
-        } else if (auto* t = dynamic_cast<ThrownObject*>(child.get())) {
-            list.push_back({{"Type", t->Type},
+        } else if (ThrownObject* t = AsThrown(child.get())) {
+            list.push_back({{"Type", t->Type.Text()},
                             {"x", t->x},
                             {"y", t->y},
                             {"SetScale", t->SetScale},
                             {"Life", t->Life},
                             {"Destructable", t->Destructable},
                             {"rotation", t->rotation}});
-        } else if (auto* o = dynamic_cast<LayerObject*>(child.get())) {
-            list.push_back({{"Type", o->Type}, {"x", o->x}, {"y", o->y}, {"scale", o->xScale}});
+        } else if (LayerObject* o = AsLayerObject(child.get())) {
+            list.push_back({{"Type", o->Type.Text()}, {"x", o->x}, {"y", o->y}, {"scale", o->xScale}});
         } else {
             list.push_back({{"Type", nullptr}, {"x", child->x}, {"y", child->y}});
         }

@@ -13,22 +13,7 @@ namespace bm {
 
 namespace {
 
-const std::string kCrowbar = "Crowbar";
-const std::string kHitFromCamLeft = "HitFromCamLeft";
-const std::string kHitFromCamRight = "HitFromCamRight";
-const std::string kThrownObject = "ThrownObject";
-
-// The loop's own lists, kept between frames so a steady frame allocates nothing.
-struct Scratch {
-    std::vector<ObjectRef> visit;  // EnemyLayer's children as the loop found them
-    std::vector<Enemy*> zombies;   // the zombies among them
-};
-Scratch& LoopScratch() {
-    static Scratch scratch;
-    return scratch;
-}
-
-bool CameraIdle(const BattleState& b) { return b.CameraMode == "false"; }
+bool CameraIdle(const BattleState& b) { return b.CameraMode == camera::Idle; }
 bool Stunned(const Enemy& e) { return e.StunCounter != 0; }
 
 bool& AttachedFlag(Enemy& e, PartId id) {
@@ -116,7 +101,8 @@ void ClaimLanes(BattleState& b, const Enemy& e) {
 
 void ScreenClamp(BattleState& b, Enemy& e) {
     if (!CameraIdle(b)) return;
-    if (e.Action != "Walking" && e.Action != "Attacking" && e.Action != "MoveFromBottom") return;
+    if (e.Action != action::Walking && e.Action != action::Attacking && e.Action != action::MoveFromBottom)
+        return;
     const double screenX = e.x + b.CameraOffset;
     const double lo = 80 * e.SetScale;
     const double hi = 480 - 80 * e.SetScale;
@@ -165,7 +151,7 @@ void SeekSideStep(BattleState& b, Enemy& z, const std::vector<Enemy*>& zombies) 
         direction = 1;
     }
     if (direction == 0) return;
-    z.Action = direction < 0 ? "StepNegitiveDirection" : "StepPositiveDirection";
+    z.Action = direction < 0 ? action::StepNegative : action::StepPositive;
     z.Position = 2;
     z.NextPosition = 1;
     z.PosTimer = z.MoveRate;
@@ -173,7 +159,7 @@ void SeekSideStep(BattleState& b, Enemy& z, const std::vector<Enemy*>& zombies) 
 
 void PathCheck(BattleState& b, Enemy& z, const std::vector<Enemy*>& zombies) {
     const bool thrower = z.kind == KindId::Thrower;
-    if (!(z.Action == "Walking" || (thrower && z.Action == "AltAttack"))) return;
+    if (!(z.Action == action::Walking || (thrower && z.Action == action::AltAttack))) return;
 
     const double foot = z.FootLine();
     bool blocked = false, lineClosed = false;
@@ -188,11 +174,11 @@ void PathCheck(BattleState& b, Enemy& z, const std::vector<Enemy*>& zombies) {
 
     if (thrower) {
         if (!lineClosed) {
-            z.Action = "AltAttack";
+            z.Action = action::AltAttack;
             return;
         }
-        if (z.Action == "AltAttack") {
-            z.Action = "Stand Still";
+        if (z.Action == action::AltAttack) {
+            z.Action = action::StandStill;
             // The attack cycle leaves a pose number the two-pose walk cannot go on from (1 after 1,
             // or 3): start the walk afresh so that it really walks again.
             if (!(z.Position == 2 && z.NextPosition == 2) &&
@@ -204,7 +190,7 @@ void PathCheck(BattleState& b, Enemy& z, const std::vector<Enemy*>& zombies) {
         }
     }
     if (!blocked) return;
-    z.Action = "Stand Still";
+    z.Action = action::StandStill;
     SeekSideStep(b, z, zombies);
 }
 
@@ -218,7 +204,7 @@ void StepForward(Enemy& e, bool fullStep) {
 
 void Walk(BattleState& b, Enemy& e) {
     if (e.y >= b.GroundY) {
-        e.Action = "Attacking";
+        e.Action = action::Attacking;
         e.Position = 1;
         e.NextPosition = 2;
         return;
@@ -288,7 +274,7 @@ void SideStep(Enemy& e, int direction) {
         e.ApplyPose(e.kind == KindId::Basic && direction > 0 ? Pose::WalkC : Pose::WalkB);
         e.NextPosition = 1;
         e.x = static_cast<float>(e.x + direction * (e.Speed * e.SetScale + e.Speed));
-        e.Action = "Walking";
+        e.Action = action::Walking;
     }
 }
 
@@ -306,7 +292,7 @@ void MoveFromSide(Enemy& e) {
             e.NextPosition = 1;
             e.Position = 3;
             e.PosTimer = 3 * e.MoveRate;
-            e.Action = "Walking";
+            e.Action = action::Walking;
             return;
         }
         // Whole steps of 1; a fractional remainder (never made by the placements) is closed at once.
@@ -326,7 +312,7 @@ void MoveFromBottom(BattleState& b, Enemy& e) {
             e.y -= 1;
             continue;
         }
-        e.Action = "Attacking";
+        e.Action = action::Attacking;
         e.Position = 1;
         e.NextPosition = 2;
         e.PosTimer = 0;
@@ -370,10 +356,10 @@ void AttackStep(BattleState& b, Enemy& e, bool ranged) {
         if (idle || e.kind != KindId::Basic) {
             e.NextPosition = 3;
             if (ranged) {
-                CreateProjectile(b, kCrowbar, e.x, e.y);
+                CreateProjectile(b, attack::Crowbar, e.x, e.y);
             } else {
-                HurtPlayer(b, e.AttackPower, e.RightLowerArmAttached ? kHitFromCamLeft : kHitFromCamRight,
-                           std::string(e.Row().attack.Name()));
+                HurtPlayer(b, e.AttackPower, e.RightLowerArmAttached ? hitfrom::CamLeft : hitfrom::CamRight,
+                           e.Row().attack);
             }
         }
     } else {
@@ -382,22 +368,22 @@ void AttackStep(BattleState& b, Enemy& e, bool ranged) {
 }
 
 void ActionStep(BattleState& b, Enemy& e) {
-    const std::string& action = e.Action;
-    if (action == "Walking") {
+    const ActionWord now = e.Action;
+    if (now == action::Walking) {
         Walk(b, e);
-    } else if (action == "Stand Still") {
-        e.Action = "Walking";
-    } else if (action == "StepNegitiveDirection") {
+    } else if (now == action::StandStill) {
+        e.Action = action::Walking;
+    } else if (now == action::StepNegative) {
         SideStep(e, -1);
-    } else if (action == "StepPositiveDirection") {
+    } else if (now == action::StepPositive) {
         SideStep(e, 1);
-    } else if (action == "MoveFromSide") {
+    } else if (now == action::MoveFromSide) {
         MoveFromSide(e);
-    } else if (action == "MoveFromBottom") {
+    } else if (now == action::MoveFromBottom) {
         MoveFromBottom(b, e);
-    } else if (action == "Attacking") {
+    } else if (now == action::Attacking) {
         AttackStep(b, e, false);
-    } else if (action == "AltAttack") {
+    } else if (now == action::AltAttack) {
         AttackStep(b, e, true);
     }
 }
@@ -412,7 +398,7 @@ void ThrownStep(BattleState& b, ThrownObject& t) {
     }
     t.RemoveSelf();
     // A crowbar strikes as hard as the arm that threw it.
-    HurtPlayer(b, RowOf(KindId::Thrower).AttackPowerAt(b.Difficulty), kThrownObject, kCrowbar);
+    HurtPlayer(b, RowOf(KindId::Thrower).AttackPowerAt(b.Difficulty), hitfrom::Thrown, attack::Crowbar);
 }
 
 }  // namespace
@@ -421,7 +407,7 @@ void SeekSideStep(BattleState& b, Enemy& z) {
     std::vector<Enemy*> zombies;
     if (b.EnemyLayer) {
         for (const ObjectRef& child : b.EnemyLayer->Children()) {
-            if (auto* e = dynamic_cast<Enemy*>(child.get())) zombies.push_back(e);
+            if (Enemy* e = AsEnemy(child.get())) zombies.push_back(e);
         }
     }
     SeekSideStep(b, z, zombies);
@@ -430,11 +416,11 @@ void SeekSideStep(BattleState& b, Enemy& z) {
 void EnemyLoop(BattleState& b) {
     if (!b.EnemyLayer) return;
     const GroupRef layer = b.EnemyLayer;  // the loop finishes even if the battle lets go of it
-    Scratch& scratch = LoopScratch();
+    BattleState::LoopScratch& scratch = b.Scratch;
     scratch.visit.assign(layer->Children().begin(), layer->Children().end());
     scratch.zombies.clear();
     for (const ObjectRef& child : scratch.visit) {
-        if (auto* e = dynamic_cast<Enemy*>(child.get())) scratch.zombies.push_back(e);
+        if (Enemy* e = AsEnemy(child.get())) scratch.zombies.push_back(e);
     }
     if (b.FreeLanes.capacity() < b.LaneX.size()) b.FreeLanes.reserve(b.LaneX.size());
     for (size_t k = 0; k < b.LaneFree.size(); ++k) b.LaneFree[k] = true;
@@ -442,15 +428,14 @@ void EnemyLoop(BattleState& b) {
     for (size_t i = scratch.visit.size(); i-- > 0;) {
         DisplayObject* child = scratch.visit[i].get();
         if (child->Parent() != layer.get()) continue;  // removed earlier in this frame
-        auto* object = dynamic_cast<LayerObject*>(child);
+        LayerObject* object = AsLayerObject(child);
         if (!object) continue;
-        if (object->Type == "Body") {
-            if (static_cast<Group*>(object)->NumChildren() == 0) object->RemoveSelf();
-        } else if (object->Type == "Mover") {
-            if (auto* thrown = dynamic_cast<ThrownObject*>(object)) ThrownStep(b, *thrown);
-        } else if (object->Type == "Enemy") {
-            auto* e = dynamic_cast<Enemy*>(object);
-            if (!e || !e->IsActive()) continue;
+        if (object->Type == layer::Body) {
+            if (object->NumChildren() == 0) object->RemoveSelf();
+        } else if (ThrownObject* thrown = AsThrown(object)) {
+            ThrownStep(b, *thrown);
+        } else if (Enemy* e = AsEnemy(object)) {
+            if (!e->IsActive()) continue;
             if (!LimbsAndStun(*e)) continue;
             ClaimLanes(b, *e);
             ScreenClamp(b, *e);

@@ -39,8 +39,8 @@ struct KindRow {
     int scoreByDifficulty;
     int attackSpeed;
     int speedBase;
-    double size;        ///< SizeModifier: the factor on the depth scale
-    AttackType attack;  ///< what its blow is
+    double size;            ///< SizeModifier: the factor on the depth scale
+    AttackTypeWord attack;  ///< what its blow is
 
     constexpr int Index() const { return static_cast<int>(id); }
     int AttackPowerAt(int difficulty) const {

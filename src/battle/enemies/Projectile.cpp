@@ -10,8 +10,7 @@
 
 namespace bm {
 
-void CreateProjectile(BattleState& b, const std::string& kind, float x, float y) {
-    // "Crowbar" is the only thrown object there is.
+void CreateProjectile(BattleState& b, AttackTypeWord kind, float x, float y) {
     (void)kind;
     if (!b.EnemyLayer) return;
     static const std::vector<std::string> frames{std::string(rig::kCrowbar.file)};
