@@ -283,11 +283,15 @@ void DisableWeapon(BattleState& b) {
 }
 
 bool OnMeleeTouch(BattleState& b, const TouchEvent& event) {
+    // A stroke's trail is its own: a new touch never draws on from where an old one left off.
+    if (event.phase == TouchPhase::Began) b.SwipeTrail.clear();
     if (b.WeaponUsageType == "Fuel") {
         FuelUsage(b, event);
     } else {
         StaminaUsage(b, event);
     }
+    // However the stroke ended (above the swipe area too), nothing of it is left behind.
+    if (TouchOver(event.phase)) b.SwipeTrail.clear();
     if (event.y < kSwipeTop) return true;
     if (b.WeaponUsageType == "Stamina" && b.Winded) return true;
     if (b.WeaponUsageType == "Fuel" && !b.ChainsawRunning) return true;

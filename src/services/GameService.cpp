@@ -46,6 +46,8 @@ void MakeTappable(Runtime& rt, Text& text, std::function<void()> action) {
     text.touchListener = [&rt, &text, action = std::move(action)](const TouchEvent& e) {
         if (e.phase == TouchPhase::Began) {
             rt.SetFocus(&text);
+        } else if (rt.Focus() != &text) {
+            return false;  // a touch that began elsewhere is not ours
         } else if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) {
             rt.SetFocus(nullptr);
             if (e.phase == TouchPhase::Ended && text.ScreenBounds().Contains(e.x, e.y)) action();

@@ -53,7 +53,9 @@ bool Button::OnTouch(const TouchEvent& event) {
         captured_ = false;
         ShowPressed(false);
     }
-    if (!captured_) return handled;
+    // Not our touch (it began elsewhere and slid over us): it goes on to whatever lies beneath, so
+    // a stroke that ends on a button still ends for the screen.
+    if (!captured_) return false;
     const bool inside = ScreenBounds().Contains(event.x, event.y);
     if (event.phase == TouchPhase::Moved) {
         ShowPressed(inside);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "BattleFixture.h"
+#include "CaseName.h"
 #include "battle/Hud.h"
 #include "battle/Weapons.h"
 
@@ -521,6 +522,42 @@ TEST_F(WeaponTest, AThrownCrowbarTakesTwoHitsToDestroy) {
     Touch(TouchPhase::Moved, x, y);
     EXPECT_EQ(b.EnemyLayer->NumChildren(), 0u);
 }
+
+// A stroke that begins in the street and ends anywhere (over the HUD, on a button it never
+// pressed) ends for the weapon: the motor stops and no trail is left for the next touch to draw on.
+struct StrokeEndCase {
+    const char* what;
+    int weapon;
+    float endX, endY;
+};
+void PrintTo(const StrokeEndCase& c, std::ostream* os) { *os << c.what; }
+
+class StrokeEnd : public WeaponTest, public ::testing::WithParamInterface<StrokeEndCase> {};
+
+TEST_P(StrokeEnd, LeavesNothingRunningAndNoTrail) {
+    const StrokeEndCase& c = GetParam();
+    BattleState& b = Armed(c.weapon);
+    Touch(TouchPhase::Began, 300, 200);
+    Touch(TouchPhase::Moved, 350, 120);
+    Touch(TouchPhase::Moved, c.endX, c.endY);
+    Touch(TouchPhase::Ended, c.endX, c.endY);
+    EXPECT_FALSE(b.ChainsawRunning);
+    EXPECT_TRUE(b.SwipeTrail.empty());
+    Touch(TouchPhase::Began, 100, 250);
+    ASSERT_EQ(b.SwipeTrail.size(), 1u);
+    EXPECT_EQ(b.SwipeTrail.front().x, 100);
+    EXPECT_EQ(b.SwipeTrail.front().y, 250);
+    Touch(TouchPhase::Ended, 100, 250);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StrokeEnd,
+                         ::testing::Values(StrokeEndCase{"knife over the HUD", 1, 400, 28},
+                                           StrokeEndCase{"knife on the pause button", 1, 456, 24},
+                                           StrokeEndCase{"knife on the show-items button", 1, 25, 24},
+                                           StrokeEndCase{"chainsaw over the HUD", 5, 400, 28},
+                                           StrokeEndCase{"chainsaw on the pause button", 5, 456, 24},
+                                           StrokeEndCase{"chainsaw on the show-items button", 5, 25, 24}),
+                         bm::PrintedCaseName());
 
 }  // namespace
 }  // namespace bm::battletest

@@ -306,5 +306,48 @@ TEST(Button, ActionsSetAfterCreationMayReplaceThemselves) {
     EXPECT_EQ(r.wide, "bb");  // with a press action the beginning goes on beneath
 }
 
+// A touch that began elsewhere and slid onto the button is not the button's: whichever way it
+// goes on and ends, every phase reaches the screen-wide listener and the button does nothing.
+struct At {
+    float x, y;
+};
+struct ForeignCase {
+    const char* what;
+    std::vector<std::pair<TouchPhase, At>> phases;  // after a began at (20, 20), off the button
+    std::string wide;
+};
+void PrintTo(const ForeignCase& c, std::ostream* os) { *os << c.what; }
+
+class ForeignTouch : public ::testing::TestWithParam<ForeignCase> {};
+
+TEST_P(ForeignTouch, PassesThroughAButtonItNeverCaptured) {
+    const ForeignCase& c = GetParam();
+    ButtonRig r;
+    auto b = r.Make(r.Options(true));
+    r.T(TouchPhase::Began, 20, 20);
+    for (const auto& [phase, at] : c.phases) r.T(phase, at.x, at.y);
+    EXPECT_EQ(r.wide, c.wide);
+    EXPECT_EQ(r.presses, 0);
+    EXPECT_EQ(r.releases, 0);
+    EXPECT_FALSE(b->Captured());
+    EXPECT_TRUE(ShowsDefault(*b));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ForeignTouch,
+    ::testing::Values(ForeignCase{"ends on the button",
+                                  {{TouchPhase::Moved, {240, 160}}, {TouchPhase::Ended, {240, 160}}},
+                                  "bme"},
+                      ForeignCase{"cancelled on the button",
+                                  {{TouchPhase::Moved, {230, 150}}, {TouchPhase::Cancelled, {230, 150}}},
+                                  "bmc"},
+                      ForeignCase{"crosses the button",
+                                  {{TouchPhase::Moved, {240, 160}},
+                                   {TouchPhase::Moved, {400, 160}},
+                                   {TouchPhase::Ended, {400, 160}}},
+                                  "bmme"},
+                      ForeignCase{"ends at once on the button", {{TouchPhase::Ended, {240, 160}}}, "be"}),
+    bm::PrintedCaseName());
+
 }  // namespace
 }  // namespace bm
