@@ -2,7 +2,7 @@
 PRESET ?= release
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test bench assets asan clean
+.PHONY: deps build play test bench assets asan fuzz soak clean
 
 deps:
 	@scripts/install-deps
@@ -30,6 +30,18 @@ assets: deps
 asan:
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ASAN_OPTIONS=alloc_dealloc_mismatch=0 \
 	  $(MAKE) test PRESET=asan
+
+# libFuzzer targets under both sanitizers (clang), each run FUZZ_SECONDS from fuzz/corpus.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_COMPILER=clang++ -DBM_FUZZ=ON >/dev/null
+	cmake --build build/fuzz --target fuzz_targets -j $(JOBS)
+	scripts/run-fuzz build/fuzz $(FUZZ_SECONDS)
+
+# 200 whole battles in one harness process; resident memory may not grow (not part of CI).
+soak: build
+	scripts/soak build/$(PRESET) 200
 
 clean:
 	rm -rf build

@@ -249,13 +249,19 @@ void GameService::UnlockAchievement(long long id) {
     const LocalDate d = rt_.GetDevice().Today();
     unlocked_.push_back({id, d.year * 10000 + d.month * 100 + d.day});
     // Queued for a future online sync; nothing is sent from here, so the caller never waits.
-    pending_.push_back(id);
+    if (std::find(pending_.begin(), pending_.end(), id) == pending_.end()) pending_.push_back(id);
     WriteState();
     if (overlay_) BuildPage(pageIndex_);
 }
 
 bool GameService::IsUnlocked(long long id) const {
     return std::any_of(unlocked_.begin(), unlocked_.end(), [id](const Unlock& u) { return u.id == id; });
+}
+
+std::vector<std::pair<long long, int>> GameService::Unlocks() const {
+    std::vector<std::pair<long long, int>> all;
+    for (const Unlock& u : unlocked_) all.emplace_back(u.id, u.date);
+    return all;
 }
 
 int GameService::UnlockDate(long long id) const {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Display.h"
@@ -57,6 +58,8 @@ class GameService {
     bool IsUnlocked(long long id) const;
     /// YYYYMMDD of the first unlock, 0 when locked.
     int UnlockDate(long long id) const;
+    /// Every unlock kept on this device, oldest first: id and YYYYMMDD.
+    std::vector<std::pair<long long, int>> Unlocks() const;
     /// Ids unlocked but not yet sent online, oldest first.
     const std::vector<long long>& PendingSync() const { return pending_; }
 

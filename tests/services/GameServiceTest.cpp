@@ -496,5 +496,16 @@ TEST(GameServiceState, ARepeatAfterAFailedSaveSavesAgain) {
     EXPECT_NE(f.Get(GameService::kStateFile).find("unlocked 1038512"), std::string::npos);
 }
 
+TEST(GameServiceState, AnUnlockAlreadyQueuedIsQueuedOnce) {
+    Folder f;
+    f.Put(GameService::kStateFile, "pending 1038512\n");
+    {
+        World w(f);
+        w.service.UnlockAchievement(1038512);
+        EXPECT_EQ(w.service.PendingSync(), std::vector<long long>{1038512});
+    }
+    EXPECT_EQ(f.Get(GameService::kStateFile), "unlocked 1038512 20110101\npending 1038512\n");
+}
+
 }  // namespace
 }  // namespace bm
