@@ -16,12 +16,12 @@
 namespace bm::fuzz {
 
 /// Aborts with a message, so libFuzzer keeps the input that broke a property.
-#define FUZZ_CHECK(cond)                                                                 \
-    do {                                                                                 \
-        if (!(cond)) {                                                                   \
+#define FUZZ_CHECK(cond)                                                                   \
+    do {                                                                                   \
+        if (!(cond)) {                                                                     \
             std::fprintf(stderr, "check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
-            std::abort();                                                                \
-        }                                                                                \
+            std::abort();                                                                  \
+        }                                                                                  \
     } while (0)
 
 class MemoryFiles : public Files {

@@ -16,7 +16,8 @@ void CheckInRange(const varibles& p) {
     FUZZ_CHECK(p.GetPlayerHighScore() >= 0 && p.GetPlayerHighScore() <= varibles::kCashCap);
     FUZZ_CHECK(p.GetSelectedWeapon() >= 1 && p.GetSelectedWeapon() <= 7);
     FUZZ_CHECK(p.GetWeaponsLevelArray(p.GetSelectedWeapon()) > 0);
-    for (int w = 1; w <= 7; ++w) FUZZ_CHECK(p.GetWeaponsLevelArray(w) >= 0 && p.GetWeaponsLevelArray(w) <= 99);
+    for (int w = 1; w <= 7; ++w)
+        FUZZ_CHECK(p.GetWeaponsLevelArray(w) >= 0 && p.GetWeaponsLevelArray(w) <= 99);
     for (int s = 1; s <= 6; ++s) {
         FUZZ_CHECK(p.GetDailySniperAwardArray(s) == 0 || p.GetDailySniperAwardArray(s) == 1);
         FUZZ_CHECK(p.GetDailyScoreArray(s) >= 0);

@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     first.profile->LoadGameData();
     first.profile->SaveSettings();
     first.profile->SaveGameData();
-    const std::string settings = files.Get(varibles::kSettingsFile), gameData = files.Get(varibles::kGameDataFile);
+    const std::string settings = files.Get(varibles::kSettingsFile),
+                      gameData = files.Get(varibles::kGameDataFile);
     fuzz::World second(files);
     second.profile->LoadSavedSettings();
     second.profile->LoadGameData();

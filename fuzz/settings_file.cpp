@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     fuzz::World second(files);
     second.profile->LoadSavedSettings();
-    FUZZ_CHECK(second.profile->SaveSettingsInformationArray() == first.profile->SaveSettingsInformationArray());
+    FUZZ_CHECK(second.profile->SaveSettingsInformationArray() ==
+               first.profile->SaveSettingsInformationArray());
     FUZZ_CHECK(second.profile->GetMusicOn() == first.profile->GetMusicOn());
     FUZZ_CHECK(second.profile->GetSoundOn() == first.profile->GetSoundOn());
     FUZZ_CHECK(second.profile->GetBloodOn() == first.profile->GetBloodOn());
