@@ -15,6 +15,7 @@ namespace bm {
 namespace {
 
 constexpr int kRowsPerPage = 10;
+constexpr float kCloseX = 60, kCloseY = 26;
 constexpr const char* kBold = "Helvetica-BoldOblique";
 constexpr const char* kPlain = "Helvetica-Oblique";
 
@@ -292,8 +293,10 @@ void GameService::ShowDashboard(const std::string& what) {
     ui::ButtonOptions close;
     close.defaultFile = "Interface/BackButtonLarge2.png";
     close.rollover = "Interface/BackButtonLarge2Pressed.png";
-    close.x = 420;
-    close.y = 298;
+    // Top left, where the other screens keep their way back, and far from the main menu's service
+    // button at the bottom right: the second tap of a double tap on it must not close the overlay.
+    close.x = kCloseX;
+    close.y = kCloseY;
     close.onRelease = [this](const TouchEvent&) { CloseDashboard(); };
     ui::newButton(rt_, overlay_.get(), close);
 

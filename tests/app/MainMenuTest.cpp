@@ -190,6 +190,30 @@ TEST_F(MainMenu, ServiceButtonOpensAchievementsAndTheMenuStays) {
     EXPECT_EQ(rt().CurrentSceneName(), "mainmenu");
 }
 
+// The second tap of a double tap lands where the first did: it must not close what the first opened.
+TEST_F(MainMenu, ADoubleTapOnTheServiceButtonLeavesTheAchievementsOpen) {
+    StartAt("OptionsMenu");
+    Enter();
+    float x, y;
+    Centre("Interface/GameServiceLogo.png", x, y);
+    const Rect service = FindShownImage(rt(), "Interface/GameServiceLogo.png")->ScreenBounds();
+    Tap(rt(), x, y);
+    for (int i = 0; i < 4; ++i) rt().Tick();  // about 130 ms between the taps
+    ASSERT_TRUE(game().service.DashboardOpen());
+    Tap(rt(), x, y);
+    for (int i = 0; i < 30; ++i) rt().Tick();
+    EXPECT_TRUE(game().service.DashboardOpen());
+
+    // The close button lies clear of every point of the service button, and still closes.
+    const Image* close = FindShownImage(rt(), "Interface/BackButtonLarge2.png");
+    ASSERT_NE(close, nullptr);
+    const Rect box = close->ScreenBounds();
+    EXPECT_TRUE(box.x2 < service.x1 || box.x1 > service.x2 || box.y2 < service.y1 || box.y1 > service.y2);
+    Tap(rt(), (box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
+    for (int i = 0; i < 2; ++i) rt().Tick();
+    EXPECT_FALSE(game().service.DashboardOpen());
+}
+
 TEST_F(MainMenu, MarksTheCurrentScreenMain) {
     StartAt("OptionsMenu");
     game().profile.SetCurrentScreen("SetUp");
