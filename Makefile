@@ -2,7 +2,7 @@
 PRESET ?= release
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test bench assets asan fuzz soak clean
+.PHONY: deps build play test bench assets asan fuzz soak clean web web-deps
 
 deps:
 	@scripts/install-deps
@@ -42,6 +42,15 @@ fuzz: deps
 # 200 whole battles in one harness process; resident memory may not grow (not part of CI).
 soak: build
 	scripts/soak build/$(PRESET) 200
+
+# The browser build into build/web/ (and the test page into build/web-test/): the libraries are
+# built once into build/web-deps/, the assets come from the native build.
+web-deps: deps
+	scripts/build-web-deps build/web-deps
+
+web: web-deps assets
+	cmake --preset web -DBM_WEB_ASSETS=$(CURDIR)/build/$(PRESET)/assets >/dev/null
+	cmake --build --preset web -j $(JOBS)
 
 clean:
 	rm -rf build

@@ -65,7 +65,7 @@ json ScreenImages(Runtime& rt) {
     return images;
 }
 
-json Dump(GameApp& app, HeadlessBackend& backend) {
+json DumpGame(GameApp& app) {
     Runtime& rt = app.rt();
     Game& game = app.game();
     json out;
@@ -83,15 +83,18 @@ json Dump(GameApp& app, HeadlessBackend& backend) {
         out["alert"] = {{"title", alert->title}, {"message", alert->message}, {"buttons", alert->buttons}};
     else
         out["alert"] = nullptr;
+    out["service"] = {{"unlocked", game.service.ReportedThisRun()}};
+    return out;
+}
 
+json Dump(GameApp& app, HeadlessBackend& backend) {
+    json out = DumpGame(app);
     HeadlessAudio& audio = backend.audio;
     json channels = json::object();
     for (int channel : {1, 2})
         channels[std::to_string(channel)] = {{"file", audio.FileOn(channel)},
                                              {"state", audio.StateName(channel)}};
     out["audio"] = {{"channels", channels}, {"played", audio.TakePlayed()}};
-
-    out["service"] = {{"unlocked", game.service.ReportedThisRun()}};
     out["log"] = backend.console.TakeNew();
     return out;
 }

@@ -18,6 +18,7 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlText.h"
 #include "platform/sdl/TouchCoalescer.h"
+#include "platform/sdl/WebMain.h"
 
 namespace bm {
 namespace {
@@ -121,6 +122,9 @@ struct GameWindow::Impl {
     int outputW = 0, outputH = 0;
     double ppp = 1;
     uint64_t ticks = 0, frames = 0;
+    bool running = false;
+    double pendingMs = 0;
+    uint64_t lastFrame = 0;
     bool mouseDown = false;
     std::unordered_map<SDL_FingerID, int> fingers;
     int nextFinger = 1;
@@ -159,7 +163,11 @@ struct GameWindow::Impl {
         // Without a preference folder (no HOME) the saves go to the working folder; the game says so.
         const bool makeshift = options.docs.empty() && docs == ".";
         if (makeshift) docs = std::filesystem::current_path(ec).string();
+#ifdef __EMSCRIPTEN__
+        files = std::make_unique<web::BrowserFolderFiles>(docs, RealFileSystem(), makeshift);
+#else
         files = std::make_unique<FolderFiles>(docs, RealFileSystem(), makeshift);
+#endif
         images = std::make_unique<SdlImageStore>(renderer, assets, ppp, &console);
         text = std::make_unique<SdlText>(assets, &console);
         audio = std::make_unique<SdlAudio>(assets, &console);
@@ -337,53 +345,66 @@ struct GameWindow::Impl {
         return 1000.0 / 60;
     }
 
+    /// One display frame: the events, the ticks due by now, a drawing. False once the run is over.
+    bool Frame(Runtime& rt) {
+        const uint64_t frameStart = SDL_GetPerformanceCounter();
+        SDL_Event e;
+        while (running && SDL_PollEvent(&e)) running = HandleEvent(e, rt);
+        if (!running) {
+            // Closed: the screenshot still shows the last state.
+            if (!options.screenshot.empty()) {
+                Draw(rt);
+                WriteScreenshot(options.screenshot);
+            }
+            return false;
+        }
+
+        pendingMs = std::min(pendingMs + Seconds(frameStart - lastFrame) * 1000.0, kMaxCatchUpMs);
+        lastFrame = frameStart;
+        const bool limited = options.frames >= 0;
+        while (pendingMs >= kTickMs) {
+            pendingMs -= kTickMs;
+            touches.Deliver(rt);
+            rt.Tick();
+            ++ticks;
+            if (limited && ticks >= static_cast<uint64_t>(options.frames)) {
+                running = false;
+                break;
+            }
+        }
+
+        const bool minimised = (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
+        if (!minimised || !running) {
+            Draw(rt);
+            if (!running && !options.screenshot.empty()) WriteScreenshot(options.screenshot);
+            SDL_RenderPresent(renderer);
+        }
+        return running;
+    }
+
     int Run(Runtime& rt) {
         rt.SetPixelsPerPoint(ppp);
-        const double periodMs = DisplayPeriodMs();
         const bool limited = options.frames >= 0;
-        bool running = !(limited && options.frames == 0);
-        double pendingMs = 0;
-        uint64_t last = SDL_GetPerformanceCounter();
+        running = !(limited && options.frames == 0);
+        pendingMs = 0;
+        lastFrame = SDL_GetPerformanceCounter();
         Draw(rt);
         // Read back before presenting: the back buffer is undefined after a swap.
         if (!running && !options.screenshot.empty()) WriteScreenshot(options.screenshot);
         SDL_RenderPresent(renderer);
+#ifdef __EMSCRIPTEN__
+        // The browser calls each frame at its display rate; this does not return.
+        if (running) web::RunMainLoop(rt, [this, &rt] { return Frame(rt); });
+#else
+        const double periodMs = DisplayPeriodMs();
         while (running) {
             const uint64_t frameStart = SDL_GetPerformanceCounter();
-            SDL_Event e;
-            while (running && SDL_PollEvent(&e)) running = HandleEvent(e, rt);
-            if (!running) {
-                // Closed: the screenshot still shows the last state.
-                if (!options.screenshot.empty()) {
-                    Draw(rt);
-                    WriteScreenshot(options.screenshot);
-                }
-                break;
-            }
-
-            pendingMs = std::min(pendingMs + Seconds(frameStart - last) * 1000.0, kMaxCatchUpMs);
-            last = frameStart;
-            while (pendingMs >= kTickMs) {
-                pendingMs -= kTickMs;
-                touches.Deliver(rt);
-                rt.Tick();
-                ++ticks;
-                if (limited && ticks >= static_cast<uint64_t>(options.frames)) {
-                    running = false;
-                    break;
-                }
-            }
-
-            const bool minimised = (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
-            if (!minimised || !running) {
-                Draw(rt);
-                if (!running && !options.screenshot.empty()) WriteScreenshot(options.screenshot);
-                SDL_RenderPresent(renderer);
-            }
+            if (!Frame(rt)) break;
             // Vsync may be missing (Xvfb has none): never run faster than the display.
             const double spentMs = Seconds(SDL_GetPerformanceCounter() - frameStart) * 1000.0;
             if (running && spentMs < periodMs - 0.5) SDL_Delay(static_cast<Uint32>(periodMs - spentMs));
         }
+#endif
         if (limited) {
             console.Log("window: " + std::to_string(ticks) + " ticks, " + std::to_string(frames) +
                         " frames drawn");

@@ -1,0 +1,75 @@
+#include "platform/sdl/WebMain.h"
+
+#ifdef __EMSCRIPTEN__
+
+#include <emscripten.h>
+
+#include <utility>
+
+#include "platform/Runtime.h"
+
+namespace bm::web {
+namespace {
+
+struct Loop {
+    Runtime* rt = nullptr;
+    std::function<bool()> frame;
+};
+
+Loop& TheLoop() {
+    static Loop loop;
+    return loop;
+}
+
+// Shakes seen by the page's devicemotion listener since the last frame.
+int pendingShakes = 0;
+
+void OneFrame() {
+    Loop& loop = TheLoop();
+    for (; pendingShakes > 0; --pendingShakes) loop.rt->HandleShake();
+    if (!loop.frame()) emscripten_cancel_main_loop();
+}
+
+}  // namespace
+
+void RunMainLoop(Runtime& rt, std::function<bool()> frame) {
+    TheLoop() = Loop{&rt, std::move(frame)};
+    // 0 frames a second: the browser's animation frames, which follow the display.
+    emscripten_set_main_loop(OneFrame, 0, 1);
+}
+
+namespace {
+
+// The page copies the folder to IndexedDB in the background (web/pre.js); copies asked for while
+// one runs are merged into one more after it.
+void SyncDocuments() {
+    EM_ASM({
+        if (Module['bmSyncDocuments']) Module['bmSyncDocuments']();
+    });
+}
+
+}  // namespace
+
+FileWrite BrowserFolderFiles::WriteFile(const std::string& name, const std::string& content) {
+    FileWrite written = FolderFiles::WriteFile(name, content);
+    if (written.ok) SyncDocuments();
+    return written;
+}
+
+FileWrite BrowserFolderFiles::CopyFile(const std::string& from, const std::string& to) {
+    FileWrite written = FolderFiles::CopyFile(from, to);
+    if (written.ok) SyncDocuments();
+    return written;
+}
+
+void BrowserFolderFiles::RemoveLeftovers() {
+    FolderFiles::RemoveLeftovers();
+    SyncDocuments();
+}
+
+}  // namespace bm::web
+
+// Called by the page (web/pre.js) when the device was shaken.
+extern "C" EMSCRIPTEN_KEEPALIVE void bm_web_shake() { ++bm::web::pendingShakes; }
+
+#endif

@@ -1,0 +1,31 @@
+#pragma once
+// The browser's side of the SDL backend (an Emscripten build only).
+
+#include <functional>
+#include <string>
+
+#include "platform/FolderFiles.h"
+
+namespace bm {
+class Runtime;
+}
+
+namespace bm::web {
+
+/// Calls frame at every animation frame of the page (the display's rate) until it returns false.
+/// Device shakes reported by the page reach the runtime before the frame. Does not return: the
+/// browser owns the loop from here, and everything made before it stays alive.
+void RunMainLoop(Runtime& rt, std::function<bool()> frame);
+
+/// The documents folder in a page: the page mounts it on the browser's storage (IndexedDB) and
+/// fills it before the game starts; every completed write is copied back there at once, so a
+/// reload finds it.
+class BrowserFolderFiles : public FolderFiles {
+  public:
+    using FolderFiles::FolderFiles;
+    FileWrite WriteFile(const std::string& name, const std::string& content) override;
+    FileWrite CopyFile(const std::string& from, const std::string& to) override;
+    void RemoveLeftovers() override;
+};
+
+}  // namespace bm::web

@@ -1,0 +1,170 @@
+// The page's side of the game, run before the game's own code starts:
+// - one running copy per browser: a second tab waits with a notice instead of writing over the
+//   first one's saves (a Web Lock where the page is a secure context, else a BroadcastChannel);
+// - the documents folder lives in IndexedDB: loaded before main() (so before the profile loads),
+//   copied back after every completed save (BrowserFolderFiles calls bmSyncDocuments);
+// - audio starts with the first touch, click or key, as browsers require;
+// - a device shake (devicemotion, where the browser allows it) reaches the game.
+// index.html defines Module and the notices this file shows or hides.
+
+var BM_DOCS = '/documents';
+var BM_LOCK = 'brackenmaw-documents';
+
+Module['arguments'] = (Module['arguments'] || []).concat(['--docs', BM_DOCS, '--assets', '/assets']);
+Module['preRun'] = [].concat(Module['preRun'] || []);
+
+function bmNotice(id, shown) {
+  var element = typeof document != 'undefined' && document.getElementById(id);
+  if (element) element.hidden = !shown;
+}
+
+// ---- one copy at a time
+
+// Calls start once no other tab of this site runs the game; until then the busy notice shows.
+function bmWhenAlone(start) {
+  if (typeof navigator != 'undefined' && navigator.locks && navigator.locks.request) {
+    var started = false;
+    var hold = function (lock) {
+      if (!lock) return undefined;
+      started = true;
+      bmNotice('busy', false);
+      start();
+      // Held for the life of the page: the browser lets go when the tab closes or reloads.
+      return new Promise(function () {});
+    };
+    navigator.locks.request(BM_LOCK, { ifAvailable: true }, hold).then(function () {
+      if (started) return;
+      bmNotice('busy', true);
+      navigator.locks.request(BM_LOCK, hold);
+    });
+    return;
+  }
+  if (typeof BroadcastChannel == 'undefined') {
+    start();
+    return;
+  }
+  // Plain http on a local network has no Web Locks: ask the other tabs, and answer them once
+  // running. Asked again every two seconds while another copy answers.
+  var channel = new BroadcastChannel(BM_LOCK);
+  var running = false, answered = false;
+  channel.onmessage = function (event) {
+    if (event.data === 'running?' && running) channel.postMessage('running');
+    if (event.data === 'running') answered = true;
+  };
+  var ask = function () {
+    answered = false;
+    channel.postMessage('running?');
+    setTimeout(function () {
+      if (answered) {
+        bmNotice('busy', true);
+        setTimeout(ask, 2000);
+        return;
+      }
+      running = true;
+      bmNotice('busy', false);
+      start();
+    }, 300);
+  };
+  ask();
+}
+
+// ---- the documents folder in IndexedDB
+
+var bmSync = { running: false, again: false, done: 0, failed: 0 };
+
+Module['bmSyncDocuments'] = function () {
+  if (bmSync.running) {
+    bmSync.again = true;
+    return;
+  }
+  bmSync.running = true;
+  FS.syncfs(false, function (error) {
+    bmSync.running = false;
+    if (error) {
+      bmSync.failed++;
+      console.warn('brackenmaw: could not copy the saves to the browser storage: ' + error);
+    } else {
+      bmSync.done++;
+    }
+    if (bmSync.again) {
+      bmSync.again = false;
+      Module['bmSyncDocuments']();
+    }
+  });
+};
+
+// For the browser test: true while a copy is under way or waiting.
+Module['bmSyncPending'] = function () {
+  return bmSync.running || bmSync.again;
+};
+
+Module['preRun'].push(function () {
+  addRunDependency('bm-documents');
+  bmWhenAlone(function () {
+    FS.mkdir(BM_DOCS);
+    FS.mount(IDBFS, {}, BM_DOCS);
+    FS.syncfs(true, function (error) {
+      if (error) console.warn('brackenmaw: the saves in the browser storage could not be read: ' + error);
+      removeRunDependency('bm-documents');
+    });
+  });
+});
+
+// ---- audio after the first gesture
+
+// Touchstart does not count as a gesture for audio in every browser; the end of a touch does.
+(function () {
+  if (typeof window == 'undefined') return;
+  var events = ['touchend', 'mousedown', 'keydown', 'pointerup'];
+  var resume = function () {
+    var sdl = Module['SDL2'];
+    var context = sdl && sdl.audioContext;
+    if (!context) return;
+    if (context.state === 'suspended') context.resume();
+    if (context.state === 'running') {
+      events.forEach(function (name) { window.removeEventListener(name, resume, true); });
+    }
+  };
+  events.forEach(function (name) { window.addEventListener(name, resume, true); });
+})();
+
+// ---- shakes
+
+(function () {
+  if (typeof window == 'undefined' || typeof DeviceMotionEvent == 'undefined') return;
+  var kShake = 15;         // m/s^2 beyond gravity: a deliberate shake, not a step or a tilt
+  var kQuietMs = 600;      // one shake, however long the hand keeps going
+  var last = 0;
+  var listen = function () {
+    window.addEventListener('devicemotion', function (event) {
+      var a = event.acceleration;
+      var x = a && a.x, y = a && a.y, z = a && a.z;
+      if (x == null) {
+        // Only with gravity: take it away as a plain 9.81 along the length.
+        a = event.accelerationIncludingGravity;
+        if (!a || a.x == null) return;
+        x = a.x; y = a.y; z = a.z;
+        var g = Math.sqrt(x * x + y * y + z * z) - 9.81;
+        if (Math.abs(g) < kShake) return;
+      } else if (Math.sqrt(x * x + y * y + z * z) < kShake) {
+        return;
+      }
+      var now = Date.now();
+      if (now - last < kQuietMs) return;
+      last = now;
+      if (Module['calledRun'] && Module['_bm_web_shake']) Module['_bm_web_shake']();
+    });
+  };
+  // iOS asks the player, and only from a gesture.
+  if (typeof DeviceMotionEvent.requestPermission == 'function') {
+    var ask = function () {
+      window.removeEventListener('touchend', ask, true);
+      DeviceMotionEvent.requestPermission().then(function (answer) {
+        if (answer === 'granted') listen();
+      }, function () {});
+    };
+    window.addEventListener('touchend', ask, true);
+  } else {
+    listen();
+  }
+})();
