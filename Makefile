@@ -1,6 +1,9 @@
 # Thin wrapper over the CMake presets.
 PRESET ?= release
 JOBS ?= $(shell nproc)
+# WEB=0 leaves out the browser build, its packages and its test (which says it was skipped).
+WEB ?= 1
+export WEB
 
 .PHONY: deps build play test bench assets asan fuzz soak clean web web-deps
 
@@ -14,7 +17,7 @@ build: deps
 play: build
 	build/$(PRESET)/brackenmaw
 
-test: build
+test: build $(if $(filter 0,$(WEB)),,web)
 	ctest --preset $(PRESET) -j $(JOBS)
 
 bench: build

@@ -4,17 +4,21 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "Dump.h"
 #include "app/Startup.h"
+#include "battle/BattleState.h"
+#include "battle/enemies/Enemy.h"
 #include "platform/sdl/Window.h"
 
 namespace {
 
 bm::GameApp* theApp = nullptr;
 const bm::Backend* theBackend = nullptr;
+const bm::GameWindow* theWindow = nullptr;
 
 }  // namespace
 
@@ -32,8 +36,38 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bm_test_dump() {
         channels[std::to_string(channel)] = {{"file", audio.FileOn(channel)}, {"state", state}};
     }
     out["audio"] = {{"channels", channels}};
+    // Which image variant the screen's pixel size picked: 1, 2 or 3.
+    out["image_scale"] = bm::VariantScale(theApp->rt().PixelsPerPoint());
     text = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return text.c_str();
+}
+
+// Frames drawn since the start, for measuring the frame rate.
+extern "C" EMSCRIPTEN_KEEPALIVE double bm_test_frames() {
+    return theWindow ? static_cast<double>(theWindow->FramesDrawn()) : 0;
+}
+
+// For measuring a crowded battle: tops the running battle up to count zombies walking in across
+// the street and keeps the player alive. Returns the zombies on the field, 0 outside a battle.
+extern "C" EMSCRIPTEN_KEEPALIVE int bm_test_crowd(int count) {
+    if (!theApp || !theApp->Started()) return 0;
+    bm::BattleState* b = bm::BattleOf(theApp->rt().CurrentScene());
+    if (!b || !b->EnemyLayer) return 0;
+    b->PlayerLife = 100;
+    int alive = 0;
+    for (const auto& child : b->EnemyLayer->Children()) {
+        if (auto* e = dynamic_cast<bm::Enemy*>(child.get()); e && e->IsActive()) ++alive;
+    }
+    static const char* kKinds[] = {"Basic", "Stalker", "Tank"};
+    for (int i = alive; i < count; ++i) {
+        auto e = bm::NewEnemy(*b, kKinds[i % 3]);
+        e->SetPosition(30.0f + 11.0f * static_cast<float>(i), 190.0f + 2.5f * static_cast<float>(i));
+        e->Action = "Walking";
+        e->SetScale = std::min(e->DepthScale(), e->SizeModifier);
+        e->ApplyScale();
+        b->EnemyLayer->Add(e);
+    }
+    return std::max(alive, count);
 }
 
 int main(int argc, char** argv) {
@@ -43,5 +77,6 @@ int main(int argc, char** argv) {
     app->Start();
     theApp = app.get();
     theBackend = &window.GetBackend();
+    theWindow = &window;
     return window.Run(app->rt());
 }

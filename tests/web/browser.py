@@ -256,16 +256,26 @@ class Browser:
         """A new tab of the given CSS size and device pixel ratio, with touch, at url."""
         target = self._json("new?about:blank", method="PUT")
         page = Page(target["webSocketDebuggerUrl"])
+        page.target = target["id"]
         page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
                   deviceScaleFactor=scale, mobile=mobile)
         page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         page.call("Page.navigate", url=url)
         return page
 
+    def close(self, page):
+        """Closes the tab as a player would."""
+        page.close()
+        self._json("close/" + page.target)
+
     def _json(self, path, method="GET"):
         request = urllib.request.Request("http://127.0.0.1:%d/json/%s" % (self.port, path), method=method)
         with urllib.request.urlopen(request, timeout=30) as reply:
-            return json.loads(reply.read())
+            body = reply.read()
+        try:
+            return json.loads(body)
+        except ValueError:
+            return body.decode(errors="replace")
 
     def __enter__(self):
         return self
