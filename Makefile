@@ -30,9 +30,10 @@ assets: deps
 # System libraries (fontconfig, dbus) keep allocations for the life of the process; those are not ours.
 # Mesa's software GL (llvmpipe) frees with free() what LLVM allocated with new when a window's
 # context goes away; the mismatch check would stop every window test there, so it stays off.
+# The browser build has no sanitizers: its test runs in `make test` only.
 asan:
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ASAN_OPTIONS=alloc_dealloc_mismatch=0 \
-	  $(MAKE) test PRESET=asan
+	  $(MAKE) test PRESET=asan WEB=0
 
 # libFuzzer targets under both sanitizers (clang), each run FUZZ_SECONDS from fuzz/corpus.
 FUZZ_SECONDS ?= 60
