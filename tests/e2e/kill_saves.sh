@@ -65,5 +65,17 @@ check(proc.returncode == 0, proc.stderr[-2000:])
 left = [n for n in os.listdir(docs) if n.endswith(".tmp")]
 check(left == [], "temporary files left: %s" % left)
 check_files(50)
+# A second copy on the folder while one runs (the lock held here, as the running copy holds it)
+# reads and writes nothing and quits cleanly.
+import fcntl
+before = {n: open(os.path.join(docs, n), "rb").read() for n in os.listdir(docs) if not n.startswith(".")}
+with open(os.path.join(docs, ".brackenmaw.lock"), "a") as lock:
+    fcntl.flock(lock, fcntl.LOCK_EX)
+    proc = subprocess.run([sim, "--docs", docs], input="set PlayerCash 1\nsave\nquit\n",
+                          capture_output=True, text=True, timeout=60)
+check(proc.returncode == 0, "the second copy quits cleanly: %d" % proc.returncode)
+check("another copy of the game holds" in proc.stderr, "the second copy says why: %s" % proc.stderr[-500:])
+after = {n: open(os.path.join(docs, n), "rb").read() for n in os.listdir(docs) if not n.startswith(".")}
+check(after == before, "the second copy changed the files")
 print("kill test: %d kills, files whole after each" % kills)
 PY
