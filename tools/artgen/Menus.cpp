@@ -312,10 +312,20 @@ void PaintResultScreen(Canvas& c, const std::string& name) {
     cairo_set_source_rgba(cr, 0.03, 0.04, 0.06, 0.72);
     cairo_paint(cr);
     Vignette(c, 0.7);
+    // The HUD lies under the header (screen y 0 to 76): cover it whole so none of its texts or bars
+    // show through behind the title, then let the veil take over below.
+    cairo_pattern_t* header = cairo_pattern_create_linear(0, 0, 0, 120);
+    cairo_pattern_add_color_stop_rgba(header, 0, 0.03, 0.04, 0.06, 1);
+    cairo_pattern_add_color_stop_rgba(header, 0.8, 0.03, 0.04, 0.06, 1);
+    cairo_pattern_add_color_stop_rgba(header, 1, 0.03, 0.04, 0.06, 0);
+    cairo_rectangle(cr, 0, 0, 480, 120);
+    cairo_set_source(cr, header);
+    cairo_fill(cr);
+    cairo_pattern_destroy(header);
     if (pause) {
         // Supply rows on the left, the three buttons on the right (rows at screen y 110, 170, 230).
-        Panel(cr, 8, 76, 302, 220, 0.97);
-        Panel(cr, 318, 76, 158, 220, 0.97);
+        Panel(cr, 8, 76, 302, 220, 1);
+        Panel(cr, 318, 76, 158, 220, 1);
         Title(cr, "PAUSED", 240, 58, 34);
         for (int i = 0; i < 2; ++i) {
             SetColor(cr, pal::kInk, 0.6);
@@ -323,7 +333,7 @@ void PaintResultScreen(Canvas& c, const std::string& name) {
             cairo_fill(cr);
         }
     } else {
-        Panel(cr, 12, 58, 456, 280);
+        Panel(cr, 12, 58, 456, 280, 1);
         Rng rng = Rng::For(name);
         Splat(cr, rng, 446, 78, 16, pal::kBlood, 0.85);
         Splat(cr, rng, 30, 320, 12, pal::kBlood, 0.7);
