@@ -8,7 +8,6 @@
 // A getter asked for an index outside its list returns 0 (or an empty name); a setter ignores it.
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -157,14 +156,13 @@ class varibles {
     /// that numbers after the game's own survive exactly, whatever their size).
     const std::vector<std::string>& SaveGameDataArray() const { return gameNumbers_; }
 
-    // ---- harness
-    /// Every property by name: settings as booleans, scalars as numbers, lists as arrays from the
-    /// first entry, run-time fields as strings or null.
-    nlohmann::json ToJson() const;
-    /// Calls the property's real setter (so its achievement rules apply). Lists need an index;
-    /// "TodaysDate" runs SetTodaysDate and ignores the value. False for an unknown name, a missing
-    /// or bad index, or a value that does not parse.
-    bool SetByName(const std::string& name, std::optional<int> index, const std::string& value);
+    // ---- for views of the whole profile (the harness)
+    /// The number at game data file position 1..kGameDataCount (savelayout::Slots() names them).
+    int64_t NumberAt(int position) const { return At(position); }
+    /// The run-time fields as they are, empty while unset.
+    const std::optional<int>& ComicLevelIfSet() const { return comicLevel_; }
+    const std::optional<std::string>& ComicFrameIfSet() const { return comicFrame_; }
+    const std::optional<int>& TodaysDateIfSet() const { return todaysDate_; }
 
   private:
     int64_t At(int position) const;

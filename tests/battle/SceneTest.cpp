@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "BattleFixture.h"
-#include "battle/BattleDump.h"
 #include "battle/Camera.h"
 #include "battle/Stage.h"
+#include "sim/BattleDump.h"
 
 namespace bm::battletest {
 namespace {

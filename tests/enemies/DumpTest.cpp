@@ -1,7 +1,7 @@
 // What the harness's dump shows of EnemyLayer.
 
 #include "EnemyFixture.h"
-#include "battle/BattleDump.h"
+#include "sim/BattleDump.h"
 
 namespace bm::testing {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "CaseName.h"
 #include "ProfileWorld.h"
+#include "sim/ProfileView.h"
 
 namespace bm::testing {
 namespace {
@@ -344,7 +345,7 @@ TEST(DailyReset, TheDaysRecordsSurviveASaveAndRestartOnTheSameDay) {
 TEST(ProfileJson, EveryPropertyByName) {
     ProfileWorld w;
     w.Load();
-    const nlohmann::json j = w.profile.ToJson();
+    const nlohmann::json j = sim::ProfileJson(w.profile);
     EXPECT_EQ(j["MusicOn"], true);
     EXPECT_EQ(j["VibrationOn"], false);
     EXPECT_EQ(j["PlayerCash"], 5000);
@@ -366,7 +367,7 @@ TEST(ProfileJson, EveryPropertyByName) {
     w.profile.SetComicFrame("begin");
     w.hb.device.SetToday({2026, 1, 9});
     w.profile.SetTodaysDate();
-    const nlohmann::json k = w.profile.ToJson();
+    const nlohmann::json k = sim::ProfileJson(w.profile);
     EXPECT_EQ(k["ComicLevel"], "3");
     EXPECT_EQ(k["ComicFrame"], "begin");
     EXPECT_EQ(k["TodaysDate"], 20260109);
@@ -375,38 +376,38 @@ TEST(ProfileJson, EveryPropertyByName) {
 TEST(ProfileSetByName, CallsTheRealSetter) {
     ProfileWorld w;
     w.Load();
-    EXPECT_TRUE(w.profile.SetByName("PlayerHighScore", std::nullopt, "2000000"));
+    EXPECT_TRUE(sim::SetProfileByName(w.profile, "PlayerHighScore", std::nullopt, "2000000"));
     EXPECT_EQ(w.profile.GetPlayerHighScore(), 2000000);
     EXPECT_EQ(w.service.ReportedThisRun(), (Ids{1038742}));
-    EXPECT_TRUE(w.profile.SetByName("TotalHeadShots", std::nullopt, "2"));
-    EXPECT_TRUE(w.profile.SetByName("TotalHeadShots", std::nullopt, "2"));
+    EXPECT_TRUE(sim::SetProfileByName(w.profile, "TotalHeadShots", std::nullopt, "2"));
+    EXPECT_TRUE(sim::SetProfileByName(w.profile, "TotalHeadShots", std::nullopt, "2"));
     EXPECT_EQ(w.profile.GetTotalHeadShots(), 4);
-    EXPECT_TRUE(w.profile.SetByName("WeaponsLevelArray", 3, "50"));
+    EXPECT_TRUE(sim::SetProfileByName(w.profile, "WeaponsLevelArray", 3, "50"));
     EXPECT_EQ(w.profile.GetWeaponsLevelArray(3), 50);
     EXPECT_EQ(w.service.ReportedThisRun().back(), 1038672);
-    EXPECT_TRUE(w.profile.SetByName("SoundOn", std::nullopt, "false"));
+    EXPECT_TRUE(sim::SetProfileByName(w.profile, "SoundOn", std::nullopt, "false"));
     EXPECT_FALSE(w.profile.GetSoundOn());
-    EXPECT_TRUE(w.profile.SetByName("PlayerCash", std::nullopt, "9000000000"));
+    EXPECT_TRUE(sim::SetProfileByName(w.profile, "PlayerCash", std::nullopt, "9000000000"));
     EXPECT_EQ(w.profile.GetPlayerCash(), 9000000000LL);
-    EXPECT_TRUE(w.profile.SetByName("CurrentScreen", std::nullopt, "SetUp"));
+    EXPECT_TRUE(sim::SetProfileByName(w.profile, "CurrentScreen", std::nullopt, "SetUp"));
     EXPECT_EQ(w.profile.GetCurrentScreen(), "SetUp");
-    EXPECT_TRUE(w.profile.SetByName("ComicLevel", std::nullopt, "4"));
+    EXPECT_TRUE(sim::SetProfileByName(w.profile, "ComicLevel", std::nullopt, "4"));
     EXPECT_EQ(w.profile.GetComicLevel(), 4);
 }
 
 TEST(ProfileSetByName, RefusesWhatNoSetterTakes) {
     ProfileWorld w;
     w.Load();
-    const nlohmann::json before = w.profile.ToJson();
-    EXPECT_FALSE(w.profile.SetByName("NoSuchThing", std::nullopt, "1"));
-    EXPECT_FALSE(w.profile.SetByName("WeaponsLevelArray", std::nullopt, "3"));
-    EXPECT_FALSE(w.profile.SetByName("WeaponsLevelArray", 8, "3"));
-    EXPECT_FALSE(w.profile.SetByName("DailyScoreArray", 0, "3"));
-    EXPECT_FALSE(w.profile.SetByName("PlayerArmor", 1, "3"));
-    EXPECT_FALSE(w.profile.SetByName("PlayerArmor", std::nullopt, "ten"));
-    EXPECT_FALSE(w.profile.SetByName("PlayerArmor", std::nullopt, "3000000000"));
-    EXPECT_FALSE(w.profile.SetByName("MusicOn", std::nullopt, "maybe"));
-    EXPECT_EQ(w.profile.ToJson(), before);
+    const nlohmann::json before = sim::ProfileJson(w.profile);
+    EXPECT_FALSE(sim::SetProfileByName(w.profile, "NoSuchThing", std::nullopt, "1"));
+    EXPECT_FALSE(sim::SetProfileByName(w.profile, "WeaponsLevelArray", std::nullopt, "3"));
+    EXPECT_FALSE(sim::SetProfileByName(w.profile, "WeaponsLevelArray", 8, "3"));
+    EXPECT_FALSE(sim::SetProfileByName(w.profile, "DailyScoreArray", 0, "3"));
+    EXPECT_FALSE(sim::SetProfileByName(w.profile, "PlayerArmor", 1, "3"));
+    EXPECT_FALSE(sim::SetProfileByName(w.profile, "PlayerArmor", std::nullopt, "ten"));
+    EXPECT_FALSE(sim::SetProfileByName(w.profile, "PlayerArmor", std::nullopt, "3000000000"));
+    EXPECT_FALSE(sim::SetProfileByName(w.profile, "MusicOn", std::nullopt, "maybe"));
+    EXPECT_EQ(sim::ProfileJson(w.profile), before);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "CaseName.h"
 #include "ProfileWorld.h"
+#include "sim/ProfileView.h"
 
 namespace bm::testing {
 namespace {
@@ -137,7 +138,7 @@ TEST(GameDataReader, LineBreaksReadLikeSpacesAndSaveAsOneLine) {
     broken.Put("ZombieGameData.txt", withBreaks);
     oneLine.Load();
     broken.Load();
-    EXPECT_EQ(broken.profile.ToJson(), oneLine.profile.ToJson());
+    EXPECT_EQ(sim::ProfileJson(broken.profile), sim::ProfileJson(oneLine.profile));
     broken.profile.SaveGameData();
     EXPECT_EQ(broken.Get("ZombieGameData.txt"), Join(n));
 }

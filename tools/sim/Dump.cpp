@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "ProfileView.h"
 #include "app/Startup.h"
-#include "battle/BattleDump.h"
 #include "platform/Runtime.h"
 #include "platform/headless/Headless.h"
 #include "profile/varibles.h"
 #include "services/GameService.h"
+#include "sim/BattleDump.h"
 
 namespace bm::sim {
 
@@ -73,7 +74,7 @@ json DumpGame(GameApp& app) {
     out["transitioning"] = rt.IsTransitioning();
     out["frame"] = rt.Frame();
     out["clock_ms"] = rt.NowMs();
-    out["profile"] = game.profile.ToJson();
+    out["profile"] = ProfileJson(game.profile);
     out["battle"] = DumpBattle(rt.CurrentScene());
     out["enemies"] = DumpEnemies(rt.CurrentScene());
     out["texts"] = ScreenTexts(rt);

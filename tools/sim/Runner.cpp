@@ -9,6 +9,7 @@
 
 #include "Dump.h"
 #include "Options.h"
+#include "ProfileView.h"
 #include "app/Startup.h"
 #include "platform/Runtime.h"
 #include "platform/headless/Headless.h"
@@ -204,7 +205,7 @@ Runner::Result Runner::Run(const std::string& line, std::string& error) {
             }
             index = static_cast<int>(*value);
         }
-        if (!app_.game().profile.SetByName(words[1], index, words.back())) {
+        if (!SetProfileByName(app_.game().profile, words[1], index, words.back())) {
             error = "cannot set " + words[1] + (index ? " " + words[2] : std::string()) + " to '" +
                     words.back() + "' (unknown name, bad index or bad value)";
             return Result::Bad;

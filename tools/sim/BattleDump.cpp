@@ -1,4 +1,4 @@
-#include "battle/BattleDump.h"
+#include "sim/BattleDump.h"
 
 #include "battle/enemies/Kinds.h"
 #include "battle/gameplay.h"

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/BattleDump.h"
 #include "battle/enemies/Enemy.h"
+#include "sim/BattleDump.h"
 #include "widgets/movieclip.h"
 
 namespace bm {
