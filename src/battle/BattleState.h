@@ -9,20 +9,15 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "battle/EndOfBattleState.h"
+#include "battle/HudHandles.h"
 #include "battle/StateWords.h"
 #include "platform/Display.h"
 #include "platform/Runtime.h"
 
 namespace bm {
 
-class gameplay;
 class Enemy;
-namespace ui {
-class Button;
-}
-namespace movieclip {
-class Anim;
-}
 
 struct TrailPoint {
     float x = 0, y = 0;
@@ -73,14 +68,18 @@ struct ShakeEffect {
     double ease = 0;
 };
 
-struct BattleState : std::enable_shared_from_this<BattleState> {
-    BattleState(Game& game, gameplay& scene) : game(game), rt(game.rt), scene(scene) {}
+/// The HUD's handles (HudHandles.h), the end of battle's and the pause screen's state
+/// (EndOfBattleState.h) are declared beside their modules and carried here.
+struct BattleState : std::enable_shared_from_this<BattleState>,
+                     HudHandles,
+                     EndOfBattleState,
+                     PauseScreenState {
+    explicit BattleState(Game& game) : game(game), rt(game.rt) {}
     BattleState(const BattleState&) = delete;
     BattleState& operator=(const BattleState&) = delete;
 
     Game& game;
     Runtime& rt;
-    gameplay& scene;
 
     // ---- display layers, bottom to top
     GroupRef BattleGroup;
@@ -97,19 +96,6 @@ struct BattleState : std::enable_shared_from_this<BattleState> {
     /// Holds the swipe trail's lines, over every battle layer (a child of the runtime's stage,
     /// removed with the scene).
     GroupRef TrailLayer;
-
-    // ---- HUD (built by BuildHud)
-    GroupRef HudPanel;  // everything but the HUD bar, the pause button and the item panel
-    ImageRef HudBar, BarFrame, ArmorBox, LifeBar, HealthIcon, StaminaBar, StaminaMarker, FuelBar, AmmoBar;
-    std::shared_ptr<movieclip::Anim> UsageIcon;   // frames: stamina, fuel, ammunition
-    std::shared_ptr<movieclip::Anim> WeaponIcon;  // frames: weapons 1..7
-    std::shared_ptr<ui::Button> PauseButton;
-    std::shared_ptr<ui::Button> ShowItemsButton;
-    TextRef ScoreText, ArmorText;
-    GroupRef ItemsGroup;  // the item panel: one button per owned weapon
-    std::vector<std::shared_ptr<ui::Button>> ItemButtons;
-    float ItemsRestX = 0;
-    uint64_t ItemsSlideTween = 0;
 
     /// The selected level (1..6) this battle is fought on.
     int Level = 1;
@@ -182,25 +168,6 @@ struct BattleState : std::enable_shared_from_this<BattleState> {
     bool AttackInputLive = false;  // a touch or tap listener of the weapon in hand is registered
     int EquippedIndex = 0;         // 1..7, 0 before the first EquipWeapon
     uint64_t SlashSoundTimer = 0;
-
-    // ---- end of battle and pause (BattleEnd.cpp, PauseScreen.cpp)
-    int MeritTime = 0, MeritHeadshots = 0, MeritNoHealing = 0;
-    int ResultScore = 0;
-    /// Victory or Defeat has run: a battle has exactly one outcome.
-    bool BattleOver = false;
-    /// A way out (ExitGame, ExitGamePlayComic, RestartGame) has run: the battle is being left.
-    bool Leaving = false;
-    bool Paused = false;
-    // the result screen's count-up
-    double ShownScore = 0, ShownResult = 0;
-    TextRef ResultScoreText, ResultTotalText;
-    std::shared_ptr<ui::Button> ContinueButton;
-    // the defeat animation
-    int DefeatCounter = 0;
-    double DefeatLift = 0, DefeatTurn = 0;
-    bool DefeatFalling = false;
-    /// The in-battle options screen while it is open.
-    std::shared_ptr<void> PauseOptions;
 
     /// The frame loop's own lists, kept between frames so a steady frame allocates nothing.
     struct LoopScratch {

@@ -8,6 +8,10 @@
 
 namespace bm {
 
+/// The per-frame handler names of the pan and of the shake or jolt.
+inline constexpr const char* kPanCameraAnimation = "PanCameraAnimation";
+inline constexpr const char* kShakeCameraAnimation = "ShakeCameraAnimation";
+
 /// Pans WorldGroup to x = target (a positive target is taken as its negative).
 void PanCamera(BattleState& b, int target);
 /// Rotation wobble of amplitude a degrees, n steps per frame, `swings` swings each way.

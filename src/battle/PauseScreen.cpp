@@ -197,8 +197,7 @@ void PauseOptionsScreen(BattleState& b) {
                  60, 28,
                  [](BattleState& s, ui::Button*) {
                      s.game.audio.PlayFadeSFX();
-                     if (auto t = std::static_pointer_cast<menus::SettingsToggles>(s.PauseOptions))
-                         t->Detach();
+                     if (s.PauseOptions) s.PauseOptions->Detach();
                      RemovePauseScreen(s);
                      s.PauseOptions.reset();
                      PauseScreen(s);

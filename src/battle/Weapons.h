@@ -27,6 +27,10 @@ struct WeaponStats {
     std::optional<int> TrailTime;
 };
 
+/// The attack listener names: every touch for the blades and the chainsaw, taps for the guns.
+inline constexpr const char* kMeleeListener = "OnMeleeTouch";
+inline constexpr const char* kRangedListener = "OnRangedTap";
+
 /// A pellet's mark where it lands: one masked mark of 100 x 100 points, spray 20, growing for 8
 /// frames, fading by 0.1 a frame.
 inline constexpr DecalLook kGunShotMark{

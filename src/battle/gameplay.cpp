@@ -69,7 +69,7 @@ bool IsOtherBattle(Scene* current, const gameplay* self) {
 
 }  // namespace
 
-gameplay::gameplay(Game& game) : game_(game), state_(std::make_shared<BattleState>(game, *this)) {}
+gameplay::gameplay(Game& game) : game_(game), state_(std::make_shared<BattleState>(game)) {}
 
 // Nothing to undo here: every callback the battle registered holds its state weakly, and the runtime
 // may already be going away when a scene is destroyed.

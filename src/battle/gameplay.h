@@ -30,8 +30,6 @@ class gameplay : public Scene {
 
     BattleState& State() { return *state_; }
     const BattleState& State() const { return *state_; }
-    /// Timers and other deferred callbacks hold this, so they do nothing once the scene is gone.
-    std::weak_ptr<BattleState> WeakState() const { return state_; }
 
   private:
     Game& game_;
@@ -64,14 +62,11 @@ void CleanGameplayKeepSound(BattleState& b);
 /// Frees memory no longer used; registered from the start of play until clean-up.
 void OnLowMemory(BattleState& b);
 
-/// Per-frame and listener names the battle registers with the runtime.
+/// Per-frame and listener names the scene registers with the runtime (the camera's and the
+/// weapons' own are in Camera.h and Weapons.h).
 inline constexpr const char* kGameAnimation = "GameAnimation";
 inline constexpr const char* kIntroAnimation = "IntroAnimation";
-inline constexpr const char* kPanCameraAnimation = "PanCameraAnimation";
-inline constexpr const char* kShakeCameraAnimation = "ShakeCameraAnimation";
 inline constexpr const char* kLowMemoryListener = "OnLowMemory";
 inline constexpr const char* kAwayListener = "OnAway";
-inline constexpr const char* kMeleeListener = "OnMeleeTouch";
-inline constexpr const char* kRangedListener = "OnRangedTap";
 
 }  // namespace bm

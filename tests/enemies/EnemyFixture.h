@@ -14,6 +14,7 @@
 
 #include "app/Startup.h"
 #include "battle/BattleState.h"
+#include "battle/Camera.h"
 #include "battle/enemies/Enemy.h"
 #include "battle/gameplay.h"
 #include "platform/Runtime.h"

@@ -37,7 +37,6 @@ class SdlRenderer {
         int cachedTexts = 0;  // text textures held
     };
     const Stats& LastStats() const { return stats_; }
-    const DrawList& LastList() const { return list_; }
 
   private:
     struct TextEntry {

@@ -458,13 +458,4 @@ uint64_t GameWindow::TicksRun() const { return impl_->ticks; }
 uint64_t GameWindow::FramesDrawn() const { return impl_->frames; }
 SDL_Window* GameWindow::SdlWindow() const { return impl_->window; }
 
-int RunGameWindow(int argc, char** argv, const std::function<Runtime&(const Backend&)>& start,
-                  const std::function<void()>& stop) {
-    GameWindow window(argc, argv);
-    if (!window.Ok()) return window.ExitCode();
-    const int status = window.Run(start(window.GetBackend()));
-    if (stop) stop();
-    return status;
-}
-
 }  // namespace bm

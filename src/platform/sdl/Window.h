@@ -69,9 +69,4 @@ class GameWindow {
     std::unique_ptr<Impl> impl_;
 };
 
-/// The same as a one-call: start builds the game on the backend and returns its runtime; stop
-/// (optional) releases what start made, before the window's services go.
-int RunGameWindow(int argc, char** argv, const std::function<Runtime&(const Backend&)>& start,
-                  const std::function<void()>& stop = {});
-
 }  // namespace bm
