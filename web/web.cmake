@@ -29,20 +29,27 @@ target_link_libraries(PkgConfig::SDL2 INTERFACE
 # clang knows neither of the two GCC checks that bm_warnings turns off.
 add_compile_options(-Wno-unknown-warning-option)
 
-# The assets come ready from the native build.
+# The assets come ready from the native build; the package takes a copy with its PNGs recompressed.
 set(BM_WEB_ASSET_STAMPS ${BM_WEB_ASSETS}/.art-generated ${BM_WEB_ASSETS}/Sound/.generated)
 foreach(stamp ${BM_WEB_ASSET_STAMPS})
   if(NOT EXISTS ${stamp})
     message(FATAL_ERROR "${stamp} is missing: generate the assets first (make web does)")
   endif()
 endforeach()
-add_custom_target(assets)
+set(BM_WEB_PACKAGE_DIR ${CMAKE_BINARY_DIR}/assets)
+set(BM_WEB_PACKAGE_STAMP ${CMAKE_BINARY_DIR}/assets.packed)
+add_custom_command(OUTPUT ${BM_WEB_PACKAGE_STAMP}
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-pack-assets ${BM_WEB_ASSETS} ${BM_WEB_PACKAGE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${BM_WEB_PACKAGE_STAMP}
+  DEPENDS ${BM_WEB_ASSET_STAMPS} ${CMAKE_SOURCE_DIR}/scripts/web-pack-assets
+  COMMENT "Packing the assets for the web")
+add_custom_target(assets DEPENDS ${BM_WEB_PACKAGE_STAMP})
 
 add_subdirectory(src)
 
 # Shared by the page and the test page.
 set(BM_WEB_LINK_OPTIONS
-  --preload-file ${BM_WEB_ASSETS}@/assets
+  --preload-file ${BM_WEB_PACKAGE_DIR}@/assets
   --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
   -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1
@@ -56,7 +63,7 @@ set(BM_WEB_LINK_OPTIONS
 function(bm_web_page target out)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME brackenmaw SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${out}
-    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/link-settings.rsp;${BM_WEB_ASSET_STAMPS}"
+    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/link-settings.rsp;${BM_WEB_PACKAGE_STAMP}"
     # -O2 and above run Emscripten's JS optimizer, which needs Debian's acorn module.
     RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
   target_link_options(${target} PRIVATE ${BM_WEB_LINK_OPTIONS})

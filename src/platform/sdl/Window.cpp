@@ -142,6 +142,10 @@ struct GameWindow::Impl {
             return false;
         }
         sdlStarted = true;
+#ifdef __EMSCRIPTEN__
+        // The renderer draws in 2D: a depth buffer would only cost the browser's WebGL fill and memory.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
         window = SDL_CreateWindow("Brackenmaw", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                   options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) {
