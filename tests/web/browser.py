@@ -43,12 +43,20 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
 
+class _Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A reload drops the downloads under way; that is no fault of the page.
+        pass
+
+
 class Site:
     """Serves a folder on 127.0.0.1 on a free port while in a with-block."""
 
     def __init__(self, folder):
         handler = functools.partial(_Handler, directory=folder)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server = _Server(("127.0.0.1", 0), handler)
         self.port = self.server.server_address[1]
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
 
@@ -252,14 +260,17 @@ class Browser:
         with open(self.log_path, errors="replace") as f:
             return f.read()[-3000:]
 
-    def open(self, url, width, height, scale=1, mobile=False):
-        """A new tab of the given CSS size and device pixel ratio, with touch, at url."""
+    def open(self, url, width, height, scale=1, mobile=False, setup=None):
+        """A new tab of the given CSS size and device pixel ratio, with touch, at url; setup(page)
+        runs before the page loads."""
         target = self._json("new?about:blank", method="PUT")
         page = Page(target["webSocketDebuggerUrl"])
         page.target = target["id"]
         page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
                   deviceScaleFactor=scale, mobile=mobile)
         page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        if setup:
+            setup(page)
         page.call("Page.navigate", url=url)
         return page
 

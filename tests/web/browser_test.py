@@ -227,6 +227,53 @@ def slash_lands(game, timeout=40):
     raise Failure("no slash landed in %d swipes across zombies" % swipes)
 
 
+MOTION_SENSORS = {"accelerometer": (0, 9.8, 0), "linear-acceleration": (0, 0, 0), "gyroscope": (0, 0, 0),
+                  "gravity": (0, 9.8, 0)}
+
+
+def motion_sensors(page):
+    """A device with motion sensors, lying still."""
+    for sensor, still in MOTION_SENSORS.items():
+        page.call("Emulation.setSensorOverrideEnabled", enabled=True, type=sensor, metadata={"available": True})
+        motion(page, sensor, still)
+
+
+def motion(page, sensor, xyz):
+    page.call("Emulation.setSensorOverrideReadings", type=sensor,
+              reading={"xyz": {"x": xyz[0], "y": xyz[1], "z": xyz[2]}})
+
+
+def shake_device(page):
+    """One sharp jolt sideways (2.5 g for a third of a second), then still again."""
+    motion(page, "linear-acceleration", (25, 0, 0))
+    motion(page, "accelerometer", (25, 9.8, 0))
+    time.sleep(0.35)
+    motion(page, "linear-acceleration", (0, 0, 0))
+    motion(page, "accelerometer", (0, 9.8, 0))
+
+
+def check_shakes(game):
+    """The credits pay for shakes: one jolt of the device pays once, and so does the S key."""
+    page = game.page
+    state = game.wait_scene("mainmenu", 30)
+    game.tap_image(state, "Interface/CreditsButton.png")
+    state = game.wait_scene("CreditsMenu")
+    cash = state["profile"]["PlayerCash"]
+    shake_device(page)
+    state = game.wait(lambda s: s["profile"]["PlayerCash"] != cash, 5, "the device shake to pay")
+    time.sleep(1.0)
+    pay = game.dump()["profile"]["PlayerCash"] - cash
+    if pay <= 0:
+        raise Failure("a shake took cash: %d" % pay)
+    page.call("Input.dispatchKeyEvent", type="keyDown", key="s", code="KeyS", text="s", windowsVirtualKeyCode=83)
+    page.call("Input.dispatchKeyEvent", type="keyUp", key="s", code="KeyS", windowsVirtualKeyCode=83)
+    state = game.wait(lambda s: s["profile"]["PlayerCash"] != cash + pay, 5, "the S key to shake")
+    if state["profile"]["PlayerCash"] != cash + 2 * pay:
+        raise Failure("one jolt paid %d, then the S key took cash from %d to %d"
+                      % (pay, cash + pay, state["profile"]["PlayerCash"]))
+    return pay
+
+
 def check_page_clean(page):
     if page.exceptions:
         raise Failure("the page threw: %s" % page.exceptions[:3])
@@ -302,7 +349,7 @@ def main():
 
         # A phone on its side: the canvas has every device pixel, and the game chooses the
         # three-times images.
-        phone = browser.open(site.url("index.html"), 844, 390, scale=3, mobile=True)
+        phone = browser.open(site.url("index.html"), 844, 390, scale=3, mobile=True, setup=motion_sensors)
         Game(phone).wait_scene("mainmenu", 30)
         canvas = phone.evaluate("[Module.canvas.width, Module.canvas.height]")
         if canvas != [2532, 1170]:
@@ -312,6 +359,8 @@ def main():
         if phone.evaluate("getComputedStyle(document.getElementById('turn')).display") != "none":
             raise Failure("the turn-your-device notice shows in landscape")
         phone.screenshot(os.path.join(shots, "phone-landscape.png"))
+        pay = check_shakes(Game(phone))
+        log("one jolt of the phone paid %d in the credits, and so did the S key" % pay)
         # Held upright.
         phone.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=3, mobile=True)
         phone.wait_for("getComputedStyle(document.getElementById('turn')).display != 'none'", 5,
