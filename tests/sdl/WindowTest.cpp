@@ -29,12 +29,18 @@ TEST(WindowOptionsTest, ReadsEveryOption) {
     WindowOptions none;
     ASSERT_TRUE(Parse({}, none, error));
     EXPECT_EQ(none.frames, -1);
+    EXPECT_FALSE(none.help);
+    EXPECT_FALSE(none.version);
+    WindowOptions asked;
+    ASSERT_TRUE(Parse({"--version", "-h"}, asked, error));
+    EXPECT_TRUE(asked.version);
+    EXPECT_TRUE(asked.help);
 }
 
 TEST(WindowOptionsTest, RefusesBadInput) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--frames", "5x"},
-        {"--docs"},   {"--fullscreen"},    {"play"},
+        {"--docs"},   {"--fullscreen"},    {"play"},           {"--docs", "--frames", "5"},
     };
     for (const auto& args : bad) {
         WindowOptions o;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/FolderFiles.h"
@@ -27,12 +28,21 @@ constexpr double kTickMs = 1000.0 / kTicksPerSecond;
 // After a stall (a drag of the window, a breakpoint) the game skips ahead instead of racing.
 constexpr double kMaxCatchUpMs = 250.0;
 
+#ifndef BM_VERSION
+#define BM_VERSION "unknown"
+#endif
+
 const char* kUsage =
     "usage: brackenmaw [--frames N] [--screenshot FILE] [--docs DIR] [--assets DIR]\n"
+    "       brackenmaw --help | --version\n"
     "  --frames N         run N ticks (30 a second), then exit\n"
     "  --screenshot FILE  write the last frame as a PNG when the run ends\n"
     "  --docs DIR         documents folder for the save files\n"
-    "  --assets DIR       folder of the game's images, sounds and fonts\n";
+    "                     (default: ~/.local/share/Brackenmaw/Brackenmaw)\n"
+    "  --assets DIR       folder of the game's images, sounds and fonts\n"
+    "                     (default: beside the program, or its share/brackenmaw)\n"
+    "  --help, -h         show this and exit\n"
+    "  --version          show the version and exit\n";
 
 bool ParseCount(const char* text, int64_t& out) {
     const char* end = text + std::char_traits<char>::length(text);
@@ -50,8 +60,9 @@ bool ParseWindowOptions(int argc, char** argv, WindowOptions& out, std::string& 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& into) {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
+            // "--docs --frames 5" lost its folder: say so rather than take "--frames" for one.
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).rfind("--", 0) == 0) {
+                error = "option " + arg + " needs a value";
                 return false;
             }
             into = argv[++i];
@@ -59,6 +70,8 @@ bool ParseWindowOptions(int argc, char** argv, WindowOptions& out, std::string& 
         };
         if (arg == "--help" || arg == "-h") {
             out.help = true;
+        } else if (arg == "--version") {
+            out.version = true;
         } else if (arg == "--frames") {
             std::string n;
             if (!value(n)) return false;
@@ -73,7 +86,7 @@ bool ParseWindowOptions(int argc, char** argv, WindowOptions& out, std::string& 
         } else if (arg == "--assets") {
             if (!value(out.assets)) return false;
         } else {
-            error = "unknown option " + arg;
+            error = "unknown option \"" + arg + "\"";
             return false;
         }
     }
@@ -431,12 +444,12 @@ struct GameWindow::Impl {
 GameWindow::GameWindow(int argc, char** argv) : impl_(std::make_unique<Impl>()) {
     std::string error;
     if (!ParseWindowOptions(argc, argv, impl_->options, error)) {
-        std::fprintf(stderr, "brackenmaw: %s\n%s", error.c_str(), kUsage);
+        std::fprintf(stderr, "brackenmaw: %s\nTry \"brackenmaw --help\" for the options.\n", error.c_str());
         impl_->exitCode = 2;
         return;
     }
-    if (impl_->options.help) {
-        std::fputs(kUsage, stdout);
+    if (impl_->options.help || impl_->options.version) {
+        std::fputs(impl_->options.help ? kUsage : "brackenmaw " BM_VERSION "\n", stdout);
         impl_->exitCode = 0;
         return;
     }

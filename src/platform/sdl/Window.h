@@ -9,7 +9,7 @@
 //   return window.Run(app.rt());
 //
 // Options: --frames N (run N ticks, then exit 0), --screenshot FILE (PNG of the last frame on exit),
-// --docs DIR (documents folder; default the SDL preference folder), --assets DIR, --help.
+// --docs DIR (documents folder; default the SDL preference folder), --assets DIR, --help, --version.
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +29,7 @@ struct WindowOptions {
     std::string assets;      // empty: the build's assets (see DefaultAssetsDir)
     int width = 960, height = 640;
     bool help = false;
+    bool version = false;
 };
 
 /// Reads the options; false with a message for an unknown option or a bad value.
@@ -47,9 +48,9 @@ class GameWindow {
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    /// False when the options were bad, help was asked for, or SDL could not open a window.
+    /// False when the options were bad, help or the version was asked for, or SDL could not open a window.
     bool Ok() const;
-    /// The exit status when not Ok: 0 after --help, 2 for bad options, 1 when SDL failed.
+    /// The exit status when not Ok: 0 after --help or --version, 2 for bad options, 1 when SDL failed.
     int ExitCode() const;
     /// The services (images, text, audio, files, device, console) for the game's runtime.
     const Backend& GetBackend() const;
