@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 WEB ?= 1
 export WEB
 
-.PHONY: deps build play test bench assets asan fuzz soak clean web web-deps
+.PHONY: deps build play test bench assets asan fuzz soak clean web web-deps package
 
 deps:
 	@scripts/install-deps
@@ -22,6 +22,10 @@ test: build $(if $(filter 0,$(WEB)),,web)
 
 bench: build
 	build/$(PRESET)/brackenmaw-bench
+
+# The .deb lands in build/$(PRESET)/package/.
+package: build
+	cmake --build --preset $(PRESET) --target package
 
 assets: deps
 	cmake --preset $(PRESET) >/dev/null

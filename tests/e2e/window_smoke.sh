@@ -2,9 +2,11 @@
 # Smoke test of the real window: the game runs 90 ticks under X (Xvfb when there is no display),
 # exits cleanly, and leaves a screenshot of the right size that is not blank.
 # Usage: window_smoke.sh BUILD_DIR SOURCE_DIR
+# BM_SMOKE_GAME runs another copy of the game (an installed one), BM_SMOKE_FRAMES another tick count.
 set -euo pipefail
 build_dir=${1:?build dir}
-game="$build_dir/brackenmaw"
+game="${BM_SMOKE_GAME:-$build_dir/brackenmaw}"
+frames="${BM_SMOKE_FRAMES:-90}"
 if [ ! -x "$game" ]; then
   echo "window_smoke: $game is not built yet; skipping"
   exit 0
@@ -29,14 +31,19 @@ status=0
 # The display's GL driver keeps allocations for the life of the process; in a sanitizer build they
 # are not ours to report.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}detect_leaks=0"
-timeout 120 "$game" --frames 90 --screenshot "$shot" --docs "$work/docs" 2>"$work/stderr" || status=$?
+timeout 120 "$game" --frames "$frames" --screenshot "$shot" --docs "$work/docs" 2>"$work/stderr" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "window_smoke: the game exited with status $status"
   cat "$work/stderr"
   exit 1
 fi
-if ! grep -Eq "window: 90 ticks, [1-9][0-9]* frames drawn" "$work/stderr"; then
-  echo "window_smoke: the game did not report 90 ticks and some frames drawn"
+if ! grep -Eq "window: $frames ticks, [1-9][0-9]* frames drawn" "$work/stderr"; then
+  echo "window_smoke: the game did not report $frames ticks and some frames drawn"
+  cat "$work/stderr"
+  exit 1
+fi
+if grep -q "window: no assets folder" "$work/stderr"; then
+  echo "window_smoke: the game found no assets"
   cat "$work/stderr"
   exit 1
 fi

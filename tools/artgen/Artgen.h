@@ -49,6 +49,9 @@ void PaintZombie(cairo_t* cr, const std::string& kind, double x, double y, doubl
 void PaintPose(cairo_t* cr, const std::string& kind, int label, double x, double y, double h,
                bool mirror = false);
 
+/// The application icon at every hicolor size, as DIR/NxN/apps/brackenmaw.png; 0 on success.
+int WriteIcons(const std::string& dir);
+
 /// Writes ARGB32 surfaces; false with a message naming the file on failure.
 bool WritePng(cairo_surface_t* surface, const std::string& file, std::string& error);
 bool WriteJpeg(cairo_surface_t* surface, const std::string& file, int quality, std::string& error);

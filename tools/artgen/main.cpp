@@ -3,6 +3,7 @@
 //   artgen --sheet FILE --manifest FILE [--only TEXT]   contact sheet of every image with its name
 //   artgen --rigs FILE                                   every enemy pose assembled, for review
 //   artgen --stages FILE                                 every level's panels side by side, for review
+//   artgen --icons DIR                                   the desktop icon at every theme size
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -231,6 +232,10 @@ static int Run(int argc, char** argv) {
             std::string file;
             if (!value(file)) ok = false;
             if (ok) return Stages(file);
+        } else if (a == "--icons") {
+            std::string dir;
+            if (!value(dir)) ok = false;
+            if (ok) return WriteIcons(dir);
         } else if (a == "--only") {
             ok = value(only);
         } else if (a == "--threads" && value(n)) {

@@ -99,9 +99,12 @@ std::string DefaultAssetsDir() {
     if (std::filesystem::is_directory(BM_ASSETS_DIR, ec)) return BM_ASSETS_DIR;
 #endif
     if (char* base = SDL_GetBasePath()) {
-        std::string beside = std::string(base) + "assets";
+        const std::filesystem::path dir(base);
         SDL_free(base);
-        if (std::filesystem::is_directory(beside, ec)) return beside;
+        // In the build folder, then as installed: bin/brackenmaw finds share/brackenmaw, whatever the prefix.
+        for (const std::filesystem::path& candidate : {dir / "assets", dir / ".." / "share" / "brackenmaw"}) {
+            if (std::filesystem::is_directory(candidate, ec)) return candidate.lexically_normal().string();
+        }
     }
     return "assets";
 }

@@ -35,7 +35,7 @@ struct WindowOptions {
 /// Reads the options; false with a message for an unknown option or a bad value.
 bool ParseWindowOptions(int argc, char** argv, WindowOptions& out, std::string& error);
 /// The assets folder when none is given: BM_ASSETS_DIR where compiled in, else "assets" beside the
-/// executable (the build puts both in build/<preset>/).
+/// executable (the build puts both in build/<preset>/), else ../share/brackenmaw from it (installed).
 std::string DefaultAssetsDir();
 /// The documents folder when none is given (created by SDL).
 std::string DefaultDocsDir();
