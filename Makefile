@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 WEB ?= 1
 export WEB
 
-.PHONY: deps build play test bench assets asan fuzz soak clean web web-deps package
+.PHONY: deps build play test bench assets asan fuzz soak clean web web-deps package screenshots
 
 deps:
 	@scripts/install-deps
@@ -26,6 +26,10 @@ bench: build
 # The .deb lands in build/$(PRESET)/package/.
 package: build
 	cmake --build --preset $(PRESET) --target package
+
+# The README's pictures, made by the harness as a player gets there.
+screenshots: build
+	scripts/screenshots build/$(PRESET) docs
 
 assets: deps
 	cmake --preset $(PRESET) >/dev/null
