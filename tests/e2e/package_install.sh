@@ -35,7 +35,7 @@ for size in 16 22 24 32 48 64 128 256 512; do listed "/usr/share/icons/hicolor/$
 # Every asset the build made, and nothing of the build's own bookkeeping.
 (cd "$build_dir/assets" && find . -type f ! -name '.*' | sed 's|^\.|/usr/share/brackenmaw|') | sort >"$work/assets"
 grep '^/usr/share/brackenmaw/' "$work/list" | grep -v '/$' | sort >"$work/packed"
-missing=$(comm -23 "$work/assets" "$work/packed" | head -5)
+missing=$(comm -23 "$work/assets" "$work/packed" | sed -n '1,5p')
 [ -z "$missing" ] || fail "assets left out of the package: $missing"
 ! grep -q '/\.[^/]*$' "$work/packed" || fail "the package holds stamp files: $(grep '/\.[^/]*$' "$work/packed" | head -3)"
 
@@ -59,10 +59,11 @@ grep -q "^Categories=.*Game;" "$entry" || fail "the desktop entry is not in the 
 # A licence for every library the binary asks for, under its Debian package's name.
 libs=0
 for needed in $(readelf -d "$game" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
-  path=$(ldconfig -p | awk -v lib="$needed" '$1 == lib { print $NF; exit }')
+  # Readers take all their input: a reader that stops early would kill the writer (pipefail).
+  path=$(ldconfig -p | awk -v lib="$needed" '$1 == lib && !found { print $NF; found = 1 }')
   [ -n "$path" ] || { fail "cannot find $needed on this machine"; continue; }
-  owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1) ||
-    owner=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1) || true
+  owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | sed -n '1s/:.*//p') ||
+    owner=$(dpkg -S "$path" 2>/dev/null | sed -n '1s/:.*//p') || true
   [ -n "$owner" ] || { fail "no Debian package owns $path"; continue; }
   [ -s "$root/usr/share/doc/brackenmaw/licences/$owner" ] || fail "$needed comes from $owner, whose licence is not packed"
   libs=$((libs + 1))
