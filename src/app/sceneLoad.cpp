@@ -4,14 +4,18 @@
 #include "app/Scenes.h"
 #include "app/preloader.h"
 #include "platform/Runtime.h"
+#include "widgets/ui.h"
 
 namespace bm {
 namespace {
 
 constexpr int kTipCount = 8;
+constexpr int kCueDots = 3;
+constexpr int64_t kCueStepMs = 250;  // one dot lights after another, then the row starts again
 
-// The loading screen: the menu backdrop and a random tip. It has no input; entered through the
-// loading route, it changes to the route's target after a fixed time.
+// The loading screen: the menu backdrop, a random tip and a "LOADING" cue whose dots light in turn,
+// so the wait reads as work. It has no input; entered through the loading route, it changes to the
+// route's target after a fixed time.
 class sceneLoad : public Scene {
   public:
     explicit sceneLoad(Game& game) : game_(game) {}
@@ -34,11 +38,42 @@ class sceneLoad : public Scene {
         const std::string target = game_.loader.TakeTarget();
         if (!target.empty())
             rt.After(preloader::kLoadingMs, [&rt, target] { rt.GotoScene(target, Transition::None); });
+
+        BuildCue(rt, root.get());
         return root;
     }
 
   private:
+    // A dark pill over the tip panel's right end. The dots follow the clock, not the tick count,
+    // and use no random numbers.
+    void BuildCue(Runtime& rt, Group* root) {
+        auto cue = rt.NewGroup(root);
+        cue->name = "LoadingCue";
+        cue->SetPosition(404, 190);
+        rt.NewLine(cue.get(), -50, 0, 50, 0, 22)->color = {0.66f, 0.31f, 0.12f};
+        rt.NewLine(cue.get(), -49, 0, 49, 0, 19)->color = {0.06f, 0.07f, 0.09f};
+        TextRef label = ui::NewLabel(rt, cue.get(), "LOADING", "Helvetica-BoldOblique", 11);
+        label->anchorX = 0;
+        label->SetPosition(-40, 0);
+        label->color = {0.91f, 0.89f, 0.81f};
+        for (int i = 0; i < kCueDots; ++i) {
+            const float x = 22 + 9 * static_cast<float>(i);
+            LineRef dot = rt.NewLine(cue.get(), x - 2.5f, 1, x + 2.5f, 1, 5);
+            dot->color = {0.79f, 0.6f, 0.31f};
+            dot->name = "LoadingDot" + std::to_string(i + 1);
+            dots_[i] = dot;
+        }
+        const int64_t start = rt.NowMs();
+        auto step = [this, &rt, start] {
+            const int64_t lit = (rt.NowMs() - start) / kCueStepMs % (kCueDots + 1);
+            for (int i = 0; i < kCueDots; ++i) dots_[i]->alpha = i < lit ? 1.0f : 0.2f;
+        };
+        step();
+        rt.AddFrameHandler("LoadingCue", step);
+    }
+
     Game& game_;
+    LineRef dots_[kCueDots];
 };
 
 }  // namespace

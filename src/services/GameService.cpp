@@ -42,19 +42,36 @@ TextRef Label(Runtime& rt, Group* parent, const std::string& text, const char* f
     return t;
 }
 
-/// A text that acts on release inside it; the touch is captured so the finger can slide off.
-void MakeTappable(Runtime& rt, Text& text, std::function<void()> action) {
-    text.touchListener = [&rt, &text, action = std::move(action)](const TouchEvent& e) {
+/// An object that acts on release inside it; the touch is captured so the finger can slide off.
+void MakeTappable(Runtime& rt, DisplayObject& target, std::function<void()> action) {
+    target.touchListener = [&rt, &target, action = std::move(action)](const TouchEvent& e) {
         if (e.phase == TouchPhase::Began) {
-            rt.SetFocus(&text);
-        } else if (rt.Focus() != &text) {
+            rt.SetFocus(&target);
+        } else if (rt.Focus() != &target) {
             return false;  // a touch that began elsewhere is not ours
         } else if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) {
             rt.SetFocus(nullptr);
-            if (e.phase == TouchPhase::Ended && text.ScreenBounds().Contains(e.x, e.y)) action();
+            if (e.phase == TouchPhase::Ended && target.ScreenBounds().Contains(e.x, e.y)) action();
         }
         return true;
     };
+}
+
+/// A page button in the menus' plate style: a rust rim round a steel face, bevelled, with its label;
+/// the whole plate takes the press.
+void PageButton(Runtime& rt, Group* parent, const std::string& label, float cx, float cy,
+                std::function<void()> action) {
+    constexpr float kHalfWidth = 32, kHeight = 22;
+    LineRef rim = rt.NewLine(parent, cx - kHalfWidth, cy, cx + kHalfWidth, cy, kHeight);
+    rim->color = {0.66f, 0.31f, 0.12f};
+    LineRef face = rt.NewLine(parent, cx - kHalfWidth + 2, cy, cx + kHalfWidth - 2, cy, kHeight - 4);
+    face->color = {0.2f, 0.22f, 0.25f};
+    LineRef shine = rt.NewLine(parent, cx - kHalfWidth + 3, cy - kHeight / 2 + 3.5f, cx + kHalfWidth - 3,
+                               cy - kHeight / 2 + 3.5f, 3);
+    shine->color = {0.36f, 0.39f, 0.44f};
+    TextRef text = Label(rt, parent, label, kBold, 11, cx, cy, 0.5f);
+    text->color = {0.91f, 0.89f, 0.81f};
+    MakeTappable(rt, *rim, std::move(action));
 }
 
 /// Each line of content, without its newline.
@@ -282,7 +299,7 @@ void GameService::ShowDashboard(const std::string& what) {
     LineRef shade = rt_.NewLine(overlay_.get(), 0, kLogicalHeight / 2.0f, kLogicalWidth,
                                 kLogicalHeight / 2.0f, kLogicalHeight);
     shade->color = {0.05f, 0.06f, 0.05f};
-    shade->alpha = 0.92f;
+    shade->alpha = 0.97f;  // the menu beneath must not muddle the small print
     shade->touchListener = [](const TouchEvent&) { return true; };
     shade->tapListener = [](const TapEvent&) { return true; };
     overlay_->touchListener = [](const TouchEvent&) { return true; };
@@ -321,34 +338,31 @@ void GameService::BuildPage(int page) {
     int unlockedCount = 0;
     for (const AchievementInfo& a : all) unlockedCount += IsUnlocked(a.id) ? 1 : 0;
     Label(rt_, page_.get(), std::to_string(unlockedCount) + " of " + std::to_string(all.size()) + " unlocked",
-          kPlain, 8, 240, 34, 0.5f);
+          kPlain, 9, 240, 34, 0.5f);
 
     const size_t first = static_cast<size_t>(pageIndex_) * kRowsPerPage;
     for (size_t i = first; i < std::min(all.size(), first + kRowsPerPage); ++i) {
         const AchievementInfo& a = all[i];
         const float rowY = 52 + static_cast<float>(i - first) * 23;
         const bool unlocked = IsUnlocked(a.id);
-        TextRef name = Label(rt_, page_.get(), a.name, kBold, 9, 24, rowY);
-        TextRef line = Label(rt_, page_.get(), a.description, kPlain, 7, 24, rowY + 10);
+        // Sizes chosen to read on a 480 x 320 screen with the 1x art.
+        TextRef name = Label(rt_, page_.get(), a.name, kBold, 10, 24, rowY - 1);
+        TextRef line = Label(rt_, page_.get(), a.description, kPlain, 9, 24, rowY + 10);
         TextRef state =
-            Label(rt_, page_.get(), unlocked ? "Unlocked " + DateText(UnlockDate(a.id)) : "Locked", kBold, 8,
+            Label(rt_, page_.get(), unlocked ? "Unlocked " + DateText(UnlockDate(a.id)) : "Locked", kBold, 9,
                   456, rowY + 4, 1);
-        const Color lit{0.95f, 0.85f, 0.35f}, dim{0.55f, 0.58f, 0.55f};
-        name->color = unlocked ? lit : Color{0.8f, 0.82f, 0.8f};
-        line->color = Color{0.75f, 0.75f, 0.72f};
+        const Color lit{0.95f, 0.85f, 0.35f}, dim{0.66f, 0.68f, 0.66f};
+        name->color = unlocked ? lit : Color{0.88f, 0.89f, 0.87f};
+        line->color = Color{0.82f, 0.82f, 0.79f};
         state->color = unlocked ? lit : dim;
     }
 
     Label(rt_, page_.get(), "Page " + std::to_string(pageIndex_ + 1) + " of " + std::to_string(pages), kPlain,
-          8, 240, 298, 0.5f);
-    if (pageIndex_ > 0) {
-        TextRef prev = Label(rt_, page_.get(), "< PREV", kBold, 10, 40, 298);
-        MakeTappable(rt_, *prev, [this] { BuildPage(pageIndex_ - 1); });
-    }
-    if (pageIndex_ + 1 < pages) {
-        TextRef next = Label(rt_, page_.get(), "NEXT >", kBold, 10, 330, 298, 1);
-        MakeTappable(rt_, *next, [this] { BuildPage(pageIndex_ + 1); });
-    }
+          9, 240, 298, 0.5f);
+    if (pageIndex_ > 0)
+        PageButton(rt_, page_.get(), "< PREV", 173, 298, [this] { BuildPage(pageIndex_ - 1); });
+    if (pageIndex_ + 1 < pages)
+        PageButton(rt_, page_.get(), "NEXT >", 307, 298, [this] { BuildPage(pageIndex_ + 1); });
 }
 
 void GameService::CloseDashboard() {

@@ -1,5 +1,6 @@
 // The loading route and the loading screen: fixed time, no transition into the target, the tip.
 
+#include <functional>
 #include <set>
 
 #include "AppFixture.h"
@@ -121,6 +122,40 @@ TEST_F(LoadingScreen, ShowsBackdropAndOneTipInPlace) {
     EXPECT_NEAR(bounds.Height(), 126, 0.01);
     EXPECT_NEAR((bounds.x1 + bounds.x2) / 2, 240, 0.01);
     EXPECT_NEAR((bounds.y1 + bounds.y2) / 2, 320 / 1.2, 0.01);
+}
+
+// The wait must show that something is happening: the cue's dots light one after another, and the
+// cue draws nothing from the random generator that picked the tip.
+TEST_F(LoadingScreen, TheLoadingCueMovesAndLeavesTheRandomNumbersAlone) {
+    StartAt("mainmenu");
+    const int64_t seconds = 1'798'000'005;
+    TipAt(seconds);
+    std::function<DisplayObject*(Group&, const std::string&)> find =
+        [&](Group& g, const std::string& name) -> DisplayObject* {
+        for (const ObjectRef& c : g.Children()) {
+            if (c->name == name) return c.get();
+            if (auto* sub = dynamic_cast<Group*>(c.get()))
+                if (DisplayObject* o = find(*sub, name)) return o;
+        }
+        return nullptr;
+    };
+    std::set<int> litCounts;
+    for (int tick = 0; tick < 45; ++tick) {
+        int lit = 0;
+        for (int i = 1; i <= 3; ++i) {
+            DisplayObject* dot = find(rt().Stage(), "LoadingDot" + std::to_string(i));
+            ASSERT_NE(dot, nullptr);
+            ASSERT_TRUE(dot->IsShown());
+            lit += dot->alpha > 0.5f;
+        }
+        litCounts.insert(lit);
+        rt().Tick();
+    }
+    EXPECT_EQ(litCounts, (std::set<int>{0, 1, 2, 3}))
+        << "over a second and a half every step of the cue shows";
+    Random expected(static_cast<uint32_t>(seconds));
+    expected.Int(1, 8);  // the tip
+    EXPECT_EQ(rt().Rng().Int(1, 1'000'000), expected.Int(1, 1'000'000));
 }
 
 TEST_F(LoadingScreen, TipIsTheFirstDrawAfterSeedingWithWholeSeconds) {

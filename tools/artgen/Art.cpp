@@ -192,7 +192,7 @@ void Plate(Canvas& c, std::string_view label, const PlateStyle& style, double te
     if (style.locked) {
         face = Hex(0x3a3b3e);
         rim = pal::kLocked;
-        text = Hex(0x7b7d80);
+        text = Hex(0xc4c6c9);  // out of reach, yet still readable at 1x
     }
     // Drop shadow, sinks away when pressed.
     if (!style.pressed) {
@@ -223,14 +223,8 @@ void Plate(Canvas& c, std::string_view label, const PlateStyle& style, double te
             cairo_fill(cr);
         }
     }
-    if (!label.empty()) {
-        double size = textSize > 0 ? textSize : c.h * 0.48;
-        size = FitSize(cr, label, size, c.w - 2 * b - 18 - style.reserveRight);
-        Text(cr, label, (c.w - style.reserveRight) / 2 + sink - 1, c.h / 2 + size * 0.36 + sink - 1, size,
-             text, Align::Centre, Face::BoldItalic, std::max(1.0, size * 0.12));
-    }
     if (style.locked) {
-        // Hatch the locked plate so it reads as out of reach.
+        // Hatch the locked plate so it reads as out of reach; the label stays clear over it.
         cairo_save(cr);
         RoundRect(cr, inset + b, inset + b, c.w - 2 * inset - 2.5 - 2 * b, c.h - 2 * inset - 2.5 - 2 * b, r);
         cairo_clip(cr);
@@ -242,6 +236,13 @@ void Plate(Canvas& c, std::string_view label, const PlateStyle& style, double te
         }
         cairo_stroke(cr);
         cairo_restore(cr);
+    }
+    if (!label.empty()) {
+        double size = textSize > 0 ? textSize : c.h * 0.48;
+        size = FitSize(cr, label, size,
+                       c.w - 2 * b - (style.locked ? 8 : 18) - style.reserveRight);  // no rivets when locked
+        Text(cr, label, (c.w - style.reserveRight) / 2 + sink - 1, c.h / 2 + size * 0.36 + sink - 1, size,
+             text, Align::Centre, Face::BoldItalic, std::max(style.locked ? 1.6 : 1.0, size * 0.12));
     }
 }
 

@@ -439,14 +439,17 @@ bool PaintMenus(const std::string& path, Canvas& c) {
     }
     if (name == "CreditsOverlay.png") {
         cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 132);
+        // Solid down to below the subtitle (its descenders end near y 96), so the rolling names
+        // never cross it; the fade takes the last 30 points.
         cairo_pattern_add_color_stop_rgba(p, 0, 0.05, 0.06, 0.09, 1);
-        cairo_pattern_add_color_stop_rgba(p, 0.65, 0.05, 0.06, 0.09, 0.95);
+        cairo_pattern_add_color_stop_rgba(p, 102.0 / 132, 0.05, 0.06, 0.09, 1);
+        cairo_pattern_add_color_stop_rgba(p, 116.0 / 132, 0.05, 0.06, 0.09, 0.7);
         cairo_pattern_add_color_stop_rgba(p, 1, 0.05, 0.06, 0.09, 0);
         cairo_set_source(cr, p);
         cairo_paint(cr);
         cairo_pattern_destroy(p);
         Title(cr, "CREDITS", 240, 70, 36);
-        Text(cr, "shake for spare change", 240, 92, 12, pal::kGrey, Align::Centre, Face::Italic, 1.2);
+        Text(cr, "shake for spare change", 240, 92, 12, Hex(0xaeb1aa), Align::Centre, Face::Italic, 1.2);
         return true;
     }
     if (name == "CreditsText.png") {
@@ -502,9 +505,9 @@ bool PaintMenus(const std::string& path, Canvas& c) {
             style.pressed = path == base + "Pressed.png";
             style.locked = disabled;
             style.rim = Mix(pal::kRust, pal::kBlood, (i - 1) / 3.0);
-            if (disabled) style.reserveRight = 14;
+            if (disabled) style.reserveRight = 7;
             Plate(c, kDifficulty[i], style, 12);
-            if (disabled) Padlock(cr, c.w - 13, c.h / 2, 13);
+            if (disabled) Padlock(cr, c.w - 8.5, c.h / 2, 9);  // on the rim, leaving the label its room
             return true;
         }
     }
