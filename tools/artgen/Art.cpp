@@ -246,6 +246,34 @@ void Plate(Canvas& c, std::string_view label, const PlateStyle& style, double te
     }
 }
 
+void Capsule(cairo_t* cr, Corner a, Corner b, double wa, double wb) {
+    const Corner d{b.x - a.x, b.y - a.y};
+    const double len = std::max(0.001, std::hypot(d.x, d.y));
+    const double ang = std::atan2(d.y, d.x);
+    const double nx = -d.y / len;
+    const double ny = d.x / len;
+    cairo_new_path(cr);
+    cairo_move_to(cr, a.x + nx * wa / 2, a.y + ny * wa / 2);
+    cairo_line_to(cr, b.x + nx * wb / 2, b.y + ny * wb / 2);
+    cairo_arc_negative(cr, b.x, b.y, wb / 2, ang + M_PI / 2, ang - M_PI / 2);
+    cairo_line_to(cr, a.x - nx * wa / 2, a.y - ny * wa / 2);
+    cairo_arc_negative(cr, a.x, a.y, wa / 2, ang - M_PI / 2, ang - 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+void Volume(cairo_t* cr, double x0, double x1) {
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.1);
+    cairo_pattern_add_color_stop_rgba(p, 0.45, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0.35);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
+}
+
 void Grime(cairo_t* cr, Rng& rng, double x, double y, double w, double h, int count, Rgb c, double alpha) {
     for (int i = 0; i < count; ++i) {
         const double px = x + rng.Uniform(0, w);

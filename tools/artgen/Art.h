@@ -69,6 +69,10 @@ struct Corner {
 };
 /// A closed outline through the corners in order, added to the current path.
 void Polygon(cairo_t* cr, std::initializer_list<Corner> corners);
+/// A tapered capsule from a (width wa) to b (width wb), as the current path.
+void Capsule(cairo_t* cr, Corner a, Corner b, double wa, double wb);
+/// Shades the current path (kept) from light at x0 to dark at x1, for a little volume.
+void Volume(cairo_t* cr, double x0, double x1);
 /// Fills the current path with c and strokes it with the ink outline, keeping the path.
 void FillOutline(cairo_t* cr, Rgb c, double outline, Rgb ink = pal::kInk);
 /// The same, then clears the path: for a shape that is finished once filled.

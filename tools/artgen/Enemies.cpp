@@ -22,6 +22,7 @@ struct Point {
     Point() = default;
     Point(double ax, double ay) : x(ax), y(ay) {}
     Point(bm::rig::Point p) : x(p.x), y(p.y) {}  // NOLINT: rig points convert freely
+    operator Corner() const { return {x, y}; }   // NOLINT: and so do the kit's corners
 };
 
 struct Limb {
@@ -55,37 +56,7 @@ Look LookOf(std::string_view kind) {
 Point Sub(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
 double Len(Point a) { return std::hypot(a.x, a.y); }
 
-// A tapered capsule from a (width wa) to b (width wb).
-void Capsule(cairo_t* cr, Point a, Point b, double wa, double wb) {
-    const Point d = Sub(b, a);
-    const double len = std::max(0.001, Len(d));
-    const double ang = std::atan2(d.y, d.x);
-    const double nx = -d.y / len;
-    const double ny = d.x / len;
-    cairo_new_path(cr);
-    cairo_move_to(cr, a.x + nx * wa / 2, a.y + ny * wa / 2);
-    cairo_line_to(cr, b.x + nx * wb / 2, b.y + ny * wb / 2);
-    cairo_arc_negative(cr, b.x, b.y, wb / 2, ang + M_PI / 2, ang - M_PI / 2);
-    cairo_line_to(cr, a.x - nx * wa / 2, a.y - ny * wa / 2);
-    cairo_arc_negative(cr, a.x, a.y, wa / 2, ang - M_PI / 2, ang - 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
-
 Point Lerp(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
-
-// Shades the current path (kept) from light at x0 to dark at x1, for a little volume.
-void Volume(cairo_t* cr, double x0, double x1) {
-    cairo_save(cr);
-    cairo_clip_preserve(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.1);
-    cairo_pattern_add_color_stop_rgba(p, 0.45, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0.35);
-    cairo_set_source(cr, p);
-    cairo_paint(cr);
-    cairo_pattern_destroy(p);
-    cairo_restore(cr);
-}
 
 // Torn flesh at a joint: dark, so it reads as a bloody elbow while the forearm is on and as a
 // stump with its bone once the forearm is gone.
