@@ -51,47 +51,183 @@ const std::array<std::array<Comic, 2>, 7> kStory = {{
        {"A road. A sign. Forty miles to anywhere.", "I walk on.", "", 1}}}},
 }};
 
-// A survivor in silhouette, feet at (x, y), height h.
+// The part of a 480 x 320 comic on screen at its opening zoom of 1.3, less a small margin.
+constexpr double kOpeningZoom = 1.3;
+constexpr double kSeenLeft = 240 - 240 / kOpeningZoom + 4, kSeenRight = 240 + 240 / kOpeningZoom - 4;
+constexpr double kSeenTop = 160 - 160 / kOpeningZoom + 4, kSeenBottom = 160 + 160 / kOpeningZoom - 4;
+
+// A survivor drawn like the zombies: outlined parts with a little volume, a face, clothes and a
+// machete. Feet at (x, y), height h, facing right. Pose 1 stands ready, 2 runs, 3 climbs away.
 void Hero(cairo_t* cr, double x, double y, double h, int pose) {
     const double k = h / 100;
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, k, k);
-    const Rgb body = Hex(0x2e3a52);
-    const Rgb coat = Hex(0x6a4a2a);
-    const double lean = pose == 2 ? 10 : 0;
-    // Legs.
-    SetColor(cr, body);
-    cairo_set_line_width(cr, 9);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, lean * 0.3, -48);
-    cairo_line_to(cr, pose == 2 ? -14 : -7, -4);
-    cairo_move_to(cr, lean * 0.3, -48);
-    cairo_line_to(cr, pose == 2 ? 16 : 7, -4);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const double ink = 1.6;
+    const Rgb skin = Hex(0xc99a76), skinDark = Hex(0x9a6e52);
+    const Rgb jeans = Hex(0x34445e), jeansDark = Hex(0x26324a);
+    const Rgb jacket = Hex(0x6b4a2c), jacketDark = Hex(0x4e3420);
+    const Rgb shirt = Hex(0x8c2c22), boot = Hex(0x2a1f18);
+    const double lean = pose == 2 ? 6 : 0;
+    const Corner hip{lean * 0.3, -47}, neck{lean + 1, -83};
+    auto limb = [&](Corner a, Corner b, double wa, double wb, Rgb c) {
+        Capsule(cr, a, b, wa, wb);
+        FillOutline(cr, c, ink);
+        Volume(cr, std::min(a.x, b.x) - wa / 2, std::max(a.x, b.x) + wa / 2);
+        cairo_new_path(cr);
+    };
+    auto bootAt = [&](Corner ankle, double toe) {
+        RoundRect(cr, ankle.x - 4, ankle.y - 3, 10 + toe, 7, 2.5);
+        Solid(cr, boot, ink);
+    };
+    auto hand = [&](Corner c, double r) {
+        cairo_arc(cr, c.x, c.y, r, 0, 2 * M_PI);
+        Solid(cr, skin, ink);
+    };
+    // Legs: knee and ankle of the far leg, then the near one.
+    struct Leg {
+        Corner knee, ankle;
+    };
+    Leg far{{-3, -25}, {-5, -3}}, near{{4, -25}, {6, -3}};
+    if (pose == 2) {
+        far = {{-12, -28}, {-24, -12}};
+        near = {{13, -30}, {16, -4}};
+    } else if (pose == 3) {
+        far = {{-4, -26}, {-5, -4}};
+        near = {{10, -40}, {10, -24}};
+    }
+    limb({hip.x - 3, hip.y}, far.knee, 10, 8.5, jeansDark);
+    limb(far.knee, far.ankle, 8.5, 7, jeansDark);
+    bootAt(far.ankle, pose == 2 ? 2 : 4);
+    // Far arm, behind the body: reaching up when climbing, swinging back when running.
+    const Corner farShoulder{neck.x - 6, neck.y + 4};
+    Corner farElbow{farShoulder.x - 6, farShoulder.y + 16}, farHand{farShoulder.x - 3, farShoulder.y + 31};
+    if (pose == 2) {
+        farElbow = {farShoulder.x - 12, farShoulder.y + 12};
+        farHand = {farShoulder.x - 20, farShoulder.y + 24};
+    } else if (pose == 3) {
+        farElbow = {farShoulder.x - 2, farShoulder.y - 18};
+        farHand = {farShoulder.x + 2, farShoulder.y - 34};
+    }
+    limb(farShoulder, farElbow, 8, 7, jacketDark);
+    limb(farElbow, farHand, 7, 5.5, jacketDark);
+    hand(farHand, 3.6);
+    limb({hip.x + 3, hip.y}, near.knee, 10, 8.5, jeans);
+    limb(near.knee, near.ankle, 8.5, 7, jeans);
+    bootAt(near.ankle, 4);
+    // Belt, torso in an open jacket over a red shirt.
+    Polygon(cr,
+            {{neck.x - 11, neck.y + 1}, {neck.x + 11, neck.y + 1}, {hip.x + 11, hip.y}, {hip.x - 11, hip.y}});
+    FillOutline(cr, shirt, ink);
+    cairo_new_path(cr);
+    for (int side : {-1, 1}) {
+        Polygon(cr, {{neck.x + side * 12, neck.y},
+                     {neck.x + side * 3, neck.y + 2},
+                     {hip.x + side * 4, hip.y + 2},
+                     {hip.x + side * 12.5, hip.y + 1}});
+        FillOutline(cr, jacket, ink);
+        Volume(cr, hip.x - 13, hip.x + 13);
+        cairo_new_path(cr);
+    }
+    SetColor(cr, jacketDark);
+    cairo_set_line_width(cr, 1.2);
+    for (int side : {-1, 1}) {  // pockets
+        cairo_move_to(cr, hip.x + side * 6, hip.y - 9);
+        cairo_line_to(cr, hip.x + side * 11, hip.y - 10);
+    }
     cairo_stroke(cr);
-    // Coat.
-    Polygon(cr, {{lean - 12, -84}, {lean + 12, -84}, {lean * 0.4 + 14, -40}, {lean * 0.4 - 14, -40}});
-    Solid(cr, coat, 2.5);
-    // Head with a cap.
-    cairo_arc(cr, lean + 2, -93, 9, 0, 2 * M_PI);
-    Solid(cr, Hex(0xb08868), 2.5);
-    SetColor(cr, body);
-    cairo_arc(cr, lean + 2, -96, 9.5, M_PI, 2 * M_PI);
+    RoundRect(cr, hip.x - 11, hip.y - 3, 22, 4, 1);
+    Solid(cr, Hex(0x2a2420), 1);
+    // A strap of the pack on the back.
+    SetColor(cr, Hex(0x3c3a2c));
+    cairo_set_line_width(cr, 2.5);
+    cairo_move_to(cr, neck.x - 8, neck.y + 1);
+    cairo_line_to(cr, hip.x + 6, hip.y - 6);
+    cairo_stroke(cr);
+    // Head: neck, face, ear, cap.
+    limb({neck.x, neck.y + 1}, {neck.x + 1, neck.y - 5}, 6, 6, skinDark);
+    const Corner head{neck.x + 2, neck.y - 11};
+    cairo_save(cr);
+    cairo_translate(cr, head.x, head.y);
+    cairo_scale(cr, 1, 1.12);
+    cairo_arc(cr, 0, 0, 8, 0, 2 * M_PI);
+    cairo_restore(cr);
+    FillOutline(cr, skin, ink);
+    Volume(cr, head.x - 8, head.x + 8);
+    cairo_new_path(cr);
+    SetColor(cr, skinDark, 0.8);  // stubble
+    cairo_arc(cr, head.x + 1.5, head.y + 4, 5.2, 0.1, M_PI - 0.4);
     cairo_fill(cr);
-    // Arm with a machete, raised when standing ready.
-    SetColor(cr, coat);
-    cairo_set_line_width(cr, 7);
-    cairo_move_to(cr, lean + 8, -80);
-    const double hx = pose == 3 ? lean + 10 : lean + 22, hy = pose == 3 ? -120 : -64;
-    cairo_line_to(cr, hx, hy);
+    SetColor(cr, skinDark);  // ear
+    cairo_set_line_width(cr, 1.1);
+    cairo_arc(cr, head.x - 3.8, head.y + 0.8, 1.5, -1.2, 1.9);
     cairo_stroke(cr);
+    // Eye, brow, nose, set jaw.
+    SetColor(cr, Hex(0xf2ece0));
+    cairo_save(cr);
+    cairo_translate(cr, head.x + 4.4, head.y - 1.4);
+    cairo_scale(cr, 1.5, 1.0);
+    cairo_arc(cr, 0, 0, 1.5, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_fill(cr);
+    SetColor(cr, pal::kInk);
+    cairo_arc(cr, head.x + 5.4, head.y - 1.4, 1.0, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 1.3);
+    cairo_move_to(cr, head.x + 1.8, head.y - 4.4);
+    cairo_line_to(cr, head.x + 6.6, head.y - 3.6);
+    cairo_move_to(cr, head.x + 7.8, head.y - 1);
+    cairo_line_to(cr, head.x + 9.2, head.y + 2.4);
+    cairo_line_to(cr, head.x + 7.4, head.y + 2.8);
+    cairo_move_to(cr, head.x + 3.6, head.y + 5.4);
+    cairo_line_to(cr, head.x + 7.2, head.y + 5);
+    cairo_stroke(cr);
+    // A knitted cap pulled low.
+    cairo_arc(cr, head.x - 0.5, head.y - 3, 8.4, M_PI * 1.02, M_PI * 1.98);
+    cairo_close_path(cr);
+    FillOutline(cr, Hex(0x3b4d3a), ink);
+    cairo_new_path(cr);
+    RoundRect(cr, head.x - 9, head.y - 4.6, 17.4, 3.4, 1.5);
+    Solid(cr, Hex(0x2c3a2c), 1);
+    // Near arm with the machete: raised ready, swung forward running, gripping a rung climbing.
+    const Corner shoulder{neck.x + 5, neck.y + 4};
+    Corner elbow{shoulder.x + 10, shoulder.y + 10}, fist{shoulder.x + 20, shoulder.y + 2};
+    if (pose == 2) {
+        elbow = {shoulder.x + 9, shoulder.y + 13};
+        fist = {shoulder.x + 20, shoulder.y + 10};
+    } else if (pose == 3) {
+        elbow = {shoulder.x + 6, shoulder.y - 16};
+        fist = {shoulder.x + 7, shoulder.y - 33};
+    }
+    limb(shoulder, elbow, 8.5, 7.5, jacket);
+    limb(elbow, fist, 7.5, 6, jacket);
     if (pose != 3) {
-        cairo_move_to(cr, hx, hy);
-        cairo_line_to(cr, hx + 26, hy - 30);
-        SetColor(cr, Hex(0xc8ccd0));
-        cairo_set_line_width(cr, 4);
+        // Handle, then a broad blade with a bright edge, pointing up and out.
+        const double a = pose == 2 ? -0.5 : -1.0;
+        const Corner tip{fist.x + std::cos(a) * 30, fist.y + std::sin(a) * 30};
+        limb({fist.x - std::cos(a) * 2, fist.y - std::sin(a) * 2},
+             {fist.x + std::cos(a) * 7, fist.y + std::sin(a) * 7}, 3.6, 3.6, Hex(0x1e1a18));
+        const double nx = -std::sin(a), ny = std::cos(a);
+        const Corner base{fist.x + std::cos(a) * 7, fist.y + std::sin(a) * 7};
+        Polygon(cr, {{base.x + nx * 2.2, base.y + ny * 2.2},
+                     {tip.x + nx * 3.6, tip.y + ny * 3.6},
+                     {tip.x, tip.y},
+                     {base.x - nx * 2.4, base.y - ny * 2.4}});
+        FillOutline(cr, Hex(0xaeb4ba), ink);
+        cairo_new_path(cr);
+        SetColor(cr, Hex(0xeef2f4));
+        cairo_set_line_width(cr, 1);
+        cairo_move_to(cr, base.x + nx * 1.6, base.y + ny * 1.6);
+        cairo_line_to(cr, tip.x + nx * 2.6, tip.y + ny * 2.6);
         cairo_stroke(cr);
     }
+    hand(fist, 4);
+    SetColor(cr, skinDark);
+    cairo_set_line_width(cr, 0.8);
+    cairo_move_to(cr, fist.x - 2.5, fist.y + 0.5);
+    cairo_line_to(cr, fist.x + 2.5, fist.y + 0.5);
+    cairo_stroke(cr);
     cairo_restore(cr);
 }
 
@@ -127,27 +263,107 @@ void Speech(cairo_t* cr, const char* text, double x, double y, double tailX, dou
     Text(cr, text, x, y + 4.5, 13, pal::kInk, Align::Centre, Face::BoldItalic);
 }
 
+// The rescue helicopter, nose to the left: a shaded cabin with its glass and door, the tail boom and
+// rotor, skids, and the main rotor as a blur of blades. Centred on (x, y), s times its size.
 void Helicopter(cairo_t* cr, double x, double y, double s) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, s, s);
-    SetColor(cr, Hex(0x14171c));
-    cairo_save(cr);
-    cairo_scale(cr, 1.6, 1);
-    cairo_arc(cr, 0, 0, 16, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_fill(cr);
-    cairo_rectangle(cr, 20, -4, 40, 6);
-    cairo_fill(cr);
-    cairo_set_line_width(cr, 2);
-    cairo_move_to(cr, -50, -20);
-    cairo_line_to(cr, 50, -20);
-    cairo_move_to(cr, 0, -20);
-    cairo_line_to(cr, 0, -14);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const double ink = 1.4;
+    const Rgb hull = Hex(0x3e4b5c), hullDark = Hex(0x232b36), stripe = Hex(0xd8d2c0);
+    // Skids on their struts.
+    SetColor(cr, pal::kInk);
+    cairo_set_line_width(cr, 1.6);
+    for (double sx : {-12.0, 10.0}) {
+        cairo_move_to(cr, sx, 10);
+        cairo_line_to(cr, sx - 2, 18);
+    }
     cairo_stroke(cr);
-    SetColor(cr, Hex(0xf0d080), 0.8);
-    cairo_arc(cr, -12, -2, 5, 0, 2 * M_PI);
+    Capsule(cr, {-26, 18.5}, {20, 18.5}, 2.6, 2.6);
+    Solid(cr, Hex(0x1a1e24), 0.8);
+    // Tail boom, fin and tail rotor.
+    Polygon(cr, {{18, -8}, {58, -4}, {58, 0}, {18, 6}});
+    VerticalGradient(cr, -8, hull, 6, hullDark);
+    cairo_fill_preserve(cr);
+    SetColor(cr, pal::kInk);
+    cairo_set_line_width(cr, ink);
+    cairo_stroke(cr);
+    Polygon(cr, {{52, -4}, {58, -17}, {63, -17}, {60, 0}});
+    Solid(cr, hullDark, ink);
+    SetColor(cr, Hex(0xa0a8b0), 0.45);
+    cairo_arc(cr, 60, -8, 7.5, 0, 2 * M_PI);
     cairo_fill(cr);
+    SetColor(cr, pal::kInk);
+    cairo_set_line_width(cr, 1.2);
+    cairo_move_to(cr, 60, -15.5);
+    cairo_line_to(cr, 60, -0.5);
+    cairo_stroke(cr);
+    // Cabin: a rounded body, darker underneath.
+    cairo_move_to(cr, -30, 2);
+    cairo_curve_to(cr, -30, -12, -18, -17, -2, -17);
+    cairo_line_to(cr, 14, -15);
+    cairo_curve_to(cr, 22, -13, 24, -4, 22, 4);
+    cairo_curve_to(cr, 20, 10, 10, 12, -6, 12);
+    cairo_curve_to(cr, -22, 12, -30, 9, -30, 2);
+    cairo_close_path(cr);
+    VerticalGradient(cr, -17, Shade(hull, 1.3), 12, hullDark);
+    cairo_fill_preserve(cr);
+    SetColor(cr, pal::kInk);
+    cairo_set_line_width(cr, ink);
+    cairo_stroke(cr);
+    // A pale stripe along the side, the door and its window.
+    Polygon(cr, {{-28, 4}, {22, 1}, {22, 4.5}, {-27, 7.5}});
+    SetColor(cr, stripe, 0.85);
+    cairo_fill(cr);
+    RoundRect(cr, -2, -10, 14, 18, 2);
+    SetColor(cr, pal::kInk);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    RoundRect(cr, 0, -8, 10, 7, 1.5);
+    Solid(cr, Hex(0x9fb8c8), 0.8);
+    // Cockpit glass with a glint and the pilot behind it.
+    cairo_move_to(cr, -29, 0);
+    cairo_curve_to(cr, -29, -10, -20, -15, -8, -15);
+    cairo_line_to(cr, -6, 0);
+    cairo_close_path(cr);
+    VerticalGradient(cr, -15, Hex(0xbcd6e4), 0, Hex(0x5c7a8c));
+    cairo_fill_preserve(cr);
+    SetColor(cr, pal::kInk);
+    cairo_set_line_width(cr, ink);
+    cairo_stroke(cr);
+    cairo_arc(cr, -13, -6, 3.2, 0, 2 * M_PI);  // the pilot's helmet
+    SetColor(cr, Hex(0x2c3440), 0.8);
+    cairo_fill(cr);
+    SetColor(cr, {1, 1, 1}, 0.7);
+    cairo_set_line_width(cr, 1.4);
+    cairo_move_to(cr, -25, -4);
+    cairo_curve_to(cr, -24, -9, -20, -12, -15, -13);
+    cairo_stroke(cr);
+    // Searchlight under the nose.
+    SetColor(cr, Hex(0xf0d080), 0.9);
+    cairo_arc(cr, -24, 9, 2.4, 0, 2 * M_PI);
+    cairo_fill(cr);
+    // Mast and the main rotor's blur.
+    RoundRect(cr, -4, -22, 8, 6, 1.5);
+    Solid(cr, hullDark, 1);
+    cairo_save(cr);
+    cairo_translate(cr, 0, -23);
+    cairo_scale(cr, 54, 3.2);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    SetColor(cr, Hex(0x9aa2ac), 0.35);
+    cairo_fill(cr);
+    SetColor(cr, pal::kInk);
+    cairo_set_line_width(cr, 1.8);
+    cairo_move_to(cr, -50, -24);
+    cairo_line_to(cr, 50, -22);
+    cairo_stroke(cr);
+    SetColor(cr, pal::kInk, 0.5);
+    cairo_set_line_width(cr, 1.2);
+    cairo_move_to(cr, -30, -21);
+    cairo_line_to(cr, 34, -25);
+    cairo_stroke(cr);
     cairo_restore(cr);
 }
 
@@ -223,12 +439,15 @@ void PaintFrame(cairo_t* cr, int area, bool end, int index, const Frame& f, doub
     SetColor(cr, pal::kInk);
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    Caption(cr, f.caption, x + 6, y + 6, w * 0.72);
+    // Lettering stays where the screen shows it from the first frame: the picture opens zoomed in
+    // by 1.3 about its centre and only zooms out from there.
+    const double left = std::max(x + 6, kSeenLeft), right = std::min(x + w - 6, kSeenRight);
+    Caption(cr, f.caption, left, std::max(y + 6, kSeenTop), right - left);
     if (f.speech[0]) {
         // Above the speaker's head, its tail pointing down at it.
         const double headTop = ground - heroH * 1.06;
-        const double sx = std::clamp(heroX + 20, x + TextWidth(cr, f.speech, 13) / 2 + 14,
-                                     x + w - TextWidth(cr, f.speech, 13) / 2 - 14);
+        const double sx = std::clamp(heroX + 20, left + TextWidth(cr, f.speech, 13) / 2 + 12,
+                                     right - TextWidth(cr, f.speech, 13) / 2 - 12);
         Speech(cr, f.speech, sx, headTop - 26, heroX + 4, headTop - 2);
     }
 }
@@ -251,9 +470,9 @@ bool PaintComic(const std::string& path, Canvas& c) {
     static const char* kNames[] = {"", "DOWNTOWN", "SEWER", "ROOFTOP", "JUNKYARD", "WAREHOUSE", "FOREST"};
     const std::string tag = std::string(kNames[area]) + (end ? "  -  CLEARED" : "");
     const double tw = TextWidth(cr, tag, 12) + 20;
-    cairo_rectangle(cr, 472 - tw, 290, tw, 20);
+    cairo_rectangle(cr, kSeenRight - tw, kSeenBottom - 22, tw, 20);
     Solid(cr, pal::kBlood, 2);
-    Text(cr, tag, 472 - tw / 2, 305, 12, pal::kBone, Align::Centre, Face::BoldItalic);
+    Text(cr, tag, kSeenRight - tw / 2, kSeenBottom - 7, 12, pal::kBone, Align::Centre, Face::BoldItalic);
     return true;
 }
 
