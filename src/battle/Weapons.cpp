@@ -5,6 +5,7 @@
 
 #include "audio/AudioSystem.h"
 #include "battle/Handlers.h"
+#include "battle/HitFeedback.h"
 #include "battle/Hud.h"
 #include "battle/enemies/Enemy.h"
 #include "battle/gameplay.h"
@@ -173,6 +174,7 @@ void SlashSearch(BattleState& b, float x, float y) {
         enemy->StunSlash = true;
         HitEnemyPart(b, part->Name, *enemy, *part);
         if (b.WeaponUsageType == "Stamina") SpendStamina(b, b.WeaponCost * 25);
+        ShowHit(b, *enemy, *part, x, y, true);
         return;
     }
 }
@@ -195,6 +197,7 @@ bool PelletSearch(BattleState& b, float x, float y, double pellets) {
         if (!enemy || !Strikable(*enemy, x, y)) continue;
         if (EnemyPart* part = PartUnder(*enemy, x, y)) {
             HitEnemyPart(b, part->Name, *enemy, *part);
+            ShowHit(b, *enemy, *part, x, y, false);
             return true;
         }
     }

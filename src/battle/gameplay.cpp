@@ -7,6 +7,7 @@
 #include "app/Scenes.h"
 #include "audio/AudioSystem.h"
 #include "battle/Camera.h"
+#include "battle/FirstBattleHint.h"
 #include "battle/Handlers.h"
 #include "battle/Hud.h"
 #include "battle/PauseScreen.h"
@@ -167,6 +168,7 @@ void StartIntro(BattleState& b) {
     b.CameraMode = camera::Pan;
     BeginPan(b, 0);
     b.rt.AddFrameHandler(kIntroAnimation, Guarded(b, IntroAnimation));
+    ShowFirstBattleHint(b);
     // A player who leaves finds the battle paused, as if the pause button had been pressed.
     b.rt.AddAwayListener(kAwayListener, Guarded(b, [](BattleState& s, bool away) {
                              if (away) PauseF(s);

@@ -1,0 +1,151 @@
+#include "battle/HitFeedback.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "battle/BattleState.h"
+#include "battle/enemies/Enemy.h"
+#include "effects/Partical.h"
+#include "platform/Runtime.h"
+#include "profile/varibles.h"
+#include "widgets/movieclip.h"
+
+namespace bm {
+namespace {
+
+constexpr const char* kHandlerName = "HitFeedback";
+constexpr Color kFlashTint{1.0f, 0.42f, 0.34f};
+constexpr Color kNoTint{1.0f, 1.0f, 1.0f};
+constexpr int kFlashSlots = 8;   // blows lit at once; the oldest gives way
+constexpr int kStarRings = 6;    // stunned zombies shown at once
+constexpr int kStarsPerRing = 3;
+// Drops: a small splash of the death spatter, falling as it fades, at fixed turns so that no
+// random number is drawn.
+constexpr DecalLook kBloodDrop{"ParticleGraphics/BloodSpatter.png", 0.8, 1, 0, 40, 0, 1, 0.15, false, true, 30,
+                               30};
+constexpr float kDropTurns[] = {40, 160, 280};
+constexpr float kDropOffsets[][2] = {{-4, -2}, {3, -4}, {1, 3}};
+
+struct Flash {
+    std::weak_ptr<movieclip::Anim> sprite;
+    int64_t untilMs = 0;
+};
+
+void Tint(movieclip::Anim& sprite, Color tint) {
+    for (int f = 1; f <= sprite.FrameCount(); ++f) {
+        if (Image* image = sprite.FrameImage(f)) image->tint = tint;
+    }
+}
+
+// Holds the flashes and the star rings; lives in WorldGroup so the stars move with the camera.
+class HitFeedbackLayer : public Group {
+  public:
+    std::array<Flash, kFlashSlots> flashes;
+    std::array<GroupRef, kStarRings> rings;
+};
+
+HitFeedbackLayer* LayerOf(BattleState& b) {
+    if (!b.WorldGroup) return nullptr;
+    for (size_t i = 0; i < b.WorldGroup->NumChildren(); ++i) {
+        if (b.WorldGroup->ChildAt(i)->name == kHitFeedbackLayer)
+            return static_cast<HitFeedbackLayer*>(b.WorldGroup->ChildAt(i));
+    }
+    return nullptr;
+}
+
+void Update(BattleState& b, HitFeedbackLayer& layer) {
+    const int64_t now = b.rt.NowMs();
+    for (Flash& flash : layer.flashes) {
+        auto sprite = flash.sprite.lock();
+        if (sprite && now >= flash.untilMs) {
+            Tint(*sprite, kNoTint);
+            flash.sprite.reset();
+        }
+    }
+    // Stars circle over each stunned zombie's head, in the world's own coordinates: the layer has
+    // the same origin as EnemyLayer, and the world only turns once the battle is lost.
+    size_t used = 0;
+    const bool upright = b.WorldGroup->rotation == 0 && b.PlayerLife > 0;
+    if (upright && b.EnemyLayer) {
+        for (size_t i = b.EnemyLayer->NumChildren(); i-- > 0 && used < layer.rings.size();) {
+            const Enemy* e = AsEnemy(AsLayerObject(b.EnemyLayer->ChildAt(i)));
+            if (!e || !e->StunSlash || !e->IsActive()) continue;
+            const EnemyPart& head = e->Part(PartId::Head);
+            if (!head.sprite || !head.sprite->IsShown()) continue;
+            const Rect r = head.sprite->ScreenBounds();
+            Group& ring = *layer.rings[used++];
+            ring.visible = true;
+            ring.x = (r.x1 + r.x2) / 2 - b.WorldGroup->x;
+            const float size = std::max(0.5f, (r.x2 - r.x1) / 30.0f);
+            ring.y = r.y1 - 8 * size - b.WorldGroup->y;
+            ring.xScale = ring.yScale = size;
+            if (!b.Paused) ring.rotation = static_cast<float>(now % 1000) * 0.36f;  // one turn a second
+        }
+    }
+    for (size_t i = used; i < layer.rings.size(); ++i) layer.rings[i]->visible = false;
+}
+
+HitFeedbackLayer& EnsureLayer(BattleState& b) {
+    if (HitFeedbackLayer* found = LayerOf(b)) return *found;
+    auto layer = std::make_shared<HitFeedbackLayer>();
+    layer->name = kHitFeedbackLayer;
+    b.WorldGroup->Add(layer);
+    for (GroupRef& ring : layer->rings) {
+        ring = b.rt.NewGroup(layer.get());
+        ring->visible = false;
+        for (int s = 0; s < kStarsPerRing; ++s) {
+            const double a = 2 * M_PI * s / kStarsPerRing;
+            const float sx = static_cast<float>(std::cos(a) * 15), sy = static_cast<float>(std::sin(a) * 6);
+            // A four-point star: two crossed bars, pale yellow in a dark rim.
+            for (int pass = 0; pass < 2; ++pass) {
+                const float w = pass == 0 ? 4.4f : 2.2f, half = pass == 0 ? 5.6f : 4.6f;
+                const Color c = pass == 0 ? Color{0.1f, 0.08f, 0.04f} : Color{1.0f, 0.92f, 0.45f};
+                b.rt.NewLine(ring.get(), sx - half, sy, sx + half, sy, w)->color = c;
+                b.rt.NewLine(ring.get(), sx, sy - half, sx, sy + half, w)->color = c;
+            }
+        }
+    }
+    HitFeedbackLayer* raw = layer.get();
+    std::weak_ptr<HitFeedbackLayer> weak = layer;
+    b.rt.AddFrameHandler(kHandlerName, [&b, weak] {
+        if (auto held = weak.lock()) Update(b, *held);
+    });
+    return *raw;
+}
+
+}  // namespace
+
+void ShowHit(BattleState& b, Enemy& enemy, EnemyPart& part, float x, float y, bool melee) {
+    if (!b.WorldGroup) return;
+    HitFeedbackLayer& layer = EnsureLayer(b);
+    if (part.sprite) {
+        // The slot lit longest ago gives way.
+        Flash* slot = &layer.flashes[0];
+        for (Flash& flash : layer.flashes) {
+            if (flash.sprite.expired()) {
+                slot = &flash;
+                break;
+            }
+            if (flash.untilMs < slot->untilMs) slot = &flash;
+        }
+        if (auto old = slot->sprite.lock(); old && old != part.sprite) Tint(*old, kNoTint);
+        Tint(*part.sprite, kFlashTint);
+        slot->sprite = part.sprite;
+        slot->untilMs = b.rt.NowMs() + kHitFlashMs;
+    }
+    // A shot already leaves its marks where it struck; a slash throws blood.
+    if (melee && b.game.profile.GetBloodOn() && b.DecalLayer) {
+        const double scale = std::max(0.3, enemy.SetScale);
+        for (size_t i = 0; i < std::size(kDropTurns); ++i) {
+            DecalLook look = kBloodDrop;
+            look.angle = kDropTurns[i];
+            look.scale = kBloodDrop.scale * scale;
+            b.game.particles.CreateDecal(b.DecalLayer.get(), look,
+                                         x - b.CameraOffset + kDropOffsets[i][0] * scale,
+                                         y + kDropOffsets[i][1] * scale);
+        }
+    }
+}
+
+}  // namespace bm
