@@ -39,8 +39,11 @@ std::unique_ptr<Target> OpenTarget(bool window) {
         if (t->surface) t->renderer = SDL_CreateSoftwareRenderer(t->surface);
         return t;
     }
+    // The window's renderer is checked under X (ctest's sdl_window_drawing runs it under Xvfb);
+    // without a display SDL would fall back to an off-screen GL context that proves nothing here.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && std::string(driver) == "dummy") return t;
+    const char* display = std::getenv("DISPLAY");
+    if ((driver && std::string(driver) == "dummy") || !display || !*display) return t;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return t;
     t->window = SDL_CreateWindow("blend", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
     if (t->window) t->renderer = SDL_CreateRenderer(t->window, -1, SDL_RENDERER_ACCELERATED);
