@@ -237,6 +237,12 @@ TEST_P(FailingSave, KeepsTheOldFileAndTellsThePlayerOncePerStreak) {
     if (c.saves) {
         EXPECT_TRUE(w.ChangeOnDisk(c.file));
         EXPECT_TRUE(w.TakeAlerts().empty());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(w.PathOf(c.file))))
+            << "the save is a file of its own";
+        for (const auto& e : fs::directory_iterator(w.folder.path))
+            if (e.path().filename().string().starts_with("victim")) {
+                EXPECT_EQ(ReadDisk(e.path()), "not the game's") << "a link made a save write elsewhere";
+            }
         return;
     }
     EXPECT_FALSE(w.ChangeOnDisk(c.file));
