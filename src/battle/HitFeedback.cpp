@@ -17,13 +17,13 @@ namespace {
 constexpr const char* kHandlerName = "HitFeedback";
 constexpr Color kFlashTint{1.0f, 0.42f, 0.34f};
 constexpr Color kNoTint{1.0f, 1.0f, 1.0f};
-constexpr int kFlashSlots = 8;   // blows lit at once; the oldest gives way
-constexpr int kStarRings = 6;    // stunned zombies shown at once
+constexpr int kFlashSlots = 8;  // blows lit at once; the oldest gives way
+constexpr int kStarRings = 6;   // stunned zombies shown at once
 constexpr int kStarsPerRing = 3;
 // Drops: a small splash of the death spatter, falling as it fades, at fixed turns so that no
 // random number is drawn.
-constexpr DecalLook kBloodDrop{"ParticleGraphics/BloodSpatter.png", 0.8, 1, 0, 40, 0, 1, 0.15, false, true, 30,
-                               30};
+constexpr DecalLook kBloodDrop{
+    "ParticleGraphics/BloodSpatter.png", 0.8, 1, 0, 40, 0, 1, 0.15, false, true, 30, 30};
 constexpr float kDropTurns[] = {40, 160, 280};
 constexpr float kDropOffsets[][2] = {{-4, -2}, {3, -4}, {1, 3}};
 

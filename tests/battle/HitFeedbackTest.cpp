@@ -53,7 +53,8 @@ class HitFeedbackTest : public BattleTest {
     }
     static std::vector<double> Lives(Enemy& z) {
         std::vector<double> out;
-        for (int i = 0; i < static_cast<int>(kPartCount); ++i) out.push_back(z.Part(static_cast<PartId>(i)).Life);
+        for (int i = 0; i < static_cast<int>(kPartCount); ++i)
+            out.push_back(z.Part(static_cast<PartId>(i)).Life);
         return out;
     }
     size_t BloodDrops(BattleState& b) {
@@ -123,7 +124,9 @@ TEST_P(HitFeedbackBloodTest, ASlashThrowsAFewDropsOnlyWithBloodOn) {
 
 INSTANTIATE_TEST_SUITE_P(Setting, HitFeedbackBloodTest,
                          ::testing::Values(BloodCase{true, 3}, BloodCase{false, 0}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.blood ? "BloodOn" : "BloodOff"); });
+                         [](const auto& testInfo) {
+                             return std::string(testInfo.param.blood ? "BloodOn" : "BloodOff");
+                         });
 
 TEST_F(HitFeedbackTest, AStunnedZombieShowsStarsUntilTheStunEnds) {
     BattleState& b = Ready();
