@@ -32,6 +32,7 @@ AudioSystem::AudioSystem(Runtime& rt, varibles& profile) : profile_(profile), au
 }
 
 AudioSystem::~AudioSystem() {
+    if (audio_.IsActive(kMotorChannel)) audio_.Stop(kMotorChannel);
     for (const auto& [file, handle] : effects_)
         if (handle >= 0) audio_.Dispose(handle);
     if (menuStream_ >= 0) audio_.Dispose(menuStream_);
@@ -83,6 +84,19 @@ void AudioSystem::PlayEffect(const std::string& file) {
     if (!profile_.GetSoundOn()) return;
     const Audio::Handle handle = Effect(file);
     if (handle >= 0) audio_.Play(handle, 0, 0);
+}
+
+void AudioSystem::RunMotor(const std::string& file, bool running) {
+    if (!running || !profile_.GetSoundOn()) {
+        if (audio_.IsActive(kMotorChannel)) audio_.Stop(kMotorChannel);
+        return;
+    }
+    if (audio_.IsActive(kMotorChannel) && audio_.FileOn(kMotorChannel) == file) {
+        if (audio_.IsPaused(kMotorChannel)) audio_.Resume(kMotorChannel);
+        return;
+    }
+    const Audio::Handle handle = Effect(file);
+    if (handle >= 0) audio_.Play(handle, kMotorChannel, -1);
 }
 
 void AudioSystem::PlayChaChingSFX() { PlayEffect(kChaChing); }

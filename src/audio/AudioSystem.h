@@ -1,7 +1,8 @@
 #pragma once
 // Music and the shared sound effects. Channel 1 carries the menu music and channel 2 the level
-// music (both reserved, never taken by an effect); effects play on any other free channel, and
-// only while the profile's SoundOn is on. Music is gated by the callers (they check MusicOn).
+// music, channel 3 a running motor's loop (all three reserved, never taken by an effect); effects
+// play on any other free channel, and only while the profile's SoundOn is on. Music is gated by
+// the callers (they check MusicOn).
 
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,7 @@ class AudioSystem {
   public:
     static constexpr int kMenuChannel = 1;
     static constexpr int kLevelChannel = 2;
+    static constexpr int kMotorChannel = 3;
 
     /// Loads every shared effect; they stay loaded for the whole run.
     AudioSystem(Runtime& rt, varibles& profile);
@@ -51,6 +53,11 @@ class AudioSystem {
     /// Loaded on first use and kept; call PreloadEffect outside play to keep loads off the frame.
     void PlayEffect(const std::string& file);
     void PreloadEffect(const std::string& file);
+
+    /// A motor's sound follows its state: while `running` (and SoundOn) `file` loops on channel 3,
+    /// otherwise channel 3 is silent. Repeating the same state changes nothing, so the loop never
+    /// restarts or stacks however often it is asked.
+    void RunMotor(const std::string& file, bool running);
 
     /// Stream handles last opened (-1 when none), for checks.
     Audio::Handle MenuStream() const { return menuStream_; }

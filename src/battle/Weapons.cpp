@@ -18,7 +18,8 @@ namespace bm {
 namespace {
 
 constexpr const char* kSlashFiles[] = {"Sound/slash1.mp3", "Sound/slash2.mp3", "Sound/slash3.wav"};
-constexpr const char* kChainsawFile = "Sound/Chainsaw.mp3";
+constexpr const char* kChainsawFile = "Sound/Chainsaw.mp3";  // the motor, looping while it runs
+constexpr const char* kChainsawCutFile = "Sound/ChainsawCut.mp3";
 constexpr const char* kChainsawEmptyFile = "Sound/ChainsawEmpty.mp3";
 constexpr float kChainsawSoundDistance = 30;
 // Zones of the play area below the HUD strip.
@@ -66,6 +67,12 @@ void SwipeStep(BattleState& b, float x, float y) {
             if (auto l = weak.lock()) l->RemoveSelf();
         });
     }
+}
+
+// The motor is heard while it runs and the battle takes attacks: a pause, a victory or a defeat
+// silences it, and a resume brings it back if the finger never let go.
+void MotorSound(BattleState& b) {
+    b.game.audio.RunMotor(kChainsawFile, b.ChainsawRunning && b.AttackInputLive);
 }
 
 void PlayChainsawEmpty(BattleState& b) {
@@ -132,6 +139,7 @@ void FuelUsage(BattleState& b, const TouchEvent& e) {
         b.SwipeTrail.clear();
         if (e.y > kSwipeTop && e.phase == TouchPhase::Began) PlayChainsawEmpty(b);
     }
+    MotorSound(b);
 }
 
 // The first part of an active zombie under the point, front-most child first. A severed limb stays
@@ -276,6 +284,7 @@ void EnableWeapon(BattleState& b) {
         b.rt.AddTapListener(kRangedListener, GuardedListener(b, OnRangedTap));
     }
     b.AttackInputLive = true;
+    MotorSound(b);
 }
 
 void DisableWeapon(BattleState& b) {
@@ -283,6 +292,7 @@ void DisableWeapon(BattleState& b) {
     b.rt.RemoveTouchListener(kMeleeListener);
     b.rt.RemoveTapListener(kRangedListener);
     b.AttackInputLive = false;
+    MotorSound(b);
 }
 
 bool OnMeleeTouch(BattleState& b, const TouchEvent& event) {
@@ -338,7 +348,7 @@ void HitEnemyPart(BattleState& b, const std::string& partName, Enemy& enemy, Ene
 void playRandomSlashSound(BattleState& b) {
     if (!SoundOn(b)) return;
     if (b.EquippedWeapon == "Chainsaw") {
-        b.game.audio.PlayEffect(kChainsawFile);
+        b.game.audio.PlayEffect(kChainsawCutFile);
         return;
     }
     b.game.audio.PlayEffect(kSlashFiles[b.rt.Rng().Int(1, 3) - 1]);
@@ -346,8 +356,8 @@ void playRandomSlashSound(BattleState& b) {
 
 void PreloadWeaponSounds(BattleState& b) {
     for (const char* sound : kSlashFiles) b.game.audio.PreloadEffect(sound);
-    b.game.audio.PreloadEffect(kChainsawFile);
-    b.game.audio.PreloadEffect(kChainsawEmptyFile);
+    for (const char* sound : {kChainsawFile, kChainsawCutFile, kChainsawEmptyFile})
+        b.game.audio.PreloadEffect(sound);
 }
 
 }  // namespace bm

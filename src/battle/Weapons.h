@@ -56,7 +56,8 @@ bool OnRangedTap(BattleState& b, const TapEvent& event);
 /// WeaponDamage x the part's factor.
 void HitEnemyPart(BattleState& b, const std::string& partName, Enemy& enemy, EnemyPart& part);
 
-/// With SoundOn: the chainsaw sound with the chainsaw in hand, else one of the three slash sounds.
+/// With SoundOn: the chainsaw's sawing accent with the chainsaw in hand (its motor loops on
+/// regardless), else one of the three slash sounds.
 void playRandomSlashSound(BattleState& b);
 /// Loads the swing and motor sounds ahead of play, so the first stroke loads nothing.
 void PreloadWeaponSounds(BattleState& b);

@@ -30,7 +30,7 @@ class Mixer : public soundtest::MixerSuite {};
 
 TEST(SoundFiles, ManifestListsTheGameSounds) {
     const auto files = ManifestSounds();
-    EXPECT_EQ(files.size(), 24u);
+    EXPECT_EQ(files.size(), 25u);
     EXPECT_NE(std::find(files.begin(), files.end(), "Sound/Pressed.wav"), files.end());
 }
 
@@ -57,31 +57,35 @@ TEST_F(Mixer, EverySoundDecodesAndIsAudible) {
     }
 }
 
-TEST_F(Mixer, MusicLoopsJoinWithoutAClick) {
-    for (const auto& file : ManifestSounds()) {
-        if (!IsMusic(file)) continue;
-        SCOPED_TRACE(file);
-        const auto pcm = Decode(file);
-        ASSERT_GT(pcm.size(), 4000u);
-        const size_t frames = pcm.size() / 2;
-        // The step from the last sample back to the first must look like any step inside the music:
-        // no larger than the 99.9th percentile of the steps between neighbouring samples.
-        for (int ch = 0; ch < 2; ++ch) {
-            std::vector<int> steps;
-            steps.reserve(frames);
-            for (size_t i = 1; i < frames; ++i)
-                steps.push_back(std::abs(pcm[i * 2 + ch] - pcm[(i - 1) * 2 + ch]));
-            std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
-            const int p999 = steps[steps.size() * 999 / 1000];
-            const int seam = std::abs(pcm[ch] - pcm[(frames - 1) * 2 + ch]);
-            EXPECT_LE(seam, p999) << "channel " << ch;
-            // Decoders that ignore the encoder's delay start with silence, which would gap every repeat.
-            int leading = 0;
-            while (leading < 2000 && std::abs(pcm[leading * 2 + ch]) < 8) ++leading;
-            EXPECT_LT(leading, 200) << "silence at the start of the loop";
-        }
+// The step from the last sample back to the first must look like any step inside the loop: no
+// larger than the 99.9th percentile of the steps between neighbouring samples.
+void ExpectSeamless(const std::string& file) {
+    SCOPED_TRACE(file);
+    const auto pcm = Decode(file);
+    ASSERT_GT(pcm.size(), 4000u);
+    const size_t frames = pcm.size() / 2;
+    for (int ch = 0; ch < 2; ++ch) {
+        std::vector<int> steps;
+        steps.reserve(frames);
+        for (size_t i = 1; i < frames; ++i)
+            steps.push_back(std::abs(pcm[i * 2 + ch] - pcm[(i - 1) * 2 + ch]));
+        std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
+        const int p999 = steps[steps.size() * 999 / 1000];
+        const int seam = std::abs(pcm[ch] - pcm[(frames - 1) * 2 + ch]);
+        EXPECT_LE(seam, p999) << "channel " << ch;
+        // Decoders that ignore the encoder's delay start with silence, which would gap every repeat.
+        int leading = 0;
+        while (leading < 2000 && std::abs(pcm[leading * 2 + ch]) < 8) ++leading;
+        EXPECT_LT(leading, 200) << "silence at the start of the loop";
     }
 }
+
+TEST_F(Mixer, MusicLoopsJoinWithoutAClick) {
+    for (const auto& file : ManifestSounds())
+        if (IsMusic(file)) ExpectSeamless(file);
+}
+
+TEST_F(Mixer, TheChainsawMotorLoopJoinsWithoutAClick) { ExpectSeamless("Sound/Chainsaw.mp3"); }
 
 TEST(SoundGenerator, WritesTheSameBytesEveryRun) {
     const fs::path tool = fs::path(BM_BUILD_DIR) / "soundgen";

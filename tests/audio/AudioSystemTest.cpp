@@ -63,9 +63,9 @@ struct AudioWorld {
         b.audio = &counting;
         return b;
     }
-    /// Channels (above the music ones) on which the file is active.
+    /// Channels (above the reserved ones) on which the file is active.
     int EffectChannelOf(const std::string& file) const {
-        for (int c = 3; c <= hb.audio.ChannelCount(); ++c)
+        for (int c = 4; c <= hb.audio.ChannelCount(); ++c)
             if (hb.audio.IsActive(c) && hb.audio.FileOn(c) == file) return c;
         return 0;
     }
@@ -108,15 +108,58 @@ const std::vector<EffectCase>& Effects() {
     return kAll;
 }
 
-TEST(AudioEffects, EachOperationPlaysItsFileOnAFreeChannelAboveTheMusicOnes) {
+TEST(AudioEffects, EachOperationPlaysItsFileOnAFreeChannelAboveTheReservedOnes) {
     for (const EffectCase& c : Effects()) {
         AudioWorld w;
         c.play(w.audio);
         EXPECT_EQ(w.hb.audio.TakePlayed(), std::vector<std::string>{c.file}) << c.op;
-        EXPECT_GE(w.EffectChannelOf(c.file), 3) << c.op;
-        EXPECT_FALSE(w.hb.audio.IsActive(1)) << c.op;
-        EXPECT_FALSE(w.hb.audio.IsActive(2)) << c.op;
+        EXPECT_GE(w.EffectChannelOf(c.file), 4) << c.op;
+        for (int reserved : {1, 2, 3}) EXPECT_FALSE(w.hb.audio.IsActive(reserved)) << c.op;
     }
+}
+
+constexpr const char* kMotor = "Sound/Chainsaw.mp3";
+
+TEST(AudioMotor, LoopsOnItsOwnChannelOnceHoweverOftenItIsAsked) {
+    AudioWorld w;
+    for (int i = 0; i < 20; ++i) w.audio.RunMotor(kMotor, true);
+    EXPECT_EQ(w.hb.audio.TakePlayed(), std::vector<std::string>{kMotor}) << "started once, never stacked";
+    EXPECT_EQ(w.hb.audio.FileOn(AudioSystem::kMotorChannel), kMotor);
+    EXPECT_EQ(w.hb.audio.StateName(AudioSystem::kMotorChannel), "playing");
+    EXPECT_EQ(w.hb.audio.Loops(AudioSystem::kMotorChannel), -1);
+    // A full set of effects at once still leaves it alone.
+    for (int i = 0; i < 40; ++i) w.audio.PlayClickSFX();
+    EXPECT_EQ(w.hb.audio.FileOn(AudioSystem::kMotorChannel), kMotor);
+    w.audio.RunMotor(kMotor, false);
+    EXPECT_EQ(w.hb.audio.StateName(AudioSystem::kMotorChannel), "stopped");
+    w.audio.RunMotor(kMotor, false);
+    w.audio.RunMotor(kMotor, true);
+    EXPECT_EQ(w.hb.audio.StateName(AudioSystem::kMotorChannel), "playing");
+}
+
+TEST(AudioMotor, FollowsTheSoundSwitch) {
+    AudioWorld w;
+    w.profile.SetSoundOn(false);
+    w.audio.RunMotor(kMotor, true);
+    EXPECT_EQ(w.hb.audio.StateName(AudioSystem::kMotorChannel), "stopped");
+    EXPECT_TRUE(w.hb.audio.TakePlayed().empty());
+    w.profile.SetSoundOn(true);
+    w.audio.RunMotor(kMotor, true);
+    EXPECT_EQ(w.hb.audio.StateName(AudioSystem::kMotorChannel), "playing");
+    // Switched off while it runs: the next look at the motor silences it.
+    w.profile.SetSoundOn(false);
+    w.audio.RunMotor(kMotor, true);
+    EXPECT_EQ(w.hb.audio.StateName(AudioSystem::kMotorChannel), "stopped");
+}
+
+TEST(AudioMotor, APausedLoopResumesWhereItWasInsteadOfRestarting) {
+    AudioWorld w;
+    w.audio.RunMotor(kMotor, true);
+    w.hb.audio.TakePlayed();
+    w.hb.audio.Pause(AudioSystem::kMotorChannel);
+    w.audio.RunMotor(kMotor, true);
+    EXPECT_EQ(w.hb.audio.StateName(AudioSystem::kMotorChannel), "playing");
+    EXPECT_TRUE(w.hb.audio.TakePlayed().empty());
 }
 
 TEST(AudioEffects, SoundOffPlaysNoEffectButMusicStillPlays) {

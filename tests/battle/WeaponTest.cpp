@@ -5,7 +5,9 @@
 
 #include "BattleFixture.h"
 #include "CaseName.h"
+#include "battle/BattleEnd.h"
 #include "battle/Hud.h"
+#include "battle/PauseScreen.h"
 #include "battle/Weapons.h"
 
 namespace bm::battletest {
@@ -558,6 +560,105 @@ INSTANTIATE_TEST_SUITE_P(Table, StrokeEnd,
                                            StrokeEndCase{"chainsaw on the pause button", 5, 456, 24},
                                            StrokeEndCase{"chainsaw on the show-items button", 5, 25, 24}),
                          bm::PrintedCaseName());
+// ---- the chainsaw's motor sound: one loop on its own channel, for as long as the motor runs
+
+class ChainsawMotorTest : public WeaponTest {
+  protected:
+    std::string MotorState() { return backend().audio.StateName(AudioSystem::kMotorChannel); }
+    static long Count(const std::vector<std::string>& played, const std::string& file) {
+        return std::count(played.begin(), played.end(), file);
+    }
+};
+
+TEST_F(ChainsawMotorTest, StartsWithTheMotorAndNeverStacksWhileSawing) {
+    BattleState& b = Armed(5);
+    b.Fuel = 100;
+    EXPECT_EQ(MotorState(), "stopped");
+    Touch(TouchPhase::Began, 100, 200);
+    ASSERT_TRUE(b.ChainsawRunning);
+    EXPECT_EQ(MotorState(), "playing");
+    EXPECT_EQ(backend().audio.FileOn(AudioSystem::kMotorChannel), "Sound/Chainsaw.mp3");
+    EXPECT_EQ(backend().audio.Loops(AudioSystem::kMotorChannel), -1);
+    // A long saw back and forth, 40 points a step (past the 30 of the sound rule), 200 ms apart
+    // so every step is past the 150 ms pause: an accent each step, the motor started only once.
+    std::vector<std::string> played = TakePlayed();
+    for (int i = 0; i < 12; ++i) {
+        Touch(TouchPhase::Moved, i % 2 ? 100.0f : 140.0f, 200);
+        Frames(6);
+        const auto step = TakePlayed();
+        played.insert(played.end(), step.begin(), step.end());
+    }
+    EXPECT_EQ(Count(played, "Sound/Chainsaw.mp3"), 1) << "the motor loop is never started again";
+    EXPECT_EQ(Count(played, "Sound/ChainsawCut.mp3"), 12) << "each step past the rule saws";
+    EXPECT_EQ(MotorState(), "playing");
+}
+
+TEST_F(ChainsawMotorTest, TheSlashSoundRuleStillThrottlesTheAccent) {
+    BattleState& b = Armed(5);
+    b.Fuel = 100;
+    Touch(TouchPhase::Began, 100, 200);
+    TakePlayed();
+    Touch(TouchPhase::Moved, 125, 200);  // 25: under the chainsaw's 30, no accent
+    EXPECT_EQ(Count(TakePlayed(), "Sound/ChainsawCut.mp3"), 0);
+    Touch(TouchPhase::Moved, 160, 200);  // 35: an accent
+    Touch(TouchPhase::Moved, 200, 200);  // within 150 ms of it: none
+    EXPECT_EQ(Count(TakePlayed(), "Sound/ChainsawCut.mp3"), 1);
+    EXPECT_FALSE(b.SlashSoundReady);
+}
+
+TEST_F(ChainsawMotorTest, StopsWhenTheMotorStops) {
+    struct Case {
+        const char* how;
+        std::function<void(Runtime&, BattleState&)> stop;
+    };
+    const Case cases[] = {
+        {"the finger lifts", [](Runtime& t, BattleState&) { t.HandleTouch(TouchPhase::Ended, 140, 200); }},
+        {"the touch is cancelled",
+         [](Runtime& t, BattleState&) { t.HandleTouch(TouchPhase::Cancelled, 140, 200); }},
+        {"the finger strays into the HUD strip",
+         [](Runtime& t, BattleState&) { t.HandleTouch(TouchPhase::Moved, 140, 30); }},
+        {"the fuel runs short",
+         [](Runtime& t, BattleState& b) {
+             b.Fuel = 0.1;
+             t.HandleTouch(TouchPhase::Moved, 180, 200);
+         }},
+        {"another weapon is taken", [](Runtime&, BattleState& b) { EquipWeapon(b, 1); }},
+        {"the player falls", [](Runtime&, BattleState& b) { Defeat(b); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        BattleState& b = Armed(5);
+        b.Fuel = 100;
+        Touch(TouchPhase::Began, 100, 200);
+        Touch(TouchPhase::Moved, 140, 200);
+        ASSERT_EQ(MotorState(), "playing");
+        c.stop(rt(), b);
+        EXPECT_FALSE(b.ChainsawRunning);
+        EXPECT_EQ(MotorState(), "stopped");
+    }
+}
+
+TEST_F(ChainsawMotorTest, APauseSilencesTheMotorAndAResumeBringsItBack) {
+    BattleState& b = Armed(5);
+    b.Fuel = 100;
+    Touch(TouchPhase::Began, 100, 200);
+    ASSERT_EQ(MotorState(), "playing");
+    PauseF(b);
+    rt().Tick();
+    // The finger never lifted, so the motor still runs, but a paused battle is silent.
+    EXPECT_TRUE(b.ChainsawRunning);
+    EXPECT_EQ(MotorState(), "stopped");
+    ResumeGame(b);
+    Frames(3);  // the attack input comes back 10 ms later
+    EXPECT_EQ(MotorState(), "playing");
+    // With sound switched off in the pause options, it stays silent after the resume.
+    PauseF(b);
+    rt().Tick();
+    profile().SetSoundOn(false);
+    ResumeGame(b);
+    Frames(3);
+    EXPECT_EQ(MotorState(), "stopped");
+}
 
 }  // namespace
 }  // namespace bm::battletest

@@ -32,20 +32,36 @@ class AudioTest : public ::testing::Test {
     std::unique_ptr<SdlAudio> audio_;
 };
 
-TEST_F(AudioTest, AnyChannelNeverTakesTheMusicChannels) {
+TEST_F(AudioTest, AnyChannelNeverTakesTheMusicOrMotorChannels) {
     const auto click = audio_->LoadSound("Sound/Click.wav");
     ASSERT_GE(click, 0);
     std::vector<int> used;
-    for (int i = 0; i < audio_->ChannelCount() - 2; ++i) used.push_back(audio_->Play(click, 0, 0));
+    for (int i = 0; i < audio_->ChannelCount() - 3; ++i) used.push_back(audio_->Play(click, 0, 0));
     for (int ch : used) {
-        EXPECT_GE(ch, 3);
+        EXPECT_GE(ch, 4);
         EXPECT_TRUE(audio_->IsActive(ch));
         EXPECT_EQ(audio_->FileOn(ch), "Sound/Click.wav");
     }
-    // Every free one is taken: the next effect plays nowhere, and the music channels stay silent.
+    // Every free one is taken: the next effect plays nowhere, and the reserved channels stay silent.
     EXPECT_EQ(audio_->Play(click, 0, 0), 0);
     EXPECT_FALSE(audio_->IsActive(1));
     EXPECT_FALSE(audio_->IsActive(2));
+    EXPECT_FALSE(audio_->IsActive(3));
+}
+
+TEST_F(AudioTest, ALoopOnTheMotorChannelRunsUntilStopped) {
+    ASSERT_TRUE(test::WriteWav(dir_.File("Sound/Tick.wav"), 40));
+    const auto tick = audio_->LoadSound("Sound/Tick.wav");
+    ASSERT_EQ(audio_->Play(tick, 3, -1), 3);
+    const int once = audio_->Play(tick, 0, 0);
+    ASSERT_GE(once, 4);
+    // Many times the file's length: the single play is over, the loop still runs.
+    for (int i = 0; i < 50 && audio_->IsActive(once); ++i) SDL_Delay(20);
+    EXPECT_FALSE(audio_->IsActive(once));
+    EXPECT_TRUE(audio_->IsActive(3));
+    EXPECT_EQ(audio_->FileOn(3), "Sound/Tick.wav");
+    audio_->Stop(3);
+    EXPECT_FALSE(audio_->IsActive(3));
 }
 
 TEST_F(AudioTest, BothMusicChannelsPlayAtOnceAndStopApart) {

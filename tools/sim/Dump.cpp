@@ -4,6 +4,7 @@
 
 #include "ProfileView.h"
 #include "app/Startup.h"
+#include "audio/AudioSystem.h"
 #include "platform/Runtime.h"
 #include "platform/headless/Headless.h"
 #include "profile/varibles.h"
@@ -95,7 +96,10 @@ json Dump(GameApp& app, HeadlessBackend& backend) {
     for (int channel : {1, 2})
         channels[std::to_string(channel)] = {{"file", audio.FileOn(channel)},
                                              {"state", audio.StateName(channel)}};
-    out["audio"] = {{"channels", channels}, {"played", audio.TakePlayed()}};
+    const int motor = AudioSystem::kMotorChannel;
+    out["audio"] = {{"channels", channels},
+                    {"motor", {{"file", audio.FileOn(motor)}, {"state", audio.StateName(motor)}}},
+                    {"played", audio.TakePlayed()}};
     out["log"] = backend.console.TakeNew();
     return out;
 }

@@ -174,6 +174,30 @@ void Drive(Mono& m, double drive) {
     for (float& v : m) v = static_cast<float>(SoftClip(v * drive) / SoftClip(drive));
 }
 
+// The chainsaw under load: the firing rate jumps as the chain grabs and sags as it cuts, with the
+// rasp of the teeth riding on the motor.
+Mono SawBite(uint64_t seed, double length) {
+    Mono m(Samples(length));
+    Rng rng(seed);
+    Osc chain;
+    Svf tone, grind;
+    double phase = 0;
+    for (size_t i = 0; i < m.size(); ++i) {
+        const double t = Time(static_cast<int>(i));
+        const double hz = 118 * (1.0 + 0.35 * Bump(t, length, 0.2) - 0.15 * t / length);
+        phase += hz / kRate;
+        const double frac = phase - std::floor(phase);
+        double v =
+            tone.Band(std::exp(-frac * 9.0) + rng.Bipolar() * 0.15, 900 * (1.0 + 0.4 * frac), 2.5) * 1.6;
+        v += chain.Saw(hz * 2.0) * 0.25;
+        const double teeth = 0.55 + 0.45 * std::sin(kTwoPi * 430 * t);
+        v += grind.Band(rng.Bipolar(), 2700, 1.3) * teeth * 1.4 * AttackDecay(t, 0.004, length * 0.6);
+        const double env = std::min(1.0, t / 0.002) * std::min(1.0, (length - t) / 0.06);
+        m[i] = static_cast<float>(SoftClip(v * env * 1.5));
+    }
+    return m;
+}
+
 Clip Mono16(Mono m, double peak) {
     Normalize(m, peak);
     EdgeFades(m, 0.001, 0.01);
@@ -195,8 +219,31 @@ Clip MakeEffect(const std::string& name) {
         AddInto(m, MetalStrike(13, 2093, {1.0, 2.01, 2.76, 4.1}, 1.0, 0.4, 0.3), Samples(0.16), 0.9);
         return Mono16(std::move(m), 0.85);
     }
-    // Flat out while cutting; the empty one coughs at a low idle and dies.
-    if (name == "Chainsaw") return Mono16(Engine(21, 1.4, 118, 0.02, 900, false), 0.8);
+    if (name == "Chainsaw") {
+        // The running motor, looped for as long as it runs: the end is faded into the start so
+        // the strokes, the chain and the hiss run on across the seam.
+        const double loop = 1.6, fade = 0.2;
+        Mono m = Engine(21, loop + fade, 118, 0.02, 900, false);
+        const size_t n = static_cast<size_t>(Samples(loop)), x = static_cast<size_t>(Samples(fade));
+        Mono out(m.begin(), m.begin() + static_cast<long>(n));
+        for (size_t i = 0; i < x; ++i) {
+            const double a = 0.5 * kPi * static_cast<double>(i) / static_cast<double>(x);
+            out[i] = static_cast<float>(m[i] * std::sin(a) + m[n + i] * std::cos(a));
+        }
+        Clip c;
+        c.channels = 1;
+        c.pcm = std::move(out);
+        c.loop = true;
+        c.kbps = 96;
+        return c;
+    }
+    if (name == "ChainsawCut") {
+        // The chain biting: the motor labours and recovers, the teeth rasp, and the meat gives.
+        Mono m = SawBite(23, 0.32);
+        AddInto(m, Burst(24, 650, 0.8, 0.03, 0.12), 0, 0.5);
+        return Mono16(std::move(m), 0.85);
+    }
+    // Out of fuel, it coughs at a low idle and dies.
     if (name == "ChainsawEmpty") return Mono16(Engine(22, 1.1, 42, 0.08, 650, true), 0.8);
     if (name == "Click") {
         // A crisp tick on a small wooden body: a noise edge, a bright tap and a short knock.

@@ -108,6 +108,8 @@ void CheckAgainstPlan(const Clip& clip, const SoundFile& sound) {
     const ClassLevel& level = LevelOf(sound.cls);
     const Level got = Measure(clip);
     auto fail = [&sound](const std::string& why) { throw std::runtime_error(sound.path + ": " + why); };
+    if (clip.loop != sound.Loops())
+        fail(sound.Loops() ? "its class loops, the clip does not" : "a loop in a one-shot class");
     if (std::abs(got.lufs - level.targetLufs) > kLevelAccuracy)
         fail("loudness " + std::to_string(got.lufs) + " LUFS, the " + level.name + " class wants " +
              std::to_string(level.targetLufs));

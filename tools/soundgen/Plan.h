@@ -6,7 +6,7 @@
 // use, which leaves headroom above it. The player's own weapons are the loudest thing (-13): every
 // swipe and shot answers the finger. Blows on the player stand just under them (-14) so a hit is
 // felt without drowning the player's own attack. The running chainsaw motor is a bed under the
-// fight, not an event, so it sits below the music (-20) and its sawing accents carry it. Interface
+// fight, not an event, so it sits below the music (-18) and its sawing accents carry it. Interface
 // blips are well below the weapons (-21): they confirm a touch and must never sound like one.
 // Every true peak stays at -1 dBTP or lower, so no decoder or phone resampler clips.
 #pragma once
@@ -33,7 +33,7 @@ inline constexpr double kMusicShareAbove250 = 0.5;
 
 inline constexpr ClassLevel kClassLevels[] = {
     {SoundClass::Music, "music", -16.0, -1.0},         {SoundClass::Weapon, "weapon", -13.0, -1.0},
-    {SoundClass::Impact, "impact", -14.0, -1.0},       {SoundClass::Motor, "motor", -20.0, -1.0},
+    {SoundClass::Impact, "impact", -14.0, -1.0},       {SoundClass::Motor, "motor", -18.0, -1.0},
     {SoundClass::Interface, "interface", -21.0, -1.0},
 };
 
@@ -48,6 +48,7 @@ struct SoundFile {
     std::string recipe;  // which synthesis makes it
     SoundClass cls;
     bool Music() const { return cls == SoundClass::Music; }
+    bool Loops() const { return cls == SoundClass::Music || cls == SoundClass::Motor; }
 };
 
 // Every sound file of the game, with its class.
@@ -55,7 +56,8 @@ inline const std::vector<SoundFile>& AllSounds() {
     using C = SoundClass;
     static const std::vector<SoundFile> kSounds = {
         {"Sound/ChaChing.mp3", "ChaChing", C::Interface},
-        {"Sound/Chainsaw.mp3", "Chainsaw", C::Weapon},
+        {"Sound/Chainsaw.mp3", "Chainsaw", C::Motor},
+        {"Sound/ChainsawCut.mp3", "ChainsawCut", C::Weapon},
         {"Sound/ChainsawEmpty.mp3", "ChainsawEmpty", C::Weapon},
         {"Sound/Click.mp3", "Click", C::Interface},
         {"Sound/EnemyBluntAttack.mp3", "EnemyBluntAttack", C::Impact},

@@ -202,7 +202,7 @@ double Mp3LengthMs(const std::vector<unsigned char>& d) {
 HeadlessAudio::HeadlessAudio(std::string assetsDir, Console* console, int channels)
     : assetsDir_(std::move(assetsDir)),
       console_(console),
-      channels_(static_cast<size_t>(std::max(channels, 3))) {}
+      channels_(static_cast<size_t>(std::max(channels, 4))) {}
 
 Audio::Handle HeadlessAudio::Load(const std::string& file, bool stream) {
     Clip clip;
@@ -248,7 +248,7 @@ int HeadlessAudio::Play(Handle handle, int channel, int loops) {
         return 0;
     const Clip& clip = clips_[static_cast<size_t>(handle)];
     if (channel == 0) {
-        for (int c = 3; c <= ChannelCount(); ++c) {
+        for (int c = 4; c <= ChannelCount(); ++c) {
             if (!At(c)->active) {
                 channel = c;
                 break;

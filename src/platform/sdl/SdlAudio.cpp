@@ -25,7 +25,7 @@ bool OpenDevice() {
 }  // namespace
 
 SdlAudio::SdlAudio(std::string assetsDir, Console* console, int channels)
-    : assetsDir_(std::move(assetsDir)), console_(console), channels_(std::max(channels, 3)) {
+    : assetsDir_(std::move(assetsDir)), console_(console), channels_(std::max(channels, 4)) {
     Mix_Init(MIX_INIT_MP3);
     open_ = OpenDevice();
     if (!open_) {
@@ -41,7 +41,7 @@ SdlAudio::SdlAudio(std::string assetsDir, Console* console, int channels)
         const char* driver = SDL_GetCurrentAudioDriver();
         silent_ = driver && std::strcmp(driver, "dummy") == 0;
         channels_ = Mix_AllocateChannels(channels_);
-        Mix_ReserveChannels(2);
+        Mix_ReserveChannels(3);
         Mix_VolumeMusic(MIX_MAX_VOLUME);
     }
     fileOn_.assign(static_cast<size_t>(channels_) + 1, std::string());

@@ -1,6 +1,7 @@
 #pragma once
 // Audio channels on SDL_mixer. The game's channel n is the mixer's channel n - 1; the game's
-// channels 1 and 2 are the mixer's reserved channels 0 and 1, so effects never take them.
+// channels 1 to 3 (music and the motor loop) are the mixer's reserved channels 0 to 2, so effects
+// never take them.
 //
 // SDL_mixer has one music stream but the game has two music channels (menu music on 1, level music
 // on 2), which overlap for a moment when the battle hands over to the menu. So:
