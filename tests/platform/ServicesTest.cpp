@@ -266,13 +266,15 @@ TEST(HeadlessAudio, MissingSoundLogsOnceAndStaysSilent) {
 }
 
 TEST(HeadlessAudio, AnyChannelFailsWhenAllAreBusy) {
-    HeadlessAudio audio("", nullptr, 4);
+    // Channels 1 to 3 are reserved (music and the motor loop): "any" starts at 4.
+    HeadlessAudio audio("", nullptr, 5);
     Audio::Handle h = audio.LoadSound("x.wav");
-    EXPECT_EQ(audio.Play(h, 0, -1), 3);
     EXPECT_EQ(audio.Play(h, 0, -1), 4);
+    EXPECT_EQ(audio.Play(h, 0, -1), 5);
     EXPECT_EQ(audio.Play(h, 0, -1), 0);
     EXPECT_EQ(audio.Play(h, 9, 0), 0);
     EXPECT_EQ(audio.Play(h, 2, 0), 2);
+    EXPECT_EQ(audio.Play(h, 3, 0), 3);
 }
 
 TEST(HeadlessDevice, WallClockMovesWithTheRuntime) {
