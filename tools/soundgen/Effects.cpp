@@ -212,11 +212,15 @@ Clip Mono16(Mono m, double peak) {
 
 Clip MakeEffect(const std::string& name) {
     if (name == "ChaChing") {
-        // Drawer rattle, then two bright bells.
+        // The till: the drawer's knock, two bright bells, and coins settling under their ring.
         Mono m = Thump(11, 300, 120, 0.12, 1.2);
         Normalize(m, 0.4);
         AddInto(m, MetalStrike(12, 1568, {1.0, 2.01, 2.76, 4.1}, 0.9, 0.35, 0.3), Samples(0.06), 0.8);
         AddInto(m, MetalStrike(13, 2093, {1.0, 2.01, 2.76, 4.1}, 1.0, 0.4, 0.3), Samples(0.16), 0.9);
+        for (int coin = 0; coin < 5; ++coin)
+            AddInto(m, MetalStrike(14 + coin, 3900 + 430 * coin, {1.0, 1.37}, 0.12, 0.03, 0.6),
+                    Samples(0.2 + 0.045 * coin), 0.12);
+        Room(m, 0.3, 0.6, 0.15);
         return Mono16(std::move(m), 0.85);
     }
     if (name == "Chainsaw") {
@@ -244,7 +248,22 @@ Clip MakeEffect(const std::string& name) {
         return Mono16(std::move(m), 0.85);
     }
     // Out of fuel, it coughs at a low idle and dies.
-    if (name == "ChainsawEmpty") return Mono16(Engine(22, 1.1, 42, 0.08, 650, true), 0.8);
+    if (name == "ChainsawEmpty") {
+        // A dry pull of the cord, then the motor coughs at a low idle and dies.
+        Mono m = Engine(22, 1.1, 42, 0.08, 650, true);
+        Mono cord(Samples(0.09));
+        Rng rng(25);
+        Svf zip;
+        for (size_t i = 0; i < cord.size(); ++i) {
+            const double t = Time(static_cast<int>(i));
+            cord[i] =
+                static_cast<float>(zip.Band(rng.Bipolar(), 900 + 2600 * t / 0.09, 2.0) * Bump(t, 0.09, 0.6));
+        }
+        Normalize(cord, 0.5);
+        AddInto(m, cord, 0, 1.0);
+        Room(m, 0.2, 0.5, 0.1);
+        return Mono16(std::move(m), 0.8);
+    }
     if (name == "Click") {
         // A crisp tick on a small wooden body: a noise edge, a bright tap and a short knock.
         Mono m = Burst(31, 4500, 1.5, 0.0015, 0.01);
@@ -279,19 +298,25 @@ Clip MakeEffect(const std::string& name) {
         return Mono16(std::move(m), 0.9);
     }
     if (name == "EnemyMetalAttack") {
+        // A sheet of metal swung into the player: the clang, the body blow under it, the room.
         Mono m = MetalStrike(51, 410, {1.0, 2.32, 3.87, 5.41, 6.93}, 0.8, 0.22, 1.0);
         AddInto(m, Thump(52, 200, 80, 0.2, 0.6), 0, 0.6);
+        Room(m, 0.3, 0.65, 0.12);
         return Mono16(std::move(m), 0.9);
     }
     if (name == "EnemyMetalPipeAttack") {
         // A hollow pipe rings longer and lower than a flat sheet.
         Mono m = MetalStrike(61, 260, {1.0, 2.76, 5.40, 8.93}, 1.1, 0.45, 0.8);
         AddInto(m, Thump(62, 160, 70, 0.2, 0.5), 0, 0.5);
+        Room(m, 0.25, 0.65, 0.12);
         return Mono16(std::move(m), 0.9);
     }
     if (name == "EnemySlashAttack") {
+        // A claw or blade swung at the player: the swing, the cut landing with a wet tear, the thud.
         Mono m = Swish(71, 0.22, 900, 4500, 1.6);
         AddInto(m, Thump(72, 240, 90, 0.18, 1.4), Samples(0.14), 0.8);
+        AddInto(m, Burst(73, 950, 0.9, 0.025, 0.1), Samples(0.14), 0.5);
+        Room(m, 0.25, 0.6, 0.1);
         return Mono16(std::move(m), 0.9);
     }
     if (name == "Error") {
@@ -317,14 +342,18 @@ Clip MakeEffect(const std::string& name) {
         return Mono16(std::move(m), 0.7);
     }
     if (name == "Fade") {
+        // A screen dimming: a soft breath of air with a low tone sinking under it.
         Mono m(Samples(0.6));
         PinkNoise noise(81);
         Svf f;
+        Osc sigh;
         for (size_t i = 0; i < m.size(); ++i) {
             const double t = Time(static_cast<int>(i));
-            m[i] = static_cast<float>(f.Low(noise.Next(), 400 + 2400 * Bump(t, 0.6, 0.5), 1.2) *
-                                      Bump(t, 0.6, 0.45));
+            const double air = f.Low(noise.Next(), 400 + 2400 * Bump(t, 0.6, 0.5), 1.2) * Bump(t, 0.6, 0.45);
+            const double tone = sigh.Sine(330 - 110 * t / 0.6) * Bump(t, 0.6, 0.3) * 0.12;
+            m[i] = static_cast<float>(air + tone);
         }
+        Room(m, 0.3, 0.6, 0.1);
         return Mono16(std::move(m), 0.6);
     }
     if (name == "Pressed") {
@@ -341,6 +370,7 @@ Clip MakeEffect(const std::string& name) {
         // Slide whoosh that ends in a soft chime: serves page slides and the end of a battle.
         Mono m = Swish(101, 0.35, 500, 2600, 0.9);
         AddInto(m, MetalStrike(102, 880, {1.0, 2.0, 3.0}, 0.5, 0.18, 0.1), Samples(0.22), 0.45);
+        Room(m, 0.3, 0.6, 0.12);
         return Mono16(std::move(m), 0.75);
     }
     if (name == "RifleShot") {
@@ -356,6 +386,7 @@ Clip MakeEffect(const std::string& name) {
         // The pump, racked after the blast.
         AddInto(m, MetalStrike(122, 900, {1.0, 2.4}, 0.08, 0.02, 1.2), Samples(0.55), 0.25);
         AddInto(m, MetalStrike(123, 700, {1.0, 2.4}, 0.08, 0.02, 1.2), Samples(0.68), 0.25);
+        Room(m, 0.25, 0.7, 0.12);
         return Mono16(std::move(m), 0.95);
     }
     if (name == "slash1" || name == "slash2" || name == "slash3") {

@@ -130,6 +130,33 @@ std::vector<uint8_t> EncodeMp3(const Clip& clip) {
     return out;
 }
 
+std::vector<float> DecodeMp3(const std::vector<uint8_t>& mp3, int channels) {
+    hip_t hip = hip_decode_init();
+    if (!hip) throw std::runtime_error("hip_decode_init failed");
+    std::vector<short> left(1152 * 64), right(1152 * 64);
+    std::vector<float> out;
+    auto take = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            out.push_back(left[static_cast<size_t>(i)] / 32768.0f);
+            if (channels == 2) out.push_back(right[static_cast<size_t>(i)] / 32768.0f);
+        }
+    };
+    constexpr size_t kFeed = 512;  // bytes at a time: far less than the output buffers hold
+    for (size_t at = 0; at < mp3.size(); at += kFeed) {
+        std::vector<uint8_t> piece(mp3.begin() + static_cast<long>(at),
+                                   mp3.begin() + static_cast<long>(std::min(mp3.size(), at + kFeed)));
+        const int n = hip_decode(hip, piece.data(), piece.size(), left.data(), right.data());
+        if (n < 0) {
+            hip_decode_exit(hip);
+            throw std::runtime_error("the encoded MP3 does not decode");
+        }
+        take(n);
+    }
+    for (int n; (n = hip_decode(hip, nullptr, 0, left.data(), right.data())) > 0;) take(n);
+    hip_decode_exit(hip);
+    return out;
+}
+
 std::vector<uint8_t> EncodeWav(const Clip& clip) {
     const uint32_t dataBytes = static_cast<uint32_t>(clip.pcm.size() * 2);
     std::vector<uint8_t> out(44 + static_cast<size_t>(dataBytes));

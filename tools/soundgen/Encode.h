@@ -23,6 +23,10 @@ struct Clip {
 // the loop. Throws std::runtime_error on failure.
 std::vector<uint8_t> EncodeMp3(const Clip& clip);
 
+// Decodes an MP3 written by EncodeMp3 back to interleaved samples (the encoder's delay left in),
+// so a sound can be checked as a player's decoder will hear it.
+std::vector<float> DecodeMp3(const std::vector<uint8_t>& mp3, int channels);
+
 // 16-bit PCM RIFF/WAVE.
 std::vector<uint8_t> EncodeWav(const Clip& clip);
 

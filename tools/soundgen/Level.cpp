@@ -11,9 +11,7 @@
 namespace soundgen {
 namespace {
 
-// The MP3 encoder's ringing can lift a transient's peak a little: the limiter aims this far
-// under the ceiling. How close it gets to the target loudness before the file is written.
-constexpr double kEncoderRoomDb = 1.0;
+// How close a sound gets to its target loudness before the file is written.
 constexpr double kLevelAccuracy = 0.2;
 
 // Look-ahead limiter: the gain falls ahead of a peak over `look` samples, never lets the peak
@@ -60,11 +58,8 @@ void Limit(Clip& clip, double ceiling) {
         size_t count = 0;
         for (size_t k = 0; k <= look; ++k) {
             const long j = wrap(static_cast<long>(i) - static_cast<long>(k));
-            if (j < 0) {
-                sum += 1.0;
-            } else {
-                sum += held[static_cast<size_t>(j)];
-            }
+            // Before the start there is only silence: the gain there already stands at the first one.
+            sum += held[static_cast<size_t>(std::max(j, 0L))];
             ++count;
         }
         smooth[i] = sum / static_cast<double>(count);
@@ -89,8 +84,8 @@ Level Measure(const Clip& clip) {
             loudness::Db(loudness::TruePeak(clip.pcm.data(), clip.Frames(), clip.channels))};
 }
 
-void LevelToPlan(Clip& clip, const ClassLevel& level) {
-    const double ceiling = DbGain(level.ceilingDbtp - kEncoderRoomDb);
+void LevelToPlan(Clip& clip, const ClassLevel& level, double roomDb) {
+    const double ceiling = DbGain(level.ceilingDbtp - roomDb);
     // Limiting takes off loudness, so level again after it until both hold.
     for (int round = 0; round < 16; ++round) {
         const Level now = Measure(clip);
@@ -104,7 +99,7 @@ void LevelToPlan(Clip& clip, const ClassLevel& level) {
     }
 }
 
-void CheckAgainstPlan(const Clip& clip, const SoundFile& sound) {
+void CheckAgainstPlan(const Clip& clip, const SoundFile& sound, double roomDb) {
     const ClassLevel& level = LevelOf(sound.cls);
     const Level got = Measure(clip);
     auto fail = [&sound](const std::string& why) { throw std::runtime_error(sound.path + ": " + why); };
@@ -113,13 +108,31 @@ void CheckAgainstPlan(const Clip& clip, const SoundFile& sound) {
     if (std::abs(got.lufs - level.targetLufs) > kLevelAccuracy)
         fail("loudness " + std::to_string(got.lufs) + " LUFS, the " + level.name + " class wants " +
              std::to_string(level.targetLufs));
-    if (got.truePeakDb > level.ceilingDbtp - kEncoderRoomDb + 0.05)
+    if (got.truePeakDb > level.ceilingDbtp - roomDb + 0.05)
         fail("true peak " + std::to_string(got.truePeakDb) + " dBTP over the ceiling");
     if (sound.Music()) {
         const double share = loudness::ShareAbove(250, clip.pcm.data(), clip.Frames(), clip.channels, kRate);
         if (share < kMusicShareAbove250 + 0.05)
             fail("only " + std::to_string(share) + " of the energy above 250 Hz");
     }
+}
+
+std::vector<uint8_t> EncodeToPlan(const Clip& made, const SoundFile& sound, bool wav) {
+    const ClassLevel& level = LevelOf(sound.cls);
+    double room = kEncoderRoomDb;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        Clip clip = made;
+        LevelToPlan(clip, level, room);
+        CheckAgainstPlan(clip, sound, room);
+        if (wav) return EncodeWav(clip);
+        std::vector<uint8_t> bytes = EncodeMp3(clip);
+        const std::vector<float> heard = DecodeMp3(bytes, clip.channels);
+        const double peak = loudness::Db(loudness::TruePeak(
+            heard.data(), heard.size() / static_cast<size_t>(clip.channels), clip.channels));
+        if (peak <= level.ceilingDbtp - 0.1) return bytes;
+        room += peak - (level.ceilingDbtp - 0.1) + 0.1;
+    }
+    throw std::runtime_error(sound.path + ": the encoder keeps lifting its peaks over the ceiling");
 }
 
 }  // namespace soundgen

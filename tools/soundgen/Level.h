@@ -16,11 +16,18 @@ struct Level {
 };
 Level Measure(const Clip& clip);
 
-// Gain to the class target, and a look-ahead limiter on the peaks that would pass the ceiling
-// (with room for what the MP3 encoder adds). A loop is limited around its seam, so it still joins.
-void LevelToPlan(Clip& clip, const ClassLevel& level);
+// How far under the ceiling the limiter aims at first, for what the MP3 encoder adds to peaks.
+inline constexpr double kEncoderRoomDb = 1.0;
 
-// Throws std::runtime_error naming `path` when the clip misses its class.
-void CheckAgainstPlan(const Clip& clip, const SoundFile& sound);
+// Gain to the class target, and a look-ahead limiter on the peaks that would pass the ceiling
+// less `roomDb`. A loop is limited around its seam, so it still joins.
+void LevelToPlan(Clip& clip, const ClassLevel& level, double roomDb);
+
+// Throws std::runtime_error naming the file when the levelled clip misses its class.
+void CheckAgainstPlan(const Clip& clip, const SoundFile& sound, double roomDb);
+
+// Levels, checks and encodes a sound; where the decoded file's true peak still passes the
+// ceiling, levels again with that much more room. Throws naming the file when it cannot.
+std::vector<uint8_t> EncodeToPlan(const Clip& made, const SoundFile& sound, bool wav);
 
 }  // namespace soundgen

@@ -34,12 +34,10 @@ int main(int argc, char** argv) {
         for (size_t i = next++; i < sounds.size(); i = next++) {
             const SoundFile& s = sounds[i];
             try {
-                Clip clip = s.Music() ? MakeMusic(s.recipe) : MakeEffect(s.recipe);
+                const Clip clip = s.Music() ? MakeMusic(s.recipe) : MakeEffect(s.recipe);
                 if (clip.pcm.empty()) throw std::runtime_error("no recipe for " + s.path);
-                LevelToPlan(clip, LevelOf(s.cls));
-                CheckAgainstPlan(clip, s);
                 const bool wav = s.path.size() > 4 && s.path.compare(s.path.size() - 4, 4, ".wav") == 0;
-                WriteFileAtomically(out / s.path, wav ? EncodeWav(clip) : EncodeMp3(clip));
+                WriteFileAtomically(out / s.path, EncodeToPlan(clip, s, wav));
             } catch (const std::exception& e) {
                 std::lock_guard<std::mutex> hold(logLock);
                 std::fprintf(stderr, "soundgen: %s\n", e.what());
