@@ -17,8 +17,9 @@ build: deps
 play: build
 	build/$(PRESET)/brackenmaw
 
+# SKIP_TESTS: a ctest regex of tests to leave out of this run (CI's sanitizer pass uses it).
 test: build $(if $(filter 0,$(WEB)),,web)
-	ctest --preset $(PRESET) -j $(JOBS)
+	ctest --preset $(PRESET) -j $(JOBS) $(if $(SKIP_TESTS),-E '$(SKIP_TESTS)')
 
 bench: build
 	build/$(PRESET)/brackenmaw-bench
