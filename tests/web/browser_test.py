@@ -5,11 +5,14 @@ harness's dump).
 
   browser_test.py WEB_TEST_DIR SOURCE_DIR [SCREENSHOT_DIR]
 
-Main menu, Campaign, Enter Area, Play, through the comic and the loading screen into a battle; a
-swipe across a zombie must land; the screen must not be blank; audio stays silent until the first
-touch and runs after it; the saves must come back after a reload; a second tab must wait with the
-"already running" notice until the first one closes; a phone-sized screen gets a canvas of its
-full pixel size and an upright phone the "turn your device" notice.
+A knife upgrade bought in the shop; main menu, Campaign, Enter Area, Play, through the comic and
+the loading screen into a battle; a swipe across a zombie must land, with the browser's own handling
+of every finger move stopped; the screen must not be blank; audio stays silent until the first
+touch and runs after it, with no error in the console; the purchase must come back after a reload;
+a second tab must wait with the "already running" notice until the first one closes; a phone-sized
+screen gets a canvas of its full pixel size and the @3 images, one jolt of its motion sensors and
+the S key each pay once in the credits, the canvas follows a resized window, and an upright phone
+shows the "turn your device" notice.
 
 WEB=0 in the environment skips it (exit 77, which ctest reports as skipped), saying so.
 """
@@ -312,7 +315,17 @@ def main():
         bought = upgrade_in_shop(game)
         log("bought a knife upgrade: cash %d, knife level %d" % (bought["PlayerCash"], bought["WeaponsLevelArray"][0]))
         state = play_to_battle(game, shots)
+        # Listened for after the page's own handlers: every move of a finger must reach the page
+        # with the browser's own reaction (scrolling, pull to refresh) already stopped.
+        page.evaluate("window.bmMoves = []; window.addEventListener('touchmove', "
+                      "function (e) { window.bmMoves.push(e.defaultPrevented); })")
         swipes = slash_lands(game)
+        moves = page.evaluate("window.bmMoves")
+        if not moves or not all(moves):
+            raise Failure("the browser was left to handle %d of %d finger moves"
+                          % (sum(1 for m in moves if not m), len(moves)))
+        if page.evaluate("getComputedStyle(Module.canvas).touchAction") != "none":
+            raise Failure("the canvas lets the browser take touch gestures")
         log("a slash landed after %d swipe(s)" % swipes)
         shot = os.path.join(shots, "battle.png")
         page.screenshot(shot)
@@ -359,6 +372,10 @@ def main():
         if phone.evaluate("getComputedStyle(document.getElementById('turn')).display") != "none":
             raise Failure("the turn-your-device notice shows in landscape")
         phone.screenshot(os.path.join(shots, "phone-landscape.png"))
+        # A window of another shape: the canvas follows it, still every pixel.
+        phone.call("Emulation.setDeviceMetricsOverride", width=740, height=360, deviceScaleFactor=3, mobile=True)
+        phone.wait_for("Module.canvas.width == 2220 && Module.canvas.height == 1080", 5,
+                       "the canvas to follow a resized window")
         pay = check_shakes(Game(phone))
         log("one jolt of the phone paid %d in the credits, and so did the S key" % pay)
         # Held upright.
