@@ -5,6 +5,8 @@
 - the frame rate of a battle held at 40 zombies on a 960 x 640 canvas, counted by the game's own
   frames drawn over a stretch of wall-clock time;
 - the size of the page with its data package.
+The machine's load average is printed beside each figure: Chromium's software WebGL and its
+software compositor share the cores with everything else running.
 
   measure.py [WEB_TEST_DIR]      (default build/web-test; `make web` builds it)
 """
@@ -51,6 +53,11 @@ def battle_rate(site, shots):
         while time.monotonic() < end:
             page.evaluate(crowd)
             time.sleep(0.25)
+        # The game's own share of each frame: the time inside the browser's calls of the main loop.
+        page.evaluate("window.bmBusy = 0; window.bmCalls = 0;"
+                      "Module.preMainLoop = function () { window.bmStart = performance.now(); };"
+                      "Module.postMainLoop = function () {"
+                      " window.bmBusy += performance.now() - window.bmStart; window.bmCalls++; };")
         frames0 = page.evaluate("Module.ccall('bm_test_frames', 'number', [], [])")
         ticks0 = game.dump()["frame"]
         t0 = time.monotonic()
@@ -60,11 +67,12 @@ def battle_rate(site, shots):
             time.sleep(0.25)
         seconds = time.monotonic() - t0
         frames = page.evaluate("Module.ccall('bm_test_frames', 'number', [], [])") - frames0
+        busy_ms = page.evaluate("window.bmBusy / Math.max(1, window.bmCalls)")
         state = game.dump()
         ticks = state["frame"] - ticks0
         on_field = sum(1 for e in state["enemies"] if e.get("Type") == "Enemy")
         page.screenshot(os.path.join(shots, "crowd.png"))
-        return frames / seconds, ticks / seconds, min(zombies), on_field, state["battle"]["GameState"]
+        return frames / seconds, ticks / seconds, min(zombies), on_field, state["battle"]["GameState"], busy_ms
 
 
 def main():
@@ -76,13 +84,14 @@ def main():
                                          sum(sizes.values()) / 1e6))
     with Site(folder) as site:
         times = [startup(site) for _ in range(RUNS)]
-        print("start-up to the splash: %s ms (median %.0f ms)"
-              % (", ".join("%.0f" % t for t in times), sorted(times)[len(times) // 2]))
-        fps, tps, least, on_field, game_state = battle_rate(site, shots)
+        print("start-up to the splash: %s ms (median %.0f ms); load average %.1f"
+              % (", ".join("%.0f" % t for t in times), sorted(times)[len(times) // 2], os.getloadavg()[0]))
+        fps, tps, least, on_field, game_state, busy_ms = battle_rate(site, shots)
         print("battle with %d zombies (at least %d kept, %d on the field at the end, %s), 960 x 640: "
-              "%.1f frames a second, %.1f ticks a second over %d s"
-              % (CROWD, least, on_field, game_state, fps, tps, MEASURE_S))
-        print(json.dumps({"startup_ms": times, "fps": fps, "ticks_per_s": tps}))
+              "%.1f frames a second, %.1f ticks a second over %d s, %.1f ms of the game's own work a frame; "
+              "load average %.1f"
+              % (CROWD, least, on_field, game_state, fps, tps, MEASURE_S, busy_ms, os.getloadavg()[0]))
+        print(json.dumps({"startup_ms": times, "fps": fps, "ticks_per_s": tps, "game_ms_per_frame": busy_ms}))
 
 
 if __name__ == "__main__":
