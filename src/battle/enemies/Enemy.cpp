@@ -18,19 +18,19 @@ struct KindFrames {
     std::array<PartFrames, kPartCount> parts;
 };
 
+// Every kind's at the first use, so no later zombie's kind builds anything; never changed after.
 const KindFrames& FramesOf(int kindIndex) {
-    static std::array<KindFrames, kKindCount> table;
-    static std::array<bool, kKindCount> built{};
-    if (kindIndex < 0 || kindIndex >= kKindCount) kindIndex = 0;
-    if (!built[kindIndex]) {
-        const rig::KindRig& kind = rig::Kinds()[kindIndex];
-        for (size_t i = 0; i < kPartCount; ++i) {
-            rig::SpriteFrames f = rig::PartSprite(kind, static_cast<rig::Part>(i));
-            table[kindIndex].parts[i] =
-                PartFrames{std::move(f.files), std::move(f.widths), std::move(f.heights)};
+    static const std::array<KindFrames, kKindCount> table = [] {
+        std::array<KindFrames, kKindCount> kinds;
+        for (int k = 0; k < kKindCount; ++k) {
+            for (size_t i = 0; i < kPartCount; ++i) {
+                rig::SpriteFrames f = rig::PartSprite(rig::Kinds()[k], static_cast<rig::Part>(i));
+                kinds[k].parts[i] = PartFrames{std::move(f.files), std::move(f.widths), std::move(f.heights)};
+            }
         }
-        built[kindIndex] = true;
-    }
+        return kinds;
+    }();
+    if (kindIndex < 0 || kindIndex >= kKindCount) kindIndex = 0;
     return table[kindIndex];
 }
 
