@@ -56,4 +56,7 @@ int WriteIcons(const std::string& dir);
 bool WritePng(cairo_surface_t* surface, const std::string& file, std::string& error);
 bool WriteJpeg(cairo_surface_t* surface, const std::string& file, int quality, std::string& error);
 
+/// Packs the drawn images of the manifest found in assetsDir into atlases/ there (Atlas.cpp).
+int PackAtlases(const std::string& assetsDir, const std::vector<Entry>& images, unsigned threads);
+
 }  // namespace artgen

@@ -4,6 +4,7 @@
 //   artgen --rigs FILE                                   every enemy pose assembled, for review
 //   artgen --stages FILE                                 every level's panels side by side, for review
 //   artgen --icons DIR                                   the desktop icon at every theme size
+//   artgen --atlases DIR --manifest FILE                 packs the drawn images into atlases (Atlas.cpp)
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -207,7 +208,7 @@ int Sheet(const std::vector<Entry>& images, const std::string& file) {
 }  // namespace
 
 static int Run(int argc, char** argv) {
-    std::string out, manifest, sheet, only;
+    std::string out, manifest, sheet, only, atlases;
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -236,6 +237,8 @@ static int Run(int argc, char** argv) {
             std::string dir;
             if (!value(dir)) ok = false;
             if (ok) return WriteIcons(dir);
+        } else if (a == "--atlases") {
+            ok = value(atlases);
         } else if (a == "--only") {
             ok = value(only);
         } else if (a == "--threads" && value(n)) {
@@ -250,8 +253,8 @@ static int Run(int argc, char** argv) {
             return 2;
         }
     }
-    if (manifest.empty() || (out.empty() && sheet.empty())) {
-        std::fprintf(stderr, "artgen: --manifest and one of --out or --sheet are needed\n");
+    if (manifest.empty() || (out.empty() && sheet.empty() && atlases.empty())) {
+        std::fprintf(stderr, "artgen: --manifest and one of --out, --sheet or --atlases are needed\n");
         return 2;
     }
     std::vector<Entry> images;
@@ -264,6 +267,7 @@ static int Run(int argc, char** argv) {
         std::erase_if(images, [&](const Entry& e) { return e.path.find(only) == std::string::npos; });
     }
     if (!sheet.empty()) return Sheet(images, sheet);
+    if (!atlases.empty()) return PackAtlases(atlases, images, threads);
     return Generate(images, out, threads);
 }
 
