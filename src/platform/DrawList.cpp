@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/Runtime.h"
 #include "platform/Services.h"
 
 namespace bm {
@@ -15,6 +16,10 @@ struct Point {
 
 struct Rgba {
     uint8_t r, g, b, a;
+};
+
+struct Uv {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 };
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
@@ -100,7 +105,25 @@ class Flattener {
             return;
         }
         const Rgba color{ToByte(image.tint.r), ToByte(image.tint.g), ToByte(image.tint.b), ToByte(alpha)};
-        Quad(Corners(box, m), color, DrawBatch::Source::Texture, image.texture, nullptr);
+        TextureRegion region;
+        if (images_) {
+            region = images_->Region(image.texture);
+        } else {
+            region.page = image.texture;
+        }
+        if (region.page < 0) {
+            Placeholder(box, m, alpha);
+            return;
+        }
+        // Only the drawn part of the box: the rest of it is clear.
+        // Multiplied before divided: exact when the edge falls on a whole pixel.
+        const float w = box.Width(), h = box.Height();
+        const Rect kept{box.x1 + w * region.left / region.fullW, box.y1 + h * region.top / region.fullH,
+                        box.x1 + w * region.right / region.fullW, box.y1 + h * region.bottom / region.fullH,
+                        false};
+        const Uv uv{region.u0, region.v0, region.u1, region.v1};
+        Quad(Corners(kept, m), color, DrawBatch::Source::Texture, region.page, nullptr, uv,
+             region.opaque && color.a == 255);
     }
 
     void VisitText(const Text& text, const Affine& m, float alpha) {
@@ -181,30 +204,85 @@ class Flattener {
         batch.texture = texture;
         batch.text = text;
         batch.firstIndex = firstIndex;
+        batch.blend = false;
         out_.batches.push_back(batch);
     }
 
-    /// The whole texture (or text, or a solid colour) across the four corners.
+    /// The texture's region (or text, or a solid colour) across the four corners.
     void Quad(const std::array<Point, 4>& p, Rgba color, DrawBatch::Source source, int texture,
-              const Text* text) {
+              const Text* text, const Uv& uv = Uv{}, bool opaque = false) {
+        MaskCover cover = MaskCover::None;
+        if (maskCount_ > 0) cover = Cover(p);
+        if (cover == MaskCover::Clear) return;
         const uint32_t firstIndex = static_cast<uint32_t>(out_.indices.size());
         Batch(source, texture, text, firstIndex);
-        if (maskCount_ == 0) {
+        const bool plain = maskCount_ == 0 || cover == MaskCover::Opaque;
+        if (plain) {
             const int base = static_cast<int>(out_.vertices.size());
-            out_.vertices.push_back({p[0].x, p[0].y, 0, 0, color.r, color.g, color.b, color.a});
-            out_.vertices.push_back({p[1].x, p[1].y, 1, 0, color.r, color.g, color.b, color.a});
-            out_.vertices.push_back({p[2].x, p[2].y, 1, 1, color.r, color.g, color.b, color.a});
-            out_.vertices.push_back({p[3].x, p[3].y, 0, 1, color.r, color.g, color.b, color.a});
+            out_.vertices.push_back({p[0].x, p[0].y, uv.u0, uv.v0, color.r, color.g, color.b, color.a});
+            out_.vertices.push_back({p[1].x, p[1].y, uv.u1, uv.v0, color.r, color.g, color.b, color.a});
+            out_.vertices.push_back({p[2].x, p[2].y, uv.u1, uv.v1, color.r, color.g, color.b, color.a});
+            out_.vertices.push_back({p[3].x, p[3].y, uv.u0, uv.v1, color.r, color.g, color.b, color.a});
             for (int k : {0, 1, 2, 0, 2, 3}) out_.indices.push_back(base + k);
         } else {
-            MaskedQuad(p, color);
+            MaskedQuad(p, color, uv);
         }
-        out_.batches.back().indexCount += static_cast<uint32_t>(out_.indices.size()) - firstIndex;
+        DrawBatch& batch = out_.batches.back();
+        const uint32_t count = static_cast<uint32_t>(out_.indices.size()) - firstIndex;
+        batch.indexCount += count;
+        if (!(plain && opaque)) batch.blend = true;
+        DrawQuad quad;
+        quad.firstIndex = firstIndex;
+        quad.indexCount = count;
+        quad.batch = static_cast<uint32_t>(out_.batches.size() - 1);
+        quad.x1 = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
+        quad.x2 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+        quad.y1 = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
+        quad.y2 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+        quad.occluder = plain && opaque && Upright(p);
+        out_.quads.push_back(quad);
+    }
+
+    static bool Upright(const std::array<Point, 4>& p) {
+        constexpr float e = 0.01f;
+        return std::abs(p[0].y - p[1].y) < e && std::abs(p[1].x - p[2].x) < e &&
+               std::abs(p[2].y - p[3].y) < e && std::abs(p[3].x - p[0].x) < e;
+    }
+
+    enum class MaskCover { None, Opaque, Clear };
+
+    /// Whether the masks in force are wholly opaque (every one) or wholly clear (any one) over
+    /// every texel their smooth sampling reads inside the quad.
+    MaskCover Cover(const std::array<Point, 4>& p) const {
+        bool opaque = true;
+        for (size_t i = 0; i < maskCount_; ++i) {
+            const ActiveMask& mask = masks_[i];
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (const Point& c : p) {
+                double lx = 0, ly = 0;
+                mask.outputToMask.Apply(c.x, c.y, lx, ly);
+                const float fx = static_cast<float>((lx / mask.width + 0.5) * mask.map->width - 0.5);
+                const float fy = static_cast<float>((ly / mask.height + 0.5) * mask.map->height - 0.5);
+                x0 = std::min(x0, fx);
+                x1 = std::max(x1, fx);
+                y0 = std::min(y0, fy);
+                y1 = std::max(y1, fy);
+            }
+            if (!(x1 - x0 < 1e6f && y1 - y0 < 1e6f)) return MaskCover::None;
+            const int tx0 = static_cast<int>(std::floor(x0)), ty0 = static_cast<int>(std::floor(y0));
+            const int tx1 = static_cast<int>(std::floor(x1)) + 1, ty1 = static_cast<int>(std::floor(y1)) + 1;
+            if (mask.map->AllClear(tx0, ty0, tx1, ty1)) return MaskCover::Clear;
+            // Sampling reads 0 outside the map: the quad must stay inside it, half a texel in.
+            const bool inside =
+                x0 >= 0 && y0 >= 0 && x1 <= mask.map->width - 1.0f && y1 <= mask.map->height - 1.0f;
+            opaque = opaque && inside && mask.map->AllOpaque(tx0, ty0, tx1, ty1);
+        }
+        return opaque ? MaskCover::Opaque : MaskCover::None;
     }
 
     /// Splits the quad into a grid fine enough to follow the mask's edge, with the mask's alpha
     /// multiplied into every vertex. Cells that the mask hides entirely are left out.
-    void MaskedQuad(const std::array<Point, 4>& p, Rgba color) {
+    void MaskedQuad(const std::array<Point, 4>& p, Rgba color, const Uv& uv) {
         const float ex = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
         const float ey = std::hypot(p[3].x - p[0].x, p[3].y - p[0].y);
         const int n =
@@ -217,7 +295,8 @@ class Flattener {
                 const float x = p[0].x + s * (p[1].x - p[0].x) + t * (p[3].x - p[0].x);
                 const float y = p[0].y + s * (p[1].y - p[0].y) + t * (p[3].y - p[0].y);
                 const uint8_t a = static_cast<uint8_t>(color.a * MaskAlpha(x, y) + 0.5f);
-                out_.vertices.push_back({x, y, s, t, color.r, color.g, color.b, a});
+                out_.vertices.push_back({x, y, uv.u0 + s * (uv.u1 - uv.u0), uv.v0 + t * (uv.v1 - uv.v0),
+                                         color.r, color.g, color.b, a});
             }
         }
         // A row's upper triangles first, then its lower ones: SDL's software renderer turns two
@@ -248,9 +327,93 @@ class Flattener {
 
 }  // namespace
 
+namespace {
+
+struct Box {
+    float x1, y1, x2, y2;
+};
+
+/// Whether the occluders cover all of the box: what is left of it after each one is cut away.
+bool Covered(Box box, const Box* occluders, size_t count) {
+    constexpr size_t kMaxPieces = 16;
+    std::array<Box, kMaxPieces> pieces{}, next{};
+    size_t n = 1;
+    pieces[0] = box;
+    for (size_t o = 0; o < count && n > 0; ++o) {
+        const Box& c = occluders[o];
+        size_t m = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const Box& b = pieces[i];
+            if (c.x2 <= b.x1 || c.x1 >= b.x2 || c.y2 <= b.y1 || c.y1 >= b.y2) {
+                if (m == kMaxPieces) return false;
+                next[m++] = b;
+                continue;
+            }
+            // Up to four pieces of b outside c: above, below, left, right.
+            const Box parts[4] = {{b.x1, b.y1, b.x2, c.y1},
+                                  {b.x1, c.y2, b.x2, b.y2},
+                                  {b.x1, std::max(b.y1, c.y1), c.x1, std::min(b.y2, c.y2)},
+                                  {c.x2, std::max(b.y1, c.y1), b.x2, std::min(b.y2, c.y2)}};
+            for (const Box& part : parts) {
+                if (part.x2 <= part.x1 || part.y2 <= part.y1) continue;
+                if (m == kMaxPieces) return false;
+                next[m++] = part;
+            }
+        }
+        pieces = next;
+        n = m;
+    }
+    return n == 0;
+}
+
+/// Leaves out the objects that opaque upright images drawn after them cover within the output.
+void DropHidden(DrawList& out, float width, float height) {
+    constexpr size_t kMaxOccluders = 8;
+    std::array<Box, kMaxOccluders> occluders{};
+    size_t count = 0;
+    bool any = false;
+    for (size_t q = out.quads.size(); q-- > 0;) {
+        DrawQuad& quad = out.quads[q];
+        {
+            // Wholly off the output, or behind later opaque images.
+            const Box box{std::max(quad.x1, 0.0f), std::max(quad.y1, 0.0f), std::min(quad.x2, width),
+                          std::min(quad.y2, height)};
+            if (box.x2 <= box.x1 || box.y2 <= box.y1 ||
+                (count > 0 && Covered(box, occluders.data(), count))) {
+                quad.indexCount = 0;  // hidden
+                any = true;
+                ++out.hidden;
+                continue;
+            }
+        }
+        if (quad.occluder && count < kMaxOccluders)
+            occluders[count++] = Box{quad.x1, quad.y1, quad.x2, quad.y2};
+    }
+    if (!any) return;
+    // Close the gaps the hidden objects leave in the index list, batch by batch.
+    uint32_t write = 0;
+    size_t q = 0;
+    for (size_t b = 0; b < out.batches.size(); ++b) {
+        DrawBatch& batch = out.batches[b];
+        const uint32_t start = write;
+        for (; q < out.quads.size() && out.quads[q].batch == b; ++q) {
+            const DrawQuad& quad = out.quads[q];
+            for (uint32_t i = 0; i < quad.indexCount; ++i)
+                out.indices[write + i] = out.indices[quad.firstIndex + i];
+            write += quad.indexCount;
+        }
+        batch.firstIndex = start;
+        batch.indexCount = write - start;
+    }
+    out.indices.resize(write);
+}
+
+}  // namespace
+
 void BuildDrawList(const Group& root, float scaleX, float scaleY, ImageStore* images, DrawList& out) {
     Flattener flattener(images, out);
     flattener.Visit(root, Affine::Scale(scaleX, scaleY), 1.0f);
+    DropHidden(out, scaleX * kLogicalWidth, scaleY * kLogicalHeight);
 }
 
 }  // namespace bm

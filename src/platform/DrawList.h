@@ -20,26 +20,43 @@ struct DrawVertex {
 struct DrawBatch {
     enum class Source { Texture, Text, Solid };
     Source source = Source::Solid;
-    int texture = -1;            // Source::Texture
+    int texture = -1;            // Source::Texture: the page (ImageStore::Region) the quads draw from
     const Text* text = nullptr;  // Source::Text: the renderer draws its cached texture of the string
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    /// False when every quad is of an opaque image at full alpha: drawn without blending.
+    bool blend = true;
+};
+
+/// One drawn object's triangles, for the pass that drops what later opaque images hide.
+struct DrawQuad {
+    uint32_t firstIndex = 0, indexCount = 0;
+    uint32_t batch = 0;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // output bounds
+    bool occluder = false;                 // an upright opaque rectangle at full alpha
 };
 
 struct DrawList {
     std::vector<DrawVertex> vertices;
     std::vector<int> indices;
     std::vector<DrawBatch> batches;
+    std::vector<DrawQuad> quads;
+    int hidden = 0;  // objects left out because opaque images drawn later cover them
     void Clear() {
         vertices.clear();
         indices.clear();
         batches.clear();
+        quads.clear();
+        hidden = 0;
     }
 };
 
 /// Appends the visible tree under root, back to front, scaled from logical points to output pixels
-/// by (scaleX, scaleY). Consecutive quads of one texture share a batch. Quads under a masked group
-/// are subdivided and their vertex alpha multiplied by the mask's alpha.
+/// by (scaleX, scaleY). Consecutive quads of one page share a batch; an atlas image's quad covers
+/// only the drawn part of its box. Quads under a masked group are subdivided and their vertex
+/// alpha multiplied by the mask's alpha, unless the mask is wholly opaque (one plain quad) or
+/// wholly clear (nothing) over them. Objects that opaque images drawn later cover on the whole
+/// output (the backdrop behind the stage panels) are left out.
 void BuildDrawList(const Group& root, float scaleX, float scaleY, ImageStore* images, DrawList& out);
 
 }  // namespace bm

@@ -40,4 +40,48 @@ float AlphaMap::Sample(float u, float v) const {
            255.0f;
 }
 
+void AlphaMap::Summarise() {
+    const size_t w = static_cast<size_t>(std::max(width, 0)), h = static_cast<size_t>(std::max(height, 0));
+    if (alpha.size() < w * h) return;
+    notOpaque.assign((w + 1) * (h + 1), 0);
+    notClear.assign((w + 1) * (h + 1), 0);
+    for (size_t y = 0; y < h; ++y) {
+        for (size_t x = 0; x < w; ++x) {
+            const uint8_t a = alpha[y * w + x];
+            const size_t at = (y + 1) * (w + 1) + (x + 1), up = y * (w + 1) + (x + 1), left = at - 1,
+                         diag = up - 1;
+            notOpaque[at] = (a < 255 ? 1u : 0u) + notOpaque[up] + notOpaque[left] - notOpaque[diag];
+            notClear[at] = (a > 0 ? 1u : 0u) + notClear[up] + notClear[left] - notClear[diag];
+        }
+    }
+}
+
+namespace {
+/// Texels counted by a summed-area table over a box clipped to the map; also how many were clipped.
+uint32_t BoxCount(const std::vector<uint32_t>& table, int width, int height, int x0, int y0, int x1, int y1,
+                  bool& clipped) {
+    clipped = x0 < 0 || y0 < 0 || x1 >= width || y1 >= height;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width - 1);
+    y1 = std::min(y1, height - 1);
+    if (x0 > x1 || y0 > y1) return 0;
+    const size_t w = static_cast<size_t>(width) + 1;
+    auto at = [&](int x, int y) { return table[static_cast<size_t>(y) * w + static_cast<size_t>(x)]; };
+    return at(x1 + 1, y1 + 1) - at(x0, y1 + 1) - at(x1 + 1, y0) + at(x0, y0);
+}
+}  // namespace
+
+bool AlphaMap::AllOpaque(int x0, int y0, int x1, int y1) const {
+    if (notOpaque.empty() || x0 > x1 || y0 > y1) return false;
+    bool clipped = false;
+    return BoxCount(notOpaque, width, height, x0, y0, x1, y1, clipped) == 0 && !clipped;
+}
+
+bool AlphaMap::AllClear(int x0, int y0, int x1, int y1) const {
+    if (notClear.empty() || x0 > x1 || y0 > y1) return false;
+    bool clipped = false;
+    return BoxCount(notClear, width, height, x0, y0, x1, y1, clipped) == 0;
+}
+
 }  // namespace bm

@@ -32,6 +32,25 @@ struct AlphaMap {
     std::vector<uint8_t> alpha;  // row-major
     /// u, v in 0..1 across the image; 0 outside.
     float Sample(float u, float v) const;
+    /// Builds the tables AllOpaque and AllClear read; once, after alpha is filled.
+    void Summarise();
+    /// Whether every texel of the box [x0, x1] x [y0, y1] is fully opaque (texels outside the map
+    /// are clear), or fully clear. False before Summarise.
+    bool AllOpaque(int x0, int y0, int x1, int y1) const;
+    bool AllClear(int x0, int y0, int x1, int y1) const;
+    std::vector<uint32_t> notOpaque, notClear;  // summed-area tables, (width + 1) x (height + 1)
+};
+
+/// Where the pixels of a texture are drawn from: the page a batch binds (the texture itself, or
+/// the atlas that holds it), the part of the page, and the part of the image box those pixels
+/// cover (an atlas keeps only the drawn part of a mostly transparent image).
+struct TextureRegion {
+    int page = -1;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // in the page, 0..1
+    /// The kept part of the image box: pixels [left, right) x [top, bottom) of full x full.
+    /// Kept as whole pixels so that a box at its natural size keeps whole-pixel edges.
+    float left = 0, top = 0, right = 1, bottom = 1, fullW = 1, fullH = 1;
+    bool opaque = false;  // no transparent pixel: may be drawn without blending
 };
 
 class ImageStore {
@@ -41,6 +60,12 @@ class ImageStore {
     virtual ImageInfo Find(const std::string& file) = 0;
     /// The alpha of a found texture, or nullptr when not available.
     virtual const AlphaMap* Alpha(int texture) = 0;
+    /// Where a found texture is drawn from; per frame, so it does no work.
+    virtual TextureRegion Region(int texture) {
+        TextureRegion r;
+        r.page = texture;
+        return r;
+    }
     /// Drops cached images that no display object uses any more (low-memory warning).
     virtual void ReleaseUnused() {}
     /// The same, told which texture ids the live display objects use (inUse[id], shown or not).

@@ -350,3 +350,131 @@ TEST(DrawListMemory, ASteadyFrameKeepsItsBuffers) {
 
 }  // namespace
 }  // namespace bm
+
+namespace bm {
+namespace {
+
+/// Textures 1..3 live on page 50 (1 trimmed to its middle half), texture 4 is an opaque backdrop of
+/// its own, texture 9 a mask opaque in its middle and clear at its rim.
+class AtlasStore : public ImageStore {
+  public:
+    AtlasStore() {
+        mask.width = mask.height = 10;
+        mask.alpha.assign(100, 0);
+        for (int y = 2; y < 8; ++y)
+            for (int x = 2; x < 8; ++x) mask.alpha[static_cast<size_t>(y) * 10 + x] = 255;
+        mask.Summarise();
+    }
+    ImageInfo Find(const std::string&) override { return {}; }
+    const AlphaMap* Alpha(int texture) override { return texture == 9 ? &mask : nullptr; }
+    TextureRegion Region(int texture) override {
+        TextureRegion r;
+        r.page = texture;
+        if (texture >= 1 && texture <= 3) {
+            r.page = 50;
+            r.u0 = 0.25f * static_cast<float>(texture - 1);
+            r.u1 = r.u0 + 0.25f;
+        }
+        if (texture == 1) {
+            r.left = 25;
+            r.right = 75;
+            r.fullW = 100;
+        }
+        r.opaque = texture == 4;
+        return r;
+    }
+    AlphaMap mask;
+};
+
+TEST(DrawListAtlas, ImagesOfOnePageShareABatchAndDrawTheirRegion) {
+    AtlasStore store;
+    Group root;
+    AddImage(root, 50, 50, 100, 20, 1);
+    AddImage(root, 200, 50, 10, 10, 2);
+    AddImage(root, 300, 50, 10, 10, 3);
+    DrawList list;
+    BuildDrawList(root, 1, 1, &store, list);
+    ASSERT_EQ(list.batches.size(), 1u);
+    EXPECT_EQ(list.batches[0].texture, 50);
+    EXPECT_EQ(list.batches[0].indexCount, 18u);
+    // The first image keeps only the middle half of its box, the page's first quarter.
+    ExpectQuad(list, 0, {{25, 40}, {75, 40}, {75, 60}, {25, 60}});
+    EXPECT_FLOAT_EQ(list.vertices[0].u, 0.0f);
+    EXPECT_FLOAT_EQ(list.vertices[1].u, 0.25f);
+    EXPECT_FLOAT_EQ(list.vertices[4].u, 0.25f);
+    EXPECT_FLOAT_EQ(list.vertices[5].u, 0.5f);
+}
+
+TEST(DrawListOverdraw, OpaqueImagesAtFullAlphaDrawWithoutBlending) {
+    AtlasStore store;
+    struct Case {
+        int texture;
+        float alpha;
+        bool blend;
+    };
+    for (const Case& c : {Case{4, 1.0f, false}, Case{4, 0.5f, true}, Case{2, 1.0f, true}}) {
+        Group root;
+        AddImage(root, 100, 100, 50, 50, c.texture)->alpha = c.alpha;
+        DrawList list;
+        BuildDrawList(root, 1, 1, &store, list);
+        ASSERT_EQ(list.batches.size(), 1u);
+        EXPECT_EQ(list.batches[0].blend, c.blend) << "texture " << c.texture << " alpha " << c.alpha;
+    }
+}
+
+TEST(DrawListOverdraw, WhatOpaquePanelsCoverOnTheWholeOutputIsLeftOut) {
+    AtlasStore store;
+    Group root;
+    AddImage(root, 240, 160, 480, 320, 2);  // backdrop: hidden by the two panels
+    AddImage(root, 100, 100, 40, 40, 3);    // hidden too
+    AddImage(root, 120, 160, 300, 400, 4);  // left panel, past the top and bottom
+    AddImage(root, 390, 160, 240, 320, 4);  // right panel, overlapping it
+    AddImage(root, 240, 160, 20, 20, 2);    // in front: drawn
+    DrawList list;
+    BuildDrawList(root, 2, 2, &store, list);
+    EXPECT_EQ(list.hidden, 2);
+    uint32_t drawn = 0;
+    for (const DrawBatch& b : list.batches) drawn += b.indexCount;
+    EXPECT_EQ(drawn, 18u);
+    EXPECT_EQ(list.indices.size(), 18u);
+
+    // A gap between the panels, or a panel drawn at half alpha, keeps the backdrop.
+    for (float gapX : {392.0f, 390.0f}) {
+        Group again;
+        AddImage(again, 240, 160, 480, 320, 2);
+        AddImage(again, 120, 160, 300, 400, 4);
+        auto right = AddImage(again, gapX, 160, 240, 320, 4);
+        if (gapX == 390.0f) right->alpha = 0.5f;
+        list.Clear();
+        BuildDrawList(again, 2, 2, &store, list);
+        EXPECT_EQ(list.hidden, 0) << gapX;
+    }
+}
+
+TEST(DrawListMask, AMaskWhollyOpaqueOrClearOverAQuadCostsNoVertices) {
+    AtlasStore store;
+    struct Case {
+        float x, size;
+        int vertices;  // -1: subdivided along the mask's rim
+    };
+    // The mask spans 100 points over 10 texels: opaque from 20 to 80 (local -30 to 30).
+    for (const Case& c : {Case{0, 20, 4}, Case{0, 70, -1}, Case{45, 8, 0}}) {
+        Group root;
+        auto masked = std::make_shared<Group>();
+        masked->x = 100;
+        masked->y = 100;
+        masked->SetMaskData(Group::Mask{9, 100, 100, "Mask.png"});
+        root.Add(masked);
+        AddImage(*masked, c.x, 0, c.size, c.size, 2);
+        DrawList list;
+        BuildDrawList(root, 1, 1, &store, list);
+        if (c.vertices < 0) {
+            EXPECT_GT(list.vertices.size(), 4u) << "straddling the rim: subdivided";
+        } else {
+            EXPECT_EQ(list.vertices.size(), static_cast<size_t>(c.vertices)) << c.x << " " << c.size;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace bm

@@ -147,5 +147,45 @@ TEST_F(ImageStoreTest, ChangingTheFactorReloadsInTheNewVariantUnderTheSameIds) {
     EXPECT_EQ(store.Find("Interface/Button.png").texture, id);
 }
 
+TEST_F(ImageStoreTest, PackedImagesDrawFromOnePageLoadedOnceAndFreedWithItsLastUser) {
+    // Two 1x images packed on a 64 x 32 page: A whole at (2, 2), B's drawn middle at (30, 2).
+    ASSERT_TRUE(test::WriteSolid(dir_.File("atlases/Pack-0.png"), 64, 32, 0x00ff00ff));
+    ASSERT_TRUE(test::WriteSolid(dir_.File("Packed/A.png"), 20, 10, 0xff0000ff));
+    ASSERT_TRUE(test::WriteSolid(dir_.File("Packed/B.png"), 16, 16, 0xff0000ff));
+    std::ofstream(dir_.File("atlases/index.tsv"))
+        << "# member\tpage\tx\ty\tw\th\tleft\ttop\tfull_w\tfull_h\tpage_w\tpage_h\n"
+        << "Packed/A.png\tatlases/Pack-0.png\t2\t2\t20\t10\t0\t0\t20\t10\t64\t32\n"
+        << "Packed/B.png\tatlases/Pack-0.png\t30\t2\t8\t12\t4\t2\t16\t16\t64\t32\n";
+    SdlImageStore store(renderer_, dir_.Path(), 1);
+    const ImageInfo a = store.Find("Packed/A.png"), b = store.Find("Packed/B.png");
+    ASSERT_TRUE(a.found && b.found);
+    EXPECT_FLOAT_EQ(b.naturalWidth, 16);  // the image's own size, not its drawn part
+    EXPECT_EQ(store.LoadCount(), 1) << "one page decoded for both";
+    EXPECT_EQ(store.PageFile(a.texture), "atlases/Pack-0.png");
+    EXPECT_EQ(store.Texture(a.texture), store.Texture(b.texture));
+    const TextureRegion ra = store.Region(a.texture), rb = store.Region(b.texture);
+    EXPECT_EQ(ra.page, rb.page);
+    EXPECT_NEAR(rb.u0, 30.0 / 64, 1e-3);
+    EXPECT_NEAR(rb.v1, 14.0 / 32, 1e-3);
+    EXPECT_FLOAT_EQ(rb.left, 4);
+    EXPECT_FLOAT_EQ(rb.bottom, 14);
+    EXPECT_FLOAT_EQ(rb.fullW, 16);
+    // Still in use by B: kept; by neither: freed, and back under the same ids when drawn.
+    std::vector<bool> inUse(2, false);
+    inUse[static_cast<size_t>(b.texture)] = true;
+    store.ReleaseUnused(inUse);
+    EXPECT_EQ(store.LoadedCount(), 1);
+    store.ReleaseUnused(std::vector<bool>{});
+    EXPECT_EQ(store.LoadedCount(), 0);
+    EXPECT_NE(store.Texture(a.texture), nullptr);
+    EXPECT_EQ(store.LoadCount(), 2);
+
+    // Without atlases the same images load from their own files.
+    SdlImageStore single(renderer_, dir_.Path(), 1, nullptr, false);
+    const ImageInfo alone = single.Find("Packed/B.png");
+    EXPECT_EQ(single.PageFile(alone.texture), "");
+    EXPECT_EQ(TextureWidth(single.Texture(alone.texture)), 16);
+}
+
 }  // namespace
 }  // namespace bm

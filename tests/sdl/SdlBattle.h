@@ -28,6 +28,12 @@ struct SdlBattle {
           loader(rt),
           game{rt, profile, audio, particles, service, loader} {
         rt.RegisterScene("gameplay", [this] { return MakeGameplay(game); });
+        rt.RegisterScene("mainmenu", [this] { return MakeMainMenu(game); });
+        rt.RegisterScene("LevelSelection", [this] { return MakeLevelSelection(game); });
+        rt.RegisterScene("BattleSetup", [this] { return MakeBattleSetup(game); });
+        rt.RegisterScene("Shop", [this] { return MakeShop(game); });
+        rt.RegisterScene("OptionsMenu", [this] { return MakeOptionsMenu(game); });
+        rt.RegisterScene("CreditsMenu", [this] { return MakeCreditsMenu(game); });
     }
     Backend Wrapped(ImageStore& images, TextMetrics* text) {
         Backend b = backend.Get();

@@ -2,8 +2,9 @@
 // set per enemy kind's rig, the HUD, each menu folder and the field's marks and props, at 1x, "@2"
 // and "@3". Each image is trimmed to its drawn pixels (plus one clear pixel, so filtering at the
 // trimmed edge matches the untrimmed image) and surrounded by a gutter that repeats its edge
-// pixels, so a filtered edge never picks up a neighbour. The pages and atlases/index.tsv are all
-// that is written; the single images stay for the tools and tests that read them.
+// pixels, so a filtered edge never picks up a neighbour. The pages, atlases/index.tsv and the
+// masks' alpha (atlases/*.pgm) are all that is written; the single images stay for the tools and
+// tests that read them.
 
 #include <algorithm>
 #include <atomic>
@@ -37,7 +38,7 @@ constexpr long kMaxMenuArea = 480L * 320L / 2;
 struct Member {
     std::string file;  // variant file, relative to the assets folder
     cairo_surface_t* surface = nullptr;
-    int w = 0, h = 0;                            // full pixel size
+    int w = 0, h = 0;                              // full pixel size
     int left = 0, top = 0, right = 0, bottom = 0;  // kept box: [left, right) x [top, bottom)
     int pageX = 0, pageY = 0, page = 0;
     int KeptW() const { return right - left; }
@@ -123,7 +124,8 @@ std::vector<std::pair<int, int>> Pack(std::vector<Member>& members) {
         return a->KeptH() != b->KeptH() ? a->KeptH() > b->KeptH() : a->KeptW() > b->KeptW();
     });
     int width = 64;
-    while (width < kMaxPage && (width < widest || static_cast<long>(width) * width < area * 5 / 4)) width *= 2;
+    while (width < kMaxPage && (width < widest || static_cast<long>(width) * width < area * 5 / 4))
+        width *= 2;
     std::vector<std::pair<int, int>> pages;
     int x = 0, y = 0, shelf = 0, page = 0;
     pages.push_back({width, 0});
@@ -175,13 +177,15 @@ bool BuildJob(const fs::path& dir, const Job& job, std::vector<std::string>& ind
     const auto pages = Pack(members);
     bool ok = true;
     for (size_t p = 0; p < pages.size() && ok; ++p) {
-        cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pages[p].first, pages[p].second);
+        cairo_surface_t* page =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pages[p].first, pages[p].second);
         cairo_t* cr = cairo_create(page);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         for (const Member& m : members) {
             if (m.page != static_cast<int>(p)) continue;
             // The kept box with its gutter: the edge pixels repeat outwards.
-            cairo_surface_t* kept = cairo_surface_create_for_rectangle(m.surface, m.left, m.top, m.KeptW(), m.KeptH());
+            cairo_surface_t* kept =
+                cairo_surface_create_for_rectangle(m.surface, m.left, m.top, m.KeptW(), m.KeptH());
             cairo_pattern_t* pattern = cairo_pattern_create_for_surface(kept);
             cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
             cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
@@ -195,7 +199,8 @@ bool BuildJob(const fs::path& dir, const Job& job, std::vector<std::string>& ind
             cairo_surface_destroy(kept);
         }
         cairo_destroy(cr);
-        const std::string pageFile = Variant("atlases/" + job.group + "-" + std::to_string(p) + ".png", job.scale);
+        const std::string pageFile =
+            Variant("atlases/" + job.group + "-" + std::to_string(p) + ".png", job.scale);
         ok = WritePng(page, (dir / pageFile).string(), error);
         cairo_surface_destroy(page);
         for (const Member& m : members) {
@@ -212,6 +217,34 @@ bool BuildJob(const fs::path& dir, const Job& job, std::vector<std::string>& ind
     return ok;
 }
 
+/// The alpha of a mask image as an 8-bit PGM beside the pages, for readers without a PNG decoder
+/// (the harness clips through masks as the window does).
+bool WriteMaskAlpha(const fs::path& dir, const std::string& base, std::string& error) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png((dir / base).c_str());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        error = "cannot read " + base;
+        return false;
+    }
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const fs::path file = dir / "atlases" / (base.substr(0, base.rfind('.')) + ".pgm");
+    std::ofstream out(file, std::ios::binary);
+    out << "P5\n" << w << ' ' << h << "\n255\n";
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < w; ++x) out.put(static_cast<char>(row[x] >> 24));
+    }
+    cairo_surface_destroy(s);
+    if (!out.flush()) {
+        error = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int PackAtlases(const std::string& assetsDir, const std::vector<Entry>& images, unsigned threads) {
@@ -220,7 +253,8 @@ int PackAtlases(const std::string& assetsDir, const std::vector<Entry>& images, 
     fs::remove_all(dir / "atlases", ec);
     fs::create_directories(dir / "atlases", ec);
     if (ec) {
-        std::fprintf(stderr, "artgen: cannot create %s: %s\n", (dir / "atlases").c_str(), ec.message().c_str());
+        std::fprintf(stderr, "artgen: cannot create %s: %s\n", (dir / "atlases").c_str(),
+                     ec.message().c_str());
         return 1;
     }
     std::map<std::string, std::vector<std::string>> groups;
@@ -254,6 +288,14 @@ int PackAtlases(const std::string& assetsDir, const std::vector<Entry>& images, 
     for (unsigned t = 0; t < std::max(1u, threads); ++t) pool.emplace_back(worker);
     for (auto& t : pool) t.join();
     if (failed) return 1;
+    for (const Entry& e : images) {
+        if (e.path.find('/') != std::string::npos || e.path.find("Mask") == std::string::npos) continue;
+        std::string error;
+        if (!WriteMaskAlpha(dir, e.path, error)) {
+            std::fprintf(stderr, "artgen: %s\n", error.c_str());
+            return 1;
+        }
+    }
     std::sort(index.begin(), index.end());
     const fs::path file = dir / "atlases" / "index.tsv";
     {

@@ -80,7 +80,9 @@ bool ReadImageSize(const std::string& path, int& width, int& height) {
 
 // ---- HeadlessImageStore
 
-HeadlessImageStore::HeadlessImageStore(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
+HeadlessImageStore::HeadlessImageStore(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {
+    atlas_.Load(assetsDir_);
+}
 
 ImageInfo HeadlessImageStore::Find(const std::string& file) {
     auto it = cache_.find(file);
@@ -93,12 +95,58 @@ ImageInfo HeadlessImageStore::Find(const std::string& file) {
         info.naturalWidth = static_cast<float>(w);
         info.naturalHeight = static_cast<float>(h);
         files_.push_back(file);
+        TextureRegion r;
+        r.page = info.texture;
+        r.opaque = file.size() > 4 && file.substr(file.size() - 4) == ".jpg";  // JPEGs have no alpha
+        // Pages get ids past every image's, counted down from the top of the int range.
+        if (const AtlasPlace* place = atlas_.Find(file)) {
+            auto [page, added] = pages_.try_emplace(place->page, 0);
+            if (added) page->second = (1 << 30) - static_cast<int>(pages_.size());
+            r.page = page->second;
+            r.left = static_cast<float>(place->left);
+            r.top = static_cast<float>(place->top);
+            r.right = static_cast<float>(place->left + place->w);
+            r.bottom = static_cast<float>(place->top + place->h);
+            r.fullW = static_cast<float>(place->fullW);
+            r.fullH = static_cast<float>(place->fullH);
+        }
+        regions_.push_back(r);
     }
     cache_.emplace(file, info);
     return info;
 }
 
-const AlphaMap* HeadlessImageStore::Alpha(int /*texture*/) { return nullptr; }
+const AlphaMap* HeadlessImageStore::Alpha(int texture) {
+    if (texture < 0 || texture >= static_cast<int>(files_.size())) return nullptr;
+    auto [it, added] = alpha_.try_emplace(texture);
+    AlphaMap& map = it->second;
+    if (added) {
+        const std::string& file = files_[static_cast<size_t>(texture)];
+        std::ifstream in(assetsDir_ + "/atlases/" + file.substr(0, file.rfind('.')) + ".pgm",
+                         std::ios::binary);
+        std::string magic;
+        int w = 0, h = 0, max = 0;
+        if (in >> magic >> w >> h >> max && magic == "P5" && max == 255 && w > 0 && h > 0 && w <= 4096 &&
+            h <= 4096) {
+            in.get();
+            map.alpha.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+            if (in.read(reinterpret_cast<char*>(map.alpha.data()),
+                        static_cast<std::streamsize>(map.alpha.size()))) {
+                map.width = w;
+                map.height = h;
+                map.Summarise();
+            } else {
+                map.alpha.clear();
+            }
+        }
+    }
+    return map.width > 0 ? &map : nullptr;
+}
+
+TextureRegion HeadlessImageStore::Region(int texture) {
+    if (texture < 0 || texture >= static_cast<int>(regions_.size())) return TextureRegion{};
+    return regions_[static_cast<size_t>(texture)];
+}
 
 std::string HeadlessImageStore::FileOf(int texture) const {
     if (texture < 0 || texture >= static_cast<int>(files_.size())) return {};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AtlasIndex.h"
 #include "platform/FolderFiles.h"
 #include "platform/Runtime.h"
 #include "platform/Services.h"
@@ -27,7 +28,11 @@ class HeadlessImageStore : public ImageStore {
   public:
     explicit HeadlessImageStore(std::string assetsDir);
     ImageInfo Find(const std::string& file) override;
+    /// A mask's alpha from the PGM artgen writes beside the atlases, so that masked groups are
+    /// cut into the same triangles as in the window.
     const AlphaMap* Alpha(int texture) override;
+    /// The 1x atlas place of the image, as the window batches it.
+    TextureRegion Region(int texture) override;
     void ReleaseUnused() override { ++releases_; }
 
     const std::string& AssetsDir() const { return assetsDir_; }
@@ -39,6 +44,10 @@ class HeadlessImageStore : public ImageStore {
     std::string assetsDir_;
     std::map<std::string, ImageInfo> cache_;
     std::vector<std::string> files_;
+    std::vector<TextureRegion> regions_;
+    std::map<std::string, int> pages_;
+    std::map<int, AlphaMap> alpha_;
+    AtlasIndex atlas_;
     int releases_ = 0;
 };
 

@@ -8,19 +8,27 @@
 #include "platform/headless/Headless.h"  // ReadImageSize
 
 namespace bm {
+namespace {
+// Page ids of atlas pages start here; below it a page id is the id of an image drawn alone.
+constexpr int kPageBase = 1 << 20;
+}  // namespace
 
 SdlImageStore::SdlImageStore(SDL_Renderer* renderer, std::string assetsDir, double pixelsPerPoint,
-                             Console* console)
+                             Console* console, bool useAtlases)
     : renderer_(renderer),
       assetsDir_(std::move(assetsDir)),
       pixelsPerPoint_(pixelsPerPoint),
       console_(console) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    if (useAtlases) atlas_.Load(assetsDir_);
 }
 
 SdlImageStore::~SdlImageStore() {
     for (Entry& e : entries_) {
         if (e.texture) SDL_DestroyTexture(e.texture);
+    }
+    for (Page& p : pages_) {
+        if (p.texture) SDL_DestroyTexture(p.texture);
     }
 }
 
@@ -28,32 +36,82 @@ std::string SdlImageStore::Path(const std::string& file) const {
     return assetsDir_.empty() ? file : assetsDir_ + "/" + file;
 }
 
-bool SdlImageStore::Load(Entry& entry) {
+SDL_Texture* SdlImageStore::LoadTexture(const std::string& file, bool* opaque) {
+    SDL_Surface* surface = IMG_Load(Path(file).c_str());
+    ++loads_;
+    if (!surface) {
+        if (console_) console_->Log("image " + file + " cannot be read: " + IMG_GetError());
+        return nullptr;
+    }
+    if (opaque) *opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && surface->format->Amask == 0;
+    SDL_Texture* texture = renderer_ ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    // The decoded pixels are the texture's now: nothing keeps a copy.
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    // Opaque JPEGs still fade with their vertex alpha; the renderer turns blending off for a
+    // batch that needs none.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+SDL_Texture* SdlImageStore::PageOf(size_t page) {
+    Page& p = pages_[page];
+    p.lastDrawn = frame_;
+    if (!p.texture && !p.loadFailed) {
+        p.texture = LoadTexture(p.file, nullptr);
+        p.loadFailed = p.texture == nullptr;
+    }
+    return p.texture;
+}
+
+bool SdlImageStore::Load(Entry& entry, int id) {
     std::error_code ec;
     // The variant the factor asks for, else the next smaller one that exists.
     entry.loaded.clear();
     for (int scale = VariantScale(pixelsPerPoint_); scale >= 1; --scale) {
         const std::string candidate = ScaledFile(entry.file, scale);
-        if (std::filesystem::is_regular_file(Path(candidate), ec)) {
+        if (atlas_.Find(candidate) || std::filesystem::is_regular_file(Path(candidate), ec)) {
             entry.loaded = candidate;
             break;
         }
     }
     if (entry.loaded.empty()) return false;
-    SDL_Surface* surface = IMG_Load(Path(entry.loaded).c_str());
-    ++loads_;
-    if (!surface) {
-        if (console_) console_->Log("image " + entry.loaded + " cannot be read: " + IMG_GetError());
-        return false;
+    if (const AtlasPlace* place = atlas_.Find(entry.loaded)) {
+        auto [it, added] = pageByFile_.try_emplace(place->page, static_cast<int>(pages_.size()));
+        if (added) pages_.push_back(Page{place->page});
+        const size_t page = static_cast<size_t>(it->second);
+        if (!PageOf(page)) return false;
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+        entry.page = static_cast<int>(page);
+        TextureRegion& r = entry.region;
+        r.page = kPageBase + static_cast<int>(page);
+        // A hair inside each texel edge: SDL's software renderer turns an upright quad into a copy
+        // of whole texels, truncating u x width, which must not fall one texel short.
+        constexpr float kInside = 1.0f / 256;
+        r.u0 = (static_cast<float>(place->x) + kInside) / static_cast<float>(place->pageW);
+        r.v0 = (static_cast<float>(place->y) + kInside) / static_cast<float>(place->pageH);
+        r.u1 = (static_cast<float>(place->x + place->w) + kInside) / static_cast<float>(place->pageW);
+        r.v1 = (static_cast<float>(place->y + place->h) + kInside) / static_cast<float>(place->pageH);
+        r.left = static_cast<float>(place->left);
+        r.top = static_cast<float>(place->top);
+        r.right = static_cast<float>(place->left + place->w);
+        r.bottom = static_cast<float>(place->top + place->h);
+        r.fullW = static_cast<float>(place->fullW);
+        r.fullH = static_cast<float>(place->fullH);
+        r.opaque = false;
+        return true;
     }
-    SDL_Texture* texture = renderer_ ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-    SDL_FreeSurface(surface);
+    bool opaque = false;
+    SDL_Texture* texture = LoadTexture(entry.loaded, &opaque);
     if (!texture) return false;
-    // Opaque JPEGs still fade with their vertex alpha.
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     if (entry.texture) SDL_DestroyTexture(entry.texture);
     entry.texture = texture;
+    entry.page = -1;
+    entry.region = TextureRegion{};
+    entry.region.page = id;
+    entry.region.opaque = opaque;
     return true;
 }
 
@@ -63,9 +121,10 @@ ImageInfo SdlImageStore::Find(const std::string& file) {
         return ImageInfo{true, it->second, e.naturalWidth, e.naturalHeight};
     }
     if (missing_.count(file)) return ImageInfo{};
+    const int id = static_cast<int>(entries_.size());
     Entry entry;
     entry.file = file;
-    if (!Load(entry)) {
+    if (!Load(entry, id)) {
         // The runtime reports the missing file; remembering it keeps later finds off the disk.
         missing_.insert(file);
         return ImageInfo{};
@@ -77,13 +136,17 @@ ImageInfo SdlImageStore::Find(const std::string& file) {
     } else {
         // Only a high-resolution file exists: its size over its scale.
         int tw = 0, th = 0;
-        SDL_QueryTexture(entry.texture, nullptr, nullptr, &tw, &th);
+        if (const AtlasPlace* place = atlas_.Find(entry.loaded)) {
+            tw = place->fullW;
+            th = place->fullH;
+        } else {
+            SDL_QueryTexture(entry.texture, nullptr, nullptr, &tw, &th);
+        }
         const size_t at = entry.loaded.find_last_of('@');
         const int scale = at == std::string::npos ? 1 : std::max(1, entry.loaded[at + 1] - '0');
         entry.naturalWidth = static_cast<float>(tw) / scale;
         entry.naturalHeight = static_cast<float>(th) / scale;
     }
-    const int id = static_cast<int>(entries_.size());
     entry.lastDrawn = frame_;
     entries_.push_back(std::move(entry));
     byFile_.emplace(file, id);
@@ -113,9 +176,15 @@ const AlphaMap* SdlImageStore::Alpha(int texture) {
             }
             SDL_UnlockSurface(rgba);
             SDL_FreeSurface(rgba);
+            e.alpha.Summarise();
         }
     }
     return e.alpha.width > 0 ? &e.alpha : nullptr;
+}
+
+TextureRegion SdlImageStore::Region(int texture) {
+    if (texture < 0 || static_cast<size_t>(texture) >= entries_.size()) return TextureRegion{};
+    return entries_[static_cast<size_t>(texture)].region;
 }
 
 void SdlImageStore::ReleaseUnused() {
@@ -125,14 +194,29 @@ void SdlImageStore::ReleaseUnused() {
             e.texture = nullptr;
         }
     }
+    for (Page& p : pages_) {
+        if (p.texture && p.lastDrawn < frame_) {
+            SDL_DestroyTexture(p.texture);
+            p.texture = nullptr;
+        }
+    }
 }
 
 void SdlImageStore::ReleaseUnused(const std::vector<bool>& inUse) {
+    std::vector<bool> pageInUse(pages_.size(), false);
     for (size_t id = 0; id < entries_.size(); ++id) {
         Entry& e = entries_[id];
-        if (e.texture && (id >= inUse.size() || !inUse[id])) {
+        const bool used = id < inUse.size() && inUse[id];
+        if (used && e.page >= 0) pageInUse[static_cast<size_t>(e.page)] = true;
+        if (e.texture && !used) {
             SDL_DestroyTexture(e.texture);
             e.texture = nullptr;
+        }
+    }
+    for (size_t p = 0; p < pages_.size(); ++p) {
+        if (pages_[p].texture && !pageInUse[p]) {
+            SDL_DestroyTexture(pages_[p].texture);
+            pages_[p].texture = nullptr;
         }
     }
 }
@@ -141,8 +225,22 @@ void SdlImageStore::SetPixelsPerPoint(double pixelsPerPoint) {
     const bool changed = VariantScale(pixelsPerPoint) != VariantScale(pixelsPerPoint_);
     pixelsPerPoint_ = pixelsPerPoint;
     if (!changed) return;
-    for (Entry& e : entries_) {
-        if (e.texture) Load(e);
+    std::vector<bool> pageWasLoaded(pages_.size());
+    for (size_t p = 0; p < pages_.size(); ++p) pageWasLoaded[p] = pages_[p].texture != nullptr;
+    for (size_t id = 0; id < entries_.size(); ++id) {
+        Entry& e = entries_[id];
+        const bool loaded = e.texture || (e.page >= 0 && pageWasLoaded[static_cast<size_t>(e.page)]);
+        if (loaded) Load(e, static_cast<int>(id));
+    }
+    // Pages of the old variant that no image draws from any more.
+    std::vector<bool> used(pages_.size(), false);
+    for (const Entry& e : entries_)
+        if (e.page >= 0) used[static_cast<size_t>(e.page)] = true;
+    for (size_t p = 0; p < pages_.size(); ++p) {
+        if (!used[p] && pages_[p].texture) {
+            SDL_DestroyTexture(pages_[p].texture);
+            pages_[p].texture = nullptr;
+        }
     }
 }
 
@@ -150,9 +248,18 @@ SDL_Texture* SdlImageStore::Texture(int texture) {
     if (texture < 0 || static_cast<size_t>(texture) >= entries_.size()) return nullptr;
     Entry& e = entries_[static_cast<size_t>(texture)];
     e.lastDrawn = frame_;
+    if (e.page >= 0) return PageOf(static_cast<size_t>(e.page));
     // Released after a low-memory warning and shown again.
-    if (!e.texture && !e.reloadFailed) e.reloadFailed = !Load(e);
+    if (!e.texture && !e.reloadFailed) e.reloadFailed = !Load(e, texture);
     return e.texture;
+}
+
+SDL_Texture* SdlImageStore::PageTexture(int page) {
+    if (page >= kPageBase) {
+        const size_t p = static_cast<size_t>(page - kPageBase);
+        return p < pages_.size() ? PageOf(p) : nullptr;
+    }
+    return Texture(page);
 }
 
 std::string SdlImageStore::LoadedFile(int texture) const {
@@ -160,9 +267,16 @@ std::string SdlImageStore::LoadedFile(int texture) const {
     return entries_[static_cast<size_t>(texture)].loaded;
 }
 
+std::string SdlImageStore::PageFile(int texture) const {
+    if (texture < 0 || static_cast<size_t>(texture) >= entries_.size()) return {};
+    const Entry& e = entries_[static_cast<size_t>(texture)];
+    return e.page >= 0 ? pages_[static_cast<size_t>(e.page)].file : std::string();
+}
+
 int SdlImageStore::LoadedCount() const {
     int n = 0;
     for (const Entry& e : entries_) n += e.texture ? 1 : 0;
+    for (const Page& p : pages_) n += p.texture ? 1 : 0;
     return n;
 }
 

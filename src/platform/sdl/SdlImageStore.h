@@ -1,12 +1,15 @@
 #pragma once
 // Images from the assets folder as SDL textures, in the "@2"/"@3" variant that the output's pixels
 // per point ask for. Texture ids index this store's own table and stay valid for its lifetime.
+// A variant that artgen packed into an atlas page is drawn from the page: the page loads once for
+// every image on it, and the image's own file is never decoded.
 
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/AtlasIndex.h"
 #include "platform/Services.h"
 
 struct SDL_Renderer;
@@ -17,15 +20,16 @@ namespace bm {
 class SdlImageStore : public ImageStore {
   public:
     /// console (may be null) hears of files that exist but cannot be read; the runtime reports
-    /// missing ones.
+    /// missing ones. useAtlases false draws every image from its own file.
     SdlImageStore(SDL_Renderer* renderer, std::string assetsDir, double pixelsPerPoint = 1,
-                  Console* console = nullptr);
+                  Console* console = nullptr, bool useAtlases = true);
     ~SdlImageStore() override;
     SdlImageStore(const SdlImageStore&) = delete;
     SdlImageStore& operator=(const SdlImageStore&) = delete;
 
     ImageInfo Find(const std::string& file) override;
     const AlphaMap* Alpha(int texture) override;
+    TextureRegion Region(int texture) override;
     /// Frees the textures that were not drawn in the latest frame; they load again when next drawn.
     void ReleaseUnused() override;
     /// Frees the textures that no live display object uses (inUse[id] false or past its end).
@@ -36,14 +40,19 @@ class SdlImageStore : public ImageStore {
     void SetPixelsPerPoint(double pixelsPerPoint);
     double PixelsPerPoint() const { return pixelsPerPoint_; }
 
-    /// The texture to draw for an id; counts it as drawn in the current frame. nullptr for a
-    /// bad id or a file that failed to load.
+    /// The texture to draw for an id (its atlas page when it has one); counts it as drawn in the
+    /// current frame. nullptr for a bad id or a file that failed to load.
     SDL_Texture* Texture(int texture);
+    /// The texture of a page id from Region (what a draw list batch names).
+    SDL_Texture* PageTexture(int page);
     /// Starts a new frame for ReleaseUnused's bookkeeping.
     void BeginFrame() { ++frame_; }
 
     /// The file that was actually loaded for an id ("A@2.png"), for tests and logs.
     std::string LoadedFile(int texture) const;
+    /// The atlas page an id is drawn from, empty when it is drawn from its own file.
+    std::string PageFile(int texture) const;
+    /// Textures held: single images and atlas pages.
     int LoadedCount() const;
     /// Image files decoded since the store was made (a load during play shows here).
     int LoadCount() const { return loads_; }
@@ -54,21 +63,34 @@ class SdlImageStore : public ImageStore {
         std::string file;    // base name as requested
         std::string loaded;  // variant on disk
         SDL_Texture* texture = nullptr;
+        int page = -1;  // index into pages_ when drawn from an atlas
+        TextureRegion region;
         float naturalWidth = 0, naturalHeight = 0;
         bool alphaDecoded = false;
         AlphaMap alpha;
         uint64_t lastDrawn = 0;
         bool reloadFailed = false;
     };
-    bool Load(Entry& entry);
+    struct Page {
+        std::string file;  // variant file of the page
+        SDL_Texture* texture = nullptr;
+        uint64_t lastDrawn = 0;
+        bool loadFailed = false;
+    };
+    bool Load(Entry& entry, int id);
+    SDL_Texture* LoadTexture(const std::string& file, bool* opaque);
+    SDL_Texture* PageOf(size_t page);
     std::string Path(const std::string& file) const;
 
     SDL_Renderer* renderer_;
     std::string assetsDir_;
     double pixelsPerPoint_;
     Console* console_;
+    AtlasIndex atlas_;
     std::vector<Entry> entries_;
+    std::vector<Page> pages_;
     std::unordered_map<std::string, int> byFile_;
+    std::unordered_map<std::string, int> pageByFile_;
     std::unordered_set<std::string> missing_;
     uint64_t frame_ = 1;
     int loads_ = 0;

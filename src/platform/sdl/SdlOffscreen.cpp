@@ -40,7 +40,7 @@ struct SdlOffscreen::Impl {
     }
 };
 
-SdlOffscreen::SdlOffscreen(std::string assetsDir, int width, int height, Console* console)
+SdlOffscreen::SdlOffscreen(std::string assetsDir, int width, int height, Console* console, bool useAtlases)
     : impl_(std::make_unique<Impl>()) {
     impl_->width = std::max(1, width);
     impl_->height = std::max(1, height);
@@ -50,7 +50,7 @@ SdlOffscreen::SdlOffscreen(std::string assetsDir, int width, int height, Console
     if (!impl_->renderer && console)
         console->Log(std::string("offscreen drawing unavailable: ") + SDL_GetError());
     const double ppp = std::max(impl_->width / double(kLogicalWidth), impl_->height / double(kLogicalHeight));
-    impl_->images = std::make_unique<SdlImageStore>(impl_->renderer, assetsDir, ppp, console);
+    impl_->images = std::make_unique<SdlImageStore>(impl_->renderer, assetsDir, ppp, console, useAtlases);
     impl_->text = std::make_unique<SdlText>(assetsDir, console);
     impl_->drawer = std::make_unique<SdlRenderer>(impl_->renderer, *impl_->images, *impl_->text);
 }
@@ -95,7 +95,27 @@ uint32_t SdlOffscreen::PixelAt(int x, int y) const {
     return (uint32_t{r} << 24) | (uint32_t{g} << 16) | (uint32_t{b} << 8) | a;
 }
 
+std::vector<uint32_t> SdlOffscreen::Pixels() const {
+    std::vector<uint32_t> out;
+    SDL_Surface* s = impl_->surface;
+    if (!s) return out;
+    out.reserve(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                            static_cast<ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            uint8_t r = 0, g = 0, b = 0, a = 0;
+            SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+            out.push_back((uint32_t{r} << 24) | (uint32_t{g} << 16) | (uint32_t{b} << 8) | a);
+        }
+    }
+    SDL_UnlockSurface(s);
+    return out;
+}
+
 int SdlOffscreen::LastBatchCount() const { return impl_->drawer->LastStats().batches; }
+int SdlOffscreen::LastVertexCount() const { return impl_->drawer->LastStats().vertices; }
 
 bool SaveScreenshot(Runtime& rt, const std::string& assetsDir, const std::string& pngPath, int width,
                     int height) {

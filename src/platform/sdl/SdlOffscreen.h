@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace bm {
 
@@ -18,8 +19,9 @@ class SdlImageStore;
 class SdlOffscreen {
   public:
     /// Output of width x height pixels; images in the variant of that size (960 x 640: "@2").
+    /// useAtlases false draws every image from its own file (to compare against).
     explicit SdlOffscreen(std::string assetsDir, int width = 960, int height = 640,
-                          Console* console = nullptr);
+                          Console* console = nullptr, bool useAtlases = true);
     ~SdlOffscreen();
     SdlOffscreen(const SdlOffscreen&) = delete;
     SdlOffscreen& operator=(const SdlOffscreen&) = delete;
@@ -41,8 +43,12 @@ class SdlOffscreen {
     bool Screenshot(const Group& stage, const std::string& pngPath);
     /// 0xRRGGBBAA of a pixel of the last drawing.
     uint32_t PixelAt(int x, int y) const;
+    /// Every pixel of the last drawing, row by row, as PixelAt gives them.
+    std::vector<uint32_t> Pixels() const;
     /// Geometry calls of the last drawing.
     int LastBatchCount() const;
+    /// Vertices of the last drawing's draw list.
+    int LastVertexCount() const;
 
   private:
     struct Impl;

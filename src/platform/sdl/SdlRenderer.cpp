@@ -23,9 +23,11 @@ class MappedStore : public ImageStore {
   public:
     MappedStore(SdlImageStore& inner, const std::vector<int>& map) : inner_(inner), map_(map) {}
     ImageInfo Find(const std::string& file) override { return inner_.Find(file); }
-    const AlphaMap* Alpha(int texture) override {
-        if (texture < 0 || static_cast<size_t>(texture) >= map_.size()) return nullptr;
-        return inner_.Alpha(map_[static_cast<size_t>(texture)]);
+    const AlphaMap* Alpha(int texture) override { return inner_.Alpha(Mapped(texture)); }
+    TextureRegion Region(int texture) override { return inner_.Region(Mapped(texture)); }
+    int Mapped(int texture) const {
+        return texture >= 0 && static_cast<size_t>(texture) < map_.size() ? map_[static_cast<size_t>(texture)]
+                                                                          : -1;
     }
 
   private:
@@ -157,12 +159,8 @@ void SdlRenderer::Draw(const Group& stage, int outputWidth, int outputHeight,
         if (batch.indexCount == 0) continue;
         SDL_Texture* texture = nullptr;
         if (batch.source == DrawBatch::Source::Texture) {
-            int id = batch.texture;
-            if (textureMap)
-                id = (id >= 0 && static_cast<size_t>(id) < textureMap->size())
-                         ? (*textureMap)[static_cast<size_t>(id)]
-                         : -1;
-            texture = images_.Texture(id);
+            // Pages come from this store's regions, mapped or not.
+            texture = images_.PageTexture(batch.texture);
             if (!texture) continue;
         } else if (batch.source == DrawBatch::Source::Text) {
             const int pixelSize = std::min(PixelSizeOf(batch, sx, sy), kMaxTextPixels);
@@ -175,6 +173,9 @@ void SdlRenderer::Draw(const Group& stage, int outputWidth, int outputHeight,
         const DrawVertex* v = list_.vertices.data();
         const int* indices = list_.indices.data() + batch.firstIndex;
         const float w = static_cast<float>(outputWidth), h = static_cast<float>(outputHeight);
+        // Opaque images at full alpha need no blending: a plain copy fills faster.
+        const bool copy = texture && !batch.blend;
+        if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         if (!software_ && InsideTarget(v, indices, batch.indexCount, w, h)) {
             SDL_RenderGeometryRaw(renderer_, texture, &v->x, sizeof(DrawVertex),
                                   reinterpret_cast<const SDL_Color*>(&v->r), sizeof(DrawVertex), &v->u,
@@ -184,13 +185,17 @@ void SdlRenderer::Draw(const Group& stage, int outputWidth, int outputHeight,
             // See ClipTriangles.h: the software rasteriser gets small triangles inside its target.
             clipped_.clear();
             ClipTrianglesToRect(v, indices, batch.indexCount, w, h, clipped_);
-            if (clipped_.empty()) continue;
+            if (clipped_.empty()) {
+                if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                continue;
+            }
             if (software_ && texture) SplitLargeTriangles(clipped_, kSoftwareMaxEdge, splitScratch_);
             const DrawVertex* c = clipped_.data();
             SDL_RenderGeometryRaw(renderer_, texture, &c->x, sizeof(DrawVertex),
                                   reinterpret_cast<const SDL_Color*>(&c->r), sizeof(DrawVertex), &c->u,
                                   sizeof(DrawVertex), static_cast<int>(clipped_.size()), nullptr, 0, 0);
         }
+        if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         ++stats_.batches;
     }
     stats_.vertices = vertexCount;

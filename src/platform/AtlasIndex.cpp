@@ -1,0 +1,44 @@
+#include "platform/AtlasIndex.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace bm {
+
+bool AtlasIndex::Load(const std::string& assetsDir) {
+    places_.clear();
+    std::ifstream in((assetsDir.empty() ? std::string() : assetsDir + "/") + "atlases/index.tsv");
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> cells;
+        std::stringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
+        if (cells.size() != 12) continue;
+        AtlasPlace p;
+        p.page = cells[1];
+        int* numbers[] = {&p.x, &p.y, &p.w, &p.h, &p.left, &p.top, &p.fullW, &p.fullH, &p.pageW, &p.pageH};
+        bool ok = true;
+        for (size_t i = 0; i < 10 && ok; ++i) {
+            char* end = nullptr;
+            const long v = std::strtol(cells[i + 2].c_str(), &end, 10);
+            ok = end && *end == '\0' && v >= 0 && v <= 1 << 16;
+            *numbers[i] = static_cast<int>(v);
+        }
+        // A place that does not fit its page or its image is ignored: the file then draws alone.
+        ok = ok && p.w > 0 && p.h > 0 && p.x + p.w <= p.pageW && p.y + p.h <= p.pageH &&
+             p.left + p.w <= p.fullW && p.top + p.h <= p.fullH;
+        if (ok) places_[cells[0]] = p;
+    }
+    return !places_.empty();
+}
+
+const AtlasPlace* AtlasIndex::Find(const std::string& variantFile) const {
+    auto it = places_.find(variantFile);
+    return it == places_.end() ? nullptr : &it->second;
+}
+
+}  // namespace bm
