@@ -8,8 +8,8 @@
 namespace bm {
 
 struct AtlasPlace {
-    std::string page;          // page variant file ("atlases/Basic-0@2.png")
-    int x = 0, y = 0;          // kept box in the page, pixels
+    std::string page;  // page variant file ("atlases/Basic-0@2.png")
+    int x = 0, y = 0;  // kept box in the page, pixels
     int w = 0, h = 0;
     int left = 0, top = 0;     // where the kept box starts in the image
     int fullW = 0, fullH = 0;  // the image's pixel size

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "SdlBattle.h"
 #include "SdlTestUtil.h"
@@ -30,7 +30,8 @@ struct Difference {
 int Channels(uint32_t p, uint32_t q) {
     int worst = 0;
     for (int shift : {24, 16, 8}) {
-        worst = std::max(worst, std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff)));
+        worst = std::max(
+            worst, std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff)));
     }
     return worst;
 }
@@ -127,7 +128,8 @@ TEST_F(AtlasScreensTest, ACrowdedBattleAndItsScreensLookTheSame) {
 TEST_F(AtlasScreensTest, EveryMenuLooksTheSame) {
     HeadlessBackend headless(docs_.Path());
     test::SdlBattle world(docs_.Path(), headless.images);
-    for (const char* scene : {"mainmenu", "LevelSelection", "BattleSetup", "Shop", "OptionsMenu", "CreditsMenu"}) {
+    for (const char* scene :
+         {"mainmenu", "LevelSelection", "BattleSetup", "Shop", "OptionsMenu", "CreditsMenu"}) {
         world.rt.GotoScene(scene, Transition::None);
         for (int i = 0; i < 45; ++i) world.rt.Tick();
         ExpectSame(world.rt.Stage(), scene, std::string(scene) != "CreditsMenu");
