@@ -1,6 +1,7 @@
 // The generated sounds: every file the game plays exists, decodes through the mixer the game uses,
 // is neither silent nor clipped, and every music loop repeats without a click at its seam.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,7 +93,17 @@ TEST(SoundGenerator, WritesTheSameBytesEveryRun) {
     ASSERT_TRUE(fs::exists(tool));
     const fs::path out = fs::temp_directory_path() / ("bm-soundgen-" + std::to_string(::getpid()));
     const std::string cmd = "'" + tool.string() + "' '" + out.string() + "' 4 > /dev/null";
+    rusage before{}, after{};
+    getrusage(RUSAGE_CHILDREN, &before);
     ASSERT_EQ(std::system(cmd.c_str()), 0);
+    getrusage(RUSAGE_CHILDREN, &after);
+    // The whole set in under 15 s on two cores: at most 30 s of processor time, however busy the
+    // machine running the tests is.
+    auto seconds = [](const rusage& r) {
+        return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+               static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+    };
+    EXPECT_LT(seconds(after) - seconds(before), 30.0) << "soundgen takes too long";
     auto bytes = [](const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -131,6 +132,9 @@ std::vector<uint8_t> EncodeMp3(const Clip& clip) {
 }
 
 std::vector<float> DecodeMp3(const std::vector<uint8_t>& mp3, int channels) {
+    // LAME's decoder fills shared tables on first use and is not safe to run on two threads.
+    static std::mutex decoding;
+    std::lock_guard<std::mutex> hold(decoding);
     hip_t hip = hip_decode_init();
     if (!hip) throw std::runtime_error("hip_decode_init failed");
     std::vector<short> left(1152 * 64), right(1152 * 64);

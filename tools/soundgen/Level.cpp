@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -71,6 +72,28 @@ void Limit(Clip& clip, double ceiling) {
         }
 }
 
+// The decoded samples lined up with the clip they came from: the decoder's output starts with the
+// encoder's delay, which a player's gapless decoder trims. Short sounds measure differently when
+// shifted against the meter's 100 ms blocks, so the comparison must be like for like.
+Clip Aligned(const std::vector<float>& decoded, const Clip& original) {
+    const size_t ch = static_cast<size_t>(original.channels);
+    const size_t frames = original.Frames(), have = decoded.size() / ch;
+    const size_t window = std::min<size_t>(frames, 8192);
+    size_t best = 0;
+    double bestScore = -1e300;
+    for (size_t lag = 0; lag < 3000 && lag + window <= have; ++lag) {
+        double score = 0;
+        for (size_t i = 0; i < window; ++i) score += decoded[(i + lag) * ch] * original.pcm[i * ch];
+        if (score > bestScore) bestScore = score, best = lag;
+    }
+    Clip out;
+    out.channels = original.channels;
+    const size_t keep = std::min(frames, have - std::min(have, best));
+    out.pcm.assign(decoded.begin() + static_cast<long>(best * ch),
+                   decoded.begin() + static_cast<long>((best + keep) * ch));
+    return out;
+}
+
 void Gain(Clip& clip, double db) {
     const double g = DbGain(db);
     for (float& v : clip.pcm) v = static_cast<float>(v * g);
@@ -99,13 +122,13 @@ void LevelToPlan(Clip& clip, const ClassLevel& level, double roomDb) {
     }
 }
 
-void CheckAgainstPlan(const Clip& clip, const SoundFile& sound, double roomDb) {
+void CheckAgainstPlan(const Clip& clip, const SoundFile& sound, double roomDb, double liftLu) {
     const ClassLevel& level = LevelOf(sound.cls);
     const Level got = Measure(clip);
     auto fail = [&sound](const std::string& why) { throw std::runtime_error(sound.path + ": " + why); };
     if (clip.loop != sound.Loops())
         fail(sound.Loops() ? "its class loops, the clip does not" : "a loop in a one-shot class");
-    if (std::abs(got.lufs - level.targetLufs) > kLevelAccuracy)
+    if (std::abs(got.lufs - level.targetLufs - liftLu) > kLevelAccuracy)
         fail("loudness " + std::to_string(got.lufs) + " LUFS, the " + level.name + " class wants " +
              std::to_string(level.targetLufs));
     if (got.truePeakDb > level.ceilingDbtp - roomDb + 0.05)
@@ -119,20 +142,33 @@ void CheckAgainstPlan(const Clip& clip, const SoundFile& sound, double roomDb) {
 
 std::vector<uint8_t> EncodeToPlan(const Clip& made, const SoundFile& sound, bool wav) {
     const ClassLevel& level = LevelOf(sound.cls);
-    double room = kEncoderRoomDb;
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    // The encoder's low-pass takes a little of the top that the loudness weighting counts, and
+    // its ringing can lift a transient: both are read off the decoded file and made up for. The
+    // closest file whose peak holds is kept.
+    double room = kEncoderRoomDb, lift = 0;
+    std::vector<uint8_t> best;
+    double bestMiss = 1e9;
+    for (int attempt = 0; attempt < 5; ++attempt) {
         Clip clip = made;
-        LevelToPlan(clip, level, room);
-        CheckAgainstPlan(clip, sound, room);
+        ClassLevel aim = level;
+        aim.targetLufs += lift;
+        LevelToPlan(clip, aim, room);
+        CheckAgainstPlan(clip, sound, room, lift);
         if (wav) return EncodeWav(clip);
         std::vector<uint8_t> bytes = EncodeMp3(clip);
-        const std::vector<float> heard = DecodeMp3(bytes, clip.channels);
-        const double peak = loudness::Db(loudness::TruePeak(
-            heard.data(), heard.size() / static_cast<size_t>(clip.channels), clip.channels));
-        if (peak <= level.ceilingDbtp - 0.1) return bytes;
-        room += peak - (level.ceilingDbtp - 0.1) + 0.1;
+        const Level got = Measure(Aligned(DecodeMp3(bytes, clip.channels), clip));
+        const double miss = std::abs(got.lufs - level.targetLufs);
+        if (got.truePeakDb <= level.ceilingDbtp - 0.1) {
+            if (miss < bestMiss) bestMiss = miss, best = std::move(bytes);
+            if (miss <= 0.15) break;
+            lift += 0.8 * (level.targetLufs - got.lufs);
+        } else {
+            room += got.truePeakDb - (level.ceilingDbtp - 0.1) + 0.1;
+        }
     }
-    throw std::runtime_error(sound.path + ": the encoder keeps lifting its peaks over the ceiling");
+    if (best.empty() || bestMiss > 0.5)
+        throw std::runtime_error(sound.path + ": the encoded file keeps missing its class");
+    return best;
 }
 
 }  // namespace soundgen

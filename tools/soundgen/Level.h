@@ -23,11 +23,13 @@ inline constexpr double kEncoderRoomDb = 1.0;
 // less `roomDb`. A loop is limited around its seam, so it still joins.
 void LevelToPlan(Clip& clip, const ClassLevel& level, double roomDb);
 
-// Throws std::runtime_error naming the file when the levelled clip misses its class.
-void CheckAgainstPlan(const Clip& clip, const SoundFile& sound, double roomDb);
+// Throws std::runtime_error naming the file when the levelled clip misses its class (its target
+// raised by `liftLu`, its ceiling lowered by `roomDb`).
+void CheckAgainstPlan(const Clip& clip, const SoundFile& sound, double roomDb, double liftLu);
 
 // Levels, checks and encodes a sound; where the decoded file's true peak still passes the
-// ceiling, levels again with that much more room. Throws naming the file when it cannot.
+// ceiling, or its loudness misses the target, levels again to make up the difference. Throws
+// naming the file when it cannot.
 std::vector<uint8_t> EncodeToPlan(const Clip& made, const SoundFile& sound, bool wav);
 
 }  // namespace soundgen
