@@ -102,10 +102,27 @@ TEST_F(WindowSizeTest, F11FillsAScreenWithNoWindowManagerAndComesBack) {
         Runtime rt(window.GetBackend());
         auto image = rt.NewImage(&rt.Stage(), "Red.png", 480, 320);
         image->SetPosition(240, 160);
+        // Each key once the last one has been read and the X server has had half a second to act on
+        // it: a busy machine may run several ticks before the window reads its events.
+        const int keys = comeBack ? 2 : 1;
+        int pressed = 0;
+        uint64_t settledFrom = 0;
+        bool full = false;
         rt.AddFrameHandler("keys", [&] {
-            if (rt.Frame() == 3) test::PushKey(SDLK_F11);
-            if (comeBack && rt.Frame() == 12) test::PushKey(SDLK_F11);
-            if (rt.Frame() == 24) test::PushType(SDL_QUIT);
+            const bool nowFull =
+                (SDL_GetWindowFlags(window.SdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            if (pressed > 0 && nowFull != full) {
+                full = nowFull;
+                settledFrom = rt.Frame();
+            }
+            const bool keyRead =
+                pressed == 0 || (full == (pressed % 2 == 1) && rt.Frame() >= settledFrom + 15);
+            if (rt.Frame() > 30 * 20 || (keyRead && pressed == keys)) {
+                test::PushType(SDL_QUIT);
+            } else if (keyRead && rt.Frame() >= 3) {
+                test::PushKey(SDLK_F11);
+                ++pressed;
+            }
         });
         EXPECT_EQ(window.Run(rt), 0);
         const Shot shot = Load(dir_.File("shot.png"));
