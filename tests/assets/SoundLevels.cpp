@@ -75,6 +75,23 @@ TEST(LoudnessMeter, ReadsSignalsOfKnownLoudness) {
     }
 }
 
+TEST(LoudnessMeter, AOneShotCountsAsHeardOnItsOwn) {
+    // 100 ms of tone played on its own lies whole in four 400 ms blocks and in no other: each
+    // reads a quarter of the tone's power, 6.02 LU under it.
+    const auto burst = Sine(1000, -20, 0.1, 2);
+    EXPECT_NEAR(loudness::OneShot(burst.data(), burst.size() / 2, 2, kRate), -20.0 - 6.02, 0.05);
+    // Started 50 ms later it straddles two steps: three blocks hold it whole, two hold half of it,
+    // and all five count.
+    auto later = std::vector<float>(static_cast<size_t>(0.05 * kRate) * 2, 0.0f);
+    Append(later, burst);
+    EXPECT_NEAR(loudness::OneShot(later.data(), later.size() / 2, 2, kRate),
+                -20.0 + 10 * std::log10((3 * 0.25 + 2 * 0.125) / 5), 0.05);
+    // A long tone: 97 whole blocks and three part blocks at each end (3 whole ones' worth).
+    const auto tone = Sine(1000, -20, 10, 2);
+    EXPECT_NEAR(loudness::OneShot(tone.data(), tone.size() / 2, 2, kRate),
+                -20.0 + 10 * std::log10(100.0 / 103), 0.05);
+}
+
 TEST(LoudnessMeter, KWeightingAt48kHzIsTheStandardFilter) {
     // The coefficients the standard lists for 48 kHz.
     const auto k = loudness::KWeighting(48000);
@@ -150,7 +167,9 @@ TEST_F(SoundLevels, EverySoundMeetsItsClass) {
         const std::vector<float> pcm = DecodeFloat(file);
         ASSERT_FALSE(pcm.empty()) << Mix_GetError();
         const size_t frames = pcm.size() / 2;
-        const double lufs = loudness::Integrated(pcm.data(), frames, 2, kRate);
+        // A loop plays on and on; an effect is heard on its own, silence around it.
+        const double lufs = plan->Loops() ? loudness::Integrated(pcm.data(), frames, 2, kRate)
+                                          : loudness::OneShot(pcm.data(), frames, 2, kRate);
         const double peak = loudness::Db(loudness::TruePeak(pcm.data(), frames, 2));
         const double above = loudness::ShareAbove(250, pcm.data(), frames, 2, kRate);
         std::printf("%-31s %-9s %7.2f %7.2f %9.2f\n", file.c_str(), level.name, lufs, peak, above);

@@ -88,6 +88,7 @@ Clip Aligned(const std::vector<float>& decoded, const Clip& original) {
     }
     Clip out;
     out.channels = original.channels;
+    out.loop = original.loop;
     const size_t keep = std::min(frames, have - std::min(have, best));
     out.pcm.assign(decoded.begin() + static_cast<long>(best * ch),
                    decoded.begin() + static_cast<long>((best + keep) * ch));
@@ -103,7 +104,9 @@ void Gain(Clip& clip, double db) {
 
 Level Measure(const Clip& clip) {
     const double twice = clip.channels == 1 ? 10.0 * std::log10(2.0) : 0.0;
-    return {loudness::Integrated(clip.pcm.data(), clip.Frames(), clip.channels, kRate) + twice,
+    // A loop plays on and on, a one-shot on its own.
+    const auto meter = clip.loop ? loudness::Integrated : loudness::OneShot;
+    return {meter(clip.pcm.data(), clip.Frames(), clip.channels, kRate) + twice,
             loudness::Db(loudness::TruePeak(clip.pcm.data(), clip.Frames(), clip.channels))};
 }
 

@@ -57,8 +57,8 @@ inline std::array<Biquad, 2> KWeighting(double rate) {
 }
 
 // Integrated loudness in LUFS of interleaved samples (full scale +-1, one or two channels, both
-// weighted 1). A sound shorter than one block is measured as if silence followed it up to 400 ms,
-// which is how a meter hears a short effect played on its own. -70 or below: silence.
+// weighted 1). A sound shorter than one block is measured as if silence followed it up to 400 ms.
+// -70 or below: silence.
 inline double Integrated(const float* pcm, size_t frames, int channels, double rate) {
     const size_t step = static_cast<size_t>(std::lround(rate * 0.1));
     const size_t steps = std::max<size_t>(4, (frames + step - 1) / step);
@@ -89,6 +89,16 @@ inline double Integrated(const float* pcm, size_t frames, int channels, double r
     const double ungated = gatedMean(-70.0);
     if (ungated <= 0) return -70.0;
     return lufs(gatedMean(lufs(ungated) - 10.0));
+}
+
+// A one-shot as a meter hears it played on its own: with 300 ms of silence before and after, so
+// every 100 ms of the sound falls in four blocks, its first and last as much as its middle.
+inline double OneShot(const float* pcm, size_t frames, int channels, double rate) {
+    const size_t pad = static_cast<size_t>(std::lround(rate * 0.3)) * static_cast<size_t>(channels);
+    std::vector<float> padded(pad, 0.0f);
+    padded.insert(padded.end(), pcm, pcm + frames * static_cast<size_t>(channels));
+    padded.insert(padded.end(), pad, 0.0f);
+    return Integrated(padded.data(), padded.size() / static_cast<size_t>(channels), channels, rate);
 }
 
 // Interpolating low-pass for 4x oversampling: a Kaiser-windowed sinc, 24 taps per phase.
