@@ -9,7 +9,8 @@ A knife upgrade bought in the shop; main menu, Campaign, Enter Area, Play, throu
 the loading screen into a battle; a swipe across a zombie must land, with the browser's own handling
 of every finger move stopped; the screen must not be blank; audio stays silent until the first
 touch and runs after it, with no error in the console; the purchase must come back after a reload;
-a second tab must wait with the "already running" notice until the first one closes; a phone-sized
+a second tab must wait with the "already running" notice until the first one closes, and so it must
+without Web Locks (plain http on a local network), where the mouse plays the first tab; a phone-sized
 screen gets a canvas of its full pixel size and the @3 images, one jolt of its motion sensors and
 the S key each pay once in the credits, the canvas follows a resized window, and an upright phone
 shows the "turn your device" notice.
@@ -277,6 +278,44 @@ def check_shakes(game):
     return pay
 
 
+def mouse_click(page, game, state, file):
+    boxes = [i for i in state["images"] if i["file"] == file]
+    if not boxes:
+        raise Failure("no %s on screen to click" % file)
+    x, y = game.css(*autoplayer.centre(boxes[-1]))
+    page.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+    page.call("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left", clickCount=1)
+    time.sleep(0.1)
+    page.call("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left", clickCount=1)
+
+
+def check_without_web_locks(browser, site):
+    """A page over plain http on a local network has no Web Locks: two tabs still take turns (the
+    page asks the others over a BroadcastChannel). The first tab is played with the mouse."""
+    def hide(page):
+        page.call("Page.addScriptToEvaluateOnNewDocument", source="delete Navigator.prototype.locks;")
+
+    first = browser.open(site.url("index.html"), 960, 640, setup=hide)
+    game = Game(first)
+    state = game.wait_scene("mainmenu", 30)
+    if first.evaluate("'locks' in navigator"):
+        raise Failure("the Web Locks could not be hidden")
+    second = browser.open(site.url("index.html"), 960, 640, setup=hide)
+    second.wait_for("document.getElementById('busy') && !document.getElementById('busy').hidden", 20,
+                    "the already-running notice without Web Locks")
+    time.sleep(1.0)
+    if second.evaluate("!!Module.calledRun"):
+        raise Failure("without Web Locks the second tab started the game while the first one runs")
+    # The left mouse button is a finger too. (A tab in the background gets no animation frames.)
+    first.call("Page.bringToFront")
+    mouse_click(first, game, state, "Interface/CampaignButton.png")
+    game.wait_scene("LevelSelection")
+    browser.close(first)
+    second.wait_for("!!Module.calledRun", 30, "the second tab to start once the first closed, without Web Locks")
+    Game(second).wait_scene("mainmenu", 30)
+    browser.close(second)
+
+
 def check_page_clean(page):
     if page.exceptions:
         raise Failure("the page threw: %s" % page.exceptions[:3])
@@ -359,6 +398,10 @@ def main():
         Game(second).wait_scene("mainmenu", 30)
         log("a second tab waited with the notice and started when the first closed")
         browser.close(second)
+
+        check_without_web_locks(browser, site)
+        log("without Web Locks too: a second tab waited and started when the first closed; the mouse "
+            "clicked through to the level selection")
 
         # A phone on its side: the canvas has every device pixel, and the game chooses the
         # three-times images.
