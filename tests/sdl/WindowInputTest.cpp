@@ -7,6 +7,7 @@
 
 #include "SdlTestUtil.h"
 #include "WindowGame.h"
+#include "audio/AudioSystem.h"
 #include "battle/BattleState.h"
 #include "platform/sdl/Window.h"
 
@@ -124,6 +125,53 @@ TEST_F(WindowInputTest, AMouseSwipeInBattleSoundsItsSlashes) {
     EXPECT_EQ(window.Run(rt), 0);
     ASSERT_EQ(swipesDone, swipes) << "the battle never started play";
     EXPECT_GE(audio.CountPlayed("Sound/slash"), swipes) << "at least one slash sound a swipe";
+}
+
+// The chainsaw held down in a window: the mixer's own motor channel loops the motor's file from the
+// press to the release, however many strokes there are between.
+TEST_F(WindowInputTest, AHeldChainsawRunsItsMotorLoopOnTheMixerUntilReleased) {
+    GameWindow window(Options(BM_ASSETS_DIR));
+    ASSERT_TRUE(window.Ok());
+    Audio& mixer = *window.GetBackend().audio;
+    test::WindowGame app(window.GetBackend());
+    app.profile.SetSoundOn(true);
+    app.profile.SetWeaponsLevelArray(5, 1);
+    app.profile.SetSelectedWeapon(5);
+    app.profile.SetRemainingPlayerFuel(100);
+    Runtime& rt = app.rt;
+    rt.GotoScene("gameplay", Transition::None);
+
+    constexpr int kMotor = AudioSystem::kMotorChannel;
+    int tick = -1, waited = 0, heldTicks = 0, loopedTicks = 0;
+    bool releasedSilent = false;
+    int x = 200;
+    rt.AddPersistentFrameHandler("mouse", [&] {
+        BattleState* b = BattleOf(rt.CurrentScene());
+        if (++waited > 30 * 20 || releasedSilent) {
+            test::PushType(SDL_QUIT);
+            return;
+        }
+        if (tick < 0) {
+            if (b == nullptr || b->GameState != "Gameplay") return;
+            tick = 0;
+        }
+        if (tick == 0) test::PushMouse(SDL_MOUSEBUTTONDOWN, x, 440);
+        if (tick > 0 && tick < 40) {
+            // Back and forth along the street, the button held.
+            test::PushMouse(SDL_MOUSEMOTION, x += (tick / 5) % 2 ? -40 : 40, 440);
+            ++heldTicks;
+            if (mixer.IsActive(kMotor) && mixer.FileOn(kMotor) == "Sound/Chainsaw.mp3") ++loopedTicks;
+        }
+        if (tick == 40) test::PushMouse(SDL_MOUSEBUTTONUP, x, 440);
+        if (tick == 42) releasedSilent = !mixer.IsActive(kMotor);
+        ++tick;
+    });
+    DropStartEvents();
+    EXPECT_EQ(window.Run(rt), 0);
+    ASSERT_GT(heldTicks, 0) << "the battle never started play";
+    // From the tick after the press on, every held tick hears the loop.
+    EXPECT_GE(loopedTicks, heldTicks - 1);
+    EXPECT_TRUE(releasedSilent) << "the motor loop played on after the release";
 }
 
 }  // namespace
