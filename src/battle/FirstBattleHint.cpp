@@ -16,10 +16,10 @@ constexpr double kFadeMs = 400;
 // One row of the lesson: the weapon's HUD icon (already loaded for the HUD) and what to do with it.
 void Row(Runtime& rt, Group* hint, const char* icon, const char* text, float y) {
     ImageRef image = rt.NewImage(hint, icon, 40, 40);
-    image->SetPosition(-88, y);
+    image->SetPosition(-96, y);
     TextRef label = ui::NewLabel(rt, hint, text, "Helvetica-BoldOblique", 20);
     label->anchorX = 0;
-    label->SetPosition(-60, y);
+    label->SetPosition(-66, y);
     label->color = {0.95f, 0.92f, 0.84f};
 }
 
@@ -32,8 +32,8 @@ void ShowFirstBattleHint(BattleState& b) {
     hint->name = kFirstBattleHint;
     hint->SetPosition(kCentreX, kCentreY);
     // A dark plate with a rust rim, as the menus' panels.
-    rt.NewLine(hint.get(), -112, 0, 112, 0, 104)->color = {0.66f, 0.31f, 0.12f};
-    LineRef face = rt.NewLine(hint.get(), -110, 0, 110, 0, 100);
+    rt.NewLine(hint.get(), -124, 0, 124, 0, 104)->color = {0.66f, 0.31f, 0.12f};
+    LineRef face = rt.NewLine(hint.get(), -122, 0, 122, 0, 100);
     face->color = {0.07f, 0.08f, 0.1f};
     face->alpha = 0.92f;
     Row(rt, hint.get(), "HUDGraphics/KnifeIconButton.png", "SWIPE TO SLASH", -24);
