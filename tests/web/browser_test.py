@@ -322,6 +322,11 @@ def check_page_clean(page):
     errors = [text for kind, text in page.console if kind in ("error", "assert")]
     if errors:
         raise Failure("errors in the page's console: %s" % errors[:5])
+    # Every image, sound and font the game asked for was in the page's data package.
+    missing = [text for _, text in page.console
+               if text.startswith(("Missing image:", "missing sound:", "missing font:"))]
+    if missing:
+        raise Failure("the data package lacks what the game asked for: %s" % missing[:5])
 
 
 def main():
