@@ -1,8 +1,8 @@
 // Battle speed: one frame of play with a crowded field, a whole scripted battle headless, and the
 // allocations and image loads a steady frame makes (none are allowed once the rigs are loaded).
 //
-// Allocations are counted by a replaced global operator new: a relaxed counter, the same for every
-// benchmark of this binary, read only by the battle benchmarks.
+// Allocations are counted by the benchmark's malloc hook (AllocHook.h): the C library's and
+// operator new's alike.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -18,6 +18,8 @@
 #include <string>
 
 #include "../tests/battle/ScriptedPlayer.h"
+#include "AllocHook.h"
+#include "CrowdedField.h"
 #include "app/Game.h"
 #include "app/Scenes.h"
 #include "app/preloader.h"
@@ -32,33 +34,10 @@
 #include "profile/varibles.h"
 #include "services/GameService.h"
 
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-std::atomic<int64_t> gLive{0};  // blocks allocated and not yet freed
-}  // namespace
-
-namespace {
-void* Take(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    gLive.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void Give(void* p) noexcept {
-    if (p) gLive.fetch_sub(1, std::memory_order_relaxed);
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Take(size); }
-void* operator new[](std::size_t size) { return Take(size); }
-void operator delete(void* p) noexcept { Give(p); }
-void operator delete[](void* p) noexcept { Give(p); }
-void operator delete(void* p, std::size_t) noexcept { Give(p); }
-void operator delete[](void* p, std::size_t) noexcept { Give(p); }
-
 namespace bm {
 namespace {
+using bench::FillField;
+using bench::KeepBusy;
 
 /// Counts every image the battle asks the store for.
 class CountingImages : public ImageStore {
@@ -130,52 +109,6 @@ std::string TempDocs(const char* tag) {
     return dir.string();
 }
 
-void MakeDecals(BattleState& b, int count) {
-    for (int i = 0; i < count; ++i) {
-        b.game.particles.CreateDecal(b.DecalLayer.get(), "ParticleGraphics/GunShot.png", 1, 60 + 19 * i,
-                                     120 + 7 * i, 1, 20, 0, 40, 8, 0.1, true, false, 100, 100);
-    }
-}
-
-// The busiest field of play: 40 zombies of every kind in use across the depth of the street,
-// 10 death splashes, 20 gunshot marks, a camera effect running. The wave is "full" (the quota is
-// reached) so the scheduler spawns nothing more while they are alive.
-void FillField(BattleState& b) {
-    b.EnemyLayer->Clear();
-    const char* kinds[] = {"Basic", "Stalker", "Tank"};
-    for (int i = 0; i < 40; ++i) {
-        auto e = NewEnemy(b, kinds[i % 3]);
-        e->SetPosition(30.0f + 11.0f * i, 190.0f + 2.5f * i);
-        e->Action = "Walking";
-        e->SetScale = std::min(e->DepthScale(), e->SizeModifier);
-        e->ApplyScale();
-        b.EnemyLayer->Add(e);
-    }
-    for (int i = 0; i < 10; ++i) {
-        auto splash = std::make_shared<DeathSplash>();
-        splash->SetPosition(40.0f + 40 * i, 220);
-        b.rt.NewImage(splash.get(), "ParticleGraphics/BloodRemains.png", 206, 206);
-        b.rt.NewImage(splash.get(), "ParticleGraphics/BloodSpatter.png", 213, 213);
-        b.EnemyLayer->Add(splash);
-    }
-    b.EnemiesSpawned = 40;
-    b.EnemiesKilled = 0;
-    b.SpawnQuota = 40;
-    b.WavePhase = 1;
-    MakeDecals(b, 20);
-}
-
-// Keeps the crowded field crowded: life topped up, a camera effect always running, the marks
-// renewed as they fade (the hit marks recycle their groups and images).
-void KeepBusy(BattleState& b, int frame) {
-    b.PlayerLife = 100;
-    if (b.CameraMode == "false") ShakeCamera(b, 6, 2, 2);
-    if (frame % 14 == 0) {
-        b.game.particles.ClearAllParticles();
-        MakeDecals(b, 20);
-    }
-}
-
 void BM_BattleFrame(benchmark::State& state) {
     World w(TempDocs("frame"));
     BattleState& b = w.StartPlay();
@@ -223,19 +156,21 @@ void BM_BattleFrameAllocations(benchmark::State& state) {
         w.rt.Tick();
     }
     uint64_t allocs = 0, finds = 0, frames = 0, framesAllocating = 0, effectEnds = 0;
-    const int64_t liveBefore = gLive.load(std::memory_order_relaxed);
+    const int64_t liveBefore = bench::LiveBlocks();
     for (auto _ : state) {
         state.PauseTiming();
         b.PlayerLife = 100;
         if (b.CameraMode == "false") ShakeCamera(b, 6, 2, 2);
-        const uint64_t a0 = gAllocations.load(std::memory_order_relaxed);
+        const uint64_t a0 = bench::Allocations();
         const uint64_t f0 = w.images.finds;
         const std::string mode = b.CameraMode;
         state.ResumeTiming();
+        bench::StartCounting();
         w.rt.Tick();
+        bench::StopCounting();
         state.PauseTiming();
         effectEnds += (mode != b.CameraMode) ? 1 : 0;
-        const uint64_t made = gAllocations.load(std::memory_order_relaxed) - a0;
+        const uint64_t made = bench::Allocations() - a0;
         allocs += made;
         framesAllocating += made > 0 ? 1 : 0;
         finds += w.images.finds - f0;
@@ -244,7 +179,7 @@ void BM_BattleFrameAllocations(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
     state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
-    state.counters["live_growth"] = static_cast<double>(gLive.load(std::memory_order_relaxed) - liveBefore);
+    state.counters["live_growth"] = static_cast<double>(bench::LiveBlocks() - liveBefore);
     state.counters["image_finds"] = static_cast<double>(finds);
     state.counters["effect_ends"] = static_cast<double>(effectEnds);
 }
@@ -262,15 +197,17 @@ void BM_BattleDrawList(benchmark::State& state) {
     }
     DrawList list;
     BuildDrawList(w.rt.Stage(), 1920.0f / 480.0f, 1080.0f / 320.0f, &w.images, list);
-    const uint64_t a0 = gAllocations.load(std::memory_order_relaxed);
+    const uint64_t a0 = bench::Allocations();
     for (auto _ : state) {
+        bench::StartCounting();
         list.Clear();
         BuildDrawList(w.rt.Stage(), 1920.0f / 480.0f, 1080.0f / 320.0f, &w.images, list);
+        bench::StopCounting();
         benchmark::DoNotOptimize(list.vertices.data());
     }
     state.counters["quads"] = static_cast<double>(list.indices.size() / 6);
     state.counters["batches"] = static_cast<double>(list.batches.size());
-    state.counters["allocs"] = static_cast<double>(gAllocations.load(std::memory_order_relaxed) - a0);
+    state.counters["allocs"] = static_cast<double>(bench::Allocations() - a0);
 }
 BENCHMARK(BM_BattleDrawList)->Unit(benchmark::kMicrosecond);
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowBench.h"
 #include "platform/DrawList.h"
 #include "platform/Runtime.h"
 #include "platform/sdl/SdlImageStore.h"
@@ -236,7 +237,9 @@ void ReexecUnderXvfb(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--resident") return bm::bench::ResidentMain(argv[2], argv[3]);
     ReexecUnderXvfb(argc, argv);
+    if (argc == 2 && std::string(argv[1]) == "--window") return bm::bench::WindowTable(argv[0]);
     // The two drawing paths share a busy machine's GPU emulation: repeat, interleaved, and compare medians.
     std::vector<char*> args(argv, argv + argc);
     bool repetitions = false;
@@ -279,5 +282,6 @@ int main(int argc, char** argv) {
     gTarget->text.reset();
     std::filesystem::remove_all(gTarget->textureDir);
     benchmark::Shutdown();
-    return 0;
+    // The whole game frame in the window, with its table.
+    return bm::bench::WindowTable(argv[0]);
 }

@@ -41,12 +41,12 @@ struct SdlBattle {
         if (text) b.text = text;
         return b;
     }
-    /// Level 1 with a strong player; returns the battle once play has begun.
-    BattleState& StartPlay(int weapon = 4, int level = 10) {
-        profile.SetSelectedLevel(1);
+    /// A level (1 by default) with a strong player; returns the battle once play has begun.
+    BattleState& StartPlay(int weapon = 4, int weaponLevel = 10, int area = 1) {
+        profile.SetSelectedLevel(area);
         profile.SetDifficulty(1);
         profile.SetSelectedWeapon(weapon);
-        profile.SetWeaponsLevelArray(weapon, level);
+        profile.SetWeaponsLevelArray(weapon, weaponLevel);
         profile.SetPlayerArmor(1000);
         profile.SetRemainingPlayerAmmo(20);
         profile.SetRemainingPlayerFuel(100);

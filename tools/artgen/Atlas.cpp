@@ -110,22 +110,8 @@ void Trim(Member& m) {
     m.bottom = std::min(m.h, y1 + 2);
 }
 
-/// Shelf packing, tallest first; returns the pages' sizes.
-std::vector<std::pair<int, int>> Pack(std::vector<Member>& members) {
-    std::vector<Member*> order;
-    long area = 0;
-    int widest = 0;
-    for (Member& m : members) {
-        order.push_back(&m);
-        area += static_cast<long>(m.KeptW() + 2 * kPad) * (m.KeptH() + 2 * kPad);
-        widest = std::max(widest, m.KeptW() + 2 * kPad);
-    }
-    std::stable_sort(order.begin(), order.end(), [](const Member* a, const Member* b) {
-        return a->KeptH() != b->KeptH() ? a->KeptH() > b->KeptH() : a->KeptW() > b->KeptW();
-    });
-    int width = 64;
-    while (width < kMaxPage && (width < widest || static_cast<long>(width) * width < area * 5 / 4))
-        width *= 2;
+/// Shelf packing, tallest first, at one page width; returns the pages' sizes.
+std::vector<std::pair<int, int>> PackAt(const std::vector<Member*>& order, int width) {
     std::vector<std::pair<int, int>> pages;
     int x = 0, y = 0, shelf = 0, page = 0;
     pages.push_back({width, 0});
@@ -149,6 +135,34 @@ std::vector<std::pair<int, int>> Pack(std::vector<Member>& members) {
         pages.back().second = std::max(pages.back().second, y + h);
     }
     return pages;
+}
+
+/// The page width (a multiple of 16 from the widest image up) that needs the fewest pages and,
+/// among those, wastes the least area.
+std::vector<std::pair<int, int>> Pack(std::vector<Member>& members) {
+    std::vector<Member*> order;
+    int widest = 0;
+    for (Member& m : members) {
+        order.push_back(&m);
+        widest = std::max(widest, m.KeptW() + 2 * kPad);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Member* a, const Member* b) {
+        return a->KeptH() != b->KeptH() ? a->KeptH() > b->KeptH() : a->KeptW() > b->KeptW();
+    });
+    int best = 0;
+    long bestArea = 0;
+    size_t bestPages = 0;
+    for (int width = (widest + 15) / 16 * 16; width <= kMaxPage; width += 16) {
+        long area = 0;
+        const auto pages = PackAt(order, width);
+        for (const auto& [w, h] : pages) area += static_cast<long>(w) * h;
+        if (best == 0 || pages.size() < bestPages || (pages.size() == bestPages && area < bestArea)) {
+            best = width;
+            bestArea = area;
+            bestPages = pages.size();
+        }
+    }
+    return PackAt(order, best);
 }
 
 bool BuildJob(const fs::path& dir, const Job& job, std::vector<std::string>& index, std::string& error) {

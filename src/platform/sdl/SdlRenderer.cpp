@@ -199,6 +199,7 @@ void SdlRenderer::Draw(const Group& stage, int outputWidth, int outputHeight,
         ++stats_.batches;
     }
     stats_.vertices = vertexCount;
+    stats_.hidden = list_.hidden;
     if (frame_ % 60 == 0) EvictTexts();
     stats_.cachedTexts = static_cast<int>(textsByKey_.size());
 }

@@ -35,6 +35,7 @@ class SdlRenderer {
         int vertices = 0;
         int textRenders = 0;  // strings rasterised during the last frame
         int cachedTexts = 0;  // text textures held
+        int hidden = 0;       // objects left out as covered or off the output
     };
     const Stats& LastStats() const { return stats_; }
 
