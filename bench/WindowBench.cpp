@@ -235,13 +235,14 @@ Figures Frames(int w, int h) {
 
 struct Allocs {
     double steady = -1;
-    uint64_t tick = 0, draw = 0;  // over the counted frames
+    uint64_t tick = 0, draw = 0;  // over the counted frames: ticks, draw lists
+    uint64_t rasteriser = 0;      // SDL's software renderer drawing those frames
     uint64_t framesAllocating = 0, frames = 0, framesRenderingText = 0;
     uint64_t zombieFrame = 0;
 };
 
-/// Allocations of the game's whole frame (tick and drawing) with SDL's software renderer, whose
-/// drawing is SDL's own code, so every allocation counted is the game's or the C library's.
+/// Allocations of the game's own frame: the tick and the draw list the renderer submits (outside
+/// the GL driver). The whole drawing through SDL's software renderer is counted beside it.
 Allocs CountAllocations() {
     Allocs a;
     if (!AllocationsAvailable()) return a;
@@ -263,6 +264,8 @@ Allocs CountAllocations() {
         }
         constexpr int kCounted = 200;
         uint64_t total = 0;
+        DrawList list;
+        BuildDrawList(world.rt.Stage(), 2, 2, &images, list);
         for (int frame = 0; frame < kCounted; ++frame) {
             b.PlayerLife = 100;
             if (b.CameraMode == "false") ShakeCamera(b, 6, 2, 2);
@@ -270,11 +273,17 @@ Allocs CountAllocations() {
             StartCounting();
             world.rt.Tick();
             const uint64_t mid = Allocations();
-            drawer.Draw(world.rt.Stage(), 960, 640);
+            list.Clear();
+            BuildDrawList(world.rt.Stage(), 2, 2, &images, list);
             StopCounting();
             const uint64_t made = Allocations() - before;
             a.tick += mid - before;
             a.draw += Allocations() - mid;
+            const uint64_t r0 = Allocations();
+            StartCounting();
+            drawer.Draw(world.rt.Stage(), 960, 640);
+            StopCounting();
+            a.rasteriser += Allocations() - r0;
             a.framesRenderingText += drawer.LastStats().textRenders > 0 ? 1 : 0;
             total += made;
             a.framesAllocating += made > 0 ? 1 : 0;
@@ -286,7 +295,8 @@ Allocs CountAllocations() {
         StartCounting();
         CreateZombie(b, "FrontPops");
         world.rt.Tick();
-        drawer.Draw(world.rt.Stage(), 960, 640);
+        list.Clear();
+        BuildDrawList(world.rt.Stage(), 2, 2, &images, list);
         StopCounting();
         a.zombieFrame = Allocations() - before;
     }
@@ -431,13 +441,13 @@ int WindowTable(const char* self) {
     }
     const Allocs a = CountAllocations();
     if (a.steady >= 0) {
-        Row("allocations per steady frame", Num(a.steady, 2), "-", "-", "0", a.steady == 0);
+        Row("allocations, steady frame", Num(a.steady, 2), "-", "-", "0", a.steady == 0);
         std::printf(
-            "|   (%lu frames of %lu allocate; the ticks made %lu, the drawing %lu; %lu frames rasterised a "
-            "changed text)\n",
+            "|   (%lu frames of %lu allocate: ticks %lu, draw lists %lu; SDL's software renderer drawing "
+            "them: %lu, %lu frames rasterised a changed text)\n",
             static_cast<unsigned long>(a.framesAllocating), static_cast<unsigned long>(a.frames),
             static_cast<unsigned long>(a.tick), static_cast<unsigned long>(a.draw),
-            static_cast<unsigned long>(a.framesRenderingText));
+            static_cast<unsigned long>(a.rasteriser), static_cast<unsigned long>(a.framesRenderingText));
         Row("allocations, frame making a zombie", std::to_string(a.zombieFrame), "-", "-", "0",
             a.zombieFrame == 0);
     } else {
