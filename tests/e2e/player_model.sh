@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The new-player model: it decides from what the screen shows only, keeps a human pace, and a
-# battle it plays ends one way or the other. Two short battles; the win-rate table over many
-# seeds is a longer run of tests/e2e/playermodel.py by hand.
+# The human-like player fights area 1 with the starting knife, at Rookie, from a fresh profile: it
+# must land its slashes (kill most of what comes) and stay human: it acts on a view 200 to 300 ms
+# old, swipes at most four times a second, and sees nothing but the screen.
+# The long table of win rates is `player_model.py --table`, not run here.
 # Usage: player_model.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 BUILD="$1"; SRC="$2"
@@ -10,44 +11,32 @@ if [ ! -x "$BUILD/brackenmaw-sim" ]; then
   exit 0
 fi
 PYTHONPATH="$SRC/tests/e2e" python3 - "$BUILD" <<'PY'
-import copy, sys
-import playermodel as pm
+import sys, time
+import player_model as pm
 from simdriver import Sim, check
 
-build = sys.argv[1]
+started = time.monotonic()
+sim = Sim(sys.argv[1], "--date", pm.day_of(2), "--time", "10:00:00", log_to_file=True)
+state = pm.enter_battle(sim, 1, 1)
+check(state["scene"] == "gameplay", "not in the battle: %s" % state["scene"])
 
+view = pm.screen_view(state)
+check(set(view) == {"scene", "clock_ms", "images", "texts"}, "the model is shown more than the screen: %s" % sorted(view))
 
-real_choose = pm.choose
-decisions = []
+model = pm.PlayerModel(seed=1002)
+result = pm.play(sim, model)
+status, _, _ = sim.finish()
+check(status == 0, "the harness ended with %d" % status)
+print(result)
 
-
-def screen_only_choose(state):
-    """Every decision must come out the same from a view that holds nothing but the screen."""
-    screen = {"images": copy.deepcopy(state["images"]), "texts": list(state.get("texts", []))}
-    picked = real_choose(state)
-    check(real_choose(screen) == picked, "a decision changed when the dump's records were taken away")
-    decisions.append(picked)
-    return picked
-
-
-pm.choose = screen_only_choose
-
-for area, level, seed in ((1, 3, 2), (2, 1, 3)):
-    decisions.clear()
-    sim = Sim(build, "--date", "2026-12-23", "--time", "08:%02d:00" % seed, log_to_file=True)
-    pm.start_battle(sim, area, 1, 1, level)
-    player = pm.Player(seed)
-    result = pm.play_battle(sim, player, max_game_ms=240000)
-    state = sim.dump()
-    status, _, _ = sim.finish()
-    check(status == 0, "the harness ended with %d" % status)
-    check(result in ("won", "lost"), "area %d: the battle did not end (%s)" % (area, result))
-    aimed = sum(1 for d in decisions if d is not None)
-    check(aimed > 20, "area %d: the model found almost nothing to swipe (%d)" % (area, aimed))
-    seconds = (state["clock_ms"] - 5600) / 1000.0
-    rate = player.swipes / seconds
-    check(1.0 < rate <= 4.0, "area %d: %.2f swipes a second" % (area, rate))
-    print("player_model: area %d, knife level %d: %s after %.0f s, %.2f swipes a second"
-          % (area, level, result, seconds, rate))
+check(result["killed"] >= 20, "the model landed too few slashes: %s" % result)
+check(result["swipes"] > 0, "the model never swiped")
+ages = [now - seen for now, seen in model.actions]
+check(min(ages) >= 200 and max(ages) <= 300 + pm.TICK_MS, "acted on views %.0f..%.0f ms old" % (min(ages), max(ages)))
+gaps = [b[0] - a[0] for a, b in zip(model.actions, model.actions[1:])]
+check(min(gaps) >= 250, "two swipes %.0f ms apart: more than four a second" % min(gaps))
+# Swiping without a break (a zombie in view all along), it keeps at least two a second.
+steady = sorted(gaps)[len(gaps) // 2]
+check(steady <= 500 + pm.TICK_MS, "median gap %.0f ms: fewer than two swipes a second" % steady)
+check(time.monotonic() - started < 20, "took %.1f s" % (time.monotonic() - started))
 PY
-echo "player_model: ok"
