@@ -187,5 +187,25 @@ TEST_F(ImageStoreTest, PackedImagesDrawFromOnePageLoadedOnceAndFreedWithItsLastU
     EXPECT_EQ(TextureWidth(single.Texture(alone.texture)), 16);
 }
 
+TEST_F(ImageStoreTest, AResizeToAnotherVariantDrawsPackedImagesFromThatVariantsPage) {
+    ASSERT_TRUE(test::WriteSolid(dir_.File("atlases/Pack-0.png"), 32, 16, 0x00ff00ff));
+    ASSERT_TRUE(test::WriteSolid(dir_.File("atlases/Pack-0@2.png"), 64, 32, 0x00ff00ff));
+    ASSERT_TRUE(test::WriteSolid(dir_.File("Packed/A.png"), 20, 10, 0xff0000ff));
+    std::ofstream(dir_.File("atlases/index.tsv"))
+        << "Packed/A.png\tatlases/Pack-0.png\t2\t2\t20\t10\t0\t0\t20\t10\t32\t16\n"
+        << "Packed/A@2.png\tatlases/Pack-0@2.png\t2\t2\t40\t20\t0\t0\t40\t20\t64\t32\n";
+    SdlImageStore store(renderer_, dir_.Path(), 1);
+    const int id = store.Find("Packed/A.png").texture;
+    EXPECT_EQ(store.PageFile(id), "atlases/Pack-0.png");
+    EXPECT_EQ(TextureWidth(store.Texture(id)), 32);
+    store.SetPixelsPerPoint(2);
+    EXPECT_EQ(store.LoadedFile(id), "Packed/A@2.png");
+    EXPECT_EQ(store.PageFile(id), "atlases/Pack-0@2.png");
+    EXPECT_EQ(TextureWidth(store.Texture(id)), 64);
+    EXPECT_NEAR(store.Region(id).u1, 42.0 / 64, 1e-3);
+    EXPECT_EQ(store.LoadedCount(), 1) << "the 1x page is freed once nothing draws from it";
+    EXPECT_EQ(store.Find("Packed/A.png").texture, id);
+}
+
 }  // namespace
 }  // namespace bm
