@@ -9,7 +9,9 @@ namespace {
 struct HintCase {
     const char* name;
     int totalKills;
+    int weapon;
     bool shown;
+    const char* lesson;
 };
 
 class FirstBattleHintTest : public BattleTest, public ::testing::WithParamInterface<HintCase> {
@@ -30,12 +32,15 @@ class FirstBattleHintTest : public BattleTest, public ::testing::WithParamInterf
 
 TEST_P(FirstBattleHintTest, ShowsOverTheIntroOnlyBeforeTheFirstKill) {
     profile().SetTotalKills(GetParam().totalKills);
-    BattleState& b = Start();
+    BattleSetup setup;
+    setup.weapon = GetParam().weapon;
+    setup.weaponLevels = {1, 1, 1, 1, 1, 1, 1};
+    BattleState& b = Start(setup);
     ASSERT_EQ(b.GameState, "Intro");
     DisplayObject* hint = Hint(b);
     EXPECT_EQ(hint != nullptr && hint->IsShown(), GetParam().shown);
     if (GetParam().shown) {
-        EXPECT_EQ(TextsOf(hint), "SWIPE TO SLASH|TAP TO SHOOT|");
+        EXPECT_EQ(TextsOf(hint), std::string(GetParam().lesson) + "|");
         const Rect r = hint->ScreenBounds();
         EXPECT_GE(r.x1, 0);
         EXPECT_LE(r.x2, 480);
@@ -44,14 +49,23 @@ TEST_P(FirstBattleHintTest, ShowsOverTheIntroOnlyBeforeTheFirstKill) {
     }
     for (int i = 0; i < 200 && b.GameState == "Intro"; ++i) Frames(1);
     ASSERT_EQ(b.GameState, "Gameplay");
-    Frames(15);  // its fade
-    EXPECT_EQ(Hint(b), nullptr) << "gone once play has begun";
+    if (GetParam().shown) {
+        Frames(30);  // a second into play it can still be read
+        ASSERT_NE(Hint(b), nullptr);
+        EXPECT_GT(Hint(b)->alpha, 0.9f);
+    }
+    Frames(90);  // its linger and its fade
+    EXPECT_EQ(Hint(b), nullptr) << "gone a few seconds into play";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kills, FirstBattleHintTest,
-                         ::testing::Values(HintCase{"NewProfile", 0, true}, HintCase{"OneKill", 1, false},
-                                           HintCase{"Veteran", 250, false}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kills, FirstBattleHintTest,
+    ::testing::Values(HintCase{"NewProfile", 0, 1, true, "SWIPE TO SLASH"},
+                      HintCase{"NewProfileWithTheChainsaw", 0, 5, true, "SWIPE TO SLASH"},
+                      HintCase{"NewProfileWithTheShotgun", 0, 6, true, "TAP TO SHOOT"},
+                      HintCase{"NewProfileWithTheRifle", 0, 7, true, "TAP TO SHOOT"},
+                      HintCase{"OneKill", 1, 1, false, ""}, HintCase{"Veteran", 250, 6, false, ""}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace bm::battletest
