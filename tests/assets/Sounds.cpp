@@ -103,7 +103,11 @@ TEST(SoundGenerator, WritesTheSameBytesEveryRun) {
         return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
                static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
     };
+#ifndef __SANITIZE_ADDRESS__  // the sanitizers slow the tool two to three times: no speed to judge there
     EXPECT_LT(seconds(after) - seconds(before), 30.0) << "soundgen takes too long";
+#else
+    (void)seconds;
+#endif
     auto bytes = [](const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
