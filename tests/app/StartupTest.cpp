@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AppFixture.h"
+#include "platform/AudioRelay.h"
 #include "profile/varibles.h"
 #include "services/GameService.h"
 
@@ -41,9 +42,9 @@ class JournalImages : public ImageStore {
     Journal& journal_;
 };
 
-class JournalAudio : public Audio {
+class JournalAudio : public AudioRelay {
   public:
-    JournalAudio(Audio& inner, Journal& journal) : inner_(inner), journal_(journal) {}
+    JournalAudio(Audio& inner, Journal& journal) : AudioRelay(inner), journal_(journal) {}
     Handle LoadSound(const std::string& file) override {
         journal_.Note("sound " + file);
         return inner_.LoadSound(file);
@@ -52,20 +53,8 @@ class JournalAudio : public Audio {
         journal_.Note("stream " + file);
         return inner_.LoadStream(file);
     }
-    void Dispose(Handle handle) override { inner_.Dispose(handle); }
-    int Play(Handle handle, int channel, int loops) override { return inner_.Play(handle, channel, loops); }
-    void Stop(int channel) override { inner_.Stop(channel); }
-    void Pause(int channel) override { inner_.Pause(channel); }
-    void Resume(int channel) override { inner_.Resume(channel); }
-    void SetVolume(int channel, float volume) override { inner_.SetVolume(channel, volume); }
-    bool IsActive(int channel) const override { return inner_.IsActive(channel); }
-    bool IsPaused(int channel) const override { return inner_.IsPaused(channel); }
-    std::string FileOn(int channel) const override { return inner_.FileOn(channel); }
-    int ChannelCount() const override { return inner_.ChannelCount(); }
-    void OnTick(int64_t nowMs) override { inner_.OnTick(nowMs); }
 
   private:
-    Audio& inner_;
     Journal& journal_;
 };
 
@@ -101,7 +90,6 @@ class JournalDevice : public Device {
         inner_.SetStatusBarHidden(hidden);
     }
     void SetIdleTimerEnabled(bool enabled) override { inner_.SetIdleTimerEnabled(enabled); }
-    void OnTick(int64_t nowMs) override { inner_.OnTick(nowMs); }
 
   private:
     Device& inner_;

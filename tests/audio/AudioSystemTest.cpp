@@ -7,6 +7,7 @@
 #include <map>
 
 #include "audio/AudioSystem.h"
+#include "platform/AudioRelay.h"
 #include "platform/Runtime.h"
 #include "platform/TestRuntime.h"
 #include "platform/headless/Headless.h"
@@ -17,9 +18,9 @@ namespace bm {
 namespace {
 
 /// Counts what is loaded, passing everything on to the recording backend.
-class CountingAudio : public Audio {
+class CountingAudio : public AudioRelay {
   public:
-    explicit CountingAudio(HeadlessAudio& inner) : inner_(inner) {}
+    explicit CountingAudio(HeadlessAudio& inner) : AudioRelay(inner) {}
     Handle LoadSound(const std::string& file) override {
         ++soundLoads[file];
         return inner_.LoadSound(file);
@@ -32,22 +33,9 @@ class CountingAudio : public Audio {
         ++disposed;
         inner_.Dispose(handle);
     }
-    int Play(Handle handle, int channel, int loops) override { return inner_.Play(handle, channel, loops); }
-    void Stop(int channel) override { inner_.Stop(channel); }
-    void Pause(int channel) override { inner_.Pause(channel); }
-    void Resume(int channel) override { inner_.Resume(channel); }
-    void SetVolume(int channel, float volume) override { inner_.SetVolume(channel, volume); }
-    bool IsActive(int channel) const override { return inner_.IsActive(channel); }
-    bool IsPaused(int channel) const override { return inner_.IsPaused(channel); }
-    std::string FileOn(int channel) const override { return inner_.FileOn(channel); }
-    int ChannelCount() const override { return inner_.ChannelCount(); }
-    void OnTick(int64_t nowMs) override { inner_.OnTick(nowMs); }
 
     std::map<std::string, int> soundLoads, streamLoads;
     int disposed = 0;
-
-  private:
-    HeadlessAudio& inner_;
 };
 
 struct AudioWorld {

@@ -11,6 +11,7 @@
 #include "app/preloader.h"
 #include "audio/AudioSystem.h"
 #include "effects/Partical.h"
+#include "platform/AudioRelay.h"
 #include "platform/Runtime.h"
 #include "profile/varibles.h"
 #include "services/GameService.h"
@@ -18,26 +19,16 @@
 namespace bm::test {
 
 /// Passes everything on to the window's audio and keeps the file of every effect played.
-class RecordingAudio : public Audio {
+class RecordingAudio : public AudioRelay {
   public:
-    explicit RecordingAudio(Audio& inner) : inner_(inner) {}
+    explicit RecordingAudio(Audio& inner) : AudioRelay(inner) {}
     Handle LoadSound(const std::string& file) override { return Named(inner_.LoadSound(file), file); }
     Handle LoadStream(const std::string& file) override { return Named(inner_.LoadStream(file), file); }
-    void Dispose(Handle handle) override { inner_.Dispose(handle); }
     int Play(Handle handle, int channel, int loops) override {
         const int used = inner_.Play(handle, channel, loops);
         if (used != 0 && channel == 0) played.push_back(files_[handle]);
         return used;
     }
-    void Stop(int channel) override { inner_.Stop(channel); }
-    void Pause(int channel) override { inner_.Pause(channel); }
-    void Resume(int channel) override { inner_.Resume(channel); }
-    void SetVolume(int channel, float volume) override { inner_.SetVolume(channel, volume); }
-    bool IsActive(int channel) const override { return inner_.IsActive(channel); }
-    bool IsPaused(int channel) const override { return inner_.IsPaused(channel); }
-    std::string FileOn(int channel) const override { return inner_.FileOn(channel); }
-    int ChannelCount() const override { return inner_.ChannelCount(); }
-    void OnTick(int64_t nowMs) override { inner_.OnTick(nowMs); }
 
     int CountPlayed(const std::string& prefix) const {
         int n = 0;
@@ -51,7 +42,6 @@ class RecordingAudio : public Audio {
         if (handle >= 0) files_[handle] = file;
         return handle;
     }
-    Audio& inner_;
     std::map<Handle, std::string> files_;
 };
 
