@@ -12,6 +12,7 @@
 #include "battle/EndOfBattleState.h"
 #include "battle/HudHandles.h"
 #include "battle/StateWords.h"
+#include "battle/enemies/Events.h"
 #include "platform/Display.h"
 #include "platform/Runtime.h"
 
@@ -176,6 +177,9 @@ struct BattleState : std::enable_shared_from_this<BattleState>,
         std::vector<double> feet;      // depth ordering: foot line by position
         std::vector<char> movers;      // depth ordering: thrown objects by position
     } Scratch;
+
+    /// What happened since the last frame of play (enemies/Events.h says how to read it).
+    TickEvents Events;
 
     // ---- random cycles
     RandomCycle SpawnPatternCycle;  // 15 values 1..10

@@ -342,7 +342,10 @@ bool OnRangedTap(BattleState& b, const TapEvent& event) {
 
 void HitEnemyPart(BattleState& b, const std::string& partName, Enemy& enemy, EnemyPart& part) {
     part.Life -= 2 * b.WeaponDamage;
-    if (enemy.Life > 0) enemy.DealDamage(b.WeaponDamage * PartDamageFactor(partName), partName);
+    if (enemy.Life <= 0) return;
+    const double damage = b.WeaponDamage * PartDamageFactor(partName);
+    b.Events.hits.push_back({enemy.kind, part.id, damage, b.WeaponClass == "Melee"});
+    enemy.DealDamage(damage, partName);
 }
 
 void playRandomSlashSound(BattleState& b) {

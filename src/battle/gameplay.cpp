@@ -224,6 +224,8 @@ void GameAnimation(BattleState& b) {
     WaveScheduler(b);
     b.LaneFree.assign(b.LaneFree.size(), true);
     EnemyLoop(b);
+    // Readers of the tick's events (enemies/Events.h) go here, before the lists start afresh.
+    b.Events.Clear();
 }
 
 void LayerManager(BattleState& b) {

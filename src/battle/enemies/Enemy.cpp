@@ -24,7 +24,7 @@ const KindFrames& FramesOf(int kindIndex) {
         std::array<KindFrames, kKindCount> kinds;
         for (int k = 0; k < kKindCount; ++k) {
             for (size_t i = 0; i < kPartCount; ++i) {
-                rig::SpriteFrames f = rig::PartSprite(rig::Kinds()[k], static_cast<rig::Part>(i));
+                rig::SpriteFrames f = rig::PartSprite(rig::Kinds()[k], static_cast<PartId>(i));
                 kinds[k].parts[i] = PartFrames{std::move(f.files), std::move(f.widths), std::move(f.heights)};
             }
         }
@@ -36,7 +36,7 @@ const KindFrames& FramesOf(int kindIndex) {
 
 const rig::Pose& PoseData(KindId id, Pose pose) {
     const rig::KindRig& kind = rig::RigOf(id);
-    if (const rig::Pose* p = rig::PoseOf(kind, static_cast<rig::PoseLabel>(pose))) return *p;
+    if (const rig::Pose* p = rig::PoseOf(kind, pose)) return *p;
     // A kind without this attitude: the plain strike stands in for the alternate one, walk B for
     // walk C. The behaviour never asks for these; the fallback only keeps a slip harmless.
     if (pose == Pose::AltStrike) return PoseData(id, Pose::Strike);
@@ -97,7 +97,9 @@ void Enemy::DealDamage(double damage, std::string_view part) {
     auto keep = shared_from_this();
     DeathEmitter(battle, x, static_cast<float>(y - 40 * SetScale), static_cast<float>(SetScale));
     battle.EnemiesKilled += 1;
-    if (part == "Head") battle.HeadshotKills += 1;
+    const bool headshot = part == PartName(PartId::Head);
+    if (headshot) battle.HeadshotKills += 1;
+    battle.Events.kills.push_back({kind, headshot, Score, x, y});
     Life = kDeathMark;
     battle.rt.SetFocus(nullptr);
     RemoveSelf();
@@ -143,11 +145,10 @@ void Enemy::ApplyPose(Pose pose) {
     // Reorder by bringing each part to the front in turn; already in order, nothing moves.
     bool inOrder = NumChildren() == kPartCount;
     for (size_t i = 0; inOrder && i < kPartCount; ++i) {
-        inOrder = ChildAt(i) == Part(static_cast<PartId>(data.order[i])).sprite.get();
+        inOrder = ChildAt(i) == Part(data.order[i]).sprite.get();
     }
     if (!inOrder) {
-        for (size_t i = 0; i < kPartCount; ++i)
-            ToFront(Part(static_cast<PartId>(data.order[i])).sprite.get());
+        for (size_t i = 0; i < kPartCount; ++i) ToFront(Part(data.order[i]).sprite.get());
     }
     for (size_t i = 0; i < kPartCount; ++i) {
         auto& sprite = *parts_[i].sprite;
@@ -158,7 +159,7 @@ void Enemy::ApplyPose(Pose pose) {
         sprite.x = data.offset[i].x;
         sprite.y = data.offset[i].y;
     }
-    if (data.turnedPart) Part(static_cast<PartId>(*data.turnedPart)).sprite->rotation = data.turnDegrees;
+    if (data.turnedPart) Part(*data.turnedPart).sprite->rotation = data.turnDegrees;
     RefreshBounds();
 }
 

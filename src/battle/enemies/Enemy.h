@@ -20,18 +20,12 @@
 
 #include "battle/BattleState.h"
 #include "battle/enemies/Kinds.h"
+#include "battle/enemies/Parts.h"
 #include "widgets/movieclip.h"
 
 namespace bm {
 
-/// The six body parts, in the order their sprites are built (and preloaded).
-enum class PartId { RightUpperArm = 0, LeftUpperArm, Body, Head, RightLowerArm, LeftLowerArm };
-inline constexpr size_t kPartCount = 6;
 const char* PartName(PartId id);
-
-/// The attitudes a rig can be posed in. WalkC exists for "Basic" only; AltStrike not for "Slasher"
-/// and "Thrower" (their strike is always the plain one).
-enum class Pose { WalkA = 0, WalkB, WalkC, Raised, Strike, AltStrike };
 
 /// One body part: a frame-sequence sprite with one frame per view of the kind, and the part's own
 /// life (a limb comes off once it is below 1).

@@ -356,10 +356,12 @@ void AttackStep(BattleState& b, Enemy& e, bool ranged) {
         if (idle || e.kind != KindId::Basic) {
             e.NextPosition = 3;
             if (ranged) {
+                b.Events.throws.push_back({e.kind, e.x, e.y});
                 CreateProjectile(b, attack::Crowbar, e.x, e.y);
             } else {
-                HurtPlayer(b, e.AttackPower, e.RightLowerArmAttached ? hitfrom::CamLeft : hitfrom::CamRight,
-                           e.Row().attack);
+                const HitDirectionWord from = e.RightLowerArmAttached ? hitfrom::CamLeft : hitfrom::CamRight;
+                b.Events.blows.push_back({e.kind, e.AttackPower, from, e.Row().attack});
+                HurtPlayer(b, e.AttackPower, from, e.Row().attack);
             }
         }
     } else {
@@ -398,7 +400,9 @@ void ThrownStep(BattleState& b, ThrownObject& t) {
     }
     t.RemoveSelf();
     // A crowbar strikes as hard as the arm that threw it.
-    HurtPlayer(b, RowOf(KindId::Thrower).AttackPowerAt(b.Difficulty), hitfrom::Thrown, attack::Crowbar);
+    const int power = RowOf(KindId::Thrower).AttackPowerAt(b.Difficulty);
+    b.Events.blows.push_back({KindId::Thrower, power, hitfrom::Thrown, attack::Crowbar});
+    HurtPlayer(b, power, hitfrom::Thrown, attack::Crowbar);
 }
 
 }  // namespace

@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "battle/enemies/Kinds.h"
+#include "battle/enemies/Parts.h"
 
 namespace bm::rig {
 
-/// The six parts, in the order the rig is built and preloaded.
-enum class Part : int { RightUpperArm = 0, LeftUpperArm, Body, Head, RightLowerArm, LeftLowerArm };
-inline constexpr int kPartCount = 6;
+/// The six parts (Parts.h), in the order the rig is built and preloaded.
+using Part = PartId;
+inline constexpr int kPartCount = static_cast<int>(::bm::kPartCount);
 inline constexpr std::array<Part, kPartCount> kPreloadOrder = {
     Part::RightUpperArm, Part::LeftUpperArm, Part::Body, Part::Head, Part::RightLowerArm, Part::LeftLowerArm};
 
@@ -40,10 +41,10 @@ struct PartImage {
     bool Blank() const { return width == 1 && height == 1; }
 };
 
-/// The pose labels used by the enemy behaviour. Only "Basic" has WalkC; "Slasher" and "Thrower"
-/// have no AltStrike.
-enum class PoseLabel : int { WalkA = 0, WalkB, WalkC, Raised, Strike, AltStrike };
-inline constexpr int kPoseLabelCount = 6;
+/// The pose labels used by the enemy behaviour (Parts.h). Only "Basic" has WalkC; "Slasher" and
+/// "Thrower" have no AltStrike.
+using PoseLabel = ::bm::Pose;
+inline constexpr int kPoseLabelCount = static_cast<int>(kPoseCount);
 /// "walk A", "walk B", "walk C", "raised", "strike", "alternate strike".
 std::string_view PoseLabelName(PoseLabel label);
 
