@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/Scenes.h"
@@ -12,6 +13,7 @@
 #include "platform/FolderFiles.h"
 #include "profile/varibles.h"
 #include "services/GameService.h"
+#include "world/SceneNames.h"
 
 namespace bm {
 
@@ -21,14 +23,24 @@ constexpr const char* kDisplayName = "Brackenmaw";
 
 using Factory = std::unique_ptr<Scene> (*)(Game&);
 
-// Every scene of the game by its scene name.
-const std::pair<const char*, Factory> kScenes[] = {
-    {"openingScreen", MakeOpeningScreen}, {"sceneLoad", MakeSceneLoad},
-    {"mainmenu", MakeMainMenu},           {"LevelSelection", MakeLevelSelection},
-    {"BattleSetup", MakeBattleSetup},     {"Shop", MakeShop},
-    {"OptionsMenu", MakeOptionsMenu},     {"CreditsMenu", MakeCreditsMenu},
-    {"ComicPanel", MakeComicPanel},       {"gameplay", MakeGameplay},
+// Every scene of the game by its scene name, one factory for each name.
+constexpr std::pair<SceneName, Factory> kScenes[] = {
+    {scene::OpeningScreen, MakeOpeningScreen}, {scene::SceneLoad, MakeSceneLoad},
+    {scene::MainMenu, MakeMainMenu},           {scene::LevelSelection, MakeLevelSelection},
+    {scene::BattleSetup, MakeBattleSetup},     {scene::Shop, MakeShop},
+    {scene::OptionsMenu, MakeOptionsMenu},     {scene::CreditsMenu, MakeCreditsMenu},
+    {scene::ComicPanel, MakeComicPanel},       {scene::Gameplay, MakeGameplay},
 };
+
+constexpr bool EachNameOnce() {
+    for (std::string_view name : kSceneNames) {
+        int found = 0;
+        for (const auto& entry : kScenes) found += entry.first.Name() == name ? 1 : 0;
+        if (found != 1) return false;
+    }
+    return std::size(kScenes) == kSceneNames.size();
+}
+static_assert(EachNameOnce(), "one factory for every scene name");
 
 }  // namespace
 
@@ -71,7 +83,7 @@ void GameApp::Start() {
         runtime_->RegisterScene(name, [&game, factory] { return factory(game); });
     }
 
-    runtime_->GotoScene("openingScreen", Transition::None);
+    runtime_->GotoScene(scene::OpeningScreen, Transition::None);
 }
 
 bool GameApp::TakeFolder() {

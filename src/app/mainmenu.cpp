@@ -6,6 +6,7 @@
 #include "platform/Runtime.h"
 #include "profile/varibles.h"
 #include "services/GameService.h"
+#include "world/SceneNames.h"
 
 namespace bm {
 namespace {
@@ -45,13 +46,13 @@ class mainmenu : public Scene {
         score->name = "PlayerHighScore";
 
         AddSceneButton(root.get(), "PlayGameButton", "Interface/CampaignButton.png",
-                       "Interface/CampaignButtonPressed.png", kRowX[0], "LevelSelection");
+                       "Interface/CampaignButtonPressed.png", kRowX[0], scene::LevelSelection);
         AddSceneButton(root.get(), "InventoryButton", "Interface/ShopButton.png",
-                       "Interface/ShopButtonPressed.png", kRowX[1], "Shop");
+                       "Interface/ShopButtonPressed.png", kRowX[1], scene::Shop);
         AddSceneButton(root.get(), "OptionsButton", "Interface/OptionsButton.png",
-                       "Interface/OptionsButtonPressed.png", kRowX[2], "OptionsMenu");
+                       "Interface/OptionsButtonPressed.png", kRowX[2], scene::OptionsMenu);
         AddSceneButton(root.get(), "CreditsButton", "Interface/CreditsButton.png",
-                       "Interface/CreditsButtonPressed.png", kRowX[3], "CreditsMenu");
+                       "Interface/CreditsButtonPressed.png", kRowX[3], scene::CreditsMenu);
 
         GameService& gameService = game_.service;
         menus::NewMenuButton(game_, root.get(), "Interface/GameServiceLogo.png", "", kServiceX, kServiceY,
@@ -66,12 +67,11 @@ class mainmenu : public Scene {
 
   private:
     void AddSceneButton(Group* root, const char* name, const char* image, const char* pressed, float x,
-                        const char* target) {
+                        SceneName target) {
         Runtime& rt = game_.rt;
         AudioSystem& audio = game_.audio;
-        std::string scene = target;
-        menus::NewMenuButton(game_, root, image, pressed, x, kRowY, [&rt, &audio, scene] {
-            rt.GotoScene(scene, Transition::OverFromRight);
+        menus::NewMenuButton(game_, root, image, pressed, x, kRowY, [&rt, &audio, target] {
+            rt.GotoScene(target, Transition::OverFromRight);
             audio.PlaySlideSFX();
         })->name = name;
     }

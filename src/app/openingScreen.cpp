@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 #include "platform/Runtime.h"
+#include "world/SceneNames.h"
 
 namespace bm {
 namespace {
@@ -18,7 +19,7 @@ class openingScreen : public Scene {
         auto splash = rt.NewImage(root.get(), "Splash.png", 480, 360);
         splash->SetPosition(240, 160);
         // Nothing cuts it short; left some other way, the timer goes with the screen.
-        rt.After(kSplashMs, [&rt] { rt.GotoScene("mainmenu", Transition::Fade); });
+        rt.After(kSplashMs, [&rt] { rt.GotoScene(scene::MainMenu, Transition::Fade); });
         return root;
     }
 

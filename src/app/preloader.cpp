@@ -6,11 +6,11 @@
 
 namespace bm {
 
-void preloader::ChangeScene(const std::string& target, Transition transition) {
+void preloader::ChangeScene(SceneName target, Transition transition) {
     target_ = target;
-    rt_.GotoScene("sceneLoad", transition);
+    rt_.GotoScene(scene::SceneLoad, transition);
 }
 
-std::string preloader::TakeTarget() { return std::exchange(target_, std::string()); }
+std::optional<SceneName> preloader::TakeTarget() { return std::exchange(target_, std::nullopt); }
 
 }  // namespace bm

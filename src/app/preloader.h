@@ -2,9 +2,10 @@
 // The loading-screen route: every way into a freshly built battle (or back to the setup after a
 // defeat) passes through `sceneLoad`, which stays for a fixed time before the target is built.
 
-#include <string>
+#include <optional>
 
 #include "platform/Scene.h"
+#include "world/SceneNames.h"
 
 namespace bm {
 
@@ -19,14 +20,14 @@ class preloader {
 
     /// Shows the loading screen with the transition, then after kLoadingMs changes to the target
     /// with no transition. The target is built only then.
-    void ChangeScene(const std::string& target, Transition transition);
-    /// For the loading screen as it is built: the target to change to, once (empty if it was
+    void ChangeScene(SceneName target, Transition transition);
+    /// For the loading screen as it is built: the target to change to, once (none if it was
     /// entered some other way). Its timer is the loading screen's own, so it dies with it.
-    std::string TakeTarget();
+    std::optional<SceneName> TakeTarget();
 
   private:
     Runtime& rt_;
-    std::string target_;
+    std::optional<SceneName> target_;
 };
 
 }  // namespace bm

@@ -35,9 +35,8 @@ class sceneLoad : public Scene {
         tipImage->name = "Tip";
 
         // Not cut short, but it goes with the screen: left early, the target is never built.
-        const std::string target = game_.loader.TakeTarget();
-        if (!target.empty())
-            rt.After(preloader::kLoadingMs, [&rt, target] { rt.GotoScene(target, Transition::None); });
+        if (const auto target = game_.loader.TakeTarget())
+            rt.After(preloader::kLoadingMs, [&rt, to = *target] { rt.GotoScene(to, Transition::None); });
 
         BuildCue(rt, root.get());
         return root;

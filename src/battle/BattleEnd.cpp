@@ -18,6 +18,7 @@
 #include "services/GameService.h"
 #include "widgets/movieclip.h"
 #include "widgets/ui.h"
+#include "world/SceneNames.h"
 
 namespace bm {
 namespace {
@@ -330,20 +331,20 @@ void ShowGameOver(BattleState& b) {
 void ExitGame(BattleState& b, ui::Button* pressed) {
     if (!BeginLeaving(b, pressed)) return;
     CleanGameplay(b);
-    b.rt.GotoScene("mainmenu", Transition::Fade);
+    b.rt.GotoScene(scene::MainMenu, Transition::Fade);
 }
 
 void ExitGamePlayComic(BattleState& b, ui::Button* pressed) {
     if (!BeginLeaving(b, pressed)) return;
     CleanGameplayKeepSound(b);
     b.game.profile.SetComicFrame("ended");
-    b.rt.GotoScene("ComicPanel", Transition::OverFromRight);
+    b.rt.GotoScene(scene::ComicPanel, Transition::OverFromRight);
 }
 
 void RestartGame(BattleState& b) {
     if (!BeginLeaving(b, nullptr)) return;
     CleanGameplay(b);
-    b.game.loader.ChangeScene("BattleSetup", Transition::Fade);
+    b.game.loader.ChangeScene(scene::BattleSetup, Transition::Fade);
 }
 
 }  // namespace bm

@@ -13,6 +13,7 @@
 #include "profile/varibles.h"
 #include "widgets/movieclip.h"
 #include "widgets/ui.h"
+#include "world/SceneNames.h"
 
 namespace bm {
 
@@ -108,19 +109,19 @@ class BattleSetup : public Scene {
 
         auto back = menus::NewMenuButton(game_, root_.get(), "Interface/BackButtonLarge2.png",
                                          "Interface/BackButtonLarge2Pressed.png", kBackX, kBackY, [this] {
-                                             rt_.GotoScene("LevelSelection", Transition::CrossFade);
+                                             rt_.GotoScene(scene::LevelSelection, Transition::CrossFade);
                                              game_.audio.PlayFadeSFX();
                                          });
         back->name = "BackButton";
         auto shop = menus::NewMenuButton(game_, root_.get(), "Interface/ShopButton.png",
                                          "Interface/ShopButtonPressed.png", kShopX, kShopY, [this] {
-                                             rt_.GotoScene("Shop", Transition::OverFromRight);
+                                             rt_.GotoScene(scene::Shop, Transition::OverFromRight);
                                              game_.audio.PlaySlideSFX();
                                          });
         shop->name = "ShopButton";
         auto play = menus::NewMenuButton(game_, root_.get(), "LevelSelectGraphics/PlayButton.png",
                                          "LevelSelectGraphics/PlayButtonPressed.png", kPlayX, kPlayY, [this] {
-                                             rt_.GotoScene("ComicPanel", Transition::OverFromRight);
+                                             rt_.GotoScene(scene::ComicPanel, Transition::OverFromRight);
                                              game_.audio.PlayFadeSFX();
                                          });
         play->name = "PlayButton";

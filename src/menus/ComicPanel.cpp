@@ -5,6 +5,7 @@
 #include "audio/AudioSystem.h"
 #include "platform/Runtime.h"
 #include "profile/varibles.h"
+#include "world/SceneNames.h"
 
 namespace bm {
 
@@ -77,10 +78,10 @@ class ComicPanel : public Scene {
         rt_.RemoveTouchListener(kTouchListener);
         game_.audio.PlayFadeSFX();
         if (opening_) {
-            game_.loader.ChangeScene("gameplay", Transition::Fade);
+            game_.loader.ChangeScene(scene::Gameplay, Transition::Fade);
             game_.audio.StopMenuMusic();
         } else {
-            rt_.GotoScene("LevelSelection", Transition::Fade);
+            rt_.GotoScene(scene::LevelSelection, Transition::Fade);
             game_.audio.StopLevelMusic();
         }
     }

@@ -6,6 +6,7 @@
 #include "menus/MenuCommon.h"
 #include "platform/Runtime.h"
 #include "profile/varibles.h"
+#include "world/SceneNames.h"
 
 namespace bm {
 namespace {
@@ -35,7 +36,7 @@ class CreditsMenu : public Scene {
                              "Interface/BackButtonLarge2Pressed.png", 60, 28,
                              [this] {
                                  Leave();
-                                 game_.rt.GotoScene("mainmenu", Transition::CrossFade);
+                                 game_.rt.GotoScene(scene::MainMenu, Transition::CrossFade);
                                  game_.audio.PlayFadeSFX();
                              })
             ->name = "BackButton";
@@ -122,7 +123,7 @@ class CreditsMenu : public Scene {
                 StartShakes();
                 if (button == 1) {
                     Leave();
-                    game_.rt.GotoScene("LevelSelection", Transition::CrossFade);
+                    game_.rt.GotoScene(scene::LevelSelection, Transition::CrossFade);
                 }
                 break;
             case kShutdownStage:

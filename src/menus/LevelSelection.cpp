@@ -11,6 +11,7 @@
 #include "profile/varibles.h"
 #include "widgets/movieclip.h"
 #include "widgets/ui.h"
+#include "world/SceneNames.h"
 
 namespace bm {
 
@@ -304,10 +305,10 @@ class LevelSelection : public Scene {
         profile_.SaveGameData();
         Clean();
         if (enterArea) {
-            rt_.GotoScene("BattleSetup", Transition::OverFromRight);
+            rt_.GotoScene(scene::BattleSetup, Transition::OverFromRight);
             game_.audio.PlaySlideSFX();
         } else {
-            rt_.GotoScene("mainmenu", Transition::CrossFade);
+            rt_.GotoScene(scene::MainMenu, Transition::CrossFade);
             game_.audio.PlayFadeSFX();
         }
     }

@@ -5,6 +5,7 @@
 #include "menus/MenuCommon.h"
 #include "menus/SettingsToggles.h"
 #include "platform/Runtime.h"
+#include "world/SceneNames.h"
 
 namespace bm {
 namespace {
@@ -22,7 +23,7 @@ class OptionsMenu : public Scene {
         menus::NewMenuButton(game_, root.get(), "Interface/BackButtonLarge2.png",
                              "Interface/BackButtonLarge2Pressed.png", kBackX, kBackY,
                              [this] {
-                                 game_.rt.GotoScene("mainmenu", Transition::CrossFade);
+                                 game_.rt.GotoScene(scene::MainMenu, Transition::CrossFade);
                                  game_.audio.PlayFadeSFX();
                              })
             ->name = "BackButton";

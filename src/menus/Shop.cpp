@@ -13,6 +13,7 @@
 #include "services/GameService.h"
 #include "widgets/movieclip.h"
 #include "widgets/ui.h"
+#include "world/SceneNames.h"
 
 namespace bm {
 namespace {
@@ -174,14 +175,15 @@ class Shop : public Scene {
         box_->visible = false;
 
         // Over the box: the back button stays reachable while the box is open.
-        back_ = menus::NewMenuButton(
-            game_, root_.get(), "Interface/BackButtonLarge2.png", "Interface/BackButtonLarge2Pressed.png", 60,
-            28, [this] {
-                back_->Disable();
-                game_.rt.GotoScene(game_.profile.GetCurrentScreen() == "Main" ? "mainmenu" : "BattleSetup",
-                                   Transition::CrossFade);
-                game_.audio.PlayFadeSFX();
-            });
+        back_ = menus::NewMenuButton(game_, root_.get(), "Interface/BackButtonLarge2.png",
+                                     "Interface/BackButtonLarge2Pressed.png", 60, 28, [this] {
+                                         back_->Disable();
+                                         game_.rt.GotoScene(game_.profile.GetCurrentScreen() == "Main"
+                                                                ? scene::MainMenu
+                                                                : scene::BattleSetup,
+                                                            Transition::CrossFade);
+                                         game_.audio.PlayFadeSFX();
+                                     });
         back_->name = "BackButton";
     }
 

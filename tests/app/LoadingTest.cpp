@@ -14,7 +14,7 @@ namespace {
 struct RouteCase {
     const char* name;
     Transition in;
-    const char* target;
+    SceneName target;
 };
 
 class LoadingRoute : public AppTest, public ::testing::WithParamInterface<RouteCase> {};

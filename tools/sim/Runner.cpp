@@ -14,6 +14,7 @@
 #include "platform/Runtime.h"
 #include "platform/headless/Headless.h"
 #include "profile/varibles.h"
+#include "world/SceneNames.h"
 
 namespace bm::sim {
 
@@ -220,11 +221,12 @@ Runner::Result Runner::Run(const std::string& line, std::string& error) {
     }
     if (command == "goto") {
         if (!wantArgs(1, "goto SCENE")) return Result::Bad;
-        if (!rt.HasScene(words[1])) {
+        const auto target = SceneName::Named(words[1]);
+        if (!target || !rt.HasScene(*target)) {
             error = "no scene named '" + words[1] + "'";
             return Result::Bad;
         }
-        rt.GotoScene(words[1], Transition::None);
+        rt.GotoScene(*target, Transition::None);
         return Result::Ok;
     }
     if (command == "dump") {
