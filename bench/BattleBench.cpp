@@ -20,19 +20,21 @@
 #include "../tests/battle/ScriptedPlayer.h"
 #include "AllocHook.h"
 #include "CrowdedField.h"
-#include "app/Game.h"
 #include "app/Scenes.h"
-#include "app/preloader.h"
 #include "audio/AudioSystem.h"
 #include "battle/Camera.h"
+#include "battle/Scenes.h"
 #include "battle/enemies/Enemy.h"
 #include "battle/gameplay.h"
 #include "effects/Partical.h"
+#include "menus/Scenes.h"
 #include "platform/DrawList.h"
 #include "platform/Runtime.h"
 #include "platform/headless/Headless.h"
 #include "profile/varibles.h"
 #include "services/GameService.h"
+#include "world/Game.h"
+#include "world/preloader.h"
 
 namespace bm {
 namespace {

@@ -1,22 +1,22 @@
 #pragma once
-// Every scene of the game, by its scene name. Start-up registers them all with the runtime.
+// The scene registry: the app's own scenes, and the one table that names a factory for every scene
+// of the game (the menus' and the battle's declared on their own floors). Scenes change scene by
+// name through the runtime and include nothing of app/.
 
 #include <memory>
 
-#include "app/Game.h"
 #include "platform/Scene.h"
+#include "world/Game.h"
 
 namespace bm {
 
-std::unique_ptr<Scene> MakeOpeningScreen(Game& game);   // "openingScreen"
-std::unique_ptr<Scene> MakeSceneLoad(Game& game);       // "sceneLoad"
-std::unique_ptr<Scene> MakeMainMenu(Game& game);        // "mainmenu"
-std::unique_ptr<Scene> MakeLevelSelection(Game& game);  // "LevelSelection"
-std::unique_ptr<Scene> MakeBattleSetup(Game& game);     // "BattleSetup"
-std::unique_ptr<Scene> MakeShop(Game& game);            // "Shop"
-std::unique_ptr<Scene> MakeOptionsMenu(Game& game);     // "OptionsMenu"
-std::unique_ptr<Scene> MakeCreditsMenu(Game& game);     // "CreditsMenu"
-std::unique_ptr<Scene> MakeComicPanel(Game& game);      // "ComicPanel"
-std::unique_ptr<Scene> MakeGameplay(Game& game);        // "gameplay"
+class Runtime;
+
+std::unique_ptr<Scene> MakeOpeningScreen(Game& game);  // scene::OpeningScreen
+std::unique_ptr<Scene> MakeSceneLoad(Game& game);      // scene::SceneLoad
+std::unique_ptr<Scene> MakeMainMenu(Game& game);       // scene::MainMenu
+
+/// Registers every scene of the game with the runtime, each built on game when entered.
+void RegisterScenes(Runtime& rt, Game& game);
 
 }  // namespace bm

@@ -2,11 +2,9 @@
 
 #include <cassert>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "app/Scenes.h"
-#include "app/preloader.h"
 #include "audio/AudioSystem.h"
 #include "effects/Partical.h"
 #include "menus/AlertStyle.h"
@@ -14,33 +12,13 @@
 #include "profile/varibles.h"
 #include "services/GameService.h"
 #include "world/SceneNames.h"
+#include "world/preloader.h"
 
 namespace bm {
 
 namespace {
 
 constexpr const char* kDisplayName = "Brackenmaw";
-
-using Factory = std::unique_ptr<Scene> (*)(Game&);
-
-// Every scene of the game by its scene name, one factory for each name.
-constexpr std::pair<SceneName, Factory> kScenes[] = {
-    {scene::OpeningScreen, MakeOpeningScreen}, {scene::SceneLoad, MakeSceneLoad},
-    {scene::MainMenu, MakeMainMenu},           {scene::LevelSelection, MakeLevelSelection},
-    {scene::BattleSetup, MakeBattleSetup},     {scene::Shop, MakeShop},
-    {scene::OptionsMenu, MakeOptionsMenu},     {scene::CreditsMenu, MakeCreditsMenu},
-    {scene::ComicPanel, MakeComicPanel},       {scene::Gameplay, MakeGameplay},
-};
-
-constexpr bool EachNameOnce() {
-    for (std::string_view name : kSceneNames) {
-        int found = 0;
-        for (const auto& entry : kScenes) found += entry.first.Name() == name ? 1 : 0;
-        if (found != 1) return false;
-    }
-    return std::size(kScenes) == kSceneNames.size();
-}
-static_assert(EachNameOnce(), "one factory for every scene name");
 
 }  // namespace
 
@@ -77,11 +55,7 @@ void GameApp::Start() {
     profile_->LoadGameData();
 
     game_ = std::make_unique<Game>(Game{*runtime_, *profile_, *audio_, *particles_, *service_, *loader_});
-    for (const auto& [name, make] : kScenes) {
-        Game& game = *game_;
-        Factory factory = make;
-        runtime_->RegisterScene(name, [&game, factory] { return factory(game); });
-    }
+    RegisterScenes(*runtime_, *game_);
 
     runtime_->GotoScene(scene::OpeningScreen, Transition::None);
 }

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "app/Game.h"
 #include "platform/Runtime.h"
+#include "world/Game.h"
 
 namespace bm {
 

@@ -1,10 +1,10 @@
 #include <string>
 
-#include "app/Game.h"
 #include "app/Scenes.h"
-#include "app/preloader.h"
 #include "platform/Runtime.h"
 #include "widgets/ui.h"
+#include "world/Game.h"
+#include "world/preloader.h"
 
 namespace bm {
 namespace {

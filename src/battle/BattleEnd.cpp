@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/preloader.h"
 #include "audio/AudioSystem.h"
 #include "battle/Camera.h"
 #include "battle/Handlers.h"
@@ -19,6 +18,7 @@
 #include "widgets/movieclip.h"
 #include "widgets/ui.h"
 #include "world/SceneNames.h"
+#include "world/preloader.h"
 
 namespace bm {
 namespace {

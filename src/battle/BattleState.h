@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
 #include "battle/EndOfBattleState.h"
 #include "battle/HudHandles.h"
 #include "battle/StateWords.h"
 #include "battle/enemies/Events.h"
 #include "platform/Display.h"
 #include "platform/Runtime.h"
+#include "world/Game.h"
 
 namespace bm {
 

@@ -9,10 +9,10 @@
 #include "battle/Hud.h"
 #include "battle/ScreenWidgets.h"
 #include "battle/gameplay.h"
-#include "menus/SettingsToggles.h"
 #include "platform/Runtime.h"
 #include "profile/varibles.h"
 #include "widgets/ui.h"
+#include "world/SettingsToggles.h"
 
 namespace bm {
 namespace {

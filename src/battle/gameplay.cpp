@@ -4,13 +4,13 @@
 #include <cmath>
 #include <utility>
 
-#include "app/Scenes.h"
 #include "audio/AudioSystem.h"
 #include "battle/Camera.h"
 #include "battle/FirstBattleHint.h"
 #include "battle/Handlers.h"
 #include "battle/Hud.h"
 #include "battle/PauseScreen.h"
+#include "battle/Scenes.h"
 #include "battle/Stage.h"
 #include "battle/Weapons.h"
 #include "battle/enemies/Enemy.h"

@@ -11,9 +11,9 @@
 
 #include <memory>
 
-#include "app/Game.h"
 #include "battle/BattleState.h"
 #include "platform/Scene.h"
+#include "world/Game.h"
 
 namespace bm {
 

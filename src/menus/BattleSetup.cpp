@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Scenes.h"
 #include "menus/MenuCommon.h"
+#include "menus/Scenes.h"
 #include "platform/Runtime.h"
 #include "profile/Items.h"
 #include "profile/varibles.h"

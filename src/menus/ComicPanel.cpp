@@ -1,11 +1,11 @@
 #include "menus/ComicPanel.h"
 
-#include "app/Scenes.h"
-#include "app/preloader.h"
 #include "audio/AudioSystem.h"
+#include "menus/Scenes.h"
 #include "platform/Runtime.h"
 #include "profile/varibles.h"
 #include "world/SceneNames.h"
+#include "world/preloader.h"
 
 namespace bm {
 

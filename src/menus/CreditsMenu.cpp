@@ -1,9 +1,9 @@
 #include <memory>
 #include <string>
 
-#include "app/Scenes.h"
 #include "audio/AudioSystem.h"
 #include "menus/MenuCommon.h"
+#include "menus/Scenes.h"
 #include "platform/Runtime.h"
 #include "profile/varibles.h"
 #include "world/SceneNames.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/Scenes.h"
 #include "menus/MenuCommon.h"
+#include "menus/Scenes.h"
 #include "platform/Runtime.h"
 #include "profile/varibles.h"
 #include "widgets/movieclip.h"

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "app/Game.h"
 #include "audio/AudioSystem.h"
 #include "platform/Runtime.h"
 #include "widgets/ui.h"
+#include "world/Game.h"
 
 namespace bm::menus {
 

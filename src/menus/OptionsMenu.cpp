@@ -1,11 +1,11 @@
 #include <memory>
 
-#include "app/Scenes.h"
 #include "audio/AudioSystem.h"
 #include "menus/MenuCommon.h"
-#include "menus/SettingsToggles.h"
+#include "menus/Scenes.h"
 #include "platform/Runtime.h"
 #include "world/SceneNames.h"
+#include "world/SettingsToggles.h"
 
 namespace bm {
 namespace {

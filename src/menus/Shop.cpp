@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "app/Scenes.h"
 #include "audio/AudioSystem.h"
 #include "menus/MenuCommon.h"
+#include "menus/Scenes.h"
 #include "menus/ShopPrices.h"
 #include "platform/Runtime.h"
 #include "profile/varibles.h"

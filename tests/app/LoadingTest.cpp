@@ -4,9 +4,9 @@
 #include <set>
 
 #include "AppFixture.h"
-#include "app/preloader.h"
 #include "platform/Random.h"
 #include "profile/varibles.h"
+#include "world/preloader.h"
 
 namespace bm::test {
 namespace {

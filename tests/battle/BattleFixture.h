@@ -13,20 +13,22 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
 #include "app/Scenes.h"
-#include "app/preloader.h"
 #include "audio/AudioSystem.h"
 #include "battle/BattleState.h"
+#include "battle/Scenes.h"
 #include "battle/enemies/Enemy.h"
 #include "battle/gameplay.h"
 #include "effects/Partical.h"
+#include "menus/Scenes.h"
 #include "platform/Runtime.h"
 #include "platform/headless/Headless.h"
 #include "profile/varibles.h"
 #include "services/GameService.h"
 #include "widgets/movieclip.h"
 #include "widgets/ui.h"
+#include "world/Game.h"
+#include "world/preloader.h"
 
 namespace bm::battletest {
 

@@ -4,16 +4,18 @@
 
 #include <string>
 
-#include "app/Game.h"
 #include "app/Scenes.h"
-#include "app/preloader.h"
 #include "audio/AudioSystem.h"
+#include "battle/Scenes.h"
 #include "battle/gameplay.h"
 #include "effects/Partical.h"
+#include "menus/Scenes.h"
 #include "platform/Runtime.h"
 #include "platform/headless/Headless.h"
 #include "profile/varibles.h"
 #include "services/GameService.h"
+#include "world/Game.h"
+#include "world/preloader.h"
 
 namespace bm::test {
 

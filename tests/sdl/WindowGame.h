@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
 #include "app/Scenes.h"
-#include "app/preloader.h"
 #include "audio/AudioSystem.h"
+#include "battle/Scenes.h"
 #include "effects/Partical.h"
+#include "menus/Scenes.h"
 #include "platform/AudioRelay.h"
 #include "platform/Runtime.h"
 #include "profile/varibles.h"
 #include "services/GameService.h"
+#include "world/Game.h"
+#include "world/preloader.h"
 
 namespace bm::test {
 

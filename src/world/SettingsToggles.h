@@ -1,12 +1,13 @@
 #pragma once
 // The four settings switches as on/off bubbles, shared by the options menu and the battle's
-// in-game options. Each flip is stored in the profile and saved to the settings file at once.
+// in-game options. Each flip is stored in the profile and saved to the settings file at once. It
+// keeps the menus' namespace it was named in; it sits on this floor so the battle may use it.
 
 #include <array>
 #include <memory>
 
-#include "app/Game.h"
 #include "widgets/movieclip.h"
+#include "world/Game.h"
 
 namespace bm::menus {
 

@@ -1,4 +1,4 @@
-#include "menus/SettingsToggles.h"
+#include "world/SettingsToggles.h"
 
 #include "audio/AudioSystem.h"
 #include "platform/Runtime.h"

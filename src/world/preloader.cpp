@@ -1,4 +1,4 @@
-#include "app/preloader.h"
+#include "world/preloader.h"
 
 #include <utility>
 
