@@ -3,7 +3,9 @@
 #include <string>
 
 #include "battle/BattleState.h"
+#include "battle/Handlers.h"
 #include "battle/StateWords.h"
+#include "battle/enemies/Enemy.h"
 #include "platform/Runtime.h"
 #include "profile/varibles.h"
 #include "widgets/ui.h"
@@ -12,50 +14,99 @@ namespace bm {
 namespace {
 
 constexpr const char* kHandlerName = "FirstBattleHint";
-constexpr float kCentreX = 240, kCentreY = 172;
-constexpr double kFadeMs = 400;
-// The intro can be over in a second; the lesson stays that much longer into play to be read.
-constexpr double kLingerMs = 2000;
+// Low on the street: the far zombies walk in above it, and it is narrow enough to stand beside a
+// front zombie in any lane.
+constexpr float kCentreY = 250;
+constexpr float kHalfWidth = 62, kHalfHeight = 30;
+constexpr float kMargin = 6;
+constexpr double kFadeMs = 250;
 
-// One row of the lesson: the weapon's HUD icon (already loaded for the HUD) and what to do with it.
-void Row(Runtime& rt, Group* hint, const char* icon, const char* text, float y) {
-    ImageRef image = rt.NewImage(hint, icon, 40, 40);
-    image->SetPosition(-96, y);
-    TextRef label = ui::NewLabel(rt, hint, text, "Helvetica-BoldOblique", 20);
-    label->anchorX = 0;
-    label->SetPosition(-66, y);
-    label->color = {0.95f, 0.92f, 0.84f};
+Group* FindHint(BattleState& b) {
+    if (!b.HudLayer) return nullptr;
+    for (size_t i = 0; i < b.HudLayer->NumChildren(); ++i) {
+        DisplayObject* child = b.HudLayer->ChildAt(i);
+        if (child->name == kFirstBattleHint) return dynamic_cast<Group*>(child);
+    }
+    return nullptr;
+}
+
+bool NeverWon(const varibles& profile) {
+    return profile.GetHighestLevelUnlocked() <= 1 && profile.GetPlayerHighScore() == 0;
+}
+
+// The zombies now in the street and the screen box of the first one.
+int ZombiesIn(BattleState& b, Rect& first) {
+    int count = 0;
+    if (!b.EnemyLayer) return 0;
+    for (size_t i = 0; i < b.EnemyLayer->NumChildren(); ++i) {
+        const Enemy* enemy = AsEnemy(b.EnemyLayer->ChildAt(i));
+        if (!enemy) continue;
+        if (count++ == 0) first = enemy->ScreenBounds();
+    }
+    return count;
+}
+
+// The plate's centre x at the edge of the side with more room beside the zombie: its arms swing
+// wide as it strikes.
+float BesideX(const Rect& zombie) {
+    return zombie.x1 >= 480 - zombie.x2 ? kHalfWidth + kMargin : 480 - kHalfWidth - kMargin;
+}
+
+void Fade(BattleState& b, Group& hint) {
+    b.rt.RemoveFrameHandler(kHandlerName);
+    if (hint.name != kFirstBattleHint) return;  // already going
+    hint.name = std::string(kFirstBattleHint) + "Going";
+    GroupRef held = std::static_pointer_cast<Group>(hint.shared_from_this());
+    std::weak_ptr<Group> weak = held;
+    b.rt.To(held, TweenSpec{.time = kFadeMs, .alpha = 0.0f}, [weak] {
+        if (GroupRef gone = weak.lock()) gone->RemoveSelf();
+    });
+}
+
+// Keeps the plate clear of the first zombie through play; a second zombie could come in behind it,
+// so then it goes.
+void Follow(BattleState& b) {
+    Group* hint = FindHint(b);
+    if (!hint) {
+        b.rt.RemoveFrameHandler(kHandlerName);
+        return;
+    }
+    if (b.GameState == phase::Intro) return;
+    Rect zombie;
+    const int zombies = ZombiesIn(b, zombie);
+    if (zombies > 1) {
+        Fade(b, *hint);
+        return;
+    }
+    if (zombies == 1) hint->x = BesideX(zombie);
 }
 
 }  // namespace
 
 void ShowFirstBattleHint(BattleState& b) {
-    if (b.game.profile.GetTotalKills() != 0 || !b.HudLayer) return;
+    if (!NeverWon(b.game.profile) || !b.HudLayer) return;
     Runtime& rt = b.rt;
     GroupRef hint = rt.NewGroup(b.HudLayer.get());
     hint->name = kFirstBattleHint;
-    hint->SetPosition(kCentreX, kCentreY);
-    // One lesson, for the weapon in hand: a blade is swiped, a gun is tapped. A dark plate with a
-    // rust rim, as the menus' panels.
-    rt.NewLine(hint.get(), -124, 0, 124, 0, 60)->color = {0.66f, 0.31f, 0.12f};
-    LineRef face = rt.NewLine(hint.get(), -122, 0, 122, 0, 56);
+    hint->SetPosition(240, kCentreY);
+    // A dark plate with a rust rim, as the menus' panels: the weapon's HUD icon (already loaded for
+    // the HUD) over what to do with it.
+    rt.NewLine(hint.get(), -kHalfWidth, 0, kHalfWidth, 0, kHalfHeight * 2)->color = {0.66f, 0.31f, 0.12f};
+    LineRef face = rt.NewLine(hint.get(), -kHalfWidth + 2, 0, kHalfWidth - 2, 0, kHalfHeight * 2 - 4);
     face->color = {0.07f, 0.08f, 0.1f};
     face->alpha = 0.92f;
     const std::string icon = "HUDGraphics/" + b.EquippedWeapon + "IconButton.png";
+    rt.NewImage(hint.get(), icon, 30, 30)->SetPosition(0, -11);
     const bool gun = b.WeaponClass == "Range";
-    Row(rt, hint.get(), icon.c_str(), gun ? "TAP TO SHOOT" : "SWIPE TO SLASH", 0);
+    TextRef label =
+        ui::NewLabel(rt, hint.get(), gun ? "TAP TO SHOOT" : "SWIPE TO SLASH", "Helvetica-BoldOblique", 13);
+    label->SetPosition(0, 15);
+    label->color = {0.95f, 0.92f, 0.84f};
+    rt.AddFrameHandler(kHandlerName, Guarded(b, Follow));
+}
 
-    // It shows over the intro and the first moments of play, then fades and goes.
-    std::weak_ptr<Group> weak = hint;
-    rt.AddFrameHandler(kHandlerName, [&b, weak] {
-        if (b.GameState == phase::Intro) return;
-        b.rt.RemoveFrameHandler(kHandlerName);
-        GroupRef held = weak.lock();
-        if (!held) return;
-        b.rt.To(held, TweenSpec{.time = kFadeMs, .delay = kLingerMs, .alpha = 0.0f}, [weak] {
-            if (GroupRef gone = weak.lock()) gone->RemoveSelf();
-        });
-    });
+void DismissFirstBattleHint(BattleState& b) {
+    if (Group* hint = FindHint(b)) Fade(b, *hint);
 }
 
 }  // namespace bm

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "battle/BattleState.h"
+#include "battle/FirstBattleHint.h"
 #include "battle/enemies/Enemy.h"
 #include "effects/Partical.h"
 #include "platform/Runtime.h"
@@ -118,6 +119,7 @@ HitFeedbackLayer& EnsureLayer(BattleState& b) {
 
 void ShowHit(BattleState& b, Enemy& enemy, EnemyPart& part, float x, float y, bool melee) {
     if (!b.WorldGroup) return;
+    DismissFirstBattleHint(b);
     HitFeedbackLayer& layer = EnsureLayer(b);
     if (part.sprite) {
         // The slot lit longest ago gives way.
