@@ -88,7 +88,7 @@ void AudioSystem::PlayEffect(const std::string& file) {
 
 void AudioSystem::RunMotor(const std::string& file, bool running) {
     if (!running || !profile_.GetSoundOn()) {
-        if (audio_.IsActive(kMotorChannel)) audio_.Stop(kMotorChannel);
+        StopMotor();
         return;
     }
     if (audio_.IsActive(kMotorChannel) && audio_.FileOn(kMotorChannel) == file) {
@@ -97,6 +97,10 @@ void AudioSystem::RunMotor(const std::string& file, bool running) {
     }
     const Audio::Handle handle = Effect(file);
     if (handle >= 0) audio_.Play(handle, kMotorChannel, -1);
+}
+
+void AudioSystem::StopMotor() {
+    if (audio_.IsActive(kMotorChannel)) audio_.Stop(kMotorChannel);
 }
 
 void AudioSystem::PlayChaChingSFX() { PlayEffect(kChaChing); }

@@ -58,6 +58,8 @@ class AudioSystem {
     /// otherwise channel 3 is silent. Repeating the same state changes nothing, so the loop never
     /// restarts or stacks however often it is asked.
     void RunMotor(const std::string& file, bool running);
+    /// Silences any motor, as RunMotor with running false.
+    void StopMotor();
 
     /// Stream handles last opened (-1 when none), for checks.
     Audio::Handle MenuStream() const { return menuStream_; }

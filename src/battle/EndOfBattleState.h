@@ -23,6 +23,8 @@ struct EndOfBattleState {
     bool BattleOver = false;
     /// A way out (ExitGame, ExitGamePlayComic, RestartGame) has run: the battle is being left.
     bool Leaving = false;
+    /// The way out hands the level music on to the next scene (the comic after a victory).
+    bool KeepLevelMusic = false;
     // the result screen's count-up
     double ShownScore = 0, ShownResult = 0;
     TextRef ResultScoreText, ResultTotalText;

@@ -70,7 +70,7 @@ void SwipeStep(BattleState& b, float x, float y) {
 }
 
 // The motor is heard while it runs and the battle takes attacks: a pause, a victory or a defeat
-// silences it, and a resume brings it back if the finger never let go.
+// silences it.
 void MotorSound(BattleState& b) {
     b.game.audio.RunMotor(kChainsawFile, b.ChainsawRunning && b.AttackInputLive);
 }

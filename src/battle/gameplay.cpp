@@ -150,8 +150,16 @@ void gameplay::Clean() {
         b.TrailLayer->RemoveSelf();
         b.TrailLayer.reset();
     }
+    // However the battle is left, none of its sound plays on into the next scene; only the comic
+    // after a victory takes the level music on. A battle built straight after this one may already
+    // have sound of its own.
+    const bool nextIsBattle = IsOtherBattle(rt.CurrentScene(), this);
+    const BattleState* next = nextIsBattle ? BattleOf(rt.CurrentScene()) : nullptr;
+    b.ChainsawRunning = false;
+    if (!next || !next->ChainsawRunning) game_.audio.StopMotor();
+    if (!b.KeepLevelMusic && (!next || next->GameState == phase::Intro)) game_.audio.StopLevelMusic();
     // A battle built straight after this one has registered the same names: leave them to it.
-    if (IsOtherBattle(rt.CurrentScene(), this)) return;
+    if (nextIsBattle) return;
     for (const char* name : {kGameAnimation, kIntroAnimation, kPanCameraAnimation, kShakeCameraAnimation}) {
         rt.RemoveFrameHandler(name);
     }
@@ -246,6 +254,10 @@ void LayerManager(BattleState& b) {
 void StopGame(BattleState& b) {
     if (b.PauseButton) b.PauseButton->Disable();
     b.rt.SetFocus(nullptr);
+    // The touch is let go here and its end never reaches the attack input: the stroke ends now, so
+    // a resume waits for a new touch before the motor runs and draws fuel again.
+    b.ChainsawRunning = false;
+    b.SwipeTrail.clear();
     DisableWeapon(b);
     if (b.GameState == phase::Intro) {
         b.rt.RemoveFrameHandler(kIntroAnimation);
@@ -272,6 +284,7 @@ void ResumeInput(BattleState& b) {
 }
 
 void CleanGameplayKeepSound(BattleState& b) {
+    b.KeepLevelMusic = true;
     b.rt.RemoveLowMemoryListener(kLowMemoryListener);
     b.game.particles.ClearAllParticles();
 }

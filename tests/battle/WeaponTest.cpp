@@ -638,25 +638,29 @@ TEST_F(ChainsawMotorTest, StopsWhenTheMotorStops) {
     }
 }
 
-TEST_F(ChainsawMotorTest, APauseSilencesTheMotorAndAResumeBringsItBack) {
+TEST_F(ChainsawMotorTest, APauseSilencesTheMotorAndANewTouchAfterTheResumeStartsItAgain) {
     BattleState& b = Armed(5);
     b.Fuel = 100;
     Touch(TouchPhase::Began, 100, 200);
     ASSERT_EQ(MotorState(), "playing");
     PauseF(b);
     rt().Tick();
-    // The finger never lifted, so the motor still runs, but a paused battle is silent.
-    EXPECT_TRUE(b.ChainsawRunning);
+    // The pause lets go of the touch, so its end never reaches the saw: the stroke ends here.
+    EXPECT_FALSE(b.ChainsawRunning);
     EXPECT_EQ(MotorState(), "stopped");
     ResumeGame(b);
     Frames(3);  // the attack input comes back 10 ms later
+    EXPECT_EQ(MotorState(), "stopped") << "no finger is down";
+    Touch(TouchPhase::Began, 100, 200);
     EXPECT_EQ(MotorState(), "playing");
-    // With sound switched off in the pause options, it stays silent after the resume.
+    // With sound switched off in the pause options, a new stroke after the resume is silent.
     PauseF(b);
     rt().Tick();
     profile().SetSoundOn(false);
     ResumeGame(b);
     Frames(3);
+    Touch(TouchPhase::Began, 100, 200);
+    EXPECT_TRUE(b.ChainsawRunning);
     EXPECT_EQ(MotorState(), "stopped");
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The chainsaw as a player hears it, through the harness: the motor's loop runs on its own channel
 # from the touch that starts it to the lift that stops it, started once however long the sawing
-# goes on, with a sawing accent on the strokes; a pause silences it.
+# goes on, with a sawing accent on the strokes; a pause silences it and ends the stroke, so Resume
+# waits for a new touch; leaving the battle mid-stroke leaves none of its sound behind.
 # Usage: chainsaw_motor.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 BUILD="$1"; SRC="$2"
@@ -53,6 +54,27 @@ sim.send("frames 1")
 state = sim.dump()
 check(state["battle"]["Paused"], "the pause button did not pause")
 check(state["audio"]["motor"]["state"] == "stopped", "the motor sounds through the pause: %s" % state["audio"]["motor"])
+
+# The finger lifts while the pause screen is up; Resume brings back no motor and draws no fuel.
+sim.send("touch ended 280 220", "frames 1")
+sim.tap_image(state, "HUDGraphics/Resume.png")
+sim.send("frames 30")
+state = sim.dump()
+check(not state["battle"]["Paused"], "Resume did not resume")
+fuel = state["battle"]["Fuel"]
+check(not state["battle"]["ChainsawRunning"], "the saw runs after Resume with no finger down")
+check(state["audio"]["motor"]["state"] == "stopped", "the motor sounds after Resume: %s" % state["audio"]["motor"])
+sim.send("frames 30")
+check(sim.dump()["battle"]["Fuel"] == fuel, "fuel drawn after Resume with no finger down")
+
+# Sawing again, the battle is left at once for another scene: its motor and its music stop there.
+sim.send("touch began 240 220", "touch moved 280 220", "frames 1")
+check(sim.dump()["audio"]["motor"]["state"] == "playing", "the motor did not start after Resume")
+sim.send("goto LevelSelection", "frames 2")
+state = sim.dump()
+check(state["scene"] == "LevelSelection", "still in %s" % state["scene"])
+check(state["audio"]["motor"]["state"] == "stopped", "the motor runs on in the next scene")
+check(state["audio"]["channels"]["2"]["state"] == "stopped", "the level music plays on in the next scene")
 status, _, err = sim.finish()
 check(status == 0, "the harness ended with %s: %s" % (status, err))
 print("chainsaw_motor: ok (%d accents over one motor start)" % played.count(CUT))
