@@ -11,6 +11,7 @@
 
 #include "SdlTestUtil.h"
 #include "WindowGame.h"
+#include "audio/AudioSystem.h"
 #include "battle/BattleState.h"
 #include "battle/gameplay.h"
 #include "platform/sdl/Window.h"
@@ -258,6 +259,66 @@ TEST_F(WindowAwayOnceTest, ABattleBuiltWhileThePlayerIsAwayOpensPausedAndSilent)
         EXPECT_TRUE(Battle()->Paused);
         EXPECT_EQ(Battle()->GameState, "Intro") << "the intro waits under the pause screen";
         EXPECT_FALSE(audio().IsActive(AudioSystem::kLevelChannel));
+        return true;
+    });
+    steps.Attach(rt());
+    EXPECT_EQ(window_->Run(rt()), 0);
+    EXPECT_TRUE(steps.Done()) << "stopped at step " << steps.Reached();
+}
+
+// A player saws, the window loses the focus mid-stroke (the battle pauses), the button is let go
+// while away, and the player comes back and clicks Resume: the saw stays still, silent and drawing
+// no fuel until a new press starts it.
+TEST_F(WindowAwayOnceTest, ResumeAfterLeavingMidStrokeLeavesTheSawStopped) {
+    app_->profile.SetWeaponsLevelArray(5, 1);
+    app_->profile.SetSelectedWeapon(5);
+    app_->profile.SetRemainingPlayerFuel(100);
+    rt().GotoScene("gameplay", Transition::None);
+    constexpr int kMotor = AudioSystem::kMotorChannel;
+    const double ppp = window_->PixelsPerPoint();
+    const int y = static_cast<int>(220 * ppp);
+    int x = static_cast<int>(240 * ppp);
+    double fuel = 0;
+    Steps steps;
+    steps.Add([&] { return Battle() && Battle()->GameState == "Gameplay"; });
+    steps.Add([&] {
+        test::PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+        test::PushMouse(SDL_MOUSEMOTION, x += 40, y);
+        return true;
+    });
+    steps.Add([&] { return Battle()->ChainsawRunning && Playing(kMotor); });
+    steps.Add([&] {
+        test::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        return true;
+    });
+    steps.Add([&] { return rt().IsAway() && Battle()->Paused; });
+    steps.Add([&] {
+        EXPECT_FALSE(audio().IsActive(kMotor)) << "the motor sounds through the pause";
+        test::PushMouse(SDL_MOUSEBUTTONUP, x, y);
+        test::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        return true;
+    });
+    steps.Add([&] { return !rt().IsAway(); });
+    steps.Add(Wait(5));
+    steps.Add([&] { return Click("HUDGraphics/Resume.png"); });
+    steps.Add([&] { return !Battle()->Paused; });
+    steps.Add(Wait(5));
+    steps.Add([&] {
+        fuel = Battle()->Fuel;
+        return true;
+    });
+    steps.Add(Wait(30));
+    steps.Add([&] {
+        BattleState& b = *Battle();
+        EXPECT_FALSE(b.ChainsawRunning) << "the saw runs with no finger down";
+        EXPECT_FALSE(audio().IsActive(kMotor)) << "the motor sounds with no finger down";
+        EXPECT_DOUBLE_EQ(b.Fuel, fuel) << "fuel drawn with no finger down";
+        test::PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+        return true;
+    });
+    steps.Add([&] { return Battle()->ChainsawRunning && Playing(kMotor); });
+    steps.Add([&] {
+        test::PushMouse(SDL_MOUSEBUTTONUP, x, y);
         return true;
     });
     steps.Attach(rt());
