@@ -22,7 +22,7 @@ inline void MakeDecals(BattleState& b, int count) {
 // The wave is "full" (the quota is reached) so the scheduler spawns nothing more while they are alive.
 inline void FillField(BattleState& b) {
     b.EnemyLayer->Clear();
-    const char* kinds[] = {"Basic", "Stalker", "Tank"};
+    const KindId kinds[] = {KindId::Basic, KindId::Stalker, KindId::Tank};
     for (int i = 0; i < 40; ++i) {
         auto e = NewEnemy(b, kinds[i % 3]);
         e->SetPosition(30.0f + 11.0f * i, 190.0f + 2.5f * i);

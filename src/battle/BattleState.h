@@ -124,7 +124,7 @@ struct BattleState : std::enable_shared_from_this<BattleState>,
     std::vector<bool> LaneFree = std::vector<bool>(10, true);
     std::vector<int> FreeLanes;
     std::vector<int> KindWeights;  // by KindId (enemies/Kinds.h)
-    std::vector<std::string> KindPool;
+    std::vector<KindId> KindPool;  // each kind as often as its weight
     double PlayerLife = 100;
     bool StaminaExhausted = false;
     bool ChainsawRunning = false;
@@ -222,7 +222,9 @@ void PreloadRigImages(BattleState& b);
 /// Step 7 of a battle frame: every child of EnemyLayer, top-most first.
 void EnemyLoop(BattleState& b);
 void DeathEmitter(BattleState& b, float x, float y, float scale);
-/// A thrown object of the kind of blow it deals; "Crowbar" is the only one there is.
-void CreateProjectile(BattleState& b, AttackTypeWord kind, float x, float y);
+/// A thrown object of the kind of blow it deals; "Crowbar" is the only one there is. `thrower` is
+/// the kind whose arm it strikes with.
+void CreateProjectile(BattleState& b, AttackTypeWord kind, float x, float y,
+                      KindId thrower = KindId::Thrower);
 
 }  // namespace bm

@@ -15,22 +15,33 @@ const std::vector<int> kCommonPresets{1400, 800, 200, 1200, 1920};
 
 std::vector<StageData> MakeStages() {
     std::vector<StageData> stages(kStageLevels);
-    stages[0] = {{6, 3, 1, 0, 0},
+    stages[0] = {{{KindId::Basic, 6}, {KindId::Stalker, 3}, {KindId::Tank, 1}},
                  178,
                  {1400, 800, 200, 1200, 1440, 600},
                  {147, 360, 490, 525, 674, 758, 850, 972, 1015, 1054, 1300, 1350, 1380, 1485, 1645, 1730},
                  {199, 190, 200, 200, 200, 195, 195, 192, 194, 196, 190, 190, 190, 190, 190, 200}};
-    stages[1] = {
-        {5, 3, 2, 0, 0}, 30, {1400, 800, 200, 1200, 1980}, {455, 475, 495, 515, 990}, {70, 70, 70, 70, 120}};
+    stages[1] = {{{KindId::Basic, 5}, {KindId::Stalker, 3}, {KindId::Tank, 2}},
+                 30,
+                 {1400, 800, 200, 1200, 1980},
+                 {455, 475, 495, 515, 990},
+                 {70, 70, 70, 70, 120}};
     // Levels 3 and 4 keep one spawn point far outside every view: no long-range spawns there.
-    stages[2] = {{3, 2, 3, 2, 0}, 90, kCommonPresets, {20000}, {100}};
-    stages[3] = {{1, 0, 4, 2, 3}, 120, kCommonPresets, {20000}, {100}};
-    stages[4] = {{0, 0, 3, 4, 3},
+    stages[2] = {{{KindId::Basic, 3}, {KindId::Stalker, 2}, {KindId::Tank, 3}, {KindId::Slasher, 2}},
+                 90,
+                 kCommonPresets,
+                 {20000},
+                 {100}};
+    stages[3] = {{{KindId::Basic, 1}, {KindId::Tank, 4}, {KindId::Slasher, 2}, {KindId::Thrower, 3}},
+                 120,
+                 kCommonPresets,
+                 {20000},
+                 {100}};
+    stages[4] = {{{KindId::Tank, 3}, {KindId::Slasher, 4}, {KindId::Thrower, 3}},
                  120,
                  kCommonPresets,
                  {340, 370, 400, 900, 1640, 1690},
                  {160, 160, 160, 200, 160, 160}};
-    stages[5] = {{0, 0, 3, 4, 3},
+    stages[5] = {{{KindId::Tank, 3}, {KindId::Slasher, 4}, {KindId::Thrower, 3}},
                  75,
                  kCommonPresets,
                  {380, 400, 420, 575, 675, 758, 778, 795, 1030, 1150, 1300, 2150, 2250, 2300, 2350},
@@ -94,15 +105,16 @@ int SpawnIntervalFor(int difficulty) { return 100 - static_cast<int>(std::floor(
 
 void LoadStageData(BattleState& b) {
     const StageData& stage = StageFor(b.Level);
-    b.KindWeights.assign(stage.KindWeights.begin(), stage.KindWeights.end());
+    const std::array<int, kKindCount> weights = stage.KindWeights();
+    b.KindWeights.assign(weights.begin(), weights.end());
     b.SpawnInterval = SpawnIntervalFor(b.Difficulty);
     b.HorizonY = stage.HorizonY;
     b.CameraPresets = stage.CameraPresets;
     b.SpawnXpoint = stage.SpawnXpoint;
     b.SpawnYpoint = stage.SpawnYpoint;
     b.KindPool.clear();
-    for (size_t kind = 0; kind < kKinds.size() && kind < b.KindWeights.size(); ++kind) {
-        for (int i = 0; i < b.KindWeights[kind]; ++i) b.KindPool.emplace_back(kKinds[kind].name);
+    for (KindId kind : kKindIds) {
+        for (int i = 0; i < weights[static_cast<size_t>(kind)]; ++i) b.KindPool.push_back(kind);
     }
 }
 

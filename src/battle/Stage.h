@@ -10,9 +10,21 @@
 
 namespace bm {
 
+/// How often a kind is drawn for a new zombie; a kind a stage does not list never comes.
+struct KindWeight {
+    KindId kind = KindId::Basic;
+    int weight = 0;
+};
+
 /// Stage data of one level, in world coordinates.
 struct StageData {
-    std::array<int, kKindCount> KindWeights{};  // by KindId
+    std::vector<KindWeight> Weights;
+    /// The weights by KindId, 0 for the kinds not listed.
+    std::array<int, kKindCount> KindWeights() const {
+        std::array<int, kKindCount> byKind{};
+        for (const KindWeight& w : Weights) byKind[static_cast<size_t>(w.kind)] += w.weight;
+        return byKind;
+    }
     int HorizonY = 0;
     std::vector<int> CameraPresets;  // camera stops in visiting order
     std::vector<int> SpawnXpoint;    // ascending

@@ -164,7 +164,7 @@ class BattleTest : public ::testing::Test {
     /// A zombie of a kind placed by hand at world (x, y), attacking-ready and at scale for its y.
     std::shared_ptr<Enemy> PlaceZombie(BattleState& b, const std::string& kind, float x, float y,
                                        const std::string& action = "Walking") {
-        auto e = NewEnemy(b, kind);
+        auto e = NewEnemy(b, KindNamed(kind)->id);
         e->SetPosition(x, y);
         e->Action = ActionWord::Named(action).value();
         e->SetScale = std::min(e->DepthScale(), e->SizeModifier);

@@ -27,7 +27,7 @@ TEST(StageData, EveryLevelHasItsWeightsHorizonPresetsAndSpawnPoints) {
     for (const StageCase& c : cases) {
         SCOPED_TRACE(c.level);
         const StageData& s = StageFor(c.level);
-        EXPECT_EQ(s.KindWeights, c.weights);
+        EXPECT_EQ(s.KindWeights(), c.weights);
         EXPECT_EQ(s.HorizonY, c.horizon);
         ASSERT_EQ(s.CameraPresets.size(), c.presets);
         EXPECT_EQ(s.CameraPresets.front(), 1400);
@@ -53,9 +53,9 @@ TEST(StageData, SpawnIntervalFollowsDifficulty) {
 TEST_F(BattleTest, LevelOneKindPoolRepeatsKindsByWeight) {
     BattleState& b = Start();
     ASSERT_EQ(b.KindPool.size(), 10u);
-    EXPECT_EQ(std::count(b.KindPool.begin(), b.KindPool.end(), "Basic"), 6);
-    EXPECT_EQ(std::count(b.KindPool.begin(), b.KindPool.end(), "Stalker"), 3);
-    EXPECT_EQ(std::count(b.KindPool.begin(), b.KindPool.end(), "Tank"), 1);
+    EXPECT_EQ(std::count(b.KindPool.begin(), b.KindPool.end(), KindId::Basic), 6);
+    EXPECT_EQ(std::count(b.KindPool.begin(), b.KindPool.end(), KindId::Stalker), 3);
+    EXPECT_EQ(std::count(b.KindPool.begin(), b.KindPool.end(), KindId::Tank), 1);
     EXPECT_EQ(b.HorizonY, 178);
     EXPECT_EQ(b.SpawnInterval, 100);
     EXPECT_EQ(b.CameraPresets.size(), 6u);

@@ -65,7 +65,7 @@ TEST_F(EnemyTest, FreeLanesKeepTheirContentsInAFrameWithoutZombies) {
 TEST_F(EnemyTest, RisingZombieInAnEdgeLaneIsPulledOnScreen) {
     for (auto [lane, expected] : {std::pair{60, 80}, std::pair{420, 400}}) {
         layer().Clear();
-        b().KindPool = {"Basic"};
+        b().KindPool = {KindId::Basic};
         b().FreeLanes = {lane};
         CreateZombie(b(), "FrontPops");
         Frames(1);
@@ -360,7 +360,7 @@ TEST_F(EnemyTest, SlidingFromTheRightStopsAtItsPoint) {
 }
 
 TEST_F(EnemyTest, RisingBasicArrivesAtTheFrontWithOneLife) {
-    b().KindPool = {"Basic"};
+    b().KindPool = {KindId::Basic};
     b().FreeLanes = {220};
     CreateZombie(b(), "FrontPops");
     auto* e = dynamic_cast<Enemy*>(layer().ChildAt(0));

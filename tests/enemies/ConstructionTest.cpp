@@ -40,7 +40,7 @@ TEST_F(EnemyTest, EveryKindAtEveryDifficultyHasItsStatistics) {
     for (const StatsCase& c : kStats) {
         SCOPED_TRACE(std::string(c.kind) + " at " + std::to_string(c.difficulty));
         b().Difficulty = c.difficulty;
-        auto e = NewEnemy(b(), c.kind);
+        auto e = NewEnemy(b(), KindNamed(c.kind)->id);
         EXPECT_EQ(e->Type, "Enemy");
         EXPECT_EQ(e->Name, c.kind);
         EXPECT_EQ(e->AttackPower, c.attackPower);
@@ -74,18 +74,18 @@ TEST_F(EnemyTest, EveryKindAtEveryDifficultyHasItsStatistics) {
 
 TEST_F(EnemyTest, PartLivesAreNotRounded) {
     b().Difficulty = 1;
-    auto weak = NewEnemy(b(), "Basic");
+    auto weak = NewEnemy(b(), KindId::Basic);
     EXPECT_NEAR(weak->PartNamed("RightUpperArm")->Life, 14.2, 1e-9);
     EXPECT_NEAR(weak->PartNamed("LeftLowerArm")->Life, 7.1, 1e-9);
     b().Difficulty = 100;
-    auto strong = NewEnemy(b(), "Basic");
+    auto strong = NewEnemy(b(), KindId::Basic);
     EXPECT_DOUBLE_EQ(strong->Life, 170);
     EXPECT_DOUBLE_EQ(strong->PartNamed("Head")->Life, 85);
     EXPECT_DOUBLE_EQ(strong->PartNamed("RightLowerArm")->Life, 17);
 }
 
 TEST_F(EnemyTest, EveryChildOfAZombieMapsToItsPart) {
-    auto e = NewEnemy(b(), "Tank");
+    auto e = NewEnemy(b(), KindId::Tank);
     std::set<std::string> names;
     for (size_t i = 0; i < e->NumChildren(); ++i) {
         EnemyPart* p = e->PartAtChild(i);
@@ -102,7 +102,7 @@ TEST_F(EnemyTest, EveryChildOfAZombieMapsToItsPart) {
 
 TEST_F(EnemyTest, FirstFrontPopWithNoLanesKnownRisesAtARandomScreenX) {
     b().CameraOffset = -800;
-    b().KindPool = {"Basic"};
+    b().KindPool = {KindId::Basic};
     const int before = b().EnemiesSpawned;
     CreateZombie(b(), "FrontPops");
     EXPECT_EQ(b().EnemiesSpawned, before + 1);
@@ -121,7 +121,7 @@ TEST_F(EnemyTest, FirstFrontPopWithNoLanesKnownRisesAtARandomScreenX) {
 }
 
 TEST_F(EnemyTest, FrontPopStalkerIsCappedAtItsSizeFactor) {
-    b().KindPool = {"Stalker"};
+    b().KindPool = {KindId::Stalker};
     CreateZombie(b(), "FrontPops");
     auto* e = dynamic_cast<Enemy*>(layer().ChildAt(0));
     ASSERT_NE(e, nullptr);
@@ -177,7 +177,7 @@ TEST_F(EnemyTest, FrontPopLaneWindowIsOpenAtBothEnds) {
 }
 
 TEST_F(EnemyTest, NewZombiesGoToTheBackOfTheLayer) {
-    b().KindPool = {"Basic"};
+    b().KindPool = {KindId::Basic};
     b().FreeLanes = {60, 420};
     CreateZombie(b(), "FrontPops");
     Enemy* first = dynamic_cast<Enemy*>(layer().ChildAt(0));
@@ -187,7 +187,7 @@ TEST_F(EnemyTest, NewZombiesGoToTheBackOfTheLayer) {
 
 TEST_F(EnemyTest, SidePopStartsOffScreenAndSlidesInByItsDepth) {
     b().CameraOffset = -200;
-    b().KindPool = {"Basic", "Tank"};
+    b().KindPool = {KindId::Basic, KindId::Tank};
     for (int side : {1, 2}) {
         SCOPED_TRACE(side);
         layer().Clear();
@@ -218,7 +218,7 @@ TEST_F(EnemyTest, SidePopStartsOffScreenAndSlidesInByItsDepth) {
 
 TEST_F(EnemyTest, CameraPopSlotsGiveColumnsAndRows) {
     b().CameraOffset = -1400;
-    b().KindPool = {"Basic"};
+    b().KindPool = {KindId::Basic};
     const int columnX[] = {140, 210, 280, 350};
     for (int slot = 1; slot <= 8; ++slot) {
         SCOPED_TRACE(slot);
@@ -237,7 +237,7 @@ TEST_F(EnemyTest, CameraPopSlotsGiveColumnsAndRows) {
 }
 
 TEST_F(EnemyTest, CameraPopsOfOneBatchNeverShareASlot) {
-    b().KindPool = {"Basic"};
+    b().KindPool = {KindId::Basic};
     b().CamSpawnPoints = {1, 2, 3, 4, 5, 6, 7, 8};
     std::set<std::pair<float, bool>> seen;
     for (int i = 0; i < 8; ++i) CreateZombie(b(), "CamPops");
@@ -246,7 +246,7 @@ TEST_F(EnemyTest, CameraPopsOfOneBatchNeverShareASlot) {
 }
 
 TEST_F(EnemyTest, LongRangeZombieWalksInFromThePickedSpawnPoint) {
-    b().KindPool = {"Basic"};
+    b().KindPool = {KindId::Basic};
     b().CameraOffset = 0;
     b().SpawnXpoint = {147, 360, 490};
     b().SpawnYpoint = {199, 190, 200};
@@ -262,8 +262,8 @@ TEST_F(EnemyTest, LongRangeZombieWalksInFromThePickedSpawnPoint) {
 }
 
 TEST_F(EnemyTest, KindsComeFromThePoolOnly) {
-    b().KindPool = {"Tank",    "Tank",    "Tank",    "Slasher", "Slasher",
-                    "Slasher", "Slasher", "Thrower", "Thrower", "Thrower"};
+    b().KindPool = {KindId::Tank,    KindId::Tank,    KindId::Tank,    KindId::Slasher, KindId::Slasher,
+                    KindId::Slasher, KindId::Slasher, KindId::Thrower, KindId::Thrower, KindId::Thrower};
     b().CamSpawnPoints = {};
     std::set<std::string> kinds;
     for (int i = 0; i < 60; ++i) {
@@ -278,19 +278,19 @@ TEST_F(EnemyTest, KindsComeFromThePoolOnly) {
 
 TEST_F(EnemyTest, PartFramesFollowTheKindsViews) {
     EXPECT_EQ(
-        RigFrames(KindIndex("Basic"), PartId::Head),
+        RigFrames(KindId::Basic, PartId::Head),
         (std::vector<std::string>{"EnemyGraphics/BasicFrontHead.png", "EnemyGraphics/BasicLeftHead.png",
                                   "EnemyGraphics/BasicRightHead.png", "EnemyGraphics/BasicBackHead.png",
                                   "EnemyGraphics/BasicAttackHead.png", "EnemyGraphics/BasicAltHead.png"}));
-    const auto& stalkerArm = RigFrames(KindIndex("Stalker"), PartId::LeftUpperArm);
+    const auto& stalkerArm = RigFrames(KindId::Stalker, PartId::LeftUpperArm);
     ASSERT_EQ(stalkerArm.size(), 6u);
     EXPECT_EQ(stalkerArm[0], "EnemyGraphics/StalkerFrontRightUpperArm.png");
     EXPECT_EQ(stalkerArm[1], stalkerArm[2]);
-    EXPECT_EQ(RigFrames(KindIndex("Tank"), PartId::Body).size(), 5u);
-    EXPECT_EQ(RigFrames(KindIndex("Slasher"), PartId::Body).size(), 4u);
-    EXPECT_EQ(RigFrames(KindIndex("Thrower"), PartId::Body).back(), "EnemyGraphics/ThrowerAttackBody.png");
+    EXPECT_EQ(RigFrames(KindId::Tank, PartId::Body).size(), 5u);
+    EXPECT_EQ(RigFrames(KindId::Slasher, PartId::Body).size(), 4u);
+    EXPECT_EQ(RigFrames(KindId::Thrower, PartId::Body).back(), "EnemyGraphics/ThrowerAttackBody.png");
 
-    auto basic = NewEnemy(b(), "Basic");
+    auto basic = NewEnemy(b(), KindId::Basic);
     Image* body1 = basic->Part(PartId::Body).sprite->FrameImage(1);
     ASSERT_NE(body1, nullptr);
     EXPECT_FLOAT_EQ(body1->width, 103);
@@ -302,7 +302,7 @@ TEST_F(EnemyTest, PartFramesFollowTheKindsViews) {
 
 TEST_F(EnemyTest, EveryPoseSetsFrameOrderAndOffsets) {
     for (const auto& kind : rig::Kinds()) {
-        auto e = NewEnemy(b(), std::string(kind.name));
+        auto e = NewEnemy(b(), kind.id);
         for (int label = 0; label < rig::kPoseLabelCount; ++label) {
             const rig::Pose* pose = rig::PoseOf(kind, static_cast<rig::PoseLabel>(label));
             if (!pose) continue;
@@ -330,7 +330,7 @@ TEST_F(EnemyTest, EveryPoseSetsFrameOrderAndOffsets) {
 }
 
 TEST_F(EnemyTest, BasicPosesMatchTheFixedOffsets) {
-    auto e = NewEnemy(b(), "Basic");
+    auto e = NewEnemy(b(), KindId::Basic);
     e->ApplyPose(Pose::WalkA);
     EXPECT_EQ(e->ChildAt(0), e->Part(PartId::RightUpperArm).sprite.get());
     EXPECT_EQ(e->ChildAt(5), e->Part(PartId::LeftLowerArm).sprite.get());
@@ -347,7 +347,7 @@ TEST_F(EnemyTest, BasicPosesMatchTheFixedOffsets) {
 
 // The two arms the alternate strike does not draw still stand where the rig puts them.
 TEST_F(EnemyTest, BasicAlternateStrikeKeepsItsBlankArmsInPlace) {
-    auto e = NewEnemy(b(), "Basic");
+    auto e = NewEnemy(b(), KindId::Basic);
     e->ApplyPose(Pose::AltStrike);
     auto& upper = *e->Part(PartId::LeftUpperArm).sprite;
     auto& fore = *e->Part(PartId::LeftLowerArm).sprite;
@@ -362,7 +362,7 @@ TEST_F(EnemyTest, BasicAlternateStrikeKeepsItsBlankArmsInPlace) {
 TEST_F(EnemyTest, ProxyWidthIsTheWalkARigWidth) {
     for (const auto& kind : rig::Kinds()) {
         SCOPED_TRACE(std::string(kind.name));
-        auto e = NewEnemy(b(), std::string(kind.name));
+        auto e = NewEnemy(b(), kind.id);
         const float expected = rig::PoseBounds(kind, *rig::PoseOf(kind, rig::PoseLabel::WalkA)).Width();
         EXPECT_NEAR(e->ProxyWidth, expected, 1e-3);
         // The same as the display measures the unscaled group.

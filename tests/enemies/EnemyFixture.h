@@ -81,7 +81,7 @@ class EnemyTest : public ::testing::Test {
     /// A zombie of a kind at world (x, y) with an action, its depth scale taken at y (uncapped),
     /// put on top of EnemyLayer.
     std::shared_ptr<Enemy> Place(const std::string& kind, float x, float y, const std::string& action) {
-        auto e = NewEnemy(b(), kind);
+        auto e = NewEnemy(b(), KindNamed(kind)->id);
         e->x = x;
         e->y = y;
         e->Action = ActionWord::Named(action).value();

@@ -99,7 +99,7 @@ TEST_F(AtlasScreensTest, ACrowdedBattleAndItsScreensLookTheSame) {
     HeadlessBackend headless(docs_.Path());
     test::SdlBattle world(docs_.Path(), headless.images);
     BattleState& b = world.StartPlay(6, 5);
-    const char* kinds[] = {"Basic", "Stalker", "Tank", "Slasher", "Thrower"};
+    const KindId kinds[] = {KindId::Basic, KindId::Stalker, KindId::Tank, KindId::Slasher, KindId::Thrower};
     for (int i = 0; i < 20; ++i) {
         auto zombie = NewEnemy(b, kinds[i % 5]);
         zombie->SetPosition(40.0f + 21.0f * static_cast<float>(i), 190.0f + 4.0f * static_cast<float>(i));

@@ -29,11 +29,11 @@ TEST(LowMemoryTest, AfterAWarningInBattleANewZombieLoadsNoImage) {
     ASSERT_TRUE(screen.Draw(world.rt.Stage()));
 
     const int loads = store.LoadCount();
-    std::vector<std::string> kinds;
+    std::vector<KindId> kinds;
     for (size_t k = 0; k < kKinds.size() && k < b.KindWeights.size(); ++k)
-        if (b.KindWeights[k] > 0) kinds.emplace_back(kKinds[k].name);
+        if (b.KindWeights[k] > 0) kinds.push_back(kKinds[k].id);
     ASSERT_FALSE(kinds.empty());
-    for (const std::string& kind : kinds) {
+    for (KindId kind : kinds) {
         auto zombie = NewEnemy(b, kind);
         zombie->SetPosition(240, 200);
         b.EnemyLayer->Add(zombie);

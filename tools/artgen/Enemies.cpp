@@ -11,6 +11,7 @@
 namespace artgen {
 namespace {
 
+using bm::Build;
 using bm::rig::KindRig;
 using bm::rig::LimbArt;
 using bm::rig::Part;
@@ -32,6 +33,7 @@ struct Limb {
 
 Limb ToLimb(const LimbArt& l) { return {l.from, l.to, l.tip, l.thickness}; }
 
+// The kind's row as artgen draws it (KindLook in Kinds.h).
 struct Look {
     Rgb skin;
     Rgb skinDark;
@@ -39,18 +41,22 @@ struct Look {
     Rgb trousers;
     Rgb eye;
     double outline;
+    Build build;
+    bm::Hand hand;
+    bool sleeve;
+    Rgb sleeveColour;
+    double sleeveLength;
+    bool throws;            // the body carries the throwing (right) arm where the rig blanks it
+    std::string_view name;  // seeds the splatters
 };
 
-Look LookOf(std::string_view kind) {
-    if (kind == "Stalker")
-        return {Hex(0x9ba58b), Hex(0x6f7a62), Hex(0x5d5446), Hex(0x3b3a35), Hex(0xe8d84a), 1.8};
-    if (kind == "Tank")
-        return {Hex(0x5e6d49), Hex(0x44513a), Hex(0x4b5560), Hex(0x2f3640), Hex(0xd23a2a), 3.0};
-    if (kind == "Slasher")
-        return {Hex(0x7b8276), Hex(0x596055), Hex(0x2d2a2a), Hex(0x25282d), Hex(0xd0d0c0), 2.2};
-    if (kind == "Thrower")
-        return {Hex(0x748a5c), Hex(0x56684a), Hex(0xa06228), Hex(0x3d4350), Hex(0xc8c060), 2.3};
-    return {pal::kSkin, pal::kSkinDark, Hex(0x6f7f92), Hex(0x3b352f), Hex(0xd6d2a8), 2.2};
+Look LookOf(bm::KindId id) {
+    const bm::KindRow& row = bm::RowOf(id);
+    const bm::KindLook& l = row.look;
+    return {Hex(l.skin),   Hex(l.skinDark), Hex(l.shirt),   Hex(l.trousers),
+            Hex(l.eye),    l.outline,       l.build,        l.hand,
+            l.sleeve != 0, Hex(l.sleeve),   l.sleeveLength, row.behaviour.throws,
+            row.name};
 }
 
 Point Sub(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
@@ -72,18 +78,18 @@ void Wound(cairo_t* cr, Point p, double r) {
     cairo_fill(cr);
 }
 
-void UpperArm(cairo_t* cr, const Look& look, std::string_view kind, const Limb& l) {
+void UpperArm(cairo_t* cr, const Look& look, const Limb& l) {
     const double t = l.thickness;
-    const bool sleeve = kind != "Stalker";
+    const bool sleeve = look.sleeve;
     Capsule(cr, l.from, l.to, t, t * 0.85);
     FillOutline(cr, look.skin, look.outline);
     Volume(cr, std::min(l.from.x, l.to.x) - t / 2, std::max(l.from.x, l.to.x) + t / 2);
     cairo_new_path(cr);
     if (sleeve) {
         // Sleeve over the shoulder, torn off above the elbow.
-        const Point end = Lerp(l.from, l.to, kind == "Tank" ? 0.35 : 0.6);
+        const Point end = Lerp(l.from, l.to, look.sleeveLength);
         Capsule(cr, l.from, end, t * 1.08, t * 1.02);
-        Solid(cr, kind == "Thrower" ? Hex(0x59606a) : look.shirt, look.outline);
+        Solid(cr, look.sleeveColour, look.outline);
     }
     // Rot and a scratch.
     const Point m = Lerp(l.from, l.to, 0.75);
@@ -225,10 +231,10 @@ void Hand(cairo_t* cr, const Look& look, Point wrist, Point dir, double size) {
     }
 }
 
-void LowerArm(cairo_t* cr, const Look& look, std::string_view kind, Part part, const Limb& l) {
+void LowerArm(cairo_t* cr, const Look& look, Part part, const Limb& l) {
     const double t = l.thickness;
-    const bool blade = kind == "Slasher";
-    const bool crowbar = kind == "Thrower" && part == Part::RightLowerArm;
+    const bool blade = look.hand == bm::Hand::Blade;
+    const bool crowbar = look.hand == bm::Hand::Crowbar && part == Part::RightLowerArm;
     if (crowbar) CrowbarShape(cr, Lerp(l.to, l.tip, -0.25), l.tip, t * 0.34);
     Capsule(cr, l.from, l.to, t * 0.95, t * 0.72);
     FillOutline(cr, look.skin, look.outline);
@@ -244,7 +250,7 @@ void LowerArm(cairo_t* cr, const Look& look, std::string_view kind, Part part, c
     const Point dir = Sub(l.tip.x == l.to.x && l.tip.y == l.to.y ? l.to : l.tip, l.from);
     if (blade) {
         Blade(cr, l.to, l.tip, t * 0.9);
-    } else if (kind == "Tank") {
+    } else if (look.hand == bm::Hand::Ham) {
         // A fist like a ham.
         const Point c = Lerp(l.to, l.tip, 0.5);
         cairo_arc(cr, c.x, c.y, t * 0.62, 0, 2 * M_PI);
@@ -259,7 +265,7 @@ void LowerArm(cairo_t* cr, const Look& look, std::string_view kind, Part part, c
         SetColor(cr, pal::kBlood, 0.8);
         cairo_arc(cr, c.x + t * 0.2, c.y - t * 0.2, t * 0.16, 0, 2 * M_PI);
         cairo_fill(cr);
-    } else if (kind == "Stalker") {
+    } else if (look.hand == bm::Hand::Claws) {
         Hand(cr, look, l.to, dir, t * 0.9);
         Claws(cr, l.to, l.tip, t);
     } else {
@@ -307,11 +313,11 @@ void Leg(cairo_t* cr, const Look& look, Point hip, Point knee, Point foot, doubl
     Solid(cr, Hex(0x1e1b18), look.outline * 0.8);
 }
 
-void Torso(cairo_t* cr, const Look& look, std::string_view kind, Point neck, double shoulderW, double hipW,
-           double hipY, double lean) {
+void Torso(cairo_t* cr, const Look& look, Point neck, double shoulderW, double hipW, double hipY,
+           double lean) {
     const double top = neck.y;
     cairo_new_path(cr);
-    if (kind == "Tank") {
+    if (look.build == Build::Hulk) {
         // A barrel of a body: hunched shoulders, gut hanging over the belt.
         const double half = shoulderW * 0.53;
         cairo_move_to(cr, neck.x - half * 0.5, top - 6);
@@ -336,7 +342,7 @@ void Torso(cairo_t* cr, const Look& look, std::string_view kind, Point neck, dou
                        neck.x + shoulderW * 0.3, top);
         cairo_close_path(cr);
     }
-    if (kind == "Stalker") {
+    if (look.build == Build::Lean) {
         FillOutline(cr, look.skin, look.outline);
         Volume(cr, neck.x - shoulderW * 0.55, neck.x + shoulderW * 0.55);
         cairo_new_path(cr);
@@ -379,9 +385,9 @@ void Torso(cairo_t* cr, const Look& look, std::string_view kind, Point neck, dou
         cairo_arc(cr, neck.x + lean * 0.5 + shoulderW * 0.12, hy + 2, shoulderW * 0.06, 0, 2 * M_PI);
         cairo_fill(cr);
         // Blood down the front.
-        Rng rng = Rng::For(kind, static_cast<uint64_t>(shoulderW * 10));
+        Rng rng = Rng::For(look.name, static_cast<uint64_t>(shoulderW * 10));
         Splat(cr, rng, neck.x - shoulderW * 0.12, top + 20, shoulderW * 0.09, pal::kBlood, 0.85);
-        if (kind == "Thrower") {
+        if (look.build == Build::Hauler) {
             // Hi-vis stripes on the vest.
             SetColor(cr, Hex(0xc8c8a0), 0.75);
             cairo_rectangle(cr, neck.x - shoulderW * 0.45, top + (hipY - top) * 0.45, shoulderW * 0.9, 4);
@@ -389,7 +395,7 @@ void Torso(cairo_t* cr, const Look& look, std::string_view kind, Point neck, dou
                             4);
             cairo_fill(cr);
         }
-        if (kind == "Slasher") {
+        if (look.build == Build::Bladed) {
             // A butcher's apron.
             Polygon(cr, {{neck.x - shoulderW * 0.3, top + 24},
                          {neck.x + shoulderW * 0.3, top + 24},
@@ -399,7 +405,7 @@ void Torso(cairo_t* cr, const Look& look, std::string_view kind, Point neck, dou
             Rng r2 = Rng::For("apron", static_cast<uint64_t>(hipY));
             Splat(cr, r2, neck.x + lean * 0.6, hipY - 10, hipW * 0.16, pal::kBlood, 0.8);
         }
-        if (kind == "Tank") {
+        if (look.build == Build::Hulk) {
             // Overall straps and stitches across the chest.
             SetColor(cr, Hex(0x2b3138));
             cairo_set_line_width(cr, 8);
@@ -423,12 +429,11 @@ void Torso(cairo_t* cr, const Look& look, std::string_view kind, Point neck, dou
 }
 
 // An arm that the body image carries in views where the limb part is a placeholder.
-void BodyArm(cairo_t* cr, const Look& look, std::string_view kind, Point s, Point e, Point h, Point tip,
-             double t) {
+void BodyArm(cairo_t* cr, const Look& look, Point s, Point e, Point h, Point tip, double t) {
     Limb upper{s, e, e, t};
     Limb lower{e, h, tip, t * 0.88};
-    UpperArm(cr, look, kind, upper);
-    LowerArm(cr, look, kind, kind == "Thrower" ? Part::RightLowerArm : Part::LeftLowerArm, lower);
+    UpperArm(cr, look, upper);
+    LowerArm(cr, look, look.throws ? Part::RightLowerArm : Part::LeftLowerArm, lower);
 }
 
 void Sack(cairo_t* cr, Point shoulder, double h) {
@@ -449,7 +454,7 @@ void Sack(cairo_t* cr, Point shoulder, double h) {
 
 void PaintBody(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_view view, double w,
                double h) {
-    const Look look = LookOf(kind.name);
+    const Look look = LookOf(kind.id);
     const Point c = pose.offset[static_cast<int>(Part::Body)];
     const double x1 = c.x - w / 2, x2 = c.x + w / 2, y2 = c.y + h / 2, y1 = c.y - h / 2;
     const Limb ra = ToLimb(pose.limb[static_cast<int>(Part::RightUpperArm)]);
@@ -462,24 +467,21 @@ void PaintBody(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
         sr = {c.x - w * 0.3, y1 + 24};
         sl = {c.x + w * 0.3, y1 + 24};
     }
-    const std::string_view k = kind.name;
-    const double limbT = kind.name == "Tank"      ? 38
-                         : kind.name == "Stalker" ? 15
-                         : kind.name == "Thrower" ? 24
-                                                  : 20;
-    // Broad enough to carry the arms (the tank far broader), narrow enough to stay in the image.
-    const double build = k == "Tank" ? w * 0.85 : 0;
+    const Build k = look.build;
+    const double limbT = k == Build::Hulk ? 38 : k == Build::Lean ? 15 : k == Build::Hauler ? 24 : 20;
+    // Broad enough to carry the arms (the hulk far broader), narrow enough to stay in the image.
+    const double build = k == Build::Hulk ? w * 0.85 : 0;
     const double shoulderW =
         std::min(std::max({20.0, sl.x - sr.x + limbT * 0.9, build}), (w - 2 * look.outline - 2) / 1.12);
     const double top = std::max(y1 + look.outline, std::min(sr.y, sl.y) - limbT * 0.55);
     const double room = w / 2 - shoulderW * 0.56 - look.outline;
     const Point neck{std::clamp((sr.x + sl.x) / 2, c.x - room, c.x + room), top};
     const double footY = y2 - 8;
-    const double hipY = top + (footY - top) * (k == "Tank" ? 0.5 : 0.44);
-    const double legW = std::min(w * (k == "Tank" ? 0.3 : 0.22), k == "Tank"      ? 50.0
-                                                                 : k == "Stalker" ? 16.0
-                                                                                  : 24.0);
-    const double hipW = std::min(shoulderW * (k == "Tank" ? 0.92 : 0.85), w - 2 * legW * 0.2);
+    const double hipY = top + (footY - top) * (k == Build::Hulk ? 0.5 : 0.44);
+    const double legW = std::min(w * (k == Build::Hulk ? 0.3 : 0.22), k == Build::Hulk   ? 50.0
+                                                                      : k == Build::Lean ? 16.0
+                                                                                         : 24.0);
+    const double hipW = std::min(shoulderW * (k == Build::Hulk ? 0.92 : 0.85), w - 2 * legW * 0.2);
     const double lean = view == "Left" ? 4 : view == "Right" ? -4 : 0;
     // Legs first, behind the torso.
     double stride = 0, spread = 0;
@@ -490,16 +492,16 @@ void PaintBody(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
     const double maxX = w / 2 - legW * 0.5 - look.outline;
     auto clampX = [&](double x) { return std::clamp(x, c.x - maxX, c.x + maxX); };
     const double hipL = neck.x + lean + hipW * 0.25, hipR = neck.x + lean - hipW * 0.25;
-    const double kneeY = hipY + (footY - hipY) * (k == "Stalker" ? 0.42 : 0.5);
-    if (k == "Stalker") spread += w * 0.08;  // a crouch, knees out
+    const double kneeY = hipY + (footY - hipY) * (k == Build::Lean ? 0.42 : 0.5);
+    if (k == Build::Lean) spread += w * 0.08;  // a crouch, knees out
     Leg(cr, look, {hipR, hipY}, {clampX(hipR - spread * 0.5 + stride * 0.5), kneeY},
         {clampX(hipR - spread + stride), footY}, legW);
     Leg(cr, look, {hipL, hipY}, {clampX(hipL + spread * 0.5 - stride * 0.3), kneeY},
         {clampX(hipL + spread - stride * 0.6), footY}, legW);
-    if (k == "Thrower" && (view == "Right" || view == "Left" || view == "Back")) {
+    if (k == Build::Hauler && (view == "Right" || view == "Left" || view == "Back")) {
         Sack(cr, {view == "Left" ? sr.x + 6 : sl.x - 6, top + 10}, h * 0.3);
     }
-    Torso(cr, look, k, neck, shoulderW, hipW, hipY + 6, lean);
+    Torso(cr, look, neck, shoulderW, hipW, hipY + 6, lean);
     // Belt.
     SetColor(cr, Hex(0x1c1a17));
     cairo_rectangle(cr, neck.x + lean - hipW / 2, hipY - 2, hipW, 6);
@@ -507,14 +509,14 @@ void PaintBody(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
     (void)x1;
     (void)x2;
     // Arms the body carries in this view.
-    if (k == "Basic" && view == "Alt") {
-        BodyArm(cr, look, k, sl, {54, -126}, {74, -104}, {80, -100}, 22);
-    } else if (k == "Tank" && view == "Attack") {
-        BodyArm(cr, look, k, sl, {112, -70}, {112, 70}, {112, 100}, 38);
-    } else if (k == "Tank" && view == "Alt") {
-        BodyArm(cr, look, k, sr, {-112, -110}, {-118, -10}, {-120, 14}, 38);
-    } else if (k == "Thrower" && view == "Attack") {
-        BodyArm(cr, look, k, sr, {-60, -86}, {-72, -50}, {-80, -116}, 24);
+    if (k == Build::Shambler && view == "Alt") {
+        BodyArm(cr, look, sl, {54, -126}, {74, -104}, {80, -100}, 22);
+    } else if (k == Build::Hulk && view == "Attack") {
+        BodyArm(cr, look, sl, {112, -70}, {112, 70}, {112, 100}, 38);
+    } else if (k == Build::Hulk && view == "Alt") {
+        BodyArm(cr, look, sr, {-112, -110}, {-118, -10}, {-120, 14}, 38);
+    } else if (k == Build::Hauler && view == "Attack") {
+        BodyArm(cr, look, sr, {-60, -86}, {-72, -50}, {-80, -116}, 24);
     }
 }
 
@@ -522,12 +524,12 @@ void PaintBody(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
 
 void PaintHead(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_view view, double w,
                double h) {
-    const Look look = LookOf(kind.name);
+    const Look look = LookOf(kind.id);
     const Point c = pose.offset[static_cast<int>(Part::Head)];
-    const std::string_view k = kind.name;
+    const Build k = look.build;
     const double rx = w / 2 - look.outline - 1;
     const double ry = h / 2 - look.outline - 1;
-    const bool backOfHead = k == "Slasher" && view == "Back";
+    const bool backOfHead = k == Build::Bladed && view == "Back";
     double face = 0;  // where the face looks: -1 screen left, 1 screen right
     if (view == "Left") face = 0.45;
     if (view == "Right") face = -0.45;
@@ -578,7 +580,7 @@ void PaintHead(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
         return;
     }
     // Hair or headgear.
-    if (k == "Thrower") {
+    if (k == Build::Hauler) {
         cairo_save(cr);
         cairo_translate(cr, c.x, c.y - ry * 0.45);
         cairo_scale(cr, rx * 1.08, ry * 0.6);
@@ -589,11 +591,11 @@ void PaintHead(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
         SetColor(cr, Hex(0x8a7420));
         cairo_rectangle(cr, c.x - rx * 1.15, c.y - ry * 0.5, rx * 2.3, ry * 0.12);
         cairo_fill(cr);
-    } else if (k == "Slasher") {
+    } else if (k == Build::Bladed) {
         SetColor(cr, pal::kBlood);
         cairo_rectangle(cr, c.x - rx * 0.98, c.y - ry * 0.55, 2 * rx * 0.98, ry * 0.25);
         cairo_fill(cr);
-    } else if (k == "Basic") {
+    } else if (k == Build::Shambler) {
         SetColor(cr, Hex(0x2a2520));
         cairo_save(cr);
         cairo_translate(cr, c.x, c.y - ry * 0.58);
@@ -608,7 +610,7 @@ void PaintHead(cairo_t* cr, const KindRig& kind, const Pose& pose, std::string_v
             cairo_line_to(cr, c.x + i * sx * 0.26 + sx * 0.05, c.y - ry * 0.38 + (i % 2) * ry * 0.06);
         }
         cairo_stroke(cr);
-    } else if (k == "Tank") {
+    } else if (k == Build::Hulk) {
         // Stitches over a bald, scarred scalp.
         SetColor(cr, pal::kInk);
         cairo_set_line_width(cr, 1.3);
@@ -758,7 +760,7 @@ bool PaintEnemy(const std::string& path, Canvas& c) {
     if (pose.turnedPart && *pose.turnedPart == ref.part) cairo_rotate(cr, -pose.turnDegrees * M_PI / 180);
     cairo_translate(cr, -centre.x, -centre.y);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    const Look look = LookOf(ref.kind->name);
+    const Look look = LookOf(ref.kind->id);
     const std::string_view view = ref.kind->view[ref.frame - 1];
     switch (ref.part) {
         case Part::Body:
@@ -770,11 +772,11 @@ bool PaintEnemy(const std::string& path, Canvas& c) {
         case Part::RightUpperArm:
         case Part::LeftUpperArm: {
             // The stalker's shared front upper arm is drawn for the right side.
-            UpperArm(cr, look, ref.kind->name, ToLimb(pose.limb[pi]));
+            UpperArm(cr, look, ToLimb(pose.limb[pi]));
             break;
         }
         default:
-            LowerArm(cr, look, ref.kind->name, ref.part, ToLimb(pose.limb[pi]));
+            LowerArm(cr, look, ref.part, ToLimb(pose.limb[pi]));
             break;
     }
     cairo_restore(cr);

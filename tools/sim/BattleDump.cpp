@@ -27,6 +27,12 @@ nlohmann::json KindNames() {
     return names;
 }
 
+nlohmann::json PoolNames(const std::vector<KindId>& pool) {
+    nlohmann::json names = nlohmann::json::array();
+    for (KindId kind : pool) names.push_back(RowOf(kind).name);
+    return names;
+}
+
 nlohmann::json Cycle(const RandomCycle& cycle) {
     return {{"values", cycle.values}, {"position", cycle.position + 1}};
 }
@@ -63,7 +69,7 @@ nlohmann::json DumpBattle(const Scene* scene) {
         {"FreeLanes", b.FreeLanes},
         {"KindWeights", b.KindWeights},
         {"EnemyKinds", KindNames()},
-        {"KindPool", b.KindPool},
+        {"KindPool", PoolNames(b.KindPool)},
         {"PlayerLife", b.PlayerLife},
         {"StaminaExhausted", b.StaminaExhausted},
         {"ChainsawRunning", b.ChainsawRunning},

@@ -3,30 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/enemies/Enemy.h"
+#include "battle/enemies/RigData.h"
 #include "sim/BattleDump.h"
 #include "widgets/movieclip.h"
 
 namespace bm {
 
 namespace {
-
-const char* PoseLabel(Pose pose) {
-    switch (pose) {
-        case Pose::WalkA:
-            return "walk A";
-        case Pose::WalkB:
-            return "walk B";
-        case Pose::WalkC:
-            return "walk C";
-        case Pose::Raised:
-            return "raised";
-        case Pose::Strike:
-            return "strike";
-        case Pose::AltStrike:
-            return "alternate strike";
-    }
-    return "walk A";
-}
 
 nlohmann::json DumpEnemy(Enemy& e) {
     nlohmann::json parts = nlohmann::json::array();
@@ -62,7 +45,7 @@ nlohmann::json DumpEnemy(Enemy& e) {
         {"AttackSpeed", e.AttackSpeed},
         {"Speed", e.Speed},
         {"ProxyWidth", e.ProxyWidth},
-        {"pose", PoseLabel(e.CurrentPose())},
+        {"pose", rig::PoseLabelName(e.CurrentPose())},
         {"parts", parts},
     };
 }

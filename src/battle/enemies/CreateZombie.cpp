@@ -64,7 +64,7 @@ void CreateZombie(BattleState& b, PlacementWord placement) {
         y = rng.Int(b.GroundY - 40, b.GroundY - 20) - (slot > 4 ? 50 : 0);
     }
 
-    std::string kind = "Basic";
+    KindId kind = KindId::Basic;
     if (!b.KindPool.empty()) {
         kind = b.KindPool[static_cast<size_t>(rng.Int(1, static_cast<int>(b.KindPool.size())) - 1)];
     }
@@ -89,10 +89,15 @@ void CreateZombie(BattleState& b, PlacementWord placement) {
 }
 
 void PreloadRigImages(BattleState& b) {
-    const auto& kinds = rig::Kinds();
-    for (size_t k = 0; k < kinds.size(); ++k) {
-        if (k >= b.KindWeights.size() || b.KindWeights[k] <= 0) continue;
-        for (const rig::PartImage& image : rig::PreloadImages(kinds[k])) {
+    auto fielded = [&b](KindId kind) {
+        const size_t k = static_cast<size_t>(kind);
+        return k < b.KindWeights.size() && b.KindWeights[k] > 0;
+    };
+    bool throwing = false;
+    for (KindId kind : kKindIds) {
+        if (!fielded(kind)) continue;
+        throwing = throwing || RowOf(kind).behaviour.throws;
+        for (const rig::PartImage& image : rig::PreloadImages(rig::RigOf(kind))) {
             b.rt.NewImage(b.PreloadLayer.get(), std::string(image.file));
         }
     }
@@ -100,10 +105,7 @@ void PreloadRigImages(BattleState& b) {
     // off the frame.
     b.rt.NewImage(b.PreloadLayer.get(), "ParticleGraphics/BloodRemains.png");
     b.rt.NewImage(b.PreloadLayer.get(), "ParticleGraphics/BloodSpatter.png");
-    const size_t thrower = static_cast<size_t>(KindId::Thrower);
-    if (thrower < b.KindWeights.size() && b.KindWeights[thrower] > 0) {
-        b.rt.NewImage(b.PreloadLayer.get(), std::string(rig::kCrowbar.file));
-    }
+    if (throwing) b.rt.NewImage(b.PreloadLayer.get(), std::string(rig::kCrowbar.file));
 }
 
 }  // namespace bm

@@ -19,19 +19,19 @@ struct KindFrames {
 };
 
 // Every kind's at the first use, so no later zombie's kind builds anything; never changed after.
-const KindFrames& FramesOf(int kindIndex) {
+const KindFrames& FramesOf(KindId kind) {
     static const std::array<KindFrames, kKindCount> table = [] {
         std::array<KindFrames, kKindCount> kinds;
-        for (int k = 0; k < kKindCount; ++k) {
+        for (KindId id : kKindIds) {
+            KindFrames& frames = kinds[static_cast<size_t>(id)];
             for (size_t i = 0; i < kPartCount; ++i) {
-                rig::SpriteFrames f = rig::PartSprite(rig::Kinds()[k], static_cast<PartId>(i));
-                kinds[k].parts[i] = PartFrames{std::move(f.files), std::move(f.widths), std::move(f.heights)};
+                rig::SpriteFrames f = rig::PartSprite(rig::RigOf(id), static_cast<PartId>(i));
+                frames.parts[i] = PartFrames{std::move(f.files), std::move(f.widths), std::move(f.heights)};
             }
         }
         return kinds;
     }();
-    if (kindIndex < 0 || kindIndex >= kKindCount) kindIndex = 0;
-    return table[kindIndex];
+    return table[static_cast<size_t>(kind)];
 }
 
 const rig::Pose& PoseData(KindId id, Pose pose) {
@@ -66,16 +66,6 @@ const char* PartName(PartId id) {
             return "LeftLowerArm";
     }
     return "Body";
-}
-
-int KindIndex(std::string_view kind) {
-    const KindRow* row = KindNamed(kind);
-    return row ? row->Index() : -1;
-}
-
-KindStats StatsFor(std::string_view kind, int difficulty) {
-    const KindRow* row = KindNamed(kind);
-    return (row ? *row : RowOf(KindId::Basic)).StatsAt(difficulty);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -127,12 +117,10 @@ EnemyPart* Enemy::PartNamed(std::string_view partName) {
 }
 
 void Enemy::BuildRig() {
-    const KindRow* row = KindNamed(Name);
-    kind = row ? row->id : KindId::Basic;
     const double partLife[kPartCount] = {0.2, 0.2, 1.0, 0.5, 0.1, 0.1};
     for (size_t i = 0; i < kPartCount; ++i) {
         auto& p = parts_[i];
-        const PartFrames& f = FramesOf(static_cast<int>(kind)).parts[i];
+        const PartFrames& f = FramesOf(kind).parts[i];
         p.sprite = movieclip::newAnim(battle.rt, this, f.files, 1, &f.widths, &f.heights);
         p.Life = partLife[i] * Life;
     }
@@ -177,7 +165,7 @@ void Enemy::BoundsAsPosed(double& x1, double& y1, double& x2, double& y2) const 
         // As the display counts them: severed (hidden) parts drop out, blank placeholders stay.
         if (!p.sprite || !p.sprite->visible) continue;
         const int frame = p.sprite->CurrentFrame();
-        const PartFrames& f = FramesOf(static_cast<int>(kind)).parts[static_cast<size_t>(p.id)];
+        const PartFrames& f = FramesOf(kind).parts[static_cast<size_t>(p.id)];
         if (frame < 1 || frame > static_cast<int>(f.widths.size())) continue;
         const double hw = f.widths[frame - 1] / 2.0;
         const double hh = f.heights[frame - 1] / 2.0;
@@ -207,12 +195,13 @@ double Enemy::DepthScale() const {
     return (y - battle.HorizonY) / static_cast<double>(battle.GroundY - battle.HorizonY) * SizeModifier;
 }
 
-std::shared_ptr<Enemy> NewEnemy(BattleState& b, const std::string& kind) {
+std::shared_ptr<Enemy> NewEnemy(BattleState& b, KindId kind) {
     auto e = std::make_shared<Enemy>(b);
-    e->Name = kind;
+    e->kind = kind;
+    e->Name = std::string(RowOf(kind).name);
     e->StunCounter = 0;
     e->StunSlash = false;
-    const KindStats s = StatsFor(kind, b.Difficulty);
+    const KindStats s = RowOf(kind).StatsAt(b.Difficulty);
     e->AttackPower = s.AttackPower;
     e->Life = s.Life;
     e->Score = s.Score;
@@ -229,8 +218,8 @@ std::shared_ptr<Enemy> NewEnemy(BattleState& b, const std::string& kind) {
     return e;
 }
 
-const std::vector<std::string>& RigFrames(int kindIndex, PartId part) {
-    return FramesOf(kindIndex).parts[static_cast<size_t>(part)].files;
+const std::vector<std::string>& RigFrames(KindId kind, PartId part) {
+    return FramesOf(kind).parts[static_cast<size_t>(part)].files;
 }
 
 // ---------------------------------------------------------------------------------------------

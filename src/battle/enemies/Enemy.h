@@ -36,11 +36,6 @@ struct EnemyPart {
     std::shared_ptr<movieclip::Anim> sprite;
 };
 
-/// Index of a kind in KindId order (0 "Basic" .. 4 "Thrower"), or -1.
-int KindIndex(std::string_view kind);
-/// The kind's statistics at a difficulty; an unknown name is taken as "Basic".
-KindStats StatsFor(std::string_view kind, int difficulty);
-
 class Enemy : public LayerObject {
   public:
     explicit Enemy(BattleState& battle);
@@ -78,7 +73,7 @@ class Enemy : public LayerObject {
     bool IsActive() const;
 
     // ---- the rig
-    /// Builds the six part sprites of the kind in `Name` with lives from `Life`, poses walk A.
+    /// Builds the six part sprites of `kind` with lives from `Life`, poses walk A.
     void BuildRig();
     void ApplyPose(Pose pose);
     /// The pose applied last.
@@ -121,6 +116,8 @@ class ThrownObject : public LayerObject {
     double SetScale = 1;
     double Life = 5;
     bool Destructable = true;
+    /// The kind that threw it: the crowbar strikes as hard as its arm.
+    KindId Thrower = KindId::Thrower;
     /// The first hit only lowers Life; a hit that finds Life at or below 0 destroys the object.
     void DealDamage(double damage);
 
@@ -151,9 +148,9 @@ inline ThrownObject* AsThrown(DisplayObject* child) { return AsThrown(AsLayerObj
 /// Builds a zombie of a kind without placing it (no random draws but Speed and MoveRate, and the
 /// record's statistics for the battle's Difficulty). CreateZombie uses it; tests use it to set up
 /// a scene by hand. The caller positions it, sets Action and calls ApplyScale.
-std::shared_ptr<Enemy> NewEnemy(BattleState& battle, const std::string& kind);
+std::shared_ptr<Enemy> NewEnemy(BattleState& battle, KindId kind);
 
 /// The frames of a part, in frame order ("EnemyGraphics/BasicFrontHead.png", ...).
-const std::vector<std::string>& RigFrames(int kindIndex, PartId part);
+const std::vector<std::string>& RigFrames(KindId kind, PartId part);
 
 }  // namespace bm

@@ -67,8 +67,9 @@ bool LimbsAndStun(Enemy& e) {
         }
     }
 
-    const bool disarmed = e.kind == KindId::Thrower ? !e.RightLowerArmAttached
-                                                    : !e.LeftLowerArmAttached && !e.RightLowerArmAttached;
+    const bool disarmed = e.Row().behaviour.disarm == Disarm::RightForearm
+                              ? !e.RightLowerArmAttached
+                              : !e.LeftLowerArmAttached && !e.RightLowerArmAttached;
     if (disarmed) {
         e.DealDamage(100);
         if (!e.IsActive()) return false;
@@ -158,7 +159,7 @@ void SeekSideStep(BattleState& b, Enemy& z, const std::vector<Enemy*>& zombies) 
 }
 
 void PathCheck(BattleState& b, Enemy& z, const std::vector<Enemy*>& zombies) {
-    const bool thrower = z.kind == KindId::Thrower;
+    const bool thrower = z.Row().behaviour.throws;
     if (!(z.Action == action::Walking || (thrower && z.Action == action::AltAttack))) return;
 
     const double foot = z.FootLine();
@@ -221,8 +222,9 @@ void Walk(BattleState& b, Enemy& e) {
         StepForward(e, e.NextPosition == 2 || e.NextPosition == 4);
     }
 
-    // Every kind walks through poses 1 and 2; the basic kind goes on through 3 and 4, with its
+    // Every kind walks through poses 1 and 2; a four-pose walker goes on through 3 and 4, with its
     // forearm swung between them.
+    const KindBehaviour& kind = e.Row().behaviour;
     if (e.NextPosition == 1 && e.Position != 1 && !stunned) {
         e.Position = 1;
         e.ApplyPose(Pose::WalkA);
@@ -231,18 +233,19 @@ void Walk(BattleState& b, Enemy& e) {
         e.Position = 2;
         e.ApplyPose(Pose::WalkB);
     } else if (e.NextPosition == 2 && e.Position == 2) {
-        if (e.kind != KindId::Basic) {
+        if (!kind.fourPoseWalk) {
             e.NextPosition = 1;
             return;
         }
         e.NextPosition = 3;
-        // The right forearm swings 120 degrees round on a 30-point arm from the elbow.
+        // The right forearm swings round on its arm from the elbow.
         constexpr double kPi = 3.14159265358979323846;
+        const ForearmSwing& swing = kind.swing;
         auto& forearm = *e.Part(PartId::RightLowerArm).sprite;
-        forearm.x = static_cast<float>(-35 + 30 * std::cos(120 * kPi / 180));
-        forearm.y = static_cast<float>(-105 + 30 * std::sin(120 * kPi / 180));
+        forearm.x = static_cast<float>(swing.elbowX + swing.length * std::cos(swing.degrees * kPi / 180));
+        forearm.y = static_cast<float>(swing.elbowY + swing.length * std::sin(swing.degrees * kPi / 180));
         e.RefreshBounds();
-    } else if (e.kind == KindId::Basic) {
+    } else if (kind.fourPoseWalk) {
         if (e.NextPosition == 3 && e.Position != 3 && !stunned) {
             e.Position = 3;
             e.ApplyPose(Pose::WalkA);
@@ -271,7 +274,7 @@ void SideStep(Enemy& e, int direction) {
     } else if (e.NextPosition == 2 && e.Position != 2 && !stunned) {
         e.PosTimer = 0;
         e.Position = 2;
-        e.ApplyPose(e.kind == KindId::Basic && direction > 0 ? Pose::WalkC : Pose::WalkB);
+        e.ApplyPose(e.Row().behaviour.fourPoseWalk && direction > 0 ? Pose::WalkC : Pose::WalkB);
         e.NextPosition = 1;
         e.x = static_cast<float>(e.x + direction * (e.Speed * e.SetScale + e.Speed));
         e.Action = action::Walking;
@@ -306,7 +309,8 @@ void MoveFromBottom(BattleState& b, Enemy& e) {
         e.NextPosition = 1;
         e.ApplyPose(Pose::Raised);
     }
-    const int rise = e.kind == KindId::Basic ? e.Speed : static_cast<int>(std::ceil(0.4 * e.Speed));
+    const KindBehaviour& kind = e.Row().behaviour;
+    const int rise = static_cast<int>(std::ceil(kind.riseRate * e.Speed));
     for (int i = 0; i < rise; ++i) {
         if (e.y > b.GroundY) {
             e.y -= 1;
@@ -316,22 +320,22 @@ void MoveFromBottom(BattleState& b, Enemy& e) {
         e.Position = 1;
         e.NextPosition = 2;
         e.PosTimer = 0;
-        e.Life = e.kind == KindId::Basic ? 1 : e.Life * 0.25;
+        e.Life = kind.arrivalLifeFactor != 0 ? e.Life * kind.arrivalLifeFactor : kind.arrivalLife;
         e.AttackTimer = static_cast<int>(std::ceil(e.AttackSpeed * 0.5));
         return;
     }
 }
 
 Pose StrikePose(const Enemy& e) {
-    switch (e.kind) {
-        case KindId::Tank:
+    switch (e.Row().behaviour.strikeArm) {
+        case StrikeArm::Left:
             return e.LeftLowerArmAttached ? Pose::Strike : Pose::AltStrike;
-        case KindId::Slasher:
-        case KindId::Thrower:
-            return Pose::Strike;
-        default:
+        case StrikeArm::Right:
             return e.RightLowerArmAttached ? Pose::Strike : Pose::AltStrike;
+        case StrikeArm::None:
+            break;
     }
+    return Pose::Strike;
 }
 
 // One frame of the attack cycle (walk A, raised, strike). `ranged` throws a crowbar at the strike
@@ -352,12 +356,12 @@ void AttackStep(BattleState& b, Enemy& e, bool ranged) {
     if (at == 1) {
         if (idle) e.NextPosition = 2;
     } else if (at == 2) {
-        // Only a "Basic" holds its blow while the camera is busy.
-        if (idle || e.kind != KindId::Basic) {
+        // A kind that waits for the camera holds its blow while the camera is busy.
+        if (idle || !e.Row().behaviour.waitsForCamera) {
             e.NextPosition = 3;
             if (ranged) {
                 b.Events.throws.push_back({e.kind, e.x, e.y});
-                CreateProjectile(b, attack::Crowbar, e.x, e.y);
+                CreateProjectile(b, attack::Crowbar, e.x, e.y, e.kind);
             } else {
                 const HitDirectionWord from = e.RightLowerArmAttached ? hitfrom::CamLeft : hitfrom::CamRight;
                 b.Events.blows.push_back({e.kind, e.AttackPower, from, e.Row().attack});
@@ -400,8 +404,8 @@ void ThrownStep(BattleState& b, ThrownObject& t) {
     }
     t.RemoveSelf();
     // A crowbar strikes as hard as the arm that threw it.
-    const int power = RowOf(KindId::Thrower).AttackPowerAt(b.Difficulty);
-    b.Events.blows.push_back({KindId::Thrower, power, hitfrom::Thrown, attack::Crowbar});
+    const int power = RowOf(t.Thrower).AttackPowerAt(b.Difficulty);
+    b.Events.blows.push_back({t.Thrower, power, hitfrom::Thrown, attack::Crowbar});
     HurtPlayer(b, power, hitfrom::Thrown, attack::Crowbar);
 }
 

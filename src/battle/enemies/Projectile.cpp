@@ -10,7 +10,7 @@
 
 namespace bm {
 
-void CreateProjectile(BattleState& b, AttackTypeWord kind, float x, float y) {
+void CreateProjectile(BattleState& b, AttackTypeWord kind, float x, float y, KindId thrower) {
     (void)kind;
     if (!b.EnemyLayer) return;
     static const std::vector<std::string> frames{std::string(rig::kCrowbar.file)};
@@ -29,6 +29,7 @@ void CreateProjectile(BattleState& b, AttackTypeWord kind, float x, float y) {
     t->yScale = static_cast<float>(t->SetScale);
     t->Life = 5;
     t->Destructable = true;
+    t->Thrower = thrower;
     t->y = y + 20;
 }
 

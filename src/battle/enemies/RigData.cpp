@@ -47,13 +47,15 @@ struct PoseLayout {
 };
 
 struct KindLayout {
-    std::string_view name;
+    KindId id;
     std::vector<std::string_view> views;
     std::vector<Size> body;  // per frame
     std::vector<Size> head;  // per frame
     float upperThickness;
     float lowerThickness;
     std::vector<PoseLayout> poses;
+    /// The front view's left upper arm is the front right upper arm's image (drawn straight down).
+    bool frontArmsShared = false;
 };
 
 // Extra room around a limb beyond its thickness: the outline and a pixel of air.
@@ -64,7 +66,7 @@ std::vector<KindLayout> KindLayouts() {
 
     // A shambler of ordinary build; its offsets and body sizes are the fixed reference.
     layouts.push_back(KindLayout{
-        RowOf(KindId::Basic).name,
+        KindId::Basic,
         {"Front", "Left", "Right", "Back", "Attack", "Alt"},
         {{103, 350}, {100, 361}, {97, 361}, {113, 332}, {159, 285}, {173, 287}},
         {{39, 62}, {40, 62}, {40, 62}, {42, 62}, {46, 60}, {46, 60}},
@@ -129,7 +131,7 @@ std::vector<KindLayout> KindLayouts() {
 
     // Small, lean and hunched, with long claws.
     layouts.push_back(KindLayout{
-        RowOf(KindId::Stalker).name,
+        KindId::Stalker,
         {"Front", "Right", "Right", "Back", "Attack", "Alt"},
         {{84, 280}, {80, 284}, {80, 284}, {92, 270}, {120, 240}, {124, 240}},
         {{34, 46}, {34, 46}, {34, 46}, {36, 46}, {38, 44}, {38, 44}},
@@ -183,11 +185,12 @@ std::vector<KindLayout> KindLayouts() {
              Arm({-40, -60}, {-30, -14}, {-28, -4}),
              Arm({56, -100}, {70, -140}, {74, -152}),
              true},
-        }});
+        },
+        true});
 
     // Huge: broad shoulders, small head sunk between them, fists like hams.
     layouts.push_back(KindLayout{
-        RowOf(KindId::Tank).name,
+        KindId::Tank,
         {"Right", "Left", "Back", "Attack", "Alt"},
         {{147, 487}, {150, 487}, {200, 470}, {280, 450}, {301, 448}},
         {{60, 66}, {60, 66}, {62, 68}, {64, 64}, {64, 64}},
@@ -243,7 +246,7 @@ std::vector<KindLayout> KindLayouts() {
 
     // Rusty blades grown into both forearms.
     layouts.push_back(KindLayout{
-        RowOf(KindId::Slasher).name,
+        KindId::Slasher,
         {"Right", "Left", "Back", "Attack"},
         {{100, 350}, {100, 350}, {110, 340}, {150, 290}},
         {{40, 58}, {40, 58}, {42, 58}, {44, 58}},
@@ -291,7 +294,7 @@ std::vector<KindLayout> KindLayouts() {
 
     // Stocky, a sack of crowbars on its back and one in its right fist.
     layouts.push_back(KindLayout{
-        RowOf(KindId::Thrower).name,
+        KindId::Thrower,
         {"Right", "Left", "Back", "Attack"},
         {{110, 350}, {110, 350}, {116, 340}, {190, 300}},
         {{42, 60}, {42, 60}, {44, 60}, {46, 60}},
@@ -386,10 +389,11 @@ void PlaceLimb(const LimbLayout& arm, float thickness, float turn, Point& centre
 Built Build() {
     Built built;
     const std::vector<KindLayout> layouts = KindLayouts();
-    for (size_t k = 0; k < layouts.size(); ++k) {
-        const KindLayout& layout = layouts[k];
-        KindRig& rig = built.kinds[k];
-        rig.name = layout.name;
+    for (const KindLayout& layout : layouts) {
+        KindRig& rig = built.kinds[static_cast<size_t>(layout.id)];
+        const std::string_view name = RowOf(layout.id).name;
+        rig.id = layout.id;
+        rig.name = name;
         rig.frameCount = static_cast<int>(layout.views.size());
         std::array<std::array<Size, 6>, kPartCount> sizes{};
         for (int f = 0; f < rig.frameCount; ++f) {
@@ -438,13 +442,14 @@ Built Build() {
         }
         for (int p = 0; p < kPartCount; ++p) {
             for (int f = 0; f < rig.frameCount; ++f) {
-                std::string file = "EnemyGraphics/" + std::string(layout.name) +
-                                   std::string(layout.views[f]) + std::string(kPartNames[p]) + ".png";
+                auto fileOf = [&](int part) {
+                    return "EnemyGraphics/" + std::string(name) + std::string(layout.views[f]) +
+                           std::string(kPartNames[part]) + ".png";
+                };
+                std::string file = fileOf(p);
                 Size size = sizes[p][f];
-                // The stalker's front left upper arm is the front right upper arm's image.
-                if (layout.name == RowOf(KindId::Stalker).name && f == 0 &&
-                    static_cast<Part>(p) == P::LeftUpperArm) {
-                    file = "EnemyGraphics/StalkerFrontRightUpperArm.png";
+                if (layout.frontArmsShared && f == 0 && static_cast<Part>(p) == P::LeftUpperArm) {
+                    file = fileOf(static_cast<int>(P::RightUpperArm));
                     size = sizes[static_cast<int>(P::RightUpperArm)][0];
                 }
                 built.names.push_back(std::move(file));

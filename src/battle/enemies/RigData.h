@@ -74,6 +74,7 @@ struct Pose {
 
 /// One enemy kind: its views per frame, every part's frame images, and its poses.
 struct KindRig {
+    KindId id = KindId::Basic;
     std::string_view name;                   ///< the kind's name (Kinds.h)
     int frameCount = 0;                      ///< 6, 6, 5, 4, 4
     std::array<std::string_view, 6> view{};  ///< view name per frame ("Front", ...), "" past frameCount
