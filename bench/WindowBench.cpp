@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/battle/ScriptedPlayer.h"
 #include "../tests/sdl/SdlBattle.h"
 #include "AllocHook.h"
 #include "CrowdedField.h"
@@ -37,7 +38,7 @@ namespace bm::bench {
 namespace {
 
 constexpr int kWarmFrames = 120;
-constexpr int kFrames = 360;
+constexpr int kFrames = 200;
 
 std::string TempDocs(const char* tag) {
     auto dir = std::filesystem::temp_directory_path() /
@@ -105,132 +106,392 @@ int Layers(const BattleState& b) {
     return n + (b.TrailLayer ? 1 : 0);
 }
 
-/// Looks textures up in another store of the same assets by file name (the bare program's images).
-class ByFile : public ImageStore {
+using Capture = SdlRenderer::Capture;
+
+/// Pixels a frame's calls fill, in screens of the output: blended and opaque apart.
+struct Fill {
+    double blended = 0, opaque = 0;
+    double Total() const { return blended + opaque; }
+};
+
+/// Twice the area of the part of triangle a, b, c inside [0, w] x [0, h].
+double ClippedArea2(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, float w, float h) {
+    struct P {
+        double x, y;
+    };
+    P poly[12] = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
+    int n = 3;
+    // Sutherland-Hodgman against the four edges.
+    for (int edge = 0; edge < 4 && n > 0; ++edge) {
+        auto inside = [&](const P& p) {
+            switch (edge) {
+                case 0:
+                    return p.x >= 0;
+                case 1:
+                    return p.x <= w;
+                case 2:
+                    return p.y >= 0;
+                default:
+                    return p.y <= h;
+            }
+        };
+        auto cut = [&](const P& p, const P& q) {
+            double t = 0;
+            switch (edge) {
+                case 0:
+                    t = (0 - p.x) / (q.x - p.x);
+                    break;
+                case 1:
+                    t = (w - p.x) / (q.x - p.x);
+                    break;
+                case 2:
+                    t = (0 - p.y) / (q.y - p.y);
+                    break;
+                default:
+                    t = (h - p.y) / (q.y - p.y);
+                    break;
+            }
+            return P{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+        };
+        P out[12];
+        int m = 0;
+        for (int i = 0; i < n && m < 11; ++i) {
+            const P& p = poly[i];
+            const P& q = poly[(i + 1) % n];
+            const bool pin = inside(p), qin = inside(q);
+            if (pin) out[m++] = p;
+            if (pin != qin && m < 12) out[m++] = cut(p, q);
+        }
+        n = m;
+        for (int i = 0; i < n; ++i) poly[i] = out[i];
+    }
+    double area = 0;
+    for (int i = 0; i < n; ++i) {
+        const P& p = poly[i];
+        const P& q = poly[(i + 1) % n];
+        area += p.x * q.y - q.x * p.y;
+    }
+    return std::abs(area);
+}
+
+Fill Filled(const Capture& c, int w, int h) {
+    Fill f;
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    for (const SdlRenderer::Call& call : c.calls) {
+        const DrawVertex* v = c.vertices.data() + call.firstVertex;
+        double area2 = 0;
+        if (call.indexCount > 0) {
+            const int* i = c.indices.data() + call.firstIndex;
+            for (uint32_t k = 0; k + 2 < call.indexCount; k += 3)
+                area2 += ClippedArea2(v[i[k]], v[i[k + 1]], v[i[k + 2]], fw, fh);
+        } else {
+            for (uint32_t k = 0; k + 2 < call.vertexCount; k += 3)
+                area2 += ClippedArea2(v[k], v[k + 1], v[k + 2], fw, fh);
+        }
+        (call.blend ? f.blended : f.opaque) += area2 / 2 / (double(w) * h);
+    }
+    return f;
+}
+
+/// Draws the captured calls again, as a bare program would: no scene graph, nothing computed.
+void Replay(const Window& win, const Capture& c) { SdlRenderer::Replay(win.renderer, c); }
+
+/// The bare fill rate of this renderer: K full-window quads of a window-sized texture, blended or
+/// not, fitted as fixed + K x per screen.
+struct FillLimit {
+    double fixedMs = 0, blendedMs = 0, opaqueMs = 0;  // the frame's fixed cost; one screen each way
+    double Of(const Fill& f) const { return fixedMs + f.blended * blendedMs + f.opaque * opaqueMs; }
+};
+
+/// The probe's frames are spread over the measured ones (one after each), so that what else the
+/// machine does weighs on both alike; Fit gives the limit of all it has drawn.
+class FillProbe {
   public:
-    ByFile(SdlImageStore& target, const Group& stage) : target_(target) { Map(stage); }
-    ImageInfo Find(const std::string& file) override { return target_.Find(file); }
-    const AlphaMap* Alpha(int texture) override { return target_.Alpha(Mapped(texture)); }
-    TextureRegion Region(int texture) override { return target_.Region(Mapped(texture)); }
+    explicit FillProbe(const Window& win) : win_(win) {
+        texture_ = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                     win.width, win.height);
+        if (!texture_) return;
+        std::vector<uint32_t> pixels(static_cast<size_t>(win.width) * win.height);
+        for (int y = 0; y < win.height; ++y) {
+            for (int x = 0; x < win.width; ++x) {
+                const uint32_t a = 64 + ((x * 7 + y * 13) & 127);
+                pixels[static_cast<size_t>(y) * win.width + x] =
+                    (a << 24) | ((x & 255) << 16) | ((y & 255) << 8) | 90;
+            }
+        }
+        SDL_UpdateTexture(texture_, nullptr, pixels.data(), win.width * 4);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+        for (int i = 0; i < 2 * kCases; ++i) Step();
+        times_.clear();
+    }
+    ~FillProbe() {
+        if (texture_) SDL_DestroyTexture(texture_);
+    }
+    FillProbe(const FillProbe&) = delete;
+    FillProbe& operator=(const FillProbe&) = delete;
+
+    /// One frame of the next case: K full-window quads, blended or not.
+    void Step() {
+        if (!texture_) return;
+        const int c = next_++ % kCases;
+        const bool blend = c < kCases / 2;
+        const int k = kKs[c % (kCases / 2)];
+        const float w = static_cast<float>(win_.width), h = static_cast<float>(win_.height);
+        const SDL_Vertex quad[4] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}},
+                                    {{w, 0}, {255, 255, 255, 255}, {1, 0}},
+                                    {{w, h}, {255, 255, 255, 255}, {1, 1}},
+                                    {{0, h}, {255, 255, 255, 255}, {0, 1}}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        const double t0 = NowMs();
+        SDL_SetRenderDrawColor(win_.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(win_.renderer);
+        SDL_SetTextureBlendMode(texture_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        for (int i = 0; i < k; ++i) SDL_RenderGeometry(win_.renderer, texture_, quad, 4, indices, 6);
+        win_.Finish();
+        SDL_RenderPresent(win_.renderer);
+        times_[c].push_back(NowMs() - t0);
+    }
+
+    /// Least squares of each mode's medians: fixed + K x one screen.
+    FillLimit Fit() const {
+        FillLimit limit;
+        double intercepts = 0;
+        for (int mode = 0; mode < 2; ++mode) {
+            double sx = 0, sy = 0, sxx = 0, sxy = 0, n = 0;
+            for (int i = 0; i < kCases / 2; ++i) {
+                auto it = times_.find(mode * kCases / 2 + i);
+                if (it == times_.end()) continue;
+                const double k = kKs[i], y = Median(it->second);
+                sx += k;
+                sy += y;
+                sxx += k * k;
+                sxy += k * y;
+                ++n;
+            }
+            if (n < 2) return FillLimit{};
+            const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+            (mode == 0 ? limit.blendedMs : limit.opaqueMs) = slope;
+            intercepts += (sy - slope * sx) / n;
+        }
+        limit.fixedMs = intercepts / 2;
+        return limit;
+    }
 
   private:
-    int Mapped(int id) const {
-        auto it = map_.find(id);
-        return it == map_.end() ? -1 : it->second;
-    }
-    void Map(const DisplayObject& object) {
-        if (object.GetKind() == DisplayObject::Kind::Image) {
-            const auto& image = static_cast<const Image&>(object);
-            if (image.texture >= 0) map_[image.texture] = target_.Find(image.file).texture;
-        } else if (object.GetKind() == DisplayObject::Kind::Group) {
-            const auto& group = static_cast<const Group&>(object);
-            if (const Group::Mask* mask = group.GetMask(); mask && mask->texture >= 0)
-                map_[mask->texture] = target_.Find(mask->file).texture;
-            for (const ObjectRef& child : group.Children()) Map(*child);
-        }
-    }
-    SdlImageStore& target_;
-    std::map<int, int> map_;
+    static constexpr int kKs[] = {1, 2, 3, 4, 6, 8};
+    static constexpr int kCases = 2 * static_cast<int>(std::size(kKs));
+    const Window& win_;
+    SDL_Texture* texture_ = nullptr;
+    int next_ = 0;
+    std::map<int, std::vector<double>> times_;
 };
 
 struct Figures {
-    double oursMs = 0, bareMs = 0;
-    int oursCalls = 0, bareCalls = 0, layers = 0, vertices = 0, hidden = 0;
+    double oursMs = 0, replayMs = 0, limitMs = 0;
+    Fill fill;
+    int calls = 0, layers = 0, vertices = 0, hidden = 0;
 };
 
-Figures Frames(int w, int h) {
-    Figures f;
-    Window win(w, h);
-    if (!win.renderer) {
-        std::fprintf(stderr, "brackenmaw-bench: no window renderer at %d x %d: %s\n", w, h, SDL_GetError());
-        return f;
+/// A real battle played through in the window by the scripted player.
+struct RealRun {
+    int frames = 0;
+    bool won = false;
+    double medianMs = 0, p99Ms = 0, limitMs = 0;  // limit: median over frames of each frame's own
+    double replayOursMs = 0, replayMs = 0;        // one frame held, drawn both ways
+    Fill fill;                                    // median frame's screens
+    std::vector<Fill> fills;                      // every frame's
+    std::vector<double> limitsOf(const FillLimit& limit) const {
+        std::vector<double> v;
+        for (const Fill& f : fills) v.push_back(limit.Of(f));
+        return v;
     }
-    const double ppp = std::max(win.width / double(kLogicalWidth), win.height / double(kLogicalHeight));
-    SdlImageStore images(win.renderer, BM_ASSETS_DIR, ppp);
-    SdlText text(BM_ASSETS_DIR);
-    SdlRenderer drawer(win.renderer, images, text);
-    test::SdlBattle world(TempDocs("frame"), images, &text);
-    BattleState& b = world.StartPlay();
-    FillField(b);
-    AddTrail(b);
-    f.layers = Layers(b);
-    int frame = 0;
-    auto step = [&](bool timed, std::vector<double>* times) {
-        const double t0 = NowMs();
-        // The game ticks at 30 a second and draws at the display's 60.
-        if (frame % 2 == 0) {
-            KeepBusy(b, frame / 2);
-            world.rt.Tick();
-        }
+    int callsMedian = 0, callsMax = 0, maxZombies = 0;
+    // The malloc hook over every frame's tick and drawing (the present left out).
+    bool counted = false;
+    uint64_t allocations = 0, framesAllocating = 0, worstFrame = 0, tickAllocations = 0;
+};
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+/// Draws the held frame the game's way and replays its capture, interleaved.
+void HeldFrame(const Window& win, test::SdlBattle& world, SdlRenderer& drawer, Capture& capture, double& ours,
+               double& replay) {
+    drawer.KeepTexts(true);
+    drawer.SetCapture(&capture);
+    drawer.Draw(world.rt.Stage(), win.width, win.height);
+    drawer.SetCapture(nullptr);
+    std::vector<double> a, r;
+    for (int i = 0; i < kFrames / 3; ++i) {
+        double t0 = NowMs();
         drawer.Draw(world.rt.Stage(), win.width, win.height);
         win.Finish();
         SDL_RenderPresent(win.renderer);
-        if (timed && times) times->push_back(NowMs() - t0);
-        ++frame;
-    };
-    for (int i = 0; i < kWarmFrames; ++i) step(false, nullptr);
-    f.oursCalls = drawer.LastStats().batches;
-    f.vertices = drawer.LastStats().vertices;
-    f.hidden = drawer.LastStats().hidden;
-    // The bare program: the same frame's quads from single images, one call per texture (texts
-    // and lines included), all computed beforehand.
-    SdlImageStore single(win.renderer, BM_ASSETS_DIR, ppp, nullptr, false);
-    ByFile mapped(single, world.rt.Stage());
-    DrawList list;
-    BuildDrawList(world.rt.Stage(), win.width / float(kLogicalWidth), win.height / float(kLogicalHeight),
-                  &mapped, list);
-    std::map<SDL_Texture*, std::vector<int>> byTexture;
-    std::vector<SDL_Texture*> owned;
-    std::map<const Text*, SDL_Texture*> texts;
-    for (const DrawBatch& batch : list.batches) {
-        SDL_Texture* texture = nullptr;
-        if (batch.source == DrawBatch::Source::Texture) {
-            texture = single.PageTexture(batch.texture);
-        } else if (batch.source == DrawBatch::Source::Text) {
-            auto [it, added] = texts.try_emplace(batch.text, nullptr);
-            if (added) {
-                const int px = static_cast<int>(batch.text->Size() * ppp);
-                if (SDL_Surface* s = text.Render(batch.text->GetText(), batch.text->Face(), px)) {
-                    it->second = SDL_CreateTextureFromSurface(win.renderer, s);
-                    SDL_FreeSurface(s);
-                    owned.push_back(it->second);
-                }
-            }
-            texture = it->second;
-        }
-        std::vector<int>& indices = byTexture[texture];
-        indices.insert(indices.end(), list.indices.begin() + batch.firstIndex,
-                       list.indices.begin() + batch.firstIndex + batch.indexCount);
-    }
-    const DrawVertex* v = list.vertices.data();
-    const int n = static_cast<int>(list.vertices.size());
-    auto bare = [&] {
-        const double t0 = NowMs();
-        SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(win.renderer);
-        for (const auto& [texture, indices] : byTexture) {
-            if (indices.empty()) continue;
-            SDL_RenderGeometryRaw(win.renderer, texture, &v->x, sizeof(DrawVertex),
-                                  reinterpret_cast<const SDL_Color*>(&v->r), sizeof(DrawVertex), &v->u,
-                                  sizeof(DrawVertex), n, indices.data(), static_cast<int>(indices.size()),
-                                  sizeof(int));
-        }
+        a.push_back(NowMs() - t0);
+        t0 = NowMs();
+        Replay(win, capture);
         win.Finish();
         SDL_RenderPresent(win.renderer);
-        return NowMs() - t0;
-    };
-    for (int i = 0; i < kWarmFrames; ++i) bare();
-    // Interleaved frame by frame, so that what else the machine does weighs on both alike.
-    std::vector<double> ours, bareTimes;
-    for (int i = 0; i < kFrames; ++i) {
-        step(true, &ours);
-        bareTimes.push_back(bare());
+        r.push_back(NowMs() - t0);
     }
-    f.oursMs = Median(ours);
-    f.bareMs = Median(bareTimes);
-    f.bareCalls = static_cast<int>(byTexture.size());
-    for (SDL_Texture* t : owned) SDL_DestroyTexture(t);
-    return f;
+    drawer.KeepTexts(false);
+    ours = Median(a);
+    replay = Median(r);
+}
+
+constexpr int kMaxBattleFrames = 30 * 60 * 5;
+
+RealRun RealBattle(const Window& win, SdlImageStore& images, SdlText& text, FillProbe& probe,
+                   bool countAllocations) {
+    RealRun run;
+    SdlRenderer drawer(win.renderer, images, text);
+    test::SdlBattle world(TempDocs("real"), images, &text);
+    world.profile.SetHighestLevelUnlocked(5);
+    world.profile.SetSoundOn(false);
+    BattleState& b = world.Build(4, 10, 5);
+    battletest::ScriptedPlayer player(world.rt, 8);
+    Capture capture;
+    capture.vertices.reserve(1 << 16);
+    capture.indices.reserve(1 << 17);
+    capture.calls.reserve(1024);
+    std::vector<double> times;
+    std::vector<int> calls;
+    times.reserve(kMaxBattleFrames);
+    run.fills.reserve(kMaxBattleFrames);
+    calls.reserve(kMaxBattleFrames);
+    run.counted = countAllocations && AllocationsAvailable();
+    bool held = false;
+    for (; run.frames < kMaxBattleFrames; ++run.frames) {
+        if (b.GameState == "Gameplay" && !world.rt.HasFrameHandler("GameAnimation")) break;
+        drawer.SetCapture(&capture);
+        const double t0 = NowMs();
+        const uint64_t before = Allocations();
+        if (run.counted) StartCounting();
+        player.Act(b);
+        world.rt.Tick();
+        const uint64_t mid = Allocations();
+        drawer.Draw(world.rt.Stage(), win.width, win.height);
+        if (run.counted) StopCounting();
+        const uint64_t made = Allocations() - before;
+        win.Finish();
+        SDL_RenderPresent(win.renderer);
+        times.push_back(NowMs() - t0);
+        drawer.SetCapture(nullptr);
+        run.allocations += made;
+        run.tickAllocations += mid - before;
+        run.framesAllocating += made > 0 ? 1 : 0;
+        run.worstFrame = std::max(run.worstFrame, made);
+        const Fill f = Filled(capture, win.width, win.height);
+        run.fills.push_back(f);
+        calls.push_back(drawer.LastStats().batches);
+        int zombies = 0;
+        for (const ObjectRef& child : b.EnemyLayer->Children())
+            zombies += dynamic_cast<const Enemy*>(child.get()) ? 1 : 0;
+        run.maxZombies = std::max(run.maxZombies, zombies);
+        probe.Step();
+        // Held once the street is busy: the battle's own frame against the replay of it.
+        if (!held && (zombies >= 4 || run.frames >= 600) && b.GameState == "Gameplay") {
+            held = true;
+            Capture still;
+            HeldFrame(win, world, drawer, still, run.replayOursMs, run.replayMs);
+        }
+    }
+    run.won = b.PlayerLife > 0 && b.WavePhase == 2;
+    run.medianMs = Median(times);
+    run.p99Ms = Percentile(times, 0.99);
+    std::vector<double> blended, opaque;
+    for (const Fill& f : run.fills) {
+        blended.push_back(f.blended);
+        opaque.push_back(f.opaque);
+    }
+    run.fill.blended = Median(blended);
+    run.fill.opaque = Median(opaque);
+    std::vector<double> c(calls.begin(), calls.end());
+    run.callsMedian = static_cast<int>(Median(c));
+    run.callsMax = calls.empty() ? 0 : *std::max_element(calls.begin(), calls.end());
+    return run;
+}
+
+struct SizeFigures {
+    FillLimit fieldLimit, limit;  // measured beside the field, and beside the real battle
+    Figures field;
+    RealRun real;
+};
+
+SizeFigures Frames(int w, int h, bool countAllocations) {
+    SizeFigures out;
+    Figures& f = out.field;
+    Window win(w, h);
+    if (!win.renderer) {
+        std::fprintf(stderr, "brackenmaw-bench: no window renderer at %d x %d: %s\n", w, h, SDL_GetError());
+        return out;
+    }
+    FillProbe probe(win);
+    const double ppp = std::max(win.width / double(kLogicalWidth), win.height / double(kLogicalHeight));
+    SdlImageStore images(win.renderer, BM_ASSETS_DIR, ppp);
+    SdlText text(BM_ASSETS_DIR);
+    {
+        SdlRenderer drawer(win.renderer, images, text);
+        test::SdlBattle world(TempDocs("frame"), images, &text);
+        BattleState& b = world.StartPlay();
+        FillField(b);
+        AddTrail(b);
+        f.layers = Layers(b);
+        int frame = 0;
+        auto step = [&](std::vector<double>* times) {
+            const double t0 = NowMs();
+            // The game ticks at 30 a second and draws at the display's 60.
+            if (frame % 2 == 0) {
+                KeepBusy(b, frame / 2);
+                world.rt.Tick();
+            }
+            drawer.Draw(world.rt.Stage(), win.width, win.height);
+            win.Finish();
+            SDL_RenderPresent(win.renderer);
+            if (times) times->push_back(NowMs() - t0);
+            ++frame;
+        };
+        for (int i = 0; i < kWarmFrames; ++i) step(nullptr);
+        // The frame as submitted, held for the replay (its texts kept while it runs).
+        drawer.KeepTexts(true);
+        Capture capture;
+        drawer.SetCapture(&capture);
+        step(nullptr);
+        drawer.SetCapture(nullptr);
+        f.calls = drawer.LastStats().batches;
+        f.vertices = drawer.LastStats().vertices;
+        f.hidden = drawer.LastStats().hidden;
+        f.fill = Filled(capture, win.width, win.height);
+        for (int i = 0; i < kWarmFrames / 4; ++i) {
+            Replay(win, capture);
+            win.Finish();
+            SDL_RenderPresent(win.renderer);
+        }
+        // Interleaved frame by frame, so that what else the machine does weighs on both alike.
+        std::vector<double> ours, replay;
+        for (int i = 0; i < kFrames; ++i) {
+            step(&ours);
+            const double t0 = NowMs();
+            Replay(win, capture);
+            win.Finish();
+            SDL_RenderPresent(win.renderer);
+            replay.push_back(NowMs() - t0);
+            probe.Step();
+        }
+        drawer.KeepTexts(false);
+        f.oursMs = Median(ours);
+        f.replayMs = Median(replay);
+        out.fieldLimit = probe.Fit();
+        f.limitMs = out.fieldLimit.Of(f.fill);
+    }
+    FillProbe realProbe(win);
+    out.real = RealBattle(win, images, text, realProbe, countAllocations);
+    out.limit = realProbe.Fit();
+    out.real.limitMs = Median(out.real.limitsOf(out.limit));
+    return out;
 }
 
 struct Allocs {
@@ -413,11 +674,11 @@ int ResidentMain(const char* which, const char* listFile) {
 
 int WindowTable(const char* self) {
     std::printf(
-        "Window benchmark: fixed crowded battle (40 zombies of 3 kinds, 20 hit marks, 10 splashes, HUD, "
-        "trail, texts)\n");
-    std::printf("| %-34s | %10s | %10s | %6s | %-22s | %-4s |\n", "figure", "ours", "bare", "ratio", "target",
-                "");
-    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(36, '-').c_str(), std::string(12, '-').c_str(),
+        "Window benchmark: the bench field (40 zombies of 3 kinds, 20 hit marks, 10 splashes, HUD, trail, "
+        "texts) and a real level-5 battle played through by a scripted player\n");
+    std::printf("| %-40s | %10s | %10s | %6s | %-22s | %-4s |\n", "figure", "ours", "reference", "ratio",
+                "target", "");
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(42, '-').c_str(), std::string(12, '-').c_str(),
                 std::string(12, '-').c_str(), std::string(8, '-').c_str(), std::string(24, '-').c_str(),
                 std::string(6, '-').c_str());
     struct Size {
@@ -425,30 +686,61 @@ int WindowTable(const char* self) {
         double targetMs;
         const char* target;
     };
+    RealRun counted;
     for (const Size& s : {Size{960, 640, 8.0, "< 8 ms"}, Size{1920, 1080, 16.7, "< 16.7 ms"}}) {
-        const Figures f = Frames(s.w, s.h);
+        const bool first = s.w == 960;
+        const SizeFigures all = Frames(s.w, s.h, first);
+        const Figures& f = all.field;
+        const RealRun& r = all.real;
+        if (first) counted = r;
         const std::string at = " " + std::to_string(s.w) + "x" + std::to_string(s.h);
-        Row(("frame time, ms" + at).c_str(), Num(f.oursMs), Num(f.bareMs), Num(f.oursMs / f.bareMs), s.target,
+        std::printf(
+            "|   fill limit%s: %.3f ms a blended screen, %.3f ms an opaque one, %.3f ms fixed (bare K-quad "
+            "probe, fitted beside the field; beside the real battle %.3f, %.3f, %.3f)\n",
+            at.c_str(), all.fieldLimit.blendedMs, all.fieldLimit.opaqueMs, all.fieldLimit.fixedMs,
+            all.limit.blendedMs, all.limit.opaqueMs, all.limit.fixedMs);
+        Row(("field: frame ms" + at).c_str(), Num(f.oursMs), Num(f.replayMs), Num(f.oursMs / f.replayMs),
+            "<= 1.15 x replay", f.oursMs <= 1.15 * f.replayMs);
+        Row(("field: frame vs fill limit" + at).c_str(), Num(f.oursMs), Num(f.limitMs),
+            Num(f.oursMs / f.limitMs), "<= 1.3 x fill limit", f.oursMs <= 1.3 * f.limitMs);
+        Row(("field: frame, absolute" + at).c_str(), Num(f.oursMs), "-", "-", s.target,
             f.oursMs < s.targetMs);
-        Row(("frame time vs bare" + at).c_str(), Num(f.oursMs), Num(f.bareMs), Num(f.oursMs / f.bareMs),
-            "<= 1.15 x bare", f.oursMs <= 1.15 * f.bareMs);
-        const std::string callTarget = "<= layers + 10 = " + std::to_string(f.layers + 10);
-        Row(("draw calls" + at).c_str(), std::to_string(f.oursCalls), std::to_string(f.bareCalls),
-            Num(double(f.oursCalls) / std::max(1, f.bareCalls)), callTarget.c_str(),
-            f.oursCalls <= f.layers + 10);
+        Row(("field: screens filled" + at).c_str(), Num(f.fill.Total()), Num(f.fill.opaque), "-",
+            "<= 7 (ref: opaque)", f.fill.Total() <= 7);
+        Row(("field: draw calls" + at).c_str(), std::to_string(f.calls), "-", "-", "<= 20", f.calls <= 20);
         std::printf("|   (%d vertices, %d objects left out as hidden or off screen, %d layers)\n", f.vertices,
                     f.hidden, f.layers);
+        Row(("real: frame ms, median" + at).c_str(), Num(r.medianMs), Num(r.limitMs),
+            Num(r.medianMs / r.limitMs), "<= 1.2 x fill limit", r.medianMs <= 1.2 * r.limitMs);
+        Row(("real: frame ms, p99" + at).c_str(), Num(r.p99Ms), "-", "-", s.target, r.p99Ms < s.targetMs);
+        Row(("real: held frame vs its replay" + at).c_str(), Num(r.replayOursMs), Num(r.replayMs),
+            Num(r.replayMs > 0 ? r.replayOursMs / r.replayMs : 0), "<= 1.15 x replay",
+            r.replayOursMs <= 1.15 * r.replayMs);
+        Row(("real: screens filled, median" + at).c_str(), Num(r.fill.Total()), Num(r.fill.opaque), "-",
+            "<= 2.8 (ref: opaque)", r.fill.Total() <= 2.8);
+        Row(("real: draw calls, median" + at).c_str(), std::to_string(r.callsMedian),
+            std::to_string(r.callsMax), "-", "<= 20 (ref: most)", r.callsMedian <= 20);
+        std::printf("|   (%d frames, %s, at most %d zombies at once)\n", r.frames, r.won ? "won" : "not won",
+                    r.maxZombies);
+    }
+    if (counted.counted) {
+        Row("real: frames allocating, whole battle", std::to_string(counted.framesAllocating),
+            std::to_string(counted.frames), "-", "0 (ref: frames)", counted.framesAllocating == 0);
+        std::printf("|   (%lu allocations in all, %lu in ticks; the worst frame %lu; the present left out)\n",
+                    static_cast<unsigned long>(counted.allocations),
+                    static_cast<unsigned long>(counted.tickAllocations),
+                    static_cast<unsigned long>(counted.worstFrame));
     }
     const Allocs a = CountAllocations();
     if (a.steady >= 0) {
-        Row("allocations, steady frame", Num(a.steady, 2), "-", "-", "0", a.steady == 0);
+        Row("field: allocations, steady frame", Num(a.steady, 2), "-", "-", "0", a.steady == 0);
         std::printf(
             "|   (%lu frames of %lu allocate: ticks %lu, draw lists %lu; SDL's software renderer drawing "
             "them: %lu, %lu frames rasterised a changed text)\n",
             static_cast<unsigned long>(a.framesAllocating), static_cast<unsigned long>(a.frames),
             static_cast<unsigned long>(a.tick), static_cast<unsigned long>(a.draw),
             static_cast<unsigned long>(a.rasteriser), static_cast<unsigned long>(a.framesRenderingText));
-        Row("allocations, frame making a zombie", std::to_string(a.zombieFrame), "-", "-", "0",
+        Row("field: allocations, frame making a zombie", std::to_string(a.zombieFrame), "-", "-", "0",
             a.zombieFrame == 0);
     } else {
         std::printf("(allocation counts need the malloc hook, off in sanitizer builds)\n");

@@ -45,6 +45,12 @@ struct SdlBattle {
     }
     /// A level (1 by default) with a strong player; returns the battle once play has begun.
     BattleState& StartPlay(int weapon = 4, int weaponLevel = 10, int area = 1) {
+        BattleState& b = Build(weapon, weaponLevel, area);
+        while (b.GameState == "Intro") rt.Tick();
+        return b;
+    }
+    /// The same battle just built, before its intro's first frame.
+    BattleState& Build(int weapon = 4, int weaponLevel = 10, int area = 1) {
         profile.SetSelectedLevel(area);
         profile.SetDifficulty(1);
         profile.SetSelectedWeapon(weapon);
@@ -54,9 +60,7 @@ struct SdlBattle {
         profile.SetRemainingPlayerFuel(100);
         backend.device.SetToday({2026, 12, 23});
         rt.GotoScene("gameplay", Transition::None);
-        BattleState* b = BattleOf(rt.CurrentScene());
-        while (b->GameState == "Intro") rt.Tick();
-        return *b;
+        return *BattleOf(rt.CurrentScene());
     }
 
     HeadlessBackend backend;

@@ -135,12 +135,50 @@ void SdlRenderer::EvictTexts() {
     }
 }
 
+void SdlRenderer::Record(SDL_Texture* texture, bool blend, const DrawVertex* v, int vertexCount,
+                         const int* indices, int indexCount) {
+    Call call;
+    call.texture = texture;
+    call.blend = blend;
+    call.vertexCount = static_cast<uint32_t>(vertexCount);
+    call.firstIndex = static_cast<uint32_t>(capture_->indices.size());
+    call.indexCount = static_cast<uint32_t>(indexCount);
+    // Indexed calls all name the frame's one vertex list: copied once.
+    if (indices && v == list_.vertices.data() && captureListAt_ >= 0) {
+        call.firstVertex = static_cast<uint32_t>(captureListAt_);
+    } else {
+        call.firstVertex = static_cast<uint32_t>(capture_->vertices.size());
+        capture_->vertices.insert(capture_->vertices.end(), v, v + vertexCount);
+        if (indices && v == list_.vertices.data()) captureListAt_ = static_cast<int>(call.firstVertex);
+    }
+    if (indices) capture_->indices.insert(capture_->indices.end(), indices, indices + indexCount);
+    capture_->calls.push_back(call);
+}
+
+void SdlRenderer::Replay(SDL_Renderer* renderer, const Capture& c) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    for (const Call& call : c.calls) {
+        const DrawVertex* v = c.vertices.data() + call.firstVertex;
+        if (call.texture && !call.blend) SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometryRaw(renderer, call.texture, &v->x, sizeof(DrawVertex),
+                              reinterpret_cast<const SDL_Color*>(&v->r), sizeof(DrawVertex), &v->u,
+                              sizeof(DrawVertex), static_cast<int>(call.vertexCount),
+                              call.indexCount ? c.indices.data() + call.firstIndex : nullptr,
+                              static_cast<int>(call.indexCount), call.indexCount ? sizeof(int) : 0);
+        if (call.texture && !call.blend) SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_BLEND);
+    }
+}
+
 void SdlRenderer::Draw(const Group& stage, int outputWidth, int outputHeight,
                        const std::vector<int>* textureMap) {
     ++frame_;
     stats_ = Stats{};
     images_.BeginFrame();
     list_.Clear();
+    if (capture_) capture_->Clear();
+    captureListAt_ = -1;
     const float sx = static_cast<float>(outputWidth) / kLogicalWidth;
     const float sy = static_cast<float>(outputHeight) / kLogicalHeight;
     if (textureMap) {
@@ -181,6 +219,7 @@ void SdlRenderer::Draw(const Group& stage, int outputWidth, int outputHeight,
                                   reinterpret_cast<const SDL_Color*>(&v->r), sizeof(DrawVertex), &v->u,
                                   sizeof(DrawVertex), vertexCount, indices,
                                   static_cast<int>(batch.indexCount), sizeof(int));
+            if (capture_) Record(texture, !copy, v, vertexCount, indices, static_cast<int>(batch.indexCount));
         } else {
             // See ClipTriangles.h: the software rasteriser gets small triangles inside its target.
             clipped_.clear();
@@ -194,13 +233,14 @@ void SdlRenderer::Draw(const Group& stage, int outputWidth, int outputHeight,
             SDL_RenderGeometryRaw(renderer_, texture, &c->x, sizeof(DrawVertex),
                                   reinterpret_cast<const SDL_Color*>(&c->r), sizeof(DrawVertex), &c->u,
                                   sizeof(DrawVertex), static_cast<int>(clipped_.size()), nullptr, 0, 0);
+            if (capture_) Record(texture, !copy, c, static_cast<int>(clipped_.size()), nullptr, 0);
         }
         if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         ++stats_.batches;
     }
     stats_.vertices = vertexCount;
     stats_.hidden = list_.hidden;
-    if (frame_ % 60 == 0) EvictTexts();
+    if (frame_ % 60 == 0 && !keepTexts_) EvictTexts();
     stats_.cachedTexts = static_cast<int>(textsByKey_.size());
 }
 

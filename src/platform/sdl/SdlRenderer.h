@@ -39,6 +39,31 @@ class SdlRenderer {
     };
     const Stats& LastStats() const { return stats_; }
 
+    /// The geometry calls of one frame as submitted: same vertices, textures and blending.
+    struct Call {
+        SDL_Texture* texture = nullptr;
+        bool blend = true;
+        uint32_t firstVertex = 0, vertexCount = 0;
+        uint32_t firstIndex = 0, indexCount = 0;  // none: the vertices are whole triangles
+    };
+    struct Capture {
+        std::vector<DrawVertex> vertices;
+        std::vector<int> indices;
+        std::vector<Call> calls;
+        void Clear() {
+            vertices.clear();
+            indices.clear();
+            calls.clear();
+        }
+    };
+    /// Records every later frame's calls into capture (cleared each frame) until set to null.
+    void SetCapture(Capture* capture) { capture_ = capture; }
+    /// Clears the output and issues a capture's calls again, nothing else (the bare program of the
+    /// benchmark); the textures must still live.
+    static void Replay(SDL_Renderer* renderer, const Capture& capture);
+    /// While true no text texture is freed, so a captured frame's textures stay valid.
+    void KeepTexts(bool keep) { keepTexts_ = keep; }
+
   private:
     struct TextEntry {
         std::string text, face;
@@ -69,6 +94,11 @@ class SdlRenderer {
     const SdlText& text_;
     DrawList list_;
     Stats stats_;
+    Capture* capture_ = nullptr;
+    bool keepTexts_ = false;
+    int captureListAt_ = -1;  // where this frame's vertex list starts in the capture
+    void Record(SDL_Texture* texture, bool blend, const DrawVertex* v, int vertexCount, const int* indices,
+                int indexCount);
     uint64_t frame_ = 0;
     std::unordered_map<std::string, TextEntry> textsByKey_;
     std::unordered_map<const Text*, TextSlot> textsByObject_;
