@@ -27,6 +27,7 @@ constexpr float kUsageLeft = 114, kUsageY = 37;  // left edge of the usage bars
 constexpr float kArmorX = 394;                   // armour box, between the bar frame and the pause button
 constexpr float kPauseX = 456, kPauseY = 24;
 constexpr float kScoreRight = 476, kScoreY = 64;
+constexpr float kTabLeft = 324;  // the score's tab, to the right edge
 constexpr float kItemSpacing = 61, kItemSize = 46;
 // Choosing a weapon hides the panel before the platform delivers the tap, so the panel's own buttons
 // cannot keep it from the gun just chosen: the row stays wholly above y 44, where no shot is fired.
@@ -119,6 +120,15 @@ void BuildHud(BattleState& b) {
         ScreenButton(b, b.HudLayer.get(), "HUDGraphics/PauseButton.png", "HUDGraphics/PauseButtonPressed.png",
                      kPauseX, kPauseY, [](BattleState& s, ui::Button*) { PauseF(s); });
     KeepTaps(*b.PauseButton);
+
+    // The score's tab under the plate's right end: the digits stand on steel, not on the street. It
+    // is part of the panel, so it goes with the score while the weapon panel is open.
+    Group* tab = rt.NewGroup(panel).get();
+    tab->name = "ScoreTab";
+    rt.NewLine(tab, kTabLeft, kScoreY - 2, 481, kScoreY - 2, 26)->color = {0.66f, 0.31f, 0.12f};
+    rt.NewLine(tab, kTabLeft + 2, kScoreY - 3, 481, kScoreY - 3, 22)->color = {0.13f, 0.14f, 0.17f};
+    LineRef recess = rt.NewLine(tab, kTabLeft + 8, kScoreY - 2, 476, kScoreY - 2, 16);
+    recess->color = {0.03f, 0.035f, 0.045f};
 
     // Drawn at 55 and 46, shown at half scale.
     b.ScoreText = ui::NewLabel(rt, panel, ScoreLabel(0), "Helvetica-BoldOblique", 55 / 2.0f);

@@ -20,6 +20,8 @@ namespace {
 constexpr const char* kPlain = "Helvetica-Oblique";
 constexpr float kRowY[3] = {110, 170, 230};
 constexpr float kIconX = 60, kUseButtonX = 250, kLevelTextX = 175, kRightButtonsX = 400;
+// A count stands in its icon's light lower right corner, as on the setup screen, clear of the art.
+constexpr float kCountRightInset = 26, kCountDropY = 15;
 
 enum Supply { kHealth = 0, kFuelCan = 1, kAmmoPack = 2 };
 
@@ -132,7 +134,8 @@ void PauseScreen(BattleState& b) {
         rt.NewImage(layer, kIcons[row], 60, 48)->SetPosition(kIconX, y);
         TextRef count = ui::NewLabel(rt, layer, CountText(b, static_cast<Supply>(row)), kPlain, 13);
         count->color = Color{0, 0, 0};
-        count->SetPosition(kIconX, y);
+        count->anchorX = 1;
+        count->SetPosition(kIconX + kCountRightInset, y + kCountDropY);
         count->name = kCount[row];
         ScreenButton(b, layer, "SetupGraphics/Button.png", "SetupGraphics/ButtonPressed.png", kUseButtonX, y,
                      kUse[row])

@@ -279,17 +279,13 @@ bool PaintHud(const std::string& path, Canvas& c) {
         return true;
     }
     if (name == "HUDBar.png") {
-        // A steel strip across the top with a torn lower edge. At the right end the plate drops into a
-        // tab that carries the score, so the digits stand on the HUD and not on the street.
-        constexpr double kTabLeft = 322, kTabBottom = 72;
+        // A steel strip across the top with a torn lower edge. The score's tab under its right end
+        // is drawn with the score (it goes with it when the weapon panel opens), not here.
         Rng rng = Rng::For(path);
         cairo_move_to(cr, 0, 0);
         cairo_line_to(cr, 480, 0);
-        cairo_line_to(cr, 480, kTabBottom - 1);
-        for (double x = 480; x > kTabLeft + 14; x -= 12)
-            cairo_line_to(cr, x - 6, kTabBottom - rng.Uniform(0, 3));
-        cairo_curve_to(cr, kTabLeft + 4, kTabBottom - 1, kTabLeft + 2, 60, kTabLeft - 10, 54);
-        for (double x = kTabLeft - 14; x > 0; x -= 12) cairo_line_to(cr, x - 6, 50 + rng.Uniform(0, 10));
+        cairo_line_to(cr, 480, 54);
+        for (double x = 480; x > 0; x -= 12) cairo_line_to(cr, x - 6, 50 + rng.Uniform(0, 10));
         cairo_line_to(cr, 0, 52);
         cairo_close_path(cr);
         VerticalGradient(cr, 0, Hex(0x3a3f47), 60, Hex(0x15171b));
@@ -306,22 +302,6 @@ bool PaintHud(const std::string& path, Canvas& c) {
             cairo_fill(cr);
         }
         Grime(cr, rng, 0, 0, 480, 55, 300, pal::kInk, 0.5);
-        // The score's recess: a dark inset with a lit lower lip.
-        RoundRect(cr, kTabLeft + 8, 49.5, 480 - kTabLeft - 10, kTabBottom - 50, 5);
-        VerticalGradient(cr, 49.5, Hex(0x08090b), kTabBottom - 3, Hex(0x1d2026));
-        cairo_fill_preserve(cr);
-        SetColor(cr, pal::kInk);
-        cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
-        SetColor(cr, Hex(0x6a707a), 0.6);
-        cairo_move_to(cr, kTabLeft + 12, kTabBottom - 2.6);
-        cairo_line_to(cr, 474, kTabBottom - 2.6);
-        cairo_stroke(cr);
-        for (double x : {kTabLeft + 4.0, 476.0}) {
-            cairo_arc(cr, x, 60, 1.6, 0, 2 * M_PI);
-            SetColor(cr, Hex(0x6a6e74));
-            cairo_fill(cr);
-        }
         return true;
     }
     if (name == "HUDUnderBars.png") {

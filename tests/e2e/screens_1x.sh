@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Screens as a player sees them at 1x (480 x 320, the 1x art), checked on the harness's own
+# screenshots: what must be legible is, what must be covered is, and nothing is left over.
+# Usage: screens_1x.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+BUILD="$1"; SRC="$2"
+if [ ! -x "$BUILD/brackenmaw-sim" ]; then
+  echo "screens_1x: $BUILD/brackenmaw-sim not built yet; skipping"
+  exit 0
+fi
+BRACKENMAW_SHOT_SCALE=1 PYTHONPATH="$SRC/tests/e2e" python3 - "$BUILD" <<'PY'
+import os
+import sys
+import tempfile
+from pngimage import Png, luma
+from simdriver import Sim, check
+
+BUILD = sys.argv[1]
+SHOTS = tempfile.mkdtemp(prefix="bm-screens-")
+DATE = ("--date", "2027-01-05", "--time", "21:00:00")
+
+
+def shot(lines, name, *profile):
+    """Plays the lines on a new profile (after the given set lines) and returns the last frame."""
+    sim = Sim(BUILD, *DATE)
+    path = os.path.join(SHOTS, name + ".png")
+    sim.send(*profile, *lines, "screenshot " + path)
+    state = sim.dump()
+    status, _, err = sim.finish()
+    check(status == 0, "%s: the harness ended with %s: %s" % (name, status, err))
+    picture = Png(path)
+    check((picture.width, picture.height) == (480, 320), "%s: %dx%d, not 1x" % (name, picture.width, picture.height))
+    return picture, state
+
+
+def changed_box(a, b, box):
+    """Bounds of the pixels that differ between two pictures inside a box, or None."""
+    found = [(x, y) for x, y, p in a.pixels(*box) if max(abs(u - v) for u, v in zip(p, b.pixel(x, y))) > 40]
+    if not found:
+        return None
+    xs, ys = [x for x, _ in found], [y for _, y in found]
+    return min(xs), min(ys), max(xs) + 1, max(ys) + 1
+
+
+def dark_share(picture, box, below=35):
+    values = [luma(p) for _, _, p in picture.pixels(*box)]
+    return sum(1 for v in values if v < below) / len(values)
+
+
+def weapon_panel_hides_the_score_tab():
+    # The score and its tab go together: with the weapon panel open the street shows where they were.
+    into_play = ["goto gameplay", "frames 80"]
+    closed, _ = shot(into_play, "hud_closed")
+    opened, _ = shot(into_play + ["tap 25 24", "frames 20"], "hud_weapon_panel")
+    tab = (340, 56, 470, 70)
+    check(dark_share(closed, tab) > 0.3, "no score tab under the plate's right end with the panel closed")
+    check(dark_share(opened, tab) < 0.5,
+          "the score's empty tab stays with the weapon panel open (%.0f%% dark)" % (100 * dark_share(opened, tab)))
+
+
+def pause_counts_stand_in_the_icons_corner():
+    # The counts' own pixels, found by changing only the counts, lie in each icon's lower right
+    # corner, as on the setup screen, and never over the middle of its art.
+    pause = ["goto gameplay", "frames 80", "tap 456 24", "frames 20"]
+    some, state = shot(pause, "pause_counts_a", "set PlayerHealthPacks 3", "set PlayerFuel 5", "set PlayerAmmo 10")
+    other, _ = shot(pause, "pause_counts_b", "set PlayerHealthPacks 17", "set PlayerFuel 12", "set PlayerAmmo 4")
+    for icon in ("SetupGraphics/MedkitIcon.png", "SetupGraphics/FuelIcon.png", "SetupGraphics/AmmoIcon.png"):
+        box = [b for b in state["images"] if b["file"] == icon]
+        check(len(box) == 1, "%s: shown %d times" % (icon, len(box)))
+        b = box[0]
+        x1, y1, x2, y2 = int(b["x1"]), int(b["y1"]), int(b["x2"]), int(b["y2"])
+        count = changed_box(some, other, (x1 - 10, y1 - 5, x2 + 10, y2 + 5))
+        check(count is not None, "%s: no count drawn" % icon)
+        cx, cy = (x1 + x2) / 2, (y1 + y2) / 2
+        check(count[0] >= cx and count[1] >= cy and count[2] <= x2 and count[3] <= y2,
+              "%s: count at %s, not in the corner of %s" % (icon, count, (x1, y1, x2, y2)))
+
+
+CHECKS = [weapon_panel_hides_the_score_tab, pause_counts_stand_in_the_icons_corner]
+for each in CHECKS:
+    each()
+print("screens_1x: ok (%d screens)" % len(CHECKS))
+PY
