@@ -24,7 +24,10 @@ constexpr const char* kDisplayName = "Brackenmaw";
 
 GameApp::GameApp(const Backend& backend) : backend_(backend) {}
 
-GameApp::~GameApp() = default;
+GameApp::~GameApp() {
+    // The lock goes with the game; nothing may write on the strength of it afterwards.
+    if (lock_ && backend_.files) backend_.files->SetGuard(nullptr);
+}
 
 void GameApp::Start() {
     if (Started()) return;
@@ -65,23 +68,32 @@ bool GameApp::TakeFolder() {
     const std::string folder = files.Folder();
     runtime_->Log("Documents folder: " + folder);
     lock_ = std::make_unique<FolderLock>(folder);
+    Device* device = backend_.device;
     switch (lock_->GetState()) {
-        case FolderLock::State::HeldElsewhere: {
+        case FolderLock::State::HeldElsewhere:
             blocked_ = true;
+            blockedBy_ = "another copy of the game holds " + folder;
             runtime_->Log("Another copy of the game is running on " + folder +
                           "; this one reads and writes nothing and quits");
-            Device* device = backend_.device;
             runtime_->ShowAlert("ALREADY RUNNING",
                                 "Brackenmaw is already running with the same saved game. This copy "
                                 "closes so that the two never write over each other.",
                                 {"Quit"}, [device](int) { device->RequestQuit(); });
             return false;
-        }
         case FolderLock::State::Unavailable:
-            // A folder that takes no lock file most likely takes no saves either; play goes on.
-            runtime_->Log("Could not lock the documents folder (" + lock_->Reason() + ")");
-            break;
+            // Without the lock nothing proves that no other copy writes the same saves.
+            blocked_ = true;
+            blockedBy_ = "the game cannot lock " + folder + " (" + lock_->Reason() + ")";
+            runtime_->Log("Cannot lock the documents folder " + folder + " (" + lock_->Reason() +
+                          "); this copy reads and writes nothing and quits");
+            runtime_->ShowAlert("CANNOT LOCK SAVES",
+                                "Brackenmaw cannot make sure that no other copy of it uses this saved game, "
+                                "so it closes without reading or writing anything.\n" +
+                                    lock_->Reason(),
+                                {"Quit"}, [device](int) { device->RequestQuit(); });
+            return false;
         case FolderLock::State::Held:
+            files.SetGuard(lock_.get());
             files.RemoveLeftovers();
             break;
     }

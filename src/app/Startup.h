@@ -4,6 +4,7 @@
 // window or the headless one) drives the runtime afterwards.
 
 #include <memory>
+#include <string>
 
 #include "platform/Runtime.h"
 #include "world/Game.h"
@@ -32,6 +33,8 @@ class GameApp {
     bool Started() const { return game_ != nullptr; }
     /// True when another copy of the game holds the documents folder.
     bool Blocked() const { return blocked_; }
+    /// Why, when blocked: another copy holds the folder, or it cannot be locked for certain.
+    const std::string& BlockedBy() const { return blockedBy_; }
 
     /// Valid after Start.
     Runtime& rt();
@@ -43,6 +46,7 @@ class GameApp {
 
     Backend backend_;
     bool blocked_ = false;
+    std::string blockedBy_;
     // Held for the whole run: no second copy may write the same saves.
     std::unique_ptr<FolderLock> lock_;
     // Declared first so it goes last: every service keeps a reference to it.

@@ -1,9 +1,11 @@
 #include "platform/FolderFiles.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,7 @@ ssize_t FileSystem::Write(int fd, const void* buffer, size_t count) { return ::w
 int FileSystem::Fsync(int fd) { return ::fsync(fd); }
 int FileSystem::Close(int fd) { return ::close(fd); }
 int FileSystem::Fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
+int FileSystem::Stat(const char* path, struct stat* st) { return ::stat(path, st); }
 int FileSystem::Rename(const char* from, const char* to) { return std::rename(from, to); }
 int FileSystem::Unlink(const char* path) { return ::unlink(path); }
 int FileSystem::Mkdir(const char* path, mode_t mode) { return ::mkdir(path, mode); }
@@ -66,9 +69,25 @@ bool WriteAll(FileSystem& fs, int fd, const char* data, size_t size) {
     return true;
 }
 
+// What stands at a name instead of a regular file.
+std::string NotAFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder stands in its place";
+    if (S_ISFIFO(mode)) return "a FIFO stands in its place, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device stands in its place, not a file";
+    if (S_ISSOCK(mode)) return "a socket stands in its place, not a file";
+    return "not a plain file";
+}
+
 // Opens a file for reading and checks it is a regular file. -1 with the outcome filled in.
+// Anything else is refused before it is opened, and the open itself never waits (a FIFO put in
+// between the look and the open is opened without blocking and refused by what fstat says).
 int OpenForReading(FileSystem& fs, const std::string& path, FileRead& out, struct stat& st) {
-    const int fd = fs.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fs.Stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        out.status = FileRead::Status::Failed;
+        out.reason = NotAFile(st.st_mode);
+        return -1;
+    }
+    const int fd = fs.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0) {
         const int error = errno;
         out.status = error == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed;
@@ -83,7 +102,7 @@ int OpenForReading(FileSystem& fs, const std::string& path, FileRead& out, struc
     }
     if (!S_ISREG(st.st_mode)) {
         out.status = FileRead::Status::Failed;
-        out.reason = S_ISDIR(st.st_mode) ? "a folder stands in its place" : "not a plain file";
+        out.reason = NotAFile(st.st_mode);
         fs.Close(fd);
         return -1;
     }
@@ -159,6 +178,7 @@ FileRead FolderFiles::ReadFile(const std::string& name, uint64_t limit) const {
 template <typename Fill>
 FileWrite FolderFiles::WriteThrough(const std::string& name, Fill fill) {
     if (!IsPlainFileName(name)) return {false, "not a plain file name"};
+    if (std::string why; guard_ && !guard_->StillAlone(why)) return {false, why};
     static const uint64_t salt = Salt();
     const std::string target = PathOf(name);
     std::string temp;
@@ -234,39 +254,137 @@ FileWrite FolderFiles::CopyFile(const std::string& from, const std::string& to) 
     return result;
 }
 
+bool FolderFiles::IsTemporaryName(const std::string& file, long& pid) {
+    // ".<name>.<pid>.<serial>.<salt>.tmp", as WriteThrough makes them.
+    if (file.size() < 2 || file[0] != '.' || !file.ends_with(".tmp")) return false;
+    const std::string body = file.substr(1, file.size() - 1 - 4);
+    size_t end = body.size();
+    auto field = [&](bool hex, std::string& out) {
+        const size_t dot = body.rfind('.', end - 1);
+        if (end == 0 || dot == std::string::npos) return false;
+        out = body.substr(dot + 1, end - dot - 1);
+        end = dot;
+        if (out.empty() || out.size() > 20) return false;
+        for (const char c : out)
+            if (!(std::isdigit(static_cast<unsigned char>(c)) ||
+                  (hex && std::isxdigit(static_cast<unsigned char>(c)))))
+                return false;
+        return true;
+    };
+    std::string salt, serial, process;
+    if (!field(true, salt) || !field(false, serial) || !field(false, process)) return false;
+    if (process.size() > 9 || !IsPlainFileName(body.substr(0, end))) return false;
+    pid = std::stol(process);
+    return pid > 0;
+}
+
 void FolderFiles::RemoveLeftovers() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
         const std::string file = entry.path().filename().string();
-        if (file.size() > 5 && file[0] == '.' && file.ends_with(".tmp") && entry.is_regular_file(ec))
-            fs_.Unlink(entry.path().c_str());
+        long pid = 0;
+        if (!IsTemporaryName(file, pid) || !entry.is_regular_file(ec)) continue;
+        // A process of that number still running may be the one writing it.
+        if (pid == static_cast<long>(::getpid()) || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        fs_.Unlink(entry.path().c_str());
     }
 }
 
-FolderLock::FolderLock(const std::string& folder) {
-    const std::string path = folder + "/" + kFileName;
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+FolderLock::FolderLock(const std::string& folder) : folder_(folder), path_(folder + "/" + kFileName) {
+    // The folder itself first: a lock no file planted in the folder can stand in for. Some file
+    // systems (NFS) take no lock on a folder; the lock file alone then decides.
+    dirFd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    if (dirFd_ >= 0 && ::fstat(dirFd_, &st) == 0) {
+        dirDev_ = st.st_dev;
+        dirIno_ = st.st_ino;
+        if (::flock(dirFd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) {
+                Fail({});
+                state_ = State::HeldElsewhere;
+                return;
+            }
+            ::close(dirFd_);
+            dirFd_ = -1;
+        }
+    } else if (dirFd_ >= 0) {
+        ::close(dirFd_);
+        dirFd_ = -1;
+    }
+
+    // Never through a link, never waiting on a FIFO, and only a regular file counts.
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd_ < 0) {
-        reason_ = bm::Reason("opening " + path, errno);
+        const int error = errno;
+        Fail(bm::Reason("opening " + path_, error) + (error == ELOOP    ? " (a link stands in its place)"
+                                                      : error == EISDIR ? " (a folder stands in its place)"
+                                                                        : ""));
         return;
     }
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-        state_ = State::Held;
+    if (::fstat(fd_, &st) != 0) {
+        Fail(bm::Reason("checking " + path_, errno));
         return;
     }
-    const int error = errno;
-    if (error == EWOULDBLOCK) {
-        state_ = State::HeldElsewhere;
-    } else {
-        reason_ = bm::Reason("locking " + path, error);
+    if (!S_ISREG(st.st_mode)) {
+        Fail(path_ + ": " + NotAFile(st.st_mode));
+        return;
     }
-    ::close(fd_);
-    fd_ = -1;
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EWOULDBLOCK) {
+            Fail({});
+            state_ = State::HeldElsewhere;
+        } else {
+            Fail(bm::Reason("locking " + path_, error));
+        }
+        return;
+    }
+    // Locked: but only the file still at the name counts (another copy may have removed it and
+    // made a new one between the open and the lock).
+    state_ = State::Held;
+    std::string why;
+    if (!StillAlone(why)) state_ = State::Unavailable;
+}
+
+void FolderLock::Fail(const std::string& why) {
+    state_ = State::Unavailable;
+    reason_ = why;
+    if (fd_ >= 0) ::close(fd_);
+    if (dirFd_ >= 0) ::close(dirFd_);
+    fd_ = dirFd_ = -1;
+}
+
+bool FolderLock::StillAlone(std::string& why) {
+    if (state_ != State::Held) {
+        why = state_ == State::HeldElsewhere ? "another copy of the game holds " + folder_ : reason_;
+        return false;
+    }
+    struct stat st {};
+    std::string lost;
+    if (::lstat(path_.c_str(), &st) != 0)
+        lost = "its lock file " + path_ + " was removed";
+    else if (st.st_dev != dev_ || st.st_ino != ino_)
+        lost = "its lock file " + path_ + " was replaced";
+    else if (dirFd_ >= 0 &&
+             (::stat(folder_.c_str(), &st) != 0 || st.st_dev != dirDev_ || st.st_ino != dirIno_))
+        lost = "the folder was removed or replaced";
+    if (lost.empty()) return true;
+    // Another copy may have started on the folder since: nothing more is written from this one.
+    // The locks stay held, so a copy that checks the same folder still finds it taken.
+    state_ = State::Unavailable;
+    reason_ = "the game can no longer be sure it is the only copy using " + folder_ + ": " + lost +
+              "; nothing more is saved until it is restarted";
+    why = reason_;
+    return false;
 }
 
 FolderLock::~FolderLock() {
-    // Closing the file releases the lock; the file stays for the next run.
+    // Closing releases the locks; the lock file stays for the next run.
     if (fd_ >= 0) ::close(fd_);
+    if (dirFd_ >= 0) ::close(dirFd_);
 }
 
 }  // namespace bm

@@ -22,6 +22,8 @@ class FileSystem {
     virtual int Fsync(int fd);
     virtual int Close(int fd);
     virtual int Fstat(int fd, struct stat* st);
+    /// Follows links, as open does.
+    virtual int Stat(const char* path, struct stat* st);
     virtual int Rename(const char* from, const char* to);
     virtual int Unlink(const char* path);
     virtual int Mkdir(const char* path, mode_t mode);
@@ -36,18 +38,26 @@ class FolderFiles : public Files {
     /// and this one stands in.
     explicit FolderFiles(std::string folder, FileSystem& fs = RealFileSystem(), bool makeshift = false);
     /// Names are plain file names in the folder; a name with a path separator or ".." is refused.
+    /// Anything but a regular file at the name (a folder, a FIFO, a device, a socket) is Failed,
+    /// found without opening it for good, so nothing can make a read wait.
     FileRead ReadFile(const std::string& name, uint64_t limit = kNoLimit) const override;
     /// Writes a new temporary file of a unique name (never one that exists, never through a
     /// link), flushes it to disk, then renames it over the target, so an interruption at any point
     /// leaves either the old file or the new one. A folder removed while the game runs is made
-    /// again. On failure the old file is untouched and the reason says which step failed.
+    /// again. On failure the old file is untouched and the reason says which step failed. With a
+    /// guard, nothing is written unless the guard still proves this process alone on the folder.
     FileWrite WriteFile(const std::string& name, const std::string& content) override;
     FileWrite CopyFile(const std::string& from, const std::string& to) override;
     std::string Folder() const override { return folder_; }
     bool Makeshift() const override { return makeshift_; }
 
-    /// Removes temporary files an interrupted save left behind.
+    void SetGuard(FolderGuard* guard) override { guard_ = guard; }
+
+    /// Removes temporary files an interrupted save left behind: only names of the form this class
+    /// makes, ".<name>.<pid>.<serial>.<salt>.tmp", and only when process pid is gone.
     void RemoveLeftovers() override;
+    /// True for a name of that form (whatever the pid); pid is then set.
+    static bool IsTemporaryName(const std::string& file, long& pid);
 
   private:
     template <typename Fill>
@@ -58,26 +68,38 @@ class FolderFiles : public Files {
     FileSystem& fs_;
     bool makeshift_;
     uint64_t serial_ = 0;
+    FolderGuard* guard_ = nullptr;
 };
 
 /// True for a plain file name: not empty, no '/', '\\', no "." or "..".
 bool IsPlainFileName(const std::string& name);
 
-/// An exclusive lock on a folder, held through a lock file for as long as this object lives.
-class FolderLock {
+/// An exclusive lock on a folder for as long as this object lives: a lock on the folder itself
+/// where the file system takes one, and a lock on a regular file in it that is never a link. It
+/// fails closed: when it cannot be taken for certain the state says so and the reason why, and
+/// once taken it is checked before every save (StillAlone): a lock file or folder removed or
+/// replaced while the game runs ends the proof for the rest of the run.
+class FolderLock : public FolderGuard {
   public:
     enum class State { Held, HeldElsewhere, Unavailable };
     explicit FolderLock(const std::string& folder);
-    ~FolderLock();
+    ~FolderLock() override;
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
     State GetState() const { return state_; }
-    /// Unavailable: why the lock file could not be made.
+    /// Unavailable, or lost after being held: why.
     const std::string& Reason() const { return reason_; }
+    /// Held, and the lock file and the folder are still the ones locked.
+    bool StillAlone(std::string& why) override;
     static constexpr const char* kFileName = ".brackenmaw.lock";
 
   private:
+    void Fail(const std::string& why);
+    std::string folder_, path_;
     int fd_ = -1;
+    int dirFd_ = -1;
+    dev_t dev_ = 0, dirDev_ = 0;
+    ino_t ino_ = 0, dirIno_ = 0;
     State state_ = State::Unavailable;
     std::string reason_;
 };

@@ -4,6 +4,12 @@
 
 namespace bm {
 
+int DateNumber(const LocalDate& date) {
+    if (date.year > 9999) return 99991231;
+    if (date.year < 1) return 10101;
+    return date.year * 10000 + std::clamp(date.month, 1, 12) * 100 + std::clamp(date.day, 1, 31);
+}
+
 int VariantScale(double pixelsPerPoint) {
     if (pixelsPerPoint >= 2.13) return 3;
     if (pixelsPerPoint >= 2.0) return 2;

@@ -132,6 +132,14 @@ struct FileWrite {
     std::string reason;
 };
 
+/// Proof that this process alone writes a folder, asked before every write into it.
+class FolderGuard {
+  public:
+    virtual ~FolderGuard() = default;
+    /// False, with the reason, once the proof is gone.
+    virtual bool StillAlone(std::string& why) = 0;
+};
+
 /// The application's documents folder.
 class Files {
   public:
@@ -147,6 +155,8 @@ class Files {
     virtual bool Makeshift() const { return false; }
     /// Removes what interrupted writes left behind; only while this process holds the folder.
     virtual void RemoveLeftovers() {}
+    /// From here on every write first asks the guard (nullptr: none), and fails when it says no.
+    virtual void SetGuard(FolderGuard* guard) { (void)guard; }
 
     /// The content of a file that read whole, else nothing.
     std::optional<std::string> Read(const std::string& name) const {
@@ -164,6 +174,11 @@ class Files {
 struct LocalDate {
     int year = 2011, month = 1, day = 1;
 };
+
+/// The date as the number YYYYMMDD (YYYY then MM and DD with leading zeros, read as one number),
+/// the year kept within 1..9999 so that the number always has its eight digits' shape: a clock
+/// past the year 9999 gives 99991231, never a ninth digit.
+int DateNumber(const LocalDate& date);
 
 class Device {
   public:

@@ -63,6 +63,45 @@ const std::vector<ListInfo>& Lists() {
     return kLists;
 }
 
+Range RangeAt(int p) {
+    constexpr int64_t kCount = varibles::kCountCap, kCash = varibles::kCashCap;
+    if (p >= kWeaponsLevel && p < kBandLevel) return {0, 99, false};
+    if (p >= kBandLevel && p < kDailySniper) return {0, kCount, false, true};
+    if (p >= kDailySniper && p < kDailyScore) return {0, 1, false};
+    if (p >= kDailyScore) return {0, kCount, false, true};
+    switch (p) {
+        case kSelectedLevel:
+        case kHighestLevelUnlocked:
+            return {1, 5, true};  // area 6 is never offered
+        case kDifficulty:
+            return {1, 100, false};
+        case kPlayerHealthPacks:
+        case kPlayerAmmo:
+        case kPlayerFuel:
+            return {0, 99, false};  // the shop sells no more
+        case kPlayerArmor:
+            return {0, 100, false};
+        case kPlayerCash:
+        case kPlayerHighScore:
+            return {0, kCash, false, true};
+        case kPlayerScoreMod:
+            return {10, 100, false};
+        case kLastDate:
+            return {0, 99991231, true};
+        case kRemainingPlayerLife:
+        case kRemainingPlayerFuel:
+            return {0, 100, false};
+        case kRemainingPlayerAmmo:
+            return {0, 20, false};
+        case kSelectedWeapon:
+            return {1, varibles::kWeaponCount, true};  // and owned: see below
+        case kFirstCompletion:
+            return {0, 4, true};
+        default:
+            return {0, kCount, false, true};
+    }
+}
+
 }  // namespace savelayout
 
 using namespace savelayout;
@@ -135,6 +174,11 @@ void varibles::LoadSavedSettings() {
             bool mended = settingsWords_.size() < kSettingsCount;
             for (size_t i = 0; i < settingsWords_.size() && i < kSettingsCount; ++i)
                 mended = mended || (settingsWords_[i] != "true" && settingsWords_[i] != "false");
+            if (KeepWithin(settingsWords_, kSettingsCount, kKeptExtraLimit)) {
+                mended = true;
+                rt_.Log("Settings hold more words after the game's own than any file the game writes; " +
+                        std::to_string(settingsWords_.size() - kSettingsCount) + " of them are kept");
+            }
             if (mended && file.found == KeptFile::Found::Content) settingsFile_.KeepDamagedCopy();
             break;
         }
@@ -207,56 +251,55 @@ void varibles::LoadGameData() {
                 " to value: " + std::to_string(GetDailyScoreArray(slot)));
 }
 
-namespace {
+void varibles::MendValues(std::vector<int64_t>& data, const std::function<void(const std::string&)>& note) {
+    const auto& slots = Slots();
+    auto at = [&](int p) { return data[p - 1]; };
+    for (int p = 1; p <= kGameDataCount; ++p) {
+        if (p == kSelectedWeapon) continue;
+        const Range r = RangeAt(p);
+        const int64_t value = at(p);
+        if (value >= r.low && value <= r.high) continue;
+        const int64_t use = r.toFirstRun ? slots[p - 1].firstRun : std::clamp(value, r.low, r.high);
+        note("Game data " + slots[p - 1].Label() + " value " + std::to_string(value) + " is outside " +
+             std::to_string(r.low) + ".." + std::to_string(r.high) + "; using " + std::to_string(use));
+        data[p - 1] = use;
+    }
 
-/// What the game can produce at a position of the game data file, and how a value outside is
-/// mended: brought to the nearest end (a count, a level, a flag: the most progress kept) or, for
-/// values that name something, replaced by the first-run value.
-struct Range {
-    int64_t low, high;
-    bool toFirstRun;
-};
-
-Range RangeOf(int p) {
-    constexpr int64_t kCount = varibles::kCountCap, kCash = varibles::kCashCap;
-    if (p >= kWeaponsLevel && p < kBandLevel) return {0, 99, false};
-    if (p >= kBandLevel && p < kDailySniper) return {0, kCount, false};
-    if (p >= kDailySniper && p < kDailyScore) return {0, 1, false};
-    if (p >= kDailyScore) return {0, kCount, false};
-    switch (p) {
-        case kSelectedLevel:
-        case kHighestLevelUnlocked:
-            return {1, 5, true};  // area 6 is never offered
-        case kDifficulty:
-            return {1, 100, false};
-        case kPlayerHealthPacks:
-        case kPlayerAmmo:
-        case kPlayerFuel:
-            return {0, 99, false};  // the shop sells no more
-        case kPlayerArmor:
-            return {0, 100, false};
-        case kPlayerCash:
-        case kPlayerHighScore:
-            return {0, kCash, false};
-        case kPlayerScoreMod:
-            return {10, 100, false};
-        case kLastDate:
-            return {0, 99991231, true};
-        case kRemainingPlayerLife:
-        case kRemainingPlayerFuel:
-            return {0, 100, false};
-        case kRemainingPlayerAmmo:
-            return {0, 20, false};
-        case kSelectedWeapon:
-            return {1, varibles::kWeaponCount, true};  // and owned: see below
-        case kFirstCompletion:
-            return {0, 4, true};
-        default:
-            return {0, kCount, false};
+    bool anyOwned = false;
+    for (int w = 0; w < kWeaponCount; ++w) anyOwned = anyOwned || at(kWeaponsLevel + w) > 0;
+    if (!anyOwned) {
+        note("Game data owns no weapon; the Knife is owned at level 1");
+        data[kWeaponsLevel - 1] = 1;
+    }
+    const int64_t selected = at(kSelectedWeapon);
+    if (selected < 1 || selected > kWeaponCount || at(kWeaponsLevel + static_cast<int>(selected) - 1) <= 0) {
+        // The first-run weapon when it is owned, else the first weapon that is.
+        int use = 1;
+        while (at(kWeaponsLevel + use - 1) <= 0) ++use;
+        note("Game data SelectedWeapon value " + std::to_string(selected) +
+             " is not an owned weapon; using " + std::to_string(use));
+        data[kSelectedWeapon - 1] = use;
     }
 }
 
-}  // namespace
+std::optional<std::string> varibles::WouldMend(int position, int64_t value) const {
+    if (position < 1 || position > kGameDataCount) return "no such position";
+    std::vector<int64_t> data = data_;
+    data[position - 1] = value;
+    std::optional<std::string> first;
+    MendValues(data, [&](const std::string& line) {
+        if (!first) first = line;
+    });
+    return first;
+}
+
+bool varibles::KeepWithin(std::vector<std::string>& words, size_t own, size_t limit) {
+    size_t used = 0, keep = own;
+    while (keep < words.size() && used + 1 + words[keep].size() <= limit) used += 1 + words[keep++].size();
+    if (keep == words.size()) return false;
+    words.resize(keep);
+    return true;
+}
 
 bool varibles::MendGameData() {
     const auto& slots = Slots();
@@ -286,33 +329,17 @@ bool varibles::MendGameData() {
             mend(p, "value " + Shortened(gameNumbers_[p - 1]) + " is too large", slots[p - 1].firstRun);
     }
 
-    for (int p = 1; p <= kGameDataCount; ++p) {
-        if (p == kSelectedWeapon) continue;
-        const Range r = RangeOf(p);
-        const int64_t value = At(p);
-        if (value >= r.low && value <= r.high) continue;
-        mend(p,
-             "value " + std::to_string(value) + " is outside " + std::to_string(r.low) + ".." +
-                 std::to_string(r.high),
-             r.toFirstRun ? slots[p - 1].firstRun : std::clamp(value, r.low, r.high));
-    }
+    MendValues(data_, [&](const std::string& line) {
+        mended = true;
+        rt_.Log(line);
+    });
 
-    bool anyOwned = false;
-    for (int w = 1; w <= kWeaponCount; ++w) anyOwned = anyOwned || GetWeaponsLevelArray(w) > 0;
-    if (!anyOwned) {
+    // Numbers after the game's own are kept as they are, up to a limit that leaves the file room
+    // for the game's own to grow in.
+    if (KeepWithin(gameNumbers_, kGameDataCount, kKeptExtraLimit)) {
         mended = true;
-        rt_.Log("Game data owns no weapon; the Knife is owned at level 1");
-        Put(kWeaponsLevel, 1);
-    }
-    const int selected = static_cast<int>(At(kSelectedWeapon));
-    if (selected < 1 || selected > kWeaponCount || GetWeaponsLevelArray(selected) <= 0) {
-        // The first-run weapon when it is owned, else the first weapon that is.
-        int use = 1;
-        while (GetWeaponsLevelArray(use) <= 0) ++use;
-        mended = true;
-        rt_.Log("Game data SelectedWeapon value " + std::to_string(selected) +
-                " is not an owned weapon; using " + std::to_string(use));
-        Put(kSelectedWeapon, use);
+        rt_.Log("Game data holds more numbers after the game's own than any file the game writes; " +
+                std::to_string(gameNumbers_.size() - kGameDataCount) + " of them are kept");
     }
 
     // The in-memory copy holds what is in use from here on.

@@ -61,4 +61,17 @@ struct ListInfo {
 const std::vector<Slot>& Slots();
 const std::vector<ListInfo>& Lists();
 
+/// What the game can produce at a position of the game data file. The loader mends a value
+/// outside it (to the nearest end, or, for values that name something, to the first-run value);
+/// the setters keep every value inside it, so that no file the game writes needs mending.
+struct Range {
+    int64_t low, high;
+    bool toFirstRun;
+    /// A count, score or sum that play raises without end: its setter stops at the cap (and at 0)
+    /// instead of storing a value the file could not hold. The other ranges are the game's rules
+    /// (areas, stock, levels), which the screens never step past.
+    bool capped = false;
+};
+Range RangeAt(int position);
+
 }  // namespace bm::savelayout

@@ -34,6 +34,10 @@ void varibles::ResetGameData() {
 
 int64_t varibles::At(int position) const { return data_[position - 1]; }
 void varibles::Put(int position, int64_t value) { data_[position - 1] = value; }
+void varibles::Store(int position, int64_t value) {
+    const Range r = RangeAt(position);
+    Put(position, r.capped ? std::clamp(value, r.low, r.high) : value);
+}
 
 int varibles::ListGet(int first, int count, int index) const {
     if (index < 1 || index > count) return 0;
@@ -42,55 +46,56 @@ int varibles::ListGet(int first, int count, int index) const {
 
 bool varibles::ListPut(int first, int count, int index, int value) {
     if (index < 1 || index > count) return false;
-    Put(first + index - 1, value);
+    Store(first + index - 1, value);
     return true;
 }
 
 // ---- scalars
 
 int varibles::GetSelectedLevel() const { return static_cast<int>(At(kSelectedLevel)); }
-void varibles::SetSelectedLevel(int value) { Put(kSelectedLevel, value); }
+void varibles::SetSelectedLevel(int value) { Store(kSelectedLevel, value); }
 int varibles::GetHighestLevelUnlocked() const { return static_cast<int>(At(kHighestLevelUnlocked)); }
-void varibles::SetHighestLevelUnlocked(int value) { Put(kHighestLevelUnlocked, value); }
+void varibles::SetHighestLevelUnlocked(int value) { Store(kHighestLevelUnlocked, value); }
 int varibles::GetDifficulty() const { return static_cast<int>(At(kDifficulty)); }
-void varibles::SetDifficulty(int value) { Put(kDifficulty, value); }
+void varibles::SetDifficulty(int value) { Store(kDifficulty, value); }
 int varibles::GetPreviousScore() const { return static_cast<int>(At(kPreviousScore)); }
-void varibles::SetPreviousScore(int value) { Put(kPreviousScore, value); }
+void varibles::SetPreviousScore(int value) { Store(kPreviousScore, value); }
 int varibles::GetPlayerHealthPacks() const { return static_cast<int>(At(kPlayerHealthPacks)); }
-void varibles::SetPlayerHealthPacks(int value) { Put(kPlayerHealthPacks, value); }
+void varibles::SetPlayerHealthPacks(int value) { Store(kPlayerHealthPacks, value); }
 int varibles::GetPlayerArmor() const { return static_cast<int>(At(kPlayerArmor)); }
-void varibles::SetPlayerArmor(int value) { Put(kPlayerArmor, value); }
+void varibles::SetPlayerArmor(int value) { Store(kPlayerArmor, value); }
 int varibles::GetPlayerAmmo() const { return static_cast<int>(At(kPlayerAmmo)); }
-void varibles::SetPlayerAmmo(int value) { Put(kPlayerAmmo, value); }
+void varibles::SetPlayerAmmo(int value) { Store(kPlayerAmmo, value); }
 int varibles::GetPlayerFuel() const { return static_cast<int>(At(kPlayerFuel)); }
-void varibles::SetPlayerFuel(int value) { Put(kPlayerFuel, value); }
+void varibles::SetPlayerFuel(int value) { Store(kPlayerFuel, value); }
 int64_t varibles::GetPlayerCash() const { return At(kPlayerCash); }
-void varibles::SetPlayerCash(int64_t value) { Put(kPlayerCash, value); }
+void varibles::SetPlayerCash(int64_t value) { Store(kPlayerCash, value); }
 int varibles::GetPlayerScoreMod() const { return static_cast<int>(At(kPlayerScoreMod)); }
 int64_t varibles::GetPlayerHighScore() const { return At(kPlayerHighScore); }
 int varibles::GetLastDate() const { return static_cast<int>(At(kLastDate)); }
-void varibles::SetLastDate(int value) { Put(kLastDate, value); }
+void varibles::SetLastDate(int value) { Store(kLastDate, value); }
 int varibles::GetRemainingPlayerLife() const { return static_cast<int>(At(kRemainingPlayerLife)); }
-void varibles::SetRemainingPlayerLife(int value) { Put(kRemainingPlayerLife, value); }
+void varibles::SetRemainingPlayerLife(int value) { Store(kRemainingPlayerLife, value); }
 int varibles::GetRemainingPlayerFuel() const { return static_cast<int>(At(kRemainingPlayerFuel)); }
-void varibles::SetRemainingPlayerFuel(int value) { Put(kRemainingPlayerFuel, value); }
+void varibles::SetRemainingPlayerFuel(int value) { Store(kRemainingPlayerFuel, value); }
 int varibles::GetRemainingPlayerAmmo() const { return static_cast<int>(At(kRemainingPlayerAmmo)); }
-void varibles::SetRemainingPlayerAmmo(int value) { Put(kRemainingPlayerAmmo, value); }
+void varibles::SetRemainingPlayerAmmo(int value) { Store(kRemainingPlayerAmmo, value); }
 int varibles::GetSelectedWeapon() const { return static_cast<int>(At(kSelectedWeapon)); }
-void varibles::SetSelectedWeapon(int value) { Put(kSelectedWeapon, value); }
+void varibles::SetSelectedWeapon(int value) { Store(kSelectedWeapon, value); }
 int varibles::GetTotalKills() const { return static_cast<int>(At(kTotalKills)); }
 int varibles::GetTotalHeadShots() const { return static_cast<int>(At(kTotalHeadShots)); }
 int varibles::GetTotalParts() const { return static_cast<int>(At(kTotalParts)); }
-void varibles::SetTotalParts(int value) { Put(kTotalParts, value); }
+void varibles::SetTotalParts(int value) { Store(kTotalParts, value); }
 int varibles::GetTotalTags() const { return static_cast<int>(At(kTotalTags)); }
 int varibles::GetShakes() const { return static_cast<int>(At(kShakes)); }
-void varibles::SetShakes(int value) { Put(kShakes, value); }
+void varibles::SetShakes(int value) { Store(kShakes, value); }
 int varibles::GetFirstCompletion() const { return static_cast<int>(At(kFirstCompletion)); }
 
 // ---- setters with achievement rules
 
 void varibles::SetTotalKills(int value) {
-    Put(kTotalKills, value);
+    Store(kTotalKills, value);
+    value = GetTotalKills();
     static constexpr struct {
         int atLeast;
         long long id;
@@ -101,19 +106,21 @@ void varibles::SetTotalKills(int value) {
 
 void varibles::SetTotalHeadShots(int count) {
     // Adds rather than replaces; the total stays at its cap.
-    const int64_t total = std::max<int64_t>(CappedSum(At(kTotalHeadShots), count, kCountCap), INT_MIN);
-    Put(kTotalHeadShots, total);
+    Store(kTotalHeadShots, CappedSum(At(kTotalHeadShots), count, kCountCap));
+    const int64_t total = At(kTotalHeadShots);
     if (total >= 1) service_.UnlockAchievement(1038512);
     if (total >= 100) service_.UnlockAchievement(1038522);
 }
 
 void varibles::SetTotalTags(int value) {
-    Put(kTotalTags, value);
+    Store(kTotalTags, value);
+    value = GetTotalTags();
     if (value >= 100) service_.UnlockAchievement(1038702);
 }
 
 void varibles::SetFirstCompletion(int value) {
-    Put(kFirstCompletion, value);
+    Store(kFirstCompletion, value);
+    value = GetFirstCompletion();
     if (value == 1 || value == 2)
         service_.UnlockAchievement(1038582);
     else if (value == 3)
@@ -123,7 +130,8 @@ void varibles::SetFirstCompletion(int value) {
 }
 
 void varibles::SetPlayerScoreMod(int value) {
-    Put(kPlayerScoreMod, value);
+    Store(kPlayerScoreMod, value);
+    value = GetPlayerScoreMod();
     if (value == 50)
         service_.UnlockAchievement(1038822);
     else if (value == 30)
@@ -133,7 +141,8 @@ void varibles::SetPlayerScoreMod(int value) {
 }
 
 void varibles::SetPlayerHighScore(int64_t value) {
-    Put(kPlayerHighScore, value);
+    Store(kPlayerHighScore, value);
+    value = GetPlayerHighScore();
     // Highest tier only: one id per call.
     static constexpr struct {
         int64_t atLeast;
@@ -153,7 +162,7 @@ void varibles::SetPlayerHighScore(int64_t value) {
 int varibles::GetWeaponsLevelArray(int weapon) const { return ListGet(kWeaponsLevel, kWeaponCount, weapon); }
 void varibles::SetWeaponsLevelArray(int weapon, int value) {
     if (!ListPut(kWeaponsLevel, kWeaponCount, weapon, value)) return;
-    ReportWeaponRule(value);
+    ReportWeaponRule(GetWeaponsLevelArray(weapon));
 }
 
 void varibles::ReportWeaponRule(int value) {
@@ -224,8 +233,7 @@ const std::string& varibles::GetComicFrame() const {
 
 void varibles::SetTodaysDate() {
     const LocalDate today = rt_.GetDevice().Today();
-    // YYYY then MM and DD with leading zeros, read as one number: the same as this sum.
-    const int date = today.year * 10000 + today.month * 100 + today.day;
+    const int date = DateNumber(today);
     todaysDate_ = date;
     rt_.Log("Last date is: " + std::to_string(GetLastDate()) + " and today's date is " +
             std::to_string(date));

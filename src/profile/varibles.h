@@ -6,8 +6,11 @@
 //
 // Indexes are 1-based as the game's rules use them: weapon 1..7, level slot 1..6, item name 1..12.
 // A getter asked for an index outside its list returns 0 (or an empty name); a setter ignores it.
+// Every setter of the game data keeps its value inside what the loader takes (savelayout::RangeAt):
+// a value past it is stored at the nearest end.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,8 +37,12 @@ class varibles {
 
     static constexpr const char* kSettingsFile = "ZombieSettingsData.txt";
     static constexpr const char* kGameDataFile = "ZombieGameData.txt";
-    /// A save file larger than this is damaged: the game never writes one near it.
-    static constexpr uint64_t kSaveFileLimit = 64 * 1024;
+    /// Words or numbers a file holds after the game's own are kept (and written back) up to this
+    /// much text, spaces included; more is cut on loading, as a repair.
+    static constexpr uint64_t kKeptExtraLimit = 64 * 1024;
+    /// A save file larger than this is damaged. It leaves room above the kept text for the game's
+    /// own values at their largest, so every file the game writes reads back unchanged.
+    static constexpr uint64_t kSaveFileLimit = kKeptExtraLimit + 2 * 1024;
 
     /// The largest count and the largest cash or high score the profile keeps: beyond any play,
     /// and small enough that no sum or product the game makes of them can overflow (the cash cap
@@ -44,6 +51,8 @@ class varibles {
     static constexpr int64_t kCashCap = 1'000'000'000'000'000;
     /// a + b, staying at cap instead of going past it (or past the 64-bit range).
     static int64_t CappedSum(int64_t a, int64_t b, int64_t cap);
+    // The game's own numbers, at most 16 digits each, and its own words fit the room left.
+    static_assert(kCashCap < 10'000'000'000'000'000 && kGameDataCount * 17 <= 2 * 1024);
 
     // ---- settings
     bool GetMusicOn() const { return musicOn_; }
@@ -157,6 +166,9 @@ class varibles {
     const std::vector<std::string>& SaveGameDataArray() const { return gameNumbers_; }
 
     // ---- for views of the whole profile (the harness)
+    /// What loading would mend were position 1..kGameDataCount to hold value (the first console
+    /// line of the mend), or nothing when a file with it would load as it is.
+    std::optional<std::string> WouldMend(int position, int64_t value) const;
     /// The number at game data file position 1..kGameDataCount (savelayout::Slots() names them).
     int64_t NumberAt(int position) const { return At(position); }
     /// The run-time fields as they are, empty while unset.
@@ -167,6 +179,13 @@ class varibles {
   private:
     int64_t At(int position) const;
     void Put(int position, int64_t value);
+    /// Put, inside the position's range.
+    void Store(int position, int64_t value);
+    /// Brings data (by position - 1) inside what the game produces; note gets a line per mend.
+    static void MendValues(std::vector<int64_t>& data, const std::function<void(const std::string&)>& note);
+    /// Cuts the words after the first own so that they take at most limit characters with their
+    /// spaces; true when any were cut.
+    static bool KeepWithin(std::vector<std::string>& words, size_t own, size_t limit);
     int ListGet(int first, int count, int index) const;
     bool ListPut(int first, int count, int index, int value);
     void ResetGameData();

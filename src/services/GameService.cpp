@@ -218,11 +218,14 @@ void GameService::ReadState() {
     pending_.clear();
     const KeptFile::Loaded file = stateFile_.Load();
     if (file.found != KeptFile::Found::Content && file.found != KeptFile::Found::TooLarge) return;
+    // Editors on some systems start a text file with a byte order mark: not part of the first line.
+    std::string_view content = file.content;
+    if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
     // Lines "unlocked ID YYYYMMDD" and "pending ID"; anything else is skipped. Sets keep the walk
     // linear in the size of the file.
     std::unordered_set<long long> unlockedIds, pendingIds;
     bool skipped = false;
-    ForEachLine(file.content, [&](const std::string& line) {
+    ForEachLine(std::string(content), [&](const std::string& line) {
         std::string_view rest = line;
         const std::string_view kind = NextWord(rest);
         long long id = 0;
@@ -264,8 +267,7 @@ void GameService::UnlockAchievement(long long id) {
         if (unsaved_) WriteState();
         return;
     }
-    const LocalDate d = rt_.GetDevice().Today();
-    unlocked_.push_back({id, d.year * 10000 + d.month * 100 + d.day});
+    unlocked_.push_back({id, DateNumber(rt_.GetDevice().Today())});
     // Queued for a future online sync; nothing is sent from here, so the caller never waits.
     if (std::find(pending_.begin(), pending_.end(), id) == pending_.end()) pending_.push_back(id);
     WriteState();

@@ -1,6 +1,9 @@
 // The documents folder at start-up: one copy of the game at a time, where the saves go said out
 // loud, and a stand-in folder said to the player.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -60,8 +63,12 @@ TEST_F(AppTest, TheLockGoesWithTheGame) {
 }
 
 TEST_F(AppTest, LeftoverTemporaryFilesAreRemovedAtStartUp) {
+    // Left by a copy that was killed: its process is gone.
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
     const std::filesystem::path stale =
-        std::filesystem::path(docs.Path()) / ".ZombieGameData.txt.999.1.ab.tmp";
+        std::filesystem::path(docs.Path()) / (".ZombieGameData.txt." + std::to_string(gone) + ".1.ab.tmp");
     { std::ofstream(stale) << "half"; }
     StartGame();
     EXPECT_FALSE(std::filesystem::exists(stale));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -72,8 +74,12 @@ TEST(Files, InterruptedWriteLeavesTheOldFileWhole) {
     test::TempDir dir;
     FolderFiles files(dir.path);
     ASSERT_TRUE(files.WriteAtomic("save.txt", "old contents"));
-    // A crash after the temporary file was written but before the rename leaves a stale one:
-    { std::ofstream(dir.path + "/.save.txt.1.1.0.tmp") << "half"; }
+    // A crash after the temporary file was written but before the rename leaves a stale one, of a
+    // process that is gone:
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    { std::ofstream(dir.path + "/.save.txt." + std::to_string(gone) + ".1.0.tmp") << "half"; }
     EXPECT_EQ(files.Read("save.txt").value_or(""), "old contents");
     // A write that cannot complete (a folder stands where the file goes) fails and keeps nothing.
     std::filesystem::create_directory(dir.path + "/other.txt");

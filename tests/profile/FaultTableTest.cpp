@@ -2,7 +2,12 @@
 // stays on disk, what the player is told, and that nothing the player had is lost.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -156,8 +161,11 @@ TEST_P(UnreadableFile, IsNeverWrittenOverAndThePlayerIsTold) {
     EXPECT_TRUE(w.TakeAlerts().empty()) << "a refused save tells nothing more";
     w.faults.Clear();
     w.ChangeAndSave(c.file);
-    if (fs::is_regular_file(w.PathOf(c.file))) {
+    if (fs::is_regular_file(fs::symlink_status(w.PathOf(c.file)))) {
         EXPECT_EQ(ReadDisk(w.PathOf(c.file)), OldContent(c.file));
+    } else {
+        EXPECT_TRUE(fs::exists(fs::symlink_status(w.PathOf(c.file)))) << "what stood there still does";
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(w.PathOf(c.file))));
     }
     EXPECT_FALSE(fs::exists(w.PathOf(c.file).string() + ".damaged")) << "nothing was mended";
 
@@ -187,6 +195,33 @@ std::vector<ReadCase> ReadCases() {
                              fs::create_directory(w.PathOf(f));
                          },
                          "a folder stands in its place"});
+        // Opening a FIFO for reading waits for a writer: start-up must not.
+        cases.push_back({"a FIFO in its place", f,
+                         [f](FaultWorld& w) {
+                             alarm(20);  // a read that waits fails the test instead of hanging it
+                             fs::remove(w.PathOf(f));
+                             ASSERT_EQ(mkfifo(w.PathOf(f).c_str(), 0644), 0);
+                         },
+                         "a FIFO stands in its place"});
+        cases.push_back({"a link to a device in its place", f,
+                         [f](FaultWorld& w) {
+                             fs::remove(w.PathOf(f));
+                             fs::create_symlink("/dev/zero", w.PathOf(f));
+                         },
+                         "a device stands in its place"});
+        cases.push_back({"a socket in its place", f,
+                         [f](FaultWorld& w) {
+                             fs::remove(w.PathOf(f));
+                             const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+                             sockaddr_un at{};
+                             at.sun_family = AF_UNIX;
+                             const std::string path = w.PathOf(f).string();
+                             ASSERT_LT(path.size(), sizeof at.sun_path);
+                             std::memcpy(at.sun_path, path.c_str(), path.size() + 1);
+                             ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+                             close(sock);
+                         },
+                         "a socket stands in its place"});
     }
     return cases;
 }
@@ -351,6 +386,116 @@ TEST(FailingSave, LinksNeverMakeASaveWriteElsewhere) {
     EXPECT_FALSE(fs::is_symlink(w.PathOf(File::GameData)));
     EXPECT_TRUE(w.ChangeOnDisk(File::GameData));
 }
+
+// ---- repairs whose copy cannot be kept
+
+const std::string kDamagedSettings = "false true maybe true";
+// Area 3, 9000 cash, and a weapon level past 99 that loading must mend.
+const std::string kDamagedGameData =
+    "2 3 34 0 1 10 0 0 9000 10 0 20261201 100 100 20 1 0 0 0 0 0 0 1 400 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
+    "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+const std::string kDamagedAchievements = "unlocked 1038512 20260101\nnot an unlock\n";
+
+const std::string& DamagedContent(File f) {
+    return f == File::Settings   ? kDamagedSettings
+           : f == File::GameData ? kDamagedGameData
+                                 : kDamagedAchievements;
+}
+
+struct RepairCase {
+    const char* what;
+    File file;
+    std::function<void(FaultWorld&)> inject;
+};
+
+void PrintTo(const RepairCase& c, std::ostream* os) { *os << NameOf(c.file) << ": " << c.what; }
+
+class RepairWithoutCopy : public ::testing::TestWithParam<RepairCase> {};
+
+TEST_P(RepairWithoutCopy, KeepsTheOriginalAndPlaysOnTheMendedValues) {
+    const RepairCase& c = GetParam();
+    FaultWorld w;
+    w.PutOld();
+    std::ofstream(w.PathOf(c.file), std::ios::binary) << DamagedContent(c.file);
+    c.inject(w);
+    w.Start();
+    EXPECT_EQ(w.TakeAlerts(), std::vector<std::string>{"SAVE NOT REPAIRED"});
+    EXPECT_TRUE(w.Logged("Could not keep a copy of " + std::string(NameOf(c.file))));
+
+    // The mended values are in play...
+    switch (c.file) {
+        case File::Settings:
+            EXPECT_FALSE(w.profile->GetMusicOn());
+            EXPECT_FALSE(w.profile->GetBloodOn()) << "a word other than true reads as off";
+            break;
+        case File::GameData:
+            EXPECT_EQ(w.profile->GetWeaponsLevelArray(2), 99);
+            EXPECT_EQ(w.profile->GetPlayerCash(), 9000);
+            break;
+        case File::Achievements:
+            EXPECT_TRUE(w.service->IsUnlocked(1038512));
+            break;
+    }
+    // ...and no save of the run writes them over the original, even once the disk is well.
+    w.ChangeAndSave(c.file);
+    w.faults.Clear();
+    w.ChangeAndSave(c.file);
+    EXPECT_EQ(ReadDisk(w.PathOf(c.file)), DamagedContent(c.file));
+    EXPECT_TRUE(w.TakeAlerts().empty());
+    for (File other : {File::Settings, File::GameData, File::Achievements}) {
+        if (other == c.file) continue;
+        w.ChangeAndSave(other);
+        EXPECT_TRUE(w.ChangeOnDisk(other)) << NameOf(other);
+    }
+}
+
+std::vector<RepairCase> RepairCases() {
+    std::vector<RepairCase> cases;
+    for (File f : {File::Settings, File::GameData, File::Achievements}) {
+        const std::string copy = std::string(NameOf(f)) + ".damaged";
+        cases.push_back({"a folder where the copy goes", f,
+                         [copy](FaultWorld& w) { fs::create_directory(w.folder.path / copy); }});
+        cases.push_back({"disk full for the copy", f,
+                         [copy](FaultWorld& w) { w.faults.Fail(Call::Write, ENOSPC, copy); }});
+        cases.push_back(
+            {"copy refused", f, [copy](FaultWorld& w) { w.faults.Fail(Call::Open, EACCES, copy); }});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RepairWithoutCopy, ::testing::ValuesIn(RepairCases()), bm::PrintedCaseName());
+
+// ---- a failed save is tried again by any later save
+
+class RetriedSave : public ::testing::TestWithParam<File> {};
+
+TEST_P(RetriedSave, AnySaveAfterTheDiskRecoversWritesIt) {
+    const File failed = GetParam();
+    FaultWorld w;
+    w.PutOld();
+    w.Start();
+    w.faults.Fail(Call::Write, ENOSPC);  // a full disk
+    w.ChangeAndSave(failed);
+    EXPECT_EQ(w.TakeAlerts(), std::vector<std::string>{"NOT SAVED"});
+    EXPECT_FALSE(w.ChangeOnDisk(failed));
+    w.faults.Clear();
+    // The next save is of another file: it writes the failed one too.
+    for (File other : {File::Settings, File::GameData, File::Achievements}) {
+        if (other == failed) continue;
+        w.ChangeAndSave(other);
+        break;
+    }
+    EXPECT_TRUE(w.ChangeOnDisk(failed)) << "a restart would have lost it";
+    EXPECT_TRUE(w.Logged(std::string("Saved ") + NameOf(failed) + " again"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFile, RetriedSave,
+                         ::testing::Values(File::Settings, File::GameData, File::Achievements),
+                         [](const ::testing::TestParamInfo<File>& param) {
+                             return std::string(param.param == File::Settings   ? "Settings"
+                                                : param.param == File::GameData ? "GameData"
+                                                                                : "Achievements");
+                         });
 
 }  // namespace
 }  // namespace bm::testing

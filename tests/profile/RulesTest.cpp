@@ -237,13 +237,18 @@ TEST(ProfileAccessors, ItemNames) {
     EXPECT_EQ(varibles::GetWeaponsLevelSize(), 7);
 }
 
-TEST(ProfileAccessors, CashAndHighScoreHold64Bits) {
+TEST(ProfileAccessors, CashAndHighScoreHoldPast32BitsUpToTheirCap) {
     ProfileWorld w;
     w.Load();
-    w.profile.SetPlayerCash(INT64_MAX - 1);
+    w.profile.SetPlayerCash(999'999'999'999'999LL);
     w.profile.SetPlayerHighScore(5'000'000'000LL);
-    EXPECT_EQ(w.profile.GetPlayerCash(), INT64_MAX - 1);
+    EXPECT_EQ(w.profile.GetPlayerCash(), 999'999'999'999'999LL);
     EXPECT_EQ(w.profile.GetPlayerHighScore(), 5'000'000'000LL);
+    // A thousand million million at most, which a save file holds and reads back as it is.
+    w.profile.SetPlayerCash(INT64_MAX - 1);
+    w.profile.SetPlayerHighScore(2'000'000'000'000'000LL);
+    EXPECT_EQ(w.profile.GetPlayerCash(), 1'000'000'000'000'000LL);
+    EXPECT_EQ(w.profile.GetPlayerHighScore(), 1'000'000'000'000'000LL);
 }
 
 // ---- the daily reset

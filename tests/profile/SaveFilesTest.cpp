@@ -439,14 +439,13 @@ TEST(GameDataMend, MendedValuesAreWhatTheNextSaveWrites) {
     EXPECT_EQ(w.Get("ZombieGameData.txt"), Join(expected));
 }
 
-TEST(GameDataWriter, NegativeValueIsWrittenAsZero) {
+TEST(GameDataWriter, ANegativeCountIsHeldAndWrittenAsZero) {
     ProfileWorld w;
     w.Load();
     w.profile.SetPlayerCash(-30);
+    EXPECT_EQ(w.profile.GetPlayerCash(), 0) << "no file holds a minus sign";
     w.profile.SaveGameData();
     EXPECT_EQ(Numbers(w.Get("ZombieGameData.txt"))[8], "0");
-    EXPECT_TRUE(Logged(w.hb.console.TakeNew(), "PlayerCash value -30 is negative"));
-    EXPECT_EQ(w.profile.GetPlayerCash(), -30) << "the profile in memory is left alone";
 }
 
 // ---- a documents folder that cannot be written
@@ -457,7 +456,8 @@ TEST(UnwritableFolder, FirstRunGoesOnInMemory) {
     w.profile.LoadSavedSettings();
     w.profile.LoadGameData();
     const auto lines = w.hb.console.TakeNew();
-    EXPECT_EQ(CountLines(lines, "Could not save ZombieSettingsData.txt"), 1);
+    // The settings' first-run save, then again with the game data's (every save retries them).
+    EXPECT_EQ(CountLines(lines, "Could not save ZombieSettingsData.txt"), 2);
     EXPECT_EQ(CountLines(lines, "Could not save ZombieGameData.txt"), 1);
     EXPECT_TRUE(w.profile.GetMusicOn());
     EXPECT_EQ(w.profile.GetPlayerCash(), 5000);
@@ -473,7 +473,8 @@ TEST(UnwritableFolder, EachFailedSaveLogsOnceAndTheNextSaveTriesAgain) {
     w.profile.SaveGameData();
     w.profile.SaveSettings();
     auto lines = w.hb.console.TakeNew();
-    EXPECT_EQ(CountLines(lines, "Could not save ZombieGameData.txt"), 2);
+    // The third save retried the game data too.
+    EXPECT_EQ(CountLines(lines, "Could not save ZombieGameData.txt"), 3);
     EXPECT_EQ(CountLines(lines, "Could not save ZombieSettingsData.txt"), 1);
     EXPECT_EQ(w.Get("ZombieGameData.txt"), kFirstRunGameData) << "the old file is untouched";
     EXPECT_EQ(w.profile.GetPlayerCash(), 777);
@@ -481,7 +482,7 @@ TEST(UnwritableFolder, EachFailedSaveLogsOnceAndTheNextSaveTriesAgain) {
     w.files.failWrites = false;
     const int before = w.files.attempts;
     w.profile.SaveGameData();
-    EXPECT_EQ(w.files.attempts, before + 1);
+    EXPECT_EQ(w.files.attempts, before + 2) << "the game data, then the settings that failed before";
     EXPECT_EQ(Numbers(w.Get("ZombieGameData.txt"))[8], "777");
     EXPECT_EQ(CountLines(w.hb.console.TakeNew(), "Could not save"), 0);
 }

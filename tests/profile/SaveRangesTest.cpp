@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "CaseName.h"
@@ -156,7 +157,13 @@ TEST(SaveSizes, AFileOverTheLimitIsDamagedAndOnlyItsStartRead) {
     const auto lines = w.hb.console.TakeNew();
     EXPECT_EQ(w.profile.GetPlayerCash(), 7000);
     EXPECT_EQ(w.profile.SaveGameDataArray().size(), 59u) << "nothing past the limit is read";
-    EXPECT_EQ(w.Get("ZombieGameData.txt.damaged"), big) << "the copy is whole";
+    // The copy holds what was read: the first 66 KB, not the whole file, and the log says so.
+    EXPECT_EQ(w.Get("ZombieGameData.txt.damaged"), big.substr(0, 66 * 1024));
+    const std::string cut = "kept as ZombieGameData.txt.damaged (cut to its first 67584 of " +
+                            std::to_string(big.size()) + " bytes)";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find(cut) != std::string::npos;
+    })) << cut;
     for (const std::string& line : lines) EXPECT_LE(line.size(), 300u) << "at most 200 characters of content";
 }
 

@@ -460,7 +460,10 @@ TEST(GameServiceState, AFileOverOneMegabyteIsDamagedAndReadOnlyToTheLimit) {
     World w(f);
     EXPECT_TRUE(w.service.IsUnlocked(1038512));
     EXPECT_EQ(w.service.PendingSync(), std::vector<long long>{1038512});
-    EXPECT_EQ(f.Get(std::string(GameService::kStateFile) + ".damaged"), big);
+    // The copy holds what was read, never more: a huge file must not fill the disk twice over.
+    const std::string copy = f.Get(std::string(GameService::kStateFile) + ".damaged");
+    EXPECT_EQ(copy.size(), GameService::kStateLimit);
+    EXPECT_TRUE(copy == big.substr(0, GameService::kStateLimit)) << "the first megabyte, as it was";
 }
 
 TEST(GameServiceState, ReadingIsLinearInTheFileSize) {

@@ -65,8 +65,37 @@ bool ParseSwitch(const std::string& text, bool& out) {
 
 }  // namespace
 
+namespace {
+
+// The file position a property (and list entry) is saved at; 0 for the run-time fields.
+int PositionOf(const std::string& name, std::optional<int> index) {
+    const auto& slots = Slots();
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].property == name && slots[i].entry == index.value_or(0)) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+}  // namespace
+
 bool SetProfileByName(varibles& p, const std::string& name, std::optional<int> index,
                       const std::string& value) {
+    std::string error;
+    return SetProfileByName(p, name, index, value, error);
+}
+
+bool SetProfileByName(varibles& p, const std::string& name, std::optional<int> index,
+                      const std::string& value, std::string& error) {
+    error.clear();
+    // A value no save file can hold is refused, as loading would refuse it: the game never holds one.
+    auto saveable = [&](int64_t v) {
+        const int position = PositionOf(name, index);
+        if (position == 0) return true;
+        if (const auto mend = p.WouldMend(position, v)) {
+            error = "the game never holds that (" + *mend + ")";
+            return false;
+        }
+        return true;
+    };
     using SwitchSetter = void (varibles::*)(bool);
     using IntSetter = void (varibles::*)(int);
     using WideSetter = void (varibles::*)(int64_t);
@@ -119,14 +148,14 @@ bool SetProfileByName(varibles& p, const std::string& name, std::optional<int> i
     for (const auto& [n, setter] : kInts) {
         if (name != n) continue;
         int v = 0;
-        if (index || !ParseInt(value, v)) return false;
+        if (index || !ParseInt(value, v) || !saveable(v)) return false;
         (p.*setter)(v);
         return true;
     }
     for (const auto& [n, setter] : kWides) {
         if (name != n) continue;
         int64_t v = 0;
-        if (index || !ParseWhole(value, v)) return false;
+        if (index || !ParseWhole(value, v) || !saveable(v)) return false;
         (p.*setter)(v);
         return true;
     }
@@ -134,7 +163,7 @@ bool SetProfileByName(varibles& p, const std::string& name, std::optional<int> i
         if (name != n) continue;
         int v = 0;
         const int count = name == "WeaponsLevelArray" ? varibles::kWeaponCount : varibles::kLevelSlots;
-        if (!index || *index < 1 || *index > count || !ParseInt(value, v)) return false;
+        if (!index || *index < 1 || *index > count || !ParseInt(value, v) || !saveable(v)) return false;
         (p.*setter)(*index, v);
         return true;
     }

@@ -21,5 +21,9 @@ nlohmann::json ProfileJson(const varibles& profile);
 /// or bad index, or a value that does not parse.
 bool SetProfileByName(varibles& profile, const std::string& name, std::optional<int> index,
                       const std::string& value);
+/// The same; a value no save file of the game can hold (one that loading would mend, such as a
+/// count past its cap or a weapon not owned) is refused too, and error then says why.
+bool SetProfileByName(varibles& profile, const std::string& name, std::optional<int> index,
+                      const std::string& value, std::string& error);
 
 }  // namespace bm::sim

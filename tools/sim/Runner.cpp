@@ -206,9 +206,10 @@ Runner::Result Runner::Run(const std::string& line, std::string& error) {
             }
             index = static_cast<int>(*value);
         }
-        if (!SetProfileByName(app_.game().profile, words[1], index, words.back())) {
+        std::string why;
+        if (!SetProfileByName(app_.game().profile, words[1], index, words.back(), why)) {
             error = "cannot set " + words[1] + (index ? " " + words[2] : std::string()) + " to '" +
-                    words.back() + "' (unknown name, bad index or bad value)";
+                    words.back() + "' (" + (why.empty() ? "unknown name, bad index or bad value" : why) + ")";
             return Result::Bad;
         }
         return Result::Ok;

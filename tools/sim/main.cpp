@@ -75,32 +75,29 @@ int main(int argc, char** argv) {
     backend.device.SetWallSeconds(
         sim::WallSecondsOf(options->date, options->hour, options->minute, options->second));
     backend.console.SetEcho(true);
+    // From the very start: an image missing at start-up counts too.
+    std::string missing;
+    backend.console.SetListener([&missing](std::string_view logged) {
+        if (missing.empty() && logged.starts_with("Missing image")) missing = logged;
+    });
 
     GameApp app(backend.Get());
     app.Start();
     if (app.Blocked()) {
-        std::cerr << "brackenmaw-sim: another copy of the game holds " << options->docs << "; quitting\n";
+        std::cerr << "brackenmaw-sim: " << app.BlockedBy() << "; nothing read or written, quitting\n";
         return 0;
     }
 
     sim::Runner runner(app, backend, options->assets, std::cout);
     const bool strict = StrictImages();
-    size_t checkedLines = 0;
-    auto missingImage = [&]() -> const std::string* {
-        const auto& lines = backend.console.Lines();
-        for (; checkedLines < lines.size(); ++checkedLines) {
-            if (lines[checkedLines].starts_with("Missing image")) return &lines[checkedLines];
-        }
-        return nullptr;
-    };
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
         const auto result = runner.Run(line, error);
         if (strict) {
-            if (const std::string* missing = missingImage()) {
-                std::cerr << "brackenmaw-sim: line " << number << ": " << *missing << '\n';
+            if (!missing.empty()) {
+                std::cerr << "brackenmaw-sim: line " << number << ": " << missing << '\n';
                 return kMissingImage;
             }
         }

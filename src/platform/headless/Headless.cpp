@@ -407,11 +407,22 @@ void HeadlessDevice::SetWallSeconds(int64_t seconds) {
 void CaptureConsole::Log(std::string_view line) {
     lines_.emplace_back(line);
     if (echo_) std::cerr << line << '\n';
+    if (listener_) listener_(line);
+    if (lines_.size() > kLineLimit) {
+        const size_t drop = lines_.size() / 2;
+        lines_.erase(lines_.begin(), lines_.begin() + static_cast<long>(drop));
+        droppedUntaken_ += drop > taken_ ? drop - taken_ : 0;
+        taken_ = taken_ > drop ? taken_ - drop : 0;
+    }
 }
 
 std::vector<std::string> CaptureConsole::TakeNew() {
-    std::vector<std::string> out(lines_.begin() + static_cast<long>(taken_), lines_.end());
+    std::vector<std::string> out;
+    if (droppedUntaken_ > 0)
+        out.push_back("(" + std::to_string(droppedUntaken_) + " earlier console lines were dropped)");
+    out.insert(out.end(), lines_.begin() + static_cast<long>(taken_), lines_.end());
     taken_ = lines_.size();
+    droppedUntaken_ = 0;
     return out;
 }
 

@@ -4,6 +4,7 @@
 // moves with the runtime's clock. Tests and the harness build the runtime on it.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -155,19 +156,30 @@ class HeadlessDevice : public Device {
     bool quitRequested_ = false;
 };
 
+/// Keeps the console's lines for tests and the harness's dump: the newest kLineLimit of them, so
+/// that a run of any length holds a bounded log.
 class CaptureConsole : public Console {
   public:
     explicit CaptureConsole(bool echo = false) : echo_(echo) {}
     void Log(std::string_view line) override;
+    /// The lines kept: every line written, or the newest kLineLimit once more were written.
     const std::vector<std::string>& Lines() const { return lines_; }
-    /// Lines written since the last call.
+    /// Lines written since the last call (the newest kLineLimit at most; a first line then says
+    /// how many were dropped).
     std::vector<std::string> TakeNew();
     void SetEcho(bool echo) { echo_ = echo; }
+    /// Called with every line as it is written.
+    void SetListener(std::function<void(std::string_view)> listener) { listener_ = std::move(listener); }
+
+    /// Past it, the oldest half of the kept lines is dropped.
+    static constexpr size_t kLineLimit = 8192;
 
   private:
     std::vector<std::string> lines_;
     size_t taken_ = 0;
+    size_t droppedUntaken_ = 0;
     bool echo_;
+    std::function<void(std::string_view)> listener_;
 };
 
 struct HeadlessBackend {
