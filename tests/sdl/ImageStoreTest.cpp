@@ -207,5 +207,72 @@ TEST_F(ImageStoreTest, AResizeToAnotherVariantDrawsPackedImagesFromThatVariantsP
     EXPECT_EQ(store.Find("Packed/A.png").texture, id);
 }
 
+/// The colour of one texel of a texture (drawn through it as the render target).
+uint32_t TexelOf(SDL_Renderer* renderer, SDL_Texture* texture, int x, int y) {
+    SDL_Texture* was = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, texture) != 0) return 0;
+    uint32_t pixel = 0;
+    SDL_Rect one{x, y, 1, 1};
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA8888, &pixel, 4);
+    SDL_SetRenderTarget(renderer, was);
+    return pixel;
+}
+
+TEST_F(ImageStoreTest, TheRigsOfTwoKindsShareOnePageWithTheirPixels) {
+    // Two kinds' pages, one image each: A red on Basic's page, B blue on Tank's.
+    ASSERT_TRUE(test::WriteImage(dir_.File("atlases/Basic-0.png"), 32, 16,
+                                 [](int x, int) { return x < 24 ? 0xff0000ffu : 0x00ff00ffu; }));
+    ASSERT_TRUE(test::WriteSolid(dir_.File("atlases/Tank-0.png"), 16, 32, 0x0000ffffu));
+    ASSERT_TRUE(test::WriteSolid(dir_.File("EnemyGraphics/BasicA.png"), 20, 10, 0xff0000ff));
+    ASSERT_TRUE(test::WriteSolid(dir_.File("EnemyGraphics/TankB.png"), 12, 28, 0x0000ffff));
+    ASSERT_TRUE(test::WriteSolid(dir_.File("Other/C.png"), 12, 12, 0x00ff00ff));
+    std::ofstream(dir_.File("atlases/index.tsv"))
+        << "EnemyGraphics/BasicA.png\tatlases/Basic-0.png\t2\t2\t20\t10\t0\t0\t20\t10\t32\t16\n"
+        << "EnemyGraphics/TankB.png\tatlases/Tank-0.png\t2\t2\t12\t28\t0\t0\t12\t28\t16\t32\n"
+        << "Other/C.png\tatlases/Basic-0.png\t24\t2\t4\t4\t0\t0\t4\t4\t32\t16\n";
+    SdlImageStore store(renderer_, dir_.Path(), 1);
+    const int a = store.Find("EnemyGraphics/BasicA.png").texture;
+    const int b = store.Find("EnemyGraphics/TankB.png").texture;
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_NE(store.Region(a).page, store.Region(b).page);
+    EXPECT_EQ(store.LoadedCount(), 2);
+    store.BeginFrame();
+    const TextureRegion ra = store.Region(a), rb = store.Region(b);
+    ASSERT_EQ(ra.page, rb.page);
+    EXPECT_EQ(store.LoadedCount(), 1) << "the kinds' own pages are freed";
+    SDL_Texture* shared = store.PageTexture(ra.page);
+    ASSERT_NE(shared, nullptr);
+    int w = 0, h = 0;
+    SDL_QueryTexture(shared, nullptr, nullptr, &w, &h);
+    // Each image's kept box, and the gutter around it, came along.
+    auto at = [&](const TextureRegion& r, float u, float v) {
+        return TexelOf(renderer_, shared, static_cast<int>(r.u0 * w + u), static_cast<int>(r.v0 * h + v));
+    };
+    EXPECT_EQ(at(ra, 0, 0), 0xff0000ffu);
+    EXPECT_EQ(at(ra, 19, 9), 0xff0000ffu);
+    EXPECT_EQ(at(ra, -1, -1), 0xff0000ffu);
+    EXPECT_EQ(at(rb, 0, 0), 0x0000ffffu);
+    EXPECT_EQ(at(rb, 11, 27), 0x0000ffffu);
+    EXPECT_NEAR((ra.u1 - ra.u0) * w, 20, 0.1);
+    EXPECT_NEAR((rb.v1 - rb.v0) * h, 28, 0.1);
+    // An image of another folder on a kind's page stays where artgen put it.
+    const int c = store.Find("Other/C.png").texture;
+    store.BeginFrame();
+    EXPECT_EQ(store.Region(a).page, store.Region(b).page);
+    EXPECT_NE(store.Region(c).page, store.Region(a).page);
+    // Released, the images go back to their own pages and share again once drawn.
+    store.ReleaseUnused(std::vector<bool>{});
+    EXPECT_EQ(store.LoadedCount(), 0);
+    EXPECT_NE(store.Region(a).page, store.Region(b).page);
+    EXPECT_NE(store.Texture(a), nullptr);
+    EXPECT_NE(store.Texture(b), nullptr);
+    store.BeginFrame();
+    EXPECT_EQ(store.Region(a).page, store.Region(b).page);
+    EXPECT_EQ(TexelOf(renderer_, store.Texture(b), static_cast<int>(store.Region(b).u0 * w) + 3,
+                      static_cast<int>(store.Region(b).v0 * h) + 3),
+              0x0000ffffu);
+}
+
 }  // namespace
 }  // namespace bm

@@ -100,7 +100,9 @@ ImageInfo HeadlessImageStore::Find(const std::string& file) {
         r.opaque = file.size() > 4 && file.substr(file.size() - 4) == ".jpg";  // JPEGs have no alpha
         // Pages get ids past every image's, counted down from the top of the int range.
         if (const AtlasPlace* place = atlas_.Find(file)) {
-            auto [page, added] = pages_.try_emplace(place->page, 0);
+            // The window puts the rigs of every kind in use on one shared page.
+            const bool rig = file.rfind("EnemyGraphics/", 0) == 0;
+            auto [page, added] = pages_.try_emplace(rig ? std::string("(shared rig page)") : place->page, 0);
             if (added) page->second = (1 << 30) - static_cast<int>(pages_.size());
             r.page = page->second;
             r.left = static_cast<float>(place->left);

@@ -58,11 +58,138 @@ SDL_Texture* SdlImageStore::LoadTexture(const std::string& file, bool* opaque) {
 SDL_Texture* SdlImageStore::PageOf(size_t page) {
     Page& p = pages_[page];
     p.lastDrawn = frame_;
-    if (!p.texture && !p.loadFailed) {
+    if (!p.texture && !p.loadFailed && !p.shared) {
         p.texture = LoadTexture(p.file, nullptr);
         p.loadFailed = p.texture == nullptr;
+        if (p.texture) SDL_QueryTexture(p.texture, nullptr, nullptr, &p.width, &p.height);
+        sharePending_ = sharePending_ || p.texture;
     }
     return p.texture;
+}
+
+void SdlImageStore::Place(Entry& entry, int page, int x, int y, int pageW, int pageH) {
+    entry.page = page;
+    entry.x = x;
+    entry.y = y;
+    TextureRegion& r = entry.region;
+    r.page = kPageBase + page;
+    // A hair inside each texel edge: SDL's software renderer turns an upright quad into a copy
+    // of whole texels, truncating u x width, which must not fall one texel short.
+    constexpr float kInside = 1.0f / 256;
+    r.u0 = (static_cast<float>(x) + kInside) / static_cast<float>(pageW);
+    r.v0 = (static_cast<float>(y) + kInside) / static_cast<float>(pageH);
+    r.u1 = (static_cast<float>(x + entry.w) + kInside) / static_cast<float>(pageW);
+    r.v1 = (static_cast<float>(y + entry.h) + kInside) / static_cast<float>(pageH);
+}
+
+void SdlImageStore::ShareRigPages() {
+    sharePending_ = false;
+    if (!renderer_) return;
+    // The gutter artgen leaves around each kept box, copied with it.
+    constexpr int kPad = 2, kMaxSide = 4096;
+    std::vector<size_t> order;
+    std::vector<bool> from(pages_.size(), false);
+    int kinds = 0, widest = 0;
+    for (size_t id = 0; id < entries_.size(); ++id) {
+        const Entry& e = entries_[id];
+        if (!e.rig || e.page < 0 || !pages_[static_cast<size_t>(e.page)].texture) continue;
+        order.push_back(id);
+        if (!from[static_cast<size_t>(e.page)]) ++kinds;
+        from[static_cast<size_t>(e.page)] = true;
+        widest = std::max(widest, e.w + 2 * kPad);
+    }
+    if (kinds < 2) return;
+    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+        const Entry &ea = entries_[a], &eb = entries_[b];
+        return ea.h != eb.h ? ea.h > eb.h : ea.w > eb.w;
+    });
+    // Shelves, tallest first, at the width that needs the least area on one page.
+    auto pack = [&](int width, std::vector<std::pair<int, int>>* at) {
+        int x = 0, y = 0, shelf = 0;
+        for (size_t id : order) {
+            const Entry& e = entries_[id];
+            const int w = e.w + 2 * kPad, h = e.h + 2 * kPad;
+            if (x + w > width) {
+                x = 0;
+                y += shelf;
+                shelf = 0;
+            }
+            if (at) at->push_back({x + kPad, y + kPad});
+            x += w;
+            shelf = std::max(shelf, h);
+        }
+        return y + shelf;
+    };
+    SDL_RendererInfo info;
+    int maxSide = kMaxSide;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
+        maxSide = std::min({maxSide, info.max_texture_width, info.max_texture_height});
+    int bestW = 0, bestH = 0;
+    for (int width = (widest + 15) / 16 * 16; width <= maxSide; width += 16) {
+        const int height = pack(width, nullptr);
+        if (height <= maxSide && (bestW == 0 || long(width) * height < long(bestW) * bestH)) {
+            bestW = width;
+            bestH = height;
+        }
+    }
+    if (bestW == 0) return;
+    SDL_Texture* page =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bestW, bestH);
+    if (!page) return;
+    std::vector<std::pair<int, int>> at;
+    pack(bestW, &at);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, page) != 0) {
+        SDL_DestroyTexture(page);
+        return;
+    }
+    SDL_SetTextureBlendMode(page, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    for (size_t i = 0; i < order.size(); ++i) {
+        const Entry& e = entries_[order[i]];
+        SDL_Texture* source = pages_[static_cast<size_t>(e.page)].texture;
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        const SDL_Rect src{e.x - kPad, e.y - kPad, e.w + 2 * kPad, e.h + 2 * kPad};
+        const SDL_Rect dst{at[i].first - kPad, at[i].second - kPad, src.w, src.h};
+        SDL_RenderCopy(renderer_, source, &src, &dst);
+    }
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(page, SDL_ScaleModeLinear);
+    for (size_t p = 0; p < pages_.size(); ++p) {
+        if (from[p] && pages_[p].texture) SDL_SetTextureBlendMode(pages_[p].texture, SDL_BLENDMODE_BLEND);
+    }
+    const int shared = static_cast<int>(pages_.size());
+    Page made;
+    made.file = "(shared rig page)";
+    made.texture = page;
+    made.shared = true;
+    made.width = bestW;
+    made.height = bestH;
+    made.lastDrawn = frame_;
+    pages_.push_back(made);
+    for (size_t i = 0; i < order.size(); ++i)
+        Place(entries_[order[i]], shared, at[i].first, at[i].second, bestW, bestH);
+    // The pages copied from, when nothing else draws from them now.
+    std::vector<bool> used(pages_.size(), false);
+    for (const Entry& e : entries_)
+        if (e.page >= 0) used[static_cast<size_t>(e.page)] = true;
+    for (size_t p = 0; p < from.size(); ++p) {
+        if (from[p] && !used[p] && pages_[p].texture) {
+            SDL_DestroyTexture(pages_[p].texture);
+            pages_[p].texture = nullptr;
+        }
+    }
+}
+
+void SdlImageStore::Unshare(size_t page) {
+    for (Entry& e : entries_) {
+        if (e.page != static_cast<int>(page) || e.basePage < 0) continue;
+        if (const AtlasPlace* place = atlas_.Find(e.loaded))
+            Place(e, e.basePage, e.baseX, e.baseY, place->pageW, place->pageH);
+    }
 }
 
 bool SdlImageStore::Load(Entry& entry, int id) {
@@ -84,16 +211,14 @@ bool SdlImageStore::Load(Entry& entry, int id) {
         if (!PageOf(page)) return false;
         if (entry.texture) SDL_DestroyTexture(entry.texture);
         entry.texture = nullptr;
-        entry.page = static_cast<int>(page);
+        entry.w = place->w;
+        entry.h = place->h;
+        entry.rig = entry.file.rfind("EnemyGraphics/", 0) == 0;
+        entry.basePage = static_cast<int>(page);
+        entry.baseX = place->x;
+        entry.baseY = place->y;
+        Place(entry, static_cast<int>(page), place->x, place->y, place->pageW, place->pageH);
         TextureRegion& r = entry.region;
-        r.page = kPageBase + static_cast<int>(page);
-        // A hair inside each texel edge: SDL's software renderer turns an upright quad into a copy
-        // of whole texels, truncating u x width, which must not fall one texel short.
-        constexpr float kInside = 1.0f / 256;
-        r.u0 = (static_cast<float>(place->x) + kInside) / static_cast<float>(place->pageW);
-        r.v0 = (static_cast<float>(place->y) + kInside) / static_cast<float>(place->pageH);
-        r.u1 = (static_cast<float>(place->x + place->w) + kInside) / static_cast<float>(place->pageW);
-        r.v1 = (static_cast<float>(place->y + place->h) + kInside) / static_cast<float>(place->pageH);
         r.left = static_cast<float>(place->left);
         r.top = static_cast<float>(place->top);
         r.right = static_cast<float>(place->left + place->w);
@@ -194,10 +319,12 @@ void SdlImageStore::ReleaseUnused() {
             e.texture = nullptr;
         }
     }
-    for (Page& p : pages_) {
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        Page& p = pages_[i];
         if (p.texture && p.lastDrawn < frame_) {
             SDL_DestroyTexture(p.texture);
             p.texture = nullptr;
+            if (p.shared) Unshare(i);
         }
     }
 }
@@ -217,6 +344,7 @@ void SdlImageStore::ReleaseUnused(const std::vector<bool>& inUse) {
         if (pages_[p].texture && !pageInUse[p]) {
             SDL_DestroyTexture(pages_[p].texture);
             pages_[p].texture = nullptr;
+            if (pages_[p].shared) Unshare(p);
         }
     }
 }

@@ -45,8 +45,12 @@ class SdlImageStore : public ImageStore {
     SDL_Texture* Texture(int texture);
     /// The texture of a page id from Region (what a draw list batch names).
     SDL_Texture* PageTexture(int page);
-    /// Starts a new frame for ReleaseUnused's bookkeeping.
-    void BeginFrame() { ++frame_; }
+    /// Starts a new frame for ReleaseUnused's bookkeeping; after pages of enemy rigs loaded, puts
+    /// the rig images in use on one shared page (see ShareRigPages).
+    void BeginFrame() {
+        ++frame_;
+        if (sharePending_) ShareRigPages();
+    }
 
     /// The file that was actually loaded for an id ("A@2.png"), for tests and logs.
     std::string LoadedFile(int texture) const;
@@ -70,17 +74,30 @@ class SdlImageStore : public ImageStore {
         AlphaMap alpha;
         uint64_t lastDrawn = 0;
         bool reloadFailed = false;
+        bool rig = false;  // an enemy rig's image: shares a page with the other kinds'
+        int x = 0, y = 0;  // kept box in its page, pixels
+        int w = 0, h = 0;
+        int basePage = -1;  // the page artgen packed it on, and its place there
+        int baseX = 0, baseY = 0;
     };
     struct Page {
         std::string file;  // variant file of the page
         SDL_Texture* texture = nullptr;
         uint64_t lastDrawn = 0;
         bool loadFailed = false;
+        bool shared = false;  // made by ShareRigPages: no file, rebuilt after a release
+        int width = 0, height = 0;
     };
     bool Load(Entry& entry, int id);
     SDL_Texture* LoadTexture(const std::string& file, bool* opaque);
     SDL_Texture* PageOf(size_t page);
     std::string Path(const std::string& file) const;
+    /// Copies the loaded rig images of every kind onto one page (on the GPU), so a street of mixed
+    /// kinds draws in one batch; the kinds' own pages are freed. Skipped when they do not fit.
+    void ShareRigPages();
+    /// Puts the images of a released shared page back on their own pages (loaded when drawn).
+    void Unshare(size_t page);
+    void Place(Entry& entry, int page, int x, int y, int pageW, int pageH);
 
     SDL_Renderer* renderer_;
     std::string assetsDir_;
@@ -93,6 +110,7 @@ class SdlImageStore : public ImageStore {
     std::unordered_map<std::string, int> pageByFile_;
     std::unordered_set<std::string> missing_;
     uint64_t frame_ = 1;
+    bool sharePending_ = false;
     int loads_ = 0;
 };
 
