@@ -81,7 +81,7 @@ add_executable(brackenmaw-webtest ${CMAKE_SOURCE_DIR}/web/TestMain.cpp ${CMAKE_S
   ${CMAKE_SOURCE_DIR}/tools/sim/BattleDump.cpp ${CMAKE_SOURCE_DIR}/tools/sim/EnemyDump.cpp
   ${CMAKE_SOURCE_DIR}/tools/sim/ProfileView.cpp)
 target_include_directories(brackenmaw-webtest PRIVATE ${CMAKE_SOURCE_DIR}/tools/sim ${CMAKE_SOURCE_DIR}/tools)
-target_link_libraries(brackenmaw-webtest PRIVATE brackenmaw_sdl nlohmann_json::nlohmann_json)
+target_link_libraries(brackenmaw-webtest PRIVATE brackenmaw_core brackenmaw_sdl nlohmann_json::nlohmann_json)
 add_dependencies(brackenmaw-webtest assets)
 bm_warnings(brackenmaw-webtest)
 bm_web_page(brackenmaw-webtest ${BM_WEB_TEST_OUT})
