@@ -8,6 +8,7 @@
 #include "app/Scenes.h"
 #include "battle/BattleEnd.h"
 #include "battle/Hud.h"
+#include "battle/Weapons.h"
 
 namespace bm::battletest {
 namespace {
@@ -233,6 +234,40 @@ TEST_F(EndTest, GunsOnlyAndKnifeOnlyVictoriesReportTheirAchievements) {
         EXPECT_EQ(TimesReported(1038712LL), 1);
     }
 }
+
+// The guns-only achievement: a victory from a gun start, where changing between the two guns keeps
+// the start and any other change loses it for the battle.
+struct GunsOnlyCase {
+    const char* name;
+    int start;
+    std::vector<int> changes;  // weapons taken up in turn from the item panel
+    bool reported;
+};
+
+class GunsOnlyTest : public EndTest, public ::testing::WithParamInterface<GunsOnlyCase> {};
+
+TEST_P(GunsOnlyTest, AVictoryFromAGunStartReportsItOnce) {
+    const GunsOnlyCase& c = GetParam();
+    BattleSetup s;
+    s.weapon = c.start;
+    s.weaponLevels = {1, 1, 1, 1, 1, 1, 1};
+    BattleState& b = StartPlay(s);
+    for (int weapon : c.changes) EquipWeapon(b, weapon);
+    Victory(b);
+    EXPECT_EQ(TimesReported(1038682LL), c.reported ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, GunsOnlyTest,
+                         ::testing::Values(GunsOnlyCase{"Shotgun", 6, {}, true},
+                                           GunsOnlyCase{"Rifle", 7, {}, true},
+                                           GunsOnlyCase{"RifleThenShotgun", 7, {6}, true},
+                                           GunsOnlyCase{"ShotgunThenRifleAndBack", 6, {7, 6}, true},
+                                           GunsOnlyCase{"RifleThenKnife", 7, {1}, false},
+                                           GunsOnlyCase{"RifleThenChainsawThenRifle", 7, {5, 7}, false},
+                                           GunsOnlyCase{"Knife", 1, {}, false},
+                                           GunsOnlyCase{"Chainsaw", 5, {}, false},
+                                           GunsOnlyCase{"KnifeThenRifle", 1, {7}, false}),
+                         [](const auto& each) { return std::string(each.param.name); });
 
 TEST_F(EndTest, ABattleHasOneOutcome) {
     BattleState& b = StartPlay();
