@@ -68,6 +68,12 @@ class CreditsMenu : public Scene {
         left_ = true;
         StopShakes();
         StopScrolling();
+        // Left during the blank (any scene change): the music it held is the next screen's again.
+        if (musicHeld_) {
+            musicHeld_ = false;
+            Audio& audio = game_.rt.GetAudio();
+            if (audio.IsActive(AudioSystem::kMenuChannel)) audio.Resume(AudioSystem::kMenuChannel);
+        }
     }
 
     void OnShake(const ShakeEvent& event) {
@@ -138,7 +144,10 @@ class CreditsMenu : public Scene {
     void Blank() {
         Audio& audio = game_.rt.GetAudio();
         root_->visible = false;
-        if (audio.IsActive(AudioSystem::kMenuChannel)) audio.Pause(AudioSystem::kMenuChannel);
+        if (audio.IsActive(AudioSystem::kMenuChannel) && !audio.IsPaused(AudioSystem::kMenuChannel)) {
+            audio.Pause(AudioSystem::kMenuChannel);
+            musicHeld_ = true;
+        }
         StopScrolling();
         std::weak_ptr<Group> alive = root_;
         game_.rt.After(kBlankMs, [this, alive] {
@@ -146,6 +155,7 @@ class CreditsMenu : public Scene {
             if (alive.expired() || left_) return;
             Audio& a = game_.rt.GetAudio();
             root_->visible = true;
+            musicHeld_ = false;
             if (a.IsActive(AudioSystem::kMenuChannel)) a.Resume(AudioSystem::kMenuChannel);
             StartScrolling();
             stage_ = kResumeStage;
@@ -162,6 +172,7 @@ class CreditsMenu : public Scene {
     int shakes_ = 0;
     Stage stage_ = kNone;
     bool left_ = false;
+    bool musicHeld_ = false;  // the blank paused the menu music
 };
 
 }  // namespace

@@ -162,5 +162,27 @@ TEST_F(CreditsTest, TheBlankScreenHoldsTheMenuMusicAndTheBackButton) {
     EXPECT_TRUE(audio.IsActive(1));
 }
 
+// The blank cannot be left by Back, but a scene change can still end it (the harness's goto, a
+// change asked for elsewhere): the next screen finds the menu music as a menu expects it, playing.
+TEST_F(CreditsTest, LeavingDuringTheBlankLetsTheMenuMusicGoOn) {
+    Enter("CreditsMenu");
+    Audio& audio = rt().GetAudio();
+    ASSERT_TRUE(audio.IsActive(1));
+    for (int expected : {50, 50, 50, 1, 1}) {
+        ASSERT_EQ(ShakeUntilAlert(60), expected);
+        rt().AnswerAlert(static_cast<int>(rt().CurrentAlert()->buttons.size()));
+        Tick();
+    }
+    ASSERT_TRUE(audio.IsPaused(1)) << "the blank holds the music";
+    rt().GotoScene("mainmenu", Transition::CrossFade);
+    Settle();
+    ASSERT_EQ(rt().CurrentSceneName(), "mainmenu");
+    EXPECT_TRUE(audio.IsActive(1));
+    EXPECT_FALSE(audio.IsPaused(1)) << "the menu music stays paused for good";
+    RunMs(4100);
+    EXPECT_EQ(rt().CurrentAlert(), nullptr) << "the left screen's last joke came anyway";
+    EXPECT_FALSE(audio.IsPaused(1));
+}
+
 }  // namespace
 }  // namespace bm::testing
