@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Artgen.h"
+#include "Credits.h"
 #include "Screens.h"
 
 namespace artgen {
@@ -142,7 +143,7 @@ void CreditsText(Canvas& c) {
         double size;
         int kind;  // 0 heading, 1 name, 2 small, 3 gap
     };
-    const std::vector<Line> lines = {
+    std::vector<Line> lines = {
         {"BRACKENMAW", 54, 0},
         {"a game by the Brackenmaw team", 20, 1},
         {"", 60, 3},
@@ -165,46 +166,24 @@ void CreditsText(Canvas& c) {
         {"", 40, 3},
         {"BUILT WITH", 30, 0},
         {"", 10, 3},
-        {"SDL2", 22, 1},
-        {"zlib licence", 15, 2},
-        {"", 16, 3},
-        {"SDL_image, SDL_mixer, SDL_ttf", 22, 1},
-        {"zlib licence", 15, 2},
-        {"", 16, 3},
-        {"Cairo graphics library", 22, 1},
-        {"GNU LGPL 2.1 or Mozilla Public License 1.1", 15, 2},
-        {"", 16, 3},
-        {"LAME MP3 encoder", 22, 1},
-        {"GNU LGPL", 15, 2},
-        {"", 16, 3},
-        {"libjpeg-turbo", 22, 1},
-        {"IJG licence and BSD 3-Clause", 15, 2},
-        {"", 16, 3},
-        {"nlohmann/json", 22, 1},
-        {"MIT licence", 15, 2},
-        {"", 16, 3},
-        {"GoogleTest", 22, 1},
-        {"BSD 3-Clause licence", 15, 2},
-        {"", 16, 3},
-        {"FreeType font engine", 22, 1},
-        {"FreeType License: portions copyright", 15, 2},
-        {"The FreeType Project, www.freetype.org", 15, 2},
-        {"", 16, 3},
-        {"libpng and zlib", 22, 1},
-        {"libpng licence, zlib licence", 15, 2},
-        {"", 16, 3},
-        {"Liberation Sans fonts", 22, 1},
-        {"SIL Open Font License 1.1", 15, 2},
-        {"", 40, 3},
-        {"WITH THANKS TO", 26, 0},
-        {"everyone who kept swiping", 20, 1},
-        {"", 30, 3},
-        {"No zombies were harmed", 18, 2},
-        {"in the making of this game.", 18, 2},
-        {"They were already dead.", 18, 2},
-        {"", 40, 3},
-        {"THANKS FOR PLAYING", 30, 0},
     };
+    // What the game ships and links, from the one list the licence test checks against the binary.
+    for (const CreditedWork& work : CreditedWorks()) {
+        lines.push_back({work.name, 22, 1});
+        for (const char* line : work.licence) lines.push_back({line, 15, 2});
+        lines.push_back({"", 16, 3});
+    }
+    lines.back().size = 40;
+    lines.insert(lines.end(), {
+                                  {"WITH THANKS TO", 26, 0},
+                                  {"everyone who kept swiping", 20, 1},
+                                  {"", 30, 3},
+                                  {"No zombies were harmed", 18, 2},
+                                  {"in the making of this game.", 18, 2},
+                                  {"They were already dead.", 18, 2},
+                                  {"", 40, 3},
+                                  {"THANKS FOR PLAYING", 30, 0},
+                              });
     double y = 60;
     for (const Line& l : lines) {
         if (l.kind == 3) {
