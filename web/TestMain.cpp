@@ -2,9 +2,11 @@
 // which the browser test reads the harness's dump of the running game. Never part of the page that
 // players get.
 
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,8 @@ namespace {
 bm::GameApp* theApp = nullptr;
 const bm::Backend* theBackend = nullptr;
 const bm::GameWindow* theWindow = nullptr;
+// Where the last touches began, in logical points, through the window's own mapping.
+std::deque<std::pair<float, float>> touchesBegan;
 
 }  // namespace
 
@@ -70,6 +74,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bm_test_crowd(int count) {
     return std::max(alive, count);
 }
 
+// The points where the last touches began, as JSON: [[x, y], ...], oldest first.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bm_test_touches() {
+    static std::string text;
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& [x, y] : touchesBegan) out.push_back({x, y});
+    text = out.dump();
+    return text.c_str();
+}
+
+// Every finger SDL reports, as it arrives: SDL gives it over the canvas from 0 to 1.
+int RecordTouch(void*, SDL_Event* e) {
+    if (e->type != SDL_FINGERDOWN || !theWindow) return 0;
+    int w = 1, h = 1;
+    SDL_GetWindowSize(theWindow->SdlWindow(), &w, &h);
+    float x = 0, y = 0;
+    theWindow->WindowToLogical(e->tfinger.x * static_cast<float>(w), e->tfinger.y * static_cast<float>(h), x,
+                               y);
+    touchesBegan.emplace_back(x, y);
+    if (touchesBegan.size() > 8) touchesBegan.pop_front();
+    return 0;
+}
+
 int main(int argc, char** argv) {
     bm::GameWindow window(argc, argv);
     if (!window.Ok()) return window.ExitCode();
@@ -78,5 +104,6 @@ int main(int argc, char** argv) {
     theApp = app.get();
     theBackend = &window.GetBackend();
     theWindow = &window;
+    SDL_AddEventWatch(RecordTouch, nullptr);
     return window.Run(app->rt());
 }

@@ -4,13 +4,53 @@
 // - the documents folder lives in IndexedDB: loaded before main() (so before the profile loads),
 //   copied back after every completed save (BrowserFolderFiles calls bmSyncDocuments);
 // - audio starts with the first touch, click or key, as browsers require;
-// - a device shake (devicemotion, where the browser allows it) reaches the game.
+// - a device shake (devicemotion, where the browser allows it) reaches the game;
+// - away (tab hidden, page frozen or unloading, phone upright) the game hears of it at once and
+//   the audio output is suspended until the player is back;
+// - ?keep-aspect keeps the screen's shape (remembered; ?keep-aspect=0 stretches again);
+// - the canvas has at most 2 pixels per game point (?full-resolution lifts that).
 // index.html defines Module and the notices this file shows or hides.
 
 var BM_DOCS = '/documents';
 var BM_LOCK = 'brackenmaw-documents';
+var BM_KEEP_ASPECT_KEY = 'brackenmaw-keep-aspect';
+
+function bmQuery(name) {
+  if (typeof location == 'undefined' || typeof URLSearchParams == 'undefined') return null;
+  var params = new URLSearchParams(location.search);
+  return params.has(name) ? params.get(name) : null;
+}
+
+// Given once, the choice stays for later visits (the page keeps it, not the game's saves).
+var bmKeepAspect = (function () {
+  var asked = bmQuery('keep-aspect');
+  var stored = null;
+  try {
+    if (asked !== null) localStorage.setItem(BM_KEEP_ASPECT_KEY, asked === '0' || asked === 'false' ? '0' : '1');
+    stored = localStorage.getItem(BM_KEEP_ASPECT_KEY);
+  } catch (e) {
+    stored = asked === null ? null : (asked === '0' || asked === 'false' ? '0' : '1');
+  }
+  return stored === '1';
+})();
+var bmFullResolution = bmQuery('full-resolution') !== null;
 
 Module['arguments'] = (Module['arguments'] || []).concat(['--docs', BM_DOCS, '--assets', '/assets']);
+if (bmKeepAspect) Module['arguments'].push('--keep-aspect');
+
+// Pixels per CSS pixel for the canvas (web/library.js hands it to SDL): the device's, but at most
+// 2 pixels per game point, since the art has no more and the fill costs a phone dearly; never
+// fewer pixels than CSS pixels.
+Module['bmPixelRatio'] = function () {
+  var ratio = (typeof devicePixelRatio == 'number' && devicePixelRatio) || 1;
+  if (bmFullResolution || typeof window == 'undefined') return ratio;
+  var box = Module['canvas'] && Module['canvas'].getBoundingClientRect();
+  var w = (box && box.width) || window.innerWidth, h = (box && box.height) || window.innerHeight;
+  if (!(w > 0 && h > 0)) return ratio;
+  // Stretched, the wider-scaled axis counts; kept in shape, the view's one scale.
+  var limit = bmKeepAspect ? Math.max(960 / w, 640 / h) : Math.min(960 / w, 640 / h);
+  return Math.min(ratio, Math.max(1, limit));
+};
 Module['preRun'] = [].concat(Module['preRun'] || []);
 
 function bmNotice(id, shown) {
@@ -110,7 +150,44 @@ Module['preRun'].push(function () {
   });
 });
 
+// ---- away: paused and silent
+
+var bmAway = false;
+
+(function () {
+  if (typeof window == 'undefined' || typeof document == 'undefined') return;
+  var upright = window.matchMedia ? window.matchMedia('(orientation: portrait)') : null;
+  var frozen = false, leaving = false;
+  var told = false;
+  var update = function () {
+    bmAway = document.hidden || frozen || leaving || !!(upright && upright.matches);
+    var context = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (context) {
+      if (bmAway && context.state === 'running') context.suspend();
+      // Resumed only once a gesture let it run (see below); before that the browser refuses.
+      if (!bmAway && context.state === 'suspended' && bmAudioAllowed) context.resume();
+    }
+    if (Module['calledRun'] && Module['_bm_web_away'] && bmAway !== told) {
+      told = bmAway;
+      Module['_bm_web_away'](bmAway ? 1 : 0);
+    }
+  };
+  document.addEventListener('visibilitychange', update);
+  document.addEventListener('freeze', function () { frozen = true; update(); });
+  document.addEventListener('resume', function () { frozen = false; update(); });
+  window.addEventListener('pagehide', function () { leaving = true; update(); });
+  window.addEventListener('pageshow', function () { leaving = false; update(); });
+  if (upright) {
+    if (upright.addEventListener) upright.addEventListener('change', update);
+    else if (upright.addListener) upright.addListener(update);
+  }
+  Module['postRun'] = [].concat(Module['postRun'] || [], [update]);
+  Module['bmUpdateAway'] = update;
+})();
+
 // ---- audio after the first gesture
+
+var bmAudioAllowed = false;
 
 // Touchstart does not count as a gesture for audio in every browser; the end of a touch does.
 (function () {
@@ -120,6 +197,9 @@ Module['preRun'].push(function () {
     var sdl = Module['SDL2'];
     var context = sdl && sdl.audioContext;
     if (!context) return;
+    bmAudioAllowed = true;
+    // A touch on the turn-your-device notice must not bring the sound back.
+    if (bmAway) return;
     if (context.state === 'suspended') context.resume();
     if (context.state === 'running') {
       events.forEach(function (name) { window.removeEventListener(name, resume, true); });

@@ -51,6 +51,7 @@ add_subdirectory(src)
 set(BM_WEB_LINK_OPTIONS
   --preload-file ${BM_WEB_PACKAGE_DIR}@/assets
   --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
+  --js-library ${CMAKE_SOURCE_DIR}/web/library.js
   -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
@@ -63,7 +64,7 @@ set(BM_WEB_LINK_OPTIONS
 function(bm_web_page target out)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME brackenmaw SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${out}
-    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/link-settings.rsp;${BM_WEB_PACKAGE_STAMP}"
+    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/library.js;${CMAKE_SOURCE_DIR}/web/link-settings.rsp;${BM_WEB_PACKAGE_STAMP}"
     # -O2 and above run Emscripten's JS optimizer, which needs Debian's acorn module.
     RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
   target_link_options(${target} PRIVATE ${BM_WEB_LINK_OPTIONS})

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -47,6 +49,30 @@ void ExpectFilled(const Shot& shot) {
     }
 }
 
+/// With --keep-aspect: the red screen at 3:2, as large as fits and centred, the rest dark.
+void ExpectKeptInShape(const Shot& shot) {
+    ASSERT_GT(shot.w, 2);
+    const double scale = std::min(shot.w / 480.0, shot.h / 320.0);
+    const int vw = static_cast<int>(std::lround(480 * scale)),
+              vh = static_cast<int>(std::lround(320 * scale));
+    const int x0 = (shot.w - vw) / 2, y0 = (shot.h - vh) / 2;
+    for (const auto& [x, y] : {std::pair{x0 + 1, y0 + 1},
+                               {x0 + vw - 2, y0 + 1},
+                               {x0 + 1, y0 + vh - 2},
+                               {x0 + vw - 2, y0 + vh - 2}}) {
+        EXPECT_TRUE(IsRed(shot.At(x, y))) << "inside the view: pixel " << x << "," << y;
+    }
+    std::vector<std::pair<int, int>> outside;
+    if (x0 >= 2) outside.insert(outside.end(), {{x0 - 2, shot.h / 2}, {shot.w - x0 + 1, shot.h / 2}});
+    if (y0 >= 2) outside.insert(outside.end(), {{shot.w / 2, y0 - 2}, {shot.w / 2, shot.h - y0 + 1}});
+    EXPECT_FALSE(outside.empty()) << "a screen of another shape than 3:2 is needed";
+    for (const auto& [x, y] : outside) {
+        const uint32_t c = shot.At(x, y);
+        EXPECT_LT(std::max({test::Red(c), test::Green(c), test::Blue(c)}), 40)
+            << "border pixel " << x << "," << y;
+    }
+}
+
 class WindowSizeTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -86,6 +112,59 @@ TEST_F(WindowSizeTest, AResizeThatSendsNoEventStillGetsTheWholeFrame) {
     EXPECT_DOUBLE_EQ(rt.PixelsPerPoint(), 2.8125);  // the larger of 1200 / 480 and 900 / 320
 }
 
+// --keep-aspect in a window wider than 3:2: dark sides, the mouse and fingers through the same view.
+TEST_F(WindowSizeTest, KeepAspectCentresTheScreenAndMapsInputThroughIt) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "--keep-aspect" : "stretched");
+        WindowOptions options = Options();
+        options.width = 1200;
+        options.height = 640;
+        options.keepAspect = keep;
+        GameWindow window(options);
+        ASSERT_TRUE(window.Ok());
+        Runtime rt(window.GetBackend());
+        auto image = rt.NewImage(&rt.Stage(), "Red.png", 480, 320);
+        image->SetPosition(240, 160);
+        std::vector<std::pair<int, int>> began;
+        rt.AddTouchListener("record", [&](const TouchEvent& e) {
+            if (e.phase == TouchPhase::Began) began.emplace_back(std::lround(e.x), std::lround(e.y));
+            return true;
+        });
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        rt.AddFrameHandler("input", [&] {
+            if (rt.Frame() == 2) test::PushMouse(SDL_MOUSEBUTTONDOWN, 420, 160);
+            if (rt.Frame() == 3) test::PushMouse(SDL_MOUSEBUTTONUP, 420, 160);
+            if (rt.Frame() == 5) {
+                SDL_Event finger{};
+                finger.type = SDL_FINGERDOWN;
+                finger.tfinger.fingerId = 7;
+                finger.tfinger.x = 1080.0f / 1200;
+                finger.tfinger.y = 0.5f;
+                SDL_PushEvent(&finger);
+            }
+            if (rt.Frame() == 8) test::PushType(SDL_QUIT);
+        });
+        EXPECT_EQ(window.Run(rt), 0);
+        const Shot shot = Load(dir_.File("shot.png"));
+        ASSERT_EQ(shot.w, 1200);
+        ASSERT_EQ(shot.h, 640);
+        EXPECT_DOUBLE_EQ(rt.PixelsPerPoint(), keep ? 2.0 : 2.5);
+        ASSERT_EQ(began.size(), 2u);
+        if (keep) {
+            // The view is 960 x 640 from x 120: window x 420 is logical 150, x 1080 logical 480.
+            ExpectKeptInShape(shot);
+            EXPECT_EQ(began[0], std::make_pair(150, 80));
+            EXPECT_EQ(began[1], std::make_pair(480, 160));
+        } else {
+            ExpectFilled(shot);
+            EXPECT_EQ(began[0], std::make_pair(168, 80));
+            EXPECT_EQ(began[1], std::make_pair(432, 160));
+        }
+    }
+}
+
 // Runs on an X server without a window manager, whose screen size BM_BARE_X_SCREEN gives (the e2e
 // script fullscreen_x11.sh starts one under Xvfb); elsewhere there is no such desktop to try it on.
 TEST_F(WindowSizeTest, F11FillsAScreenWithNoWindowManagerAndComesBack) {
@@ -95,9 +174,16 @@ TEST_F(WindowSizeTest, F11FillsAScreenWithNoWindowManagerAndComesBack) {
         GTEST_SKIP() << "needs a bare X display (run tests/e2e/fullscreen_x11.sh)";
     }
     SDL_setenv("SDL_VIDEODRIVER", "x11", 1);
-    for (const bool comeBack : {false, true}) {
+    struct Case {
+        bool comeBack, keepAspect;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        const bool comeBack = c.comeBack;
         SCOPED_TRACE(comeBack ? "F11 twice" : "F11 once");
-        GameWindow window(Options());
+        SCOPED_TRACE(c.keepAspect ? "--keep-aspect" : "stretched");
+        WindowOptions options = Options();
+        options.keepAspect = c.keepAspect;
+        GameWindow window(options);
         ASSERT_TRUE(window.Ok());
         Runtime rt(window.GetBackend());
         auto image = rt.NewImage(&rt.Stage(), "Red.png", 480, 320);
@@ -128,7 +214,11 @@ TEST_F(WindowSizeTest, F11FillsAScreenWithNoWindowManagerAndComesBack) {
         const Shot shot = Load(dir_.File("shot.png"));
         EXPECT_EQ(shot.w, comeBack ? 960 : screenW);
         EXPECT_EQ(shot.h, comeBack ? 640 : screenH);
-        ExpectFilled(shot);
+        if (c.keepAspect) {
+            ExpectKeptInShape(shot);
+        } else {
+            ExpectFilled(shot);
+        }
         int x = -1, y = -1, w = 0, h = 0;
         SDL_GetWindowPosition(window.SdlWindow(), &x, &y);
         SDL_GetWindowSize(window.SdlWindow(), &w, &h);

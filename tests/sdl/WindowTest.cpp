@@ -20,8 +20,10 @@ bool Parse(std::vector<std::string> args, WindowOptions& out, std::string& error
 TEST(WindowOptionsTest, ReadsEveryOption) {
     WindowOptions o;
     std::string error;
-    ASSERT_TRUE(Parse({"--frames", "90", "--screenshot", "a.png", "--docs", "/tmp/d", "--assets", "/tmp/a"},
+    ASSERT_TRUE(Parse({"--frames", "90", "--screenshot", "a.png", "--docs", "/tmp/d", "--assets", "/tmp/a",
+                       "--keep-aspect"},
                       o, error));
+    EXPECT_TRUE(o.keepAspect);
     EXPECT_EQ(o.frames, 90);
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.docs, "/tmp/d");
@@ -29,6 +31,7 @@ TEST(WindowOptionsTest, ReadsEveryOption) {
     WindowOptions none;
     ASSERT_TRUE(Parse({}, none, error));
     EXPECT_EQ(none.frames, -1);
+    EXPECT_FALSE(none.keepAspect) << "stretched unless asked";
     EXPECT_FALSE(none.help);
     EXPECT_FALSE(none.version);
     WindowOptions asked;
@@ -39,8 +42,9 @@ TEST(WindowOptionsTest, ReadsEveryOption) {
 
 TEST(WindowOptionsTest, RefusesBadInput) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--frames", "5x"},
-        {"--docs"},   {"--fullscreen"},    {"play"},           {"--docs", "--frames", "5"},
+        {"--frames"},        {"--frames", "ten"}, {"--frames", "-3"}, {"--frames", "5x"},
+        {"--docs"},          {"--fullscreen"},    {"play"},           {"--docs", "--frames", "5"},
+        {"--keep-aspect=1"},
     };
     for (const auto& args : bad) {
         WindowOptions o;

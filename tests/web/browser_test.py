@@ -45,8 +45,9 @@ def log(text):
 class Game:
     """The game in one tab: dumps, and touches at the game's logical points."""
 
-    def __init__(self, page):
+    def __init__(self, page, keep_aspect=False):
         self.page = page
+        self.keep_aspect = keep_aspect
 
     def dump(self):
         text = self.page.evaluate(
@@ -69,8 +70,17 @@ class Game:
         return self.wait(lambda s: s["scene"] == scene and not s["transitioning"], timeout, "scene " + scene)
 
     def css(self, x, y):
-        w, h = self.page.evaluate("[window.innerWidth, window.innerHeight]")
-        return x * w / LOGICAL_W, y * h / LOGICAL_H
+        """A logical point in CSS pixels: the screen fills the canvas, or with keep-aspect sits
+        centred in it at its own shape."""
+        left, top, w, h = self.page.evaluate(
+            "(function () { var r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+        if not self.keep_aspect:
+            return left + x * w / LOGICAL_W, top + y * h / LOGICAL_H
+        scale = min(w / LOGICAL_W, h / LOGICAL_H)
+        return left + (w - LOGICAL_W * scale) / 2 + x * scale, top + (h - LOGICAL_H * scale) / 2 + y * scale
+
+    def touches_began(self):
+        return json.loads(self.page.evaluate("Module.ccall('bm_test_touches', 'string', [], [])"))
 
     def tap(self, x, y):
         cx, cy = self.css(x, y)
@@ -96,8 +106,9 @@ class Game:
         self.page.touch("touchEnd", *css[-1])
 
 
-def png_colours(path):
-    """The number of distinct colours in a PNG (8-bit RGB or RGBA, as Chromium writes them)."""
+def png_rows(path):
+    """Decodes a PNG (8-bit RGB or RGBA, as Chromium writes them): width, height, channels and
+    a generator of its rows (each a bytearray)."""
     with open(path, "rb") as f:
         data = f.read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
@@ -116,31 +127,58 @@ def png_colours(path):
         pos += 12 + length
     raw = zlib.decompress(idat)
     stride = width * channels
-    previous = bytearray(stride)
-    colours = set()
-    for row in range(height):
-        line = raw[row * (stride + 1):(row + 1) * (stride + 1)]
-        kind, cur = line[0], bytearray(line[1:])
-        for i in range(stride):
-            a = cur[i - channels] if i >= channels else 0
-            b = previous[i]
-            c = previous[i - channels] if i >= channels else 0
+
+    def rows():
+        previous = bytearray(stride)
+        for row in range(height):
+            line = raw[row * (stride + 1):(row + 1) * (stride + 1)]
+            kind, cur = line[0], bytearray(line[1:])
             if kind == 1:
-                cur[i] = (cur[i] + a) & 0xFF
+                for i in range(channels, stride):
+                    cur[i] = (cur[i] + cur[i - channels]) & 0xFF
             elif kind == 2:
-                cur[i] = (cur[i] + b) & 0xFF
-            elif kind == 3:
-                cur[i] = (cur[i] + (a + b) // 2) & 0xFF
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                cur[i] = (cur[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+                for i in range(stride):
+                    cur[i] = (cur[i] + previous[i]) & 0xFF
+            elif kind in (3, 4):
+                for i in range(stride):
+                    a = cur[i - channels] if i >= channels else 0
+                    b = previous[i]
+                    if kind == 3:
+                        cur[i] = (cur[i] + (a + b) // 2) & 0xFF
+                    else:
+                        c = previous[i - channels] if i >= channels else 0
+                        p = a + b - c
+                        pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                        cur[i] = (cur[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+            yield cur
+            previous = cur
+
+    return width, height, channels, rows()
+
+
+def png_colours(path):
+    """The number of distinct colours in a PNG."""
+    width, _, channels, rows = png_rows(path)
+    colours = set()
+    for row, cur in enumerate(rows):
         # Every eighth pixel of every fourth row is plenty to tell a picture from a blank.
         if row % 4 == 0:
             for x in range(0, width, 8):
                 colours.add(bytes(cur[x * channels:x * channels + 3]))
-        previous = cur
     return len(colours)
+
+
+def drawn_box(path, dark=12):
+    """The box (x1, y1, x2, y2, in pixels, x2 and y2 past the end) of everything brighter than the
+    dark border in a screenshot."""
+    width, height, channels, rows = png_rows(path)
+    x1, y1, x2, y2 = width, height, 0, 0
+    for y, cur in enumerate(rows):
+        bright = [x for x in range(width) if max(cur[x * channels:x * channels + 3]) > dark]
+        if bright:
+            x1, x2 = min(x1, bright[0]), max(x2, bright[-1] + 1)
+            y1, y2 = min(y1, y), y + 1
+    return x1, y1, x2, y2
 
 
 def enemy_life(state):
@@ -316,6 +354,126 @@ def check_without_web_locks(browser, site):
     browser.close(second)
 
 
+KEEP_ASPECT_SCREENS = [("19.5:9", 844, 390), ("4:3", 800, 600)]
+
+
+def check_keep_aspect(browser, site, shots):
+    """?keep-aspect: the screen at its own shape, centred, as large as fits, the rest dark; a touch
+    lands where the picture shows the point; the page remembers the choice, ?keep-aspect=0 stretches
+    again."""
+    for i, (name, w, h) in enumerate(KEEP_ASPECT_SCREENS):
+        # Asked for on the first screen; the second one gets it from the page's memory.
+        page = browser.open(site.url("index.html?keep-aspect" if i == 0 else "index.html"), w, h, mobile=True)
+        game = Game(page, keep_aspect=True)
+        game.wait_scene("mainmenu", 30)
+        time.sleep(0.3)
+        shot = os.path.join(shots, "keep-aspect-%dx%d.png" % (w, h))
+        page.screenshot(shot)
+        x1, y1, x2, y2 = drawn_box(shot)
+        sx, sy = (x2 - x1) / LOGICAL_W, (y2 - y1) / LOGICAL_H
+        # A circle drawn in the menu is as round as these two scales are alike.
+        if abs(sx / sy - 1) > 0.02:
+            raise Failure("keep-aspect on %s (%d x %d): the picture is scaled %.3f across and %.3f down"
+                          % (name, w, h, sx, sy))
+        fit = min(w / LOGICAL_W, h / LOGICAL_H)
+        if abs(min(sx, sy) - fit) > 0.02 * fit or abs(x1 - (w - x2)) > 2 or abs(y1 - (h - y2)) > 2:
+            raise Failure("keep-aspect on %s: the picture is at %s, not centred at %.0f x %.0f"
+                          % (name, (x1, y1, x2, y2), LOGICAL_W * fit, LOGICAL_H * fit))
+        for lx, ly in ((30, 300), (450, 20)):
+            cx, cy = x1 + lx * sx, y1 + ly * sy
+            page.touch("touchStart", cx, cy)
+            time.sleep(0.1)
+            page.touch("touchEnd", cx, cy)
+            got = game.wait(lambda st: game.touches_began(), 5, "the touch to arrive")
+            got = game.touches_began()[-1]
+            if abs(got[0] - lx) > 1.5 or abs(got[1] - ly) > 1.5:
+                raise Failure("keep-aspect on %s: a touch where the picture shows (%d, %d) reached the game at %s"
+                              % (name, lx, ly, got))
+        check_page_clean(page)
+        browser.close(page)
+        log("keep-aspect on %s (%d x %d): the picture %d x %d at (%d, %d), round within %.1f %%; touches land"
+            % (name, w, h, x2 - x1, y2 - y1, x1, y1, 100 * abs(sx / sy - 1)))
+    page = browser.open(site.url("index.html?keep-aspect=0"), 844, 390, mobile=True)
+    Game(page).wait_scene("mainmenu", 30)
+    time.sleep(0.3)
+    shot = os.path.join(shots, "stretched-844x390.png")
+    page.screenshot(shot)
+    box = drawn_box(shot)
+    if box[0] > 1 or box[1] > 1 or box[2] < 843 or box[3] < 389:
+        raise Failure("?keep-aspect=0 did not stretch the screen again: the picture is at %s" % (box,))
+    browser.close(page)
+
+
+def check_safe_area(browser, site):
+    """A notch and rounded corners: the canvas stays inside the safe area, every pixel of it used."""
+    insets = {"left": 47, "right": 47, "top": 0, "bottom": 21}
+
+    def notch(page):
+        page.call("Emulation.setSafeAreaInsetsOverride", insets=insets)
+
+    for query, keep in (("?keep-aspect=0", False), ("?keep-aspect", True)):
+        page = browser.open(site.url("index.html" + query), 844, 390, scale=3, mobile=True, setup=notch)
+        game = Game(page, keep_aspect=keep)
+        state = game.wait_scene("mainmenu", 30)
+        box = page.evaluate("(function () { var r = Module.canvas.getBoundingClientRect();"
+                            " return [r.left, r.top, r.right, r.bottom, Module.canvas.width, Module.canvas.height]; })()")
+        left, top, right, bottom, pw, ph = box
+        if (abs(left - insets["left"]) > 0.5 or abs(top - insets["top"]) > 0.5
+                or abs(right - (844 - insets["right"])) > 0.5 or abs(bottom - (390 - insets["bottom"])) > 0.5):
+            raise Failure("with a notch (%s) the canvas is at %s" % (insets, box[:4]))
+        ratio = page.evaluate("Module.canvas.width / Module.canvas.getBoundingClientRect().width")
+        if abs(ph / (bottom - top) - ratio) > 0.02:
+            raise Failure("the canvas inside the safe area does not keep its pixels square: %s" % box)
+        # The button nearest an edge is inside the canvas, so inside the safe area too.
+        x, _ = game.css(*autoplayer.centre([i for i in state["images"] if i["file"] == "Interface/CampaignButton.png"][-1]))
+        if x < insets["left"]:
+            raise Failure("the Campaign button sits under the notch at x %.0f" % x)
+        browser.close(page)
+    log("with a notch of %s the canvas stays inside the safe area, stretched and kept in shape" % insets)
+
+
+def check_upright_pauses(game, shots):
+    """A phone turned upright in a battle: paused at once through the pause button's action, and
+    silent until it is turned back; still paused then, waiting for Resume."""
+    page = game.page
+    life = game.dump()["battle"]["PlayerLife"]
+    page.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=3, mobile=True)
+    state = game.wait(lambda s: s["battle"]["Paused"], 2, "the battle to pause when the phone is upright")
+    if audio_state(page) != "suspended":
+        raise Failure("upright, the audio output is %s" % audio_state(page))
+    time.sleep(2.0)
+    later = game.dump()["battle"]
+    if later["PlayerLife"] != state["battle"]["PlayerLife"] or later["PlayerLife"] > life:
+        raise Failure("upright, the battle ran on: life %s -> %s" % (state["battle"]["PlayerLife"], later["PlayerLife"]))
+    page.screenshot(os.path.join(shots, "phone-upright-battle.png"))
+    page.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=3, mobile=True)
+    page.wait_for("Module.SDL2.audioContext.state == 'running'", 5, "the sound back when the phone is turned back")
+    time.sleep(0.5)
+    if not game.dump()["battle"]["Paused"]:
+        raise Failure("turned back, the battle went on by itself instead of waiting for Resume")
+
+
+def check_hidden_silent(browser, game):
+    """Another tab in front hides the page: the battle pauses and the audio output stops; back in
+    front, the sound runs again and the battle waits for Resume."""
+    page = game.page
+    other = browser.open("about:blank", 960, 640)
+    other.call("Page.bringToFront")
+    page.wait_for("document.visibilityState == 'hidden'", 5, "the page to be hidden")
+    page.wait_for("Module.SDL2.audioContext.state == 'suspended'", 2, "the audio to stop in a hidden tab")
+    state = game.dump()
+    if not state["battle"]["Paused"]:
+        raise Failure("a hidden tab left the battle unpaused")
+    music = state["audio"]["channels"]["2"]["state"]
+    if music == "playing":
+        raise Failure("the level music plays on in a hidden tab")
+    browser.close(other)
+    page.call("Page.bringToFront")
+    page.wait_for("document.visibilityState == 'visible' && Module.SDL2.audioContext.state == 'running'", 5,
+                  "the sound back with the tab")
+    log("a hidden tab paused the battle and suspended the audio (music %s); back, the sound runs again" % music)
+
+
 def check_page_clean(page):
     if page.exceptions:
         raise Failure("the page threw: %s" % page.exceptions[:3])
@@ -377,6 +535,7 @@ def main():
         if colours < 50:
             raise Failure("the battle screenshot looks blank (%d colours)" % colours)
         log("battle screenshot %s: %d colours" % (shot, colours))
+        check_hidden_silent(browser, game)
         check_page_clean(page)
 
         # The saves come back after a reload.
@@ -408,24 +567,31 @@ def main():
         log("without Web Locks too: a second tab waited and started when the first closed; the mouse "
             "clicked through to the level selection")
 
-        # A phone on its side: the canvas has every device pixel, and the game chooses the
-        # three-times images.
+        # A phone on its side at 3 pixels per point: the canvas gets at most 2 pixels a game point
+        # (960 across here), so the game chooses the two-times images.
         phone = browser.open(site.url("index.html"), 844, 390, scale=3, mobile=True, setup=motion_sensors)
-        Game(phone).wait_scene("mainmenu", 30)
+        game = Game(phone)
+        game.wait_scene("mainmenu", 30)
         canvas = phone.evaluate("[Module.canvas.width, Module.canvas.height]")
-        if canvas != [2532, 1170]:
-            raise Failure("the canvas is %s pixels on an 844 x 390 screen at 3 pixels per point" % canvas)
-        if Game(phone).dump()["image_scale"] != 3:
-            raise Failure("a phone at 3 pixels per point does not pick the @3 images")
+        if abs(canvas[0] - 960) > 1 or abs(canvas[1] - 390 * 960 / 844) > 1:
+            raise Failure("the canvas is %s pixels on an 844 x 390 screen at 3 pixels per point, not 960 x 444"
+                          % canvas)
+        if game.dump()["image_scale"] != 2:
+            raise Failure("a canvas of 2 pixels per point does not pick the @2 images")
         if phone.evaluate("getComputedStyle(document.getElementById('turn')).display") != "none":
             raise Failure("the turn-your-device notice shows in landscape")
         phone.screenshot(os.path.join(shots, "phone-landscape.png"))
-        # A window of another shape: the canvas follows it, still every pixel.
+        # A window of another shape: the canvas follows it, still at most 2 pixels a point.
         phone.call("Emulation.setDeviceMetricsOverride", width=740, height=360, deviceScaleFactor=3, mobile=True)
-        phone.wait_for("Module.canvas.width == 2220 && Module.canvas.height == 1080", 5,
+        phone.wait_for("Math.abs(Module.canvas.width - 960) <= 1 && Math.abs(Module.canvas.height - 467) <= 1", 5,
                        "the canvas to follow a resized window")
-        pay = check_shakes(Game(phone))
+        pay = check_shakes(game)
         log("one jolt of the phone paid %d in the credits, and so did the S key" % pay)
+        game.tap_image(game.dump(), "Interface/BackButtonLarge2.png")
+        phone.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=3, mobile=True)
+        play_to_battle(game, shots)
+        check_upright_pauses(game, shots)
+        log("phone: upright in a battle paused it at once and silenced it; turned back, it waits for Resume")
         # Held upright.
         phone.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=3, mobile=True)
         phone.wait_for("getComputedStyle(document.getElementById('turn')).display != 'none'", 5,
@@ -433,6 +599,21 @@ def main():
         phone.screenshot(os.path.join(shots, "phone-portrait.png"))
         check_page_clean(phone)
         log("phone: %s canvas pixels, the notice when upright" % canvas)
+        browser.close(phone)
+
+        # Asked for, the phone's every pixel and the three-times images.
+        full = browser.open(site.url("index.html?full-resolution"), 844, 390, scale=3, mobile=True)
+        Game(full).wait_scene("mainmenu", 30)
+        canvas = full.evaluate("[Module.canvas.width, Module.canvas.height]")
+        if canvas != [2532, 1170]:
+            raise Failure("?full-resolution: the canvas is %s pixels on an 844 x 390 screen at 3 pixels per point"
+                          % canvas)
+        if Game(full).dump()["image_scale"] != 3:
+            raise Failure("a phone at 3 pixels per point does not pick the @3 images at full resolution")
+        browser.close(full)
+
+        check_safe_area(browser, site)
+        check_keep_aspect(browser, site, shots)
 
     log("screenshots in " + shots)
     print("web_browser: ok")

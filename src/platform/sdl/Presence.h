@@ -1,6 +1,6 @@
 #pragma once
 // Whether the player is with the game: the window has the focus, is shown and not minimised, and
-// the app is in the foreground. Only SDL's portable events, so every SDL backend can share it.
+// the app is in the foreground; in a page also not frozen, hidden or held upright (the page says so).
 
 #include <SDL.h>
 
@@ -41,15 +41,17 @@ class Presence {
                 return false;
         }
     }
+    /// What the page alone knows: frozen, hidden, unloading, or a phone held upright.
+    void SetPageAway(bool away) { pageAway_ = away; }
     /// The player has left in any of the ways above.
-    bool Away() const { return focusLost_ || minimised_ || hidden_ || background_; }
+    bool Away() const { return focusLost_ || minimised_ || hidden_ || background_ || pageAway_; }
 
   private:
     static bool Set(bool& flag, bool value) {
         flag = value;
         return true;
     }
-    bool focusLost_ = false, minimised_ = false, hidden_ = false, background_ = false;
+    bool focusLost_ = false, minimised_ = false, hidden_ = false, background_ = false, pageAway_ = false;
 };
 
 }  // namespace bm

@@ -24,6 +24,11 @@ Loop& TheLoop() {
 // Shakes seen by the page's devicemotion listener since the last frame.
 int pendingShakes = 0;
 
+std::function<void(bool)>& PageAwayListener() {
+    static std::function<void(bool)> listener;
+    return listener;
+}
+
 void OneFrame() {
     Loop& loop = TheLoop();
     for (; pendingShakes > 0; --pendingShakes) loop.rt->HandleShake();
@@ -37,6 +42,8 @@ void RunMainLoop(Runtime& rt, std::function<bool()> frame) {
     // 0 frames a second: the browser's animation frames, which follow the display.
     emscripten_set_main_loop(OneFrame, 0, 1);
 }
+
+void OnPageAway(std::function<void(bool away)> listener) { PageAwayListener() = std::move(listener); }
 
 namespace {
 
@@ -71,5 +78,11 @@ void BrowserFolderFiles::RemoveLeftovers() {
 
 // Called by the page (web/pre.js) when the device was shaken.
 extern "C" EMSCRIPTEN_KEEPALIVE void bm_web_shake() { ++bm::web::pendingShakes; }
+
+// Called by the page (web/pre.js) as soon as the player leaves or comes back: the main loop gets no
+// frames while the tab is hidden, so this cannot wait for one.
+extern "C" EMSCRIPTEN_KEEPALIVE void bm_web_away(int away) {
+    if (auto& listener = bm::web::PageAwayListener()) listener(away != 0);
+}
 
 #endif

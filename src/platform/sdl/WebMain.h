@@ -17,6 +17,10 @@ namespace bm::web {
 /// browser owns the loop from here, and everything made before it stays alive.
 void RunMainLoop(Runtime& rt, std::function<bool()> frame);
 
+/// Called at once (between frames) when the page says the player left or came back in a way SDL
+/// does not report: the page frozen or unloading, the tab hidden, the phone held upright.
+void OnPageAway(std::function<void(bool away)> listener);
+
 /// The documents folder in a page: the page mounts it on the browser's storage (IndexedDB) and
 /// fills it before the game starts; every completed write is copied back there at once, so a
 /// reload finds it.

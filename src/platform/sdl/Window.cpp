@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -33,7 +34,7 @@ constexpr double kMaxCatchUpMs = 250.0;
 #endif
 
 const char* kUsage =
-    "usage: brackenmaw [--frames N] [--screenshot FILE] [--docs DIR] [--assets DIR]\n"
+    "usage: brackenmaw [--frames N] [--screenshot FILE] [--docs DIR] [--assets DIR] [--keep-aspect]\n"
     "       brackenmaw --help | --version\n"
     "  --frames N         run N ticks (30 a second), then exit\n"
     "  --screenshot FILE  write the last frame as a PNG when the run ends\n"
@@ -41,6 +42,7 @@ const char* kUsage =
     "                     (default: ~/.local/share/Brackenmaw/Brackenmaw)\n"
     "  --assets DIR       folder of the game's images, sounds and fonts\n"
     "                     (default: beside the program, or its share/brackenmaw)\n"
+    "  --keep-aspect      keep the screen's shape (dark borders) instead of stretching it\n"
     "  --help, -h         show this and exit\n"
     "  --version          show the version and exit\n";
 
@@ -85,6 +87,8 @@ bool ParseWindowOptions(int argc, char** argv, WindowOptions& out, std::string& 
             if (!value(out.docs)) return false;
         } else if (arg == "--assets") {
             if (!value(out.assets)) return false;
+        } else if (arg == "--keep-aspect") {
+            out.keepAspect = true;
         } else {
             error = "unknown option \"" + arg + "\"";
             return false;
@@ -136,6 +140,7 @@ struct GameWindow::Impl {
     std::unique_ptr<SdlRenderer> drawer;
     Backend backend;
     int outputW = 0, outputH = 0;
+    GameWindow::View view;
     double ppp = 1;
     uint64_t ticks = 0, frames = 0;
     bool running = false;
@@ -148,6 +153,14 @@ struct GameWindow::Impl {
     Presence presence;
     // The windowed place to go back to from full screen.
     SDL_Rect windowed{0, 0, 0, 0};
+    // The runtime while Run runs: leaving is acted on the moment SDL or the page hears of it.
+    Runtime* liveRt = nullptr;
+
+    static int WatchPresence(void* self, SDL_Event* e) {
+        auto* impl = static_cast<Impl*>(self);
+        if (impl->liveRt && impl->presence.Apply(*e)) impl->FollowPresence(*impl->liveRt);
+        return 0;
+    }
 
     bool Open() {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -175,6 +188,15 @@ struct GameWindow::Impl {
             return false;
         }
         UpdateOutputSize();
+#ifdef __EMSCRIPTEN__
+        // A page gets no frames while its tab is hidden: the battle must pause and the sound stop
+        // as the event arrives, not at the next frame. (A desktop reads its events between ticks.)
+        SDL_AddEventWatch(WatchPresence, this);
+        web::OnPageAway([this](bool away) {
+            presence.SetPageAway(away);
+            if (liveRt) FollowPresence(*liveRt);
+        });
+#endif
 
         const std::string assets = options.assets.empty() ? DefaultAssetsDir() : options.assets;
         std::error_code ec;
@@ -204,8 +226,19 @@ struct GameWindow::Impl {
         if (w <= 0 || h <= 0) return;
         outputW = w;
         outputH = h;
-        ppp = std::max(outputW / static_cast<double>(kLogicalWidth),
-                       outputH / static_cast<double>(kLogicalHeight));
+        view = ViewIn(w, h);
+        ppp = std::max(view.w / static_cast<double>(kLogicalWidth),
+                       view.h / static_cast<double>(kLogicalHeight));
+    }
+
+    /// The screen's place in an output of w x h pixels.
+    GameWindow::View ViewIn(int w, int h) const {
+        if (!options.keepAspect) return GameWindow::View{0, 0, w, h};
+        const double scale =
+            std::min(w / static_cast<double>(kLogicalWidth), h / static_cast<double>(kLogicalHeight));
+        const int vw = std::max(1, static_cast<int>(std::lround(scale * kLogicalWidth)));
+        const int vh = std::max(1, static_cast<int>(std::lround(scale * kLogicalHeight)));
+        return GameWindow::View{(w - vw) / 2, (h - vh) / 2, vw, vh};
     }
 
     void Resized(Runtime& rt) {
@@ -214,12 +247,19 @@ struct GameWindow::Impl {
         images->SetPixelsPerPoint(ppp);
     }
 
-    /// Window points (mouse) to logical points.
-    void ToLogical(int wx, int wy, float& lx, float& ly) const {
+    /// Window points (mouse; touches once scaled by the window's size) to logical points, through
+    /// the same view the screen is drawn in.
+    void ToLogical(float wx, float wy, float& lx, float& ly) const {
         int ww = 1, wh = 1;
         SDL_GetWindowSize(window, &ww, &wh);
-        lx = static_cast<float>(wx) * kLogicalWidth / std::max(ww, 1);
-        ly = static_cast<float>(wy) * kLogicalHeight / std::max(wh, 1);
+        ww = std::max(ww, 1);
+        wh = std::max(wh, 1);
+        // The view in window points: output pixels may be more than window points (high DPI).
+        const GameWindow::View v = outputW > 0 ? view : GameWindow::View{0, 0, ww, wh};
+        const double px = outputW > 0 ? outputW / static_cast<double>(ww) : 1.0;
+        const double py = outputH > 0 ? outputH / static_cast<double>(wh) : 1.0;
+        lx = static_cast<float>((wx * px - v.x) * kLogicalWidth / std::max(v.w, 1));
+        ly = static_cast<float>((wy * py - v.y) * kLogicalHeight / std::max(v.h, 1));
     }
 
     bool Fullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
@@ -271,19 +311,19 @@ struct GameWindow::Impl {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 mouseDown = true;
-                ToLogical(e.button.x, e.button.y, lx, ly);
+                ToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y), lx, ly);
                 touches.Add(TouchPhase::Began, lx, ly, 0);
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
-                ToLogical(e.motion.x, e.motion.y, lx, ly);
+                ToLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), lx, ly);
                 touches.Add(TouchPhase::Moved, lx, ly, 0);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown)
                     break;
                 mouseDown = false;
-                ToLogical(e.button.x, e.button.y, lx, ly);
+                ToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y), lx, ly);
                 touches.Add(TouchPhase::Ended, lx, ly, 0);
                 break;
             case SDL_FINGERDOWN:
@@ -299,7 +339,10 @@ struct GameWindow::Impl {
                                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                   : TouchPhase::Moved;
                 if (e.type == SDL_FINGERUP) fingers.erase(it);
-                touches.Add(phase, e.tfinger.x * kLogicalWidth, e.tfinger.y * kLogicalHeight, id);
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(window, &ww, &wh);
+                ToLogical(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), lx, ly);
+                touches.Add(phase, lx, ly, id);
                 break;
             }
             case SDL_KEYDOWN:
@@ -322,7 +365,7 @@ struct GameWindow::Impl {
                     mouseDown = false;
                     int mx = 0, my = 0;
                     SDL_GetMouseState(&mx, &my);
-                    ToLogical(mx, my, lx, ly);
+                    ToLogical(static_cast<float>(mx), static_cast<float>(my), lx, ly);
                     touches.Add(TouchPhase::Cancelled, lx, ly, 0);
                 }
                 break;
@@ -341,7 +384,12 @@ struct GameWindow::Impl {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
         if (w > 0 && h > 0 && (w != outputW || h != outputH)) Resized(rt);
-        drawer->Draw(rt.Stage(), outputW, outputH);
+        // The clear fills the whole output (SDL ignores the viewport there): the borders stay dark.
+        const SDL_Rect rect{view.x, view.y, view.w, view.h};
+        SDL_RenderSetViewport(renderer, &rect);
+        drawer->Draw(rt.Stage(), view.w, view.h);
+        // Screenshots read the whole output, borders and all.
+        SDL_RenderSetViewport(renderer, nullptr);
         ++frames;
     }
 
@@ -403,7 +451,9 @@ struct GameWindow::Impl {
     }
 
     int Run(Runtime& rt) {
+        liveRt = &rt;
         rt.SetPixelsPerPoint(ppp);
+        FollowPresence(rt);
         const bool limited = options.frames >= 0;
         running = !(limited && options.frames == 0);
         pendingMs = 0;
@@ -425,6 +475,7 @@ struct GameWindow::Impl {
             if (running && spentMs < periodMs - 0.5) SDL_Delay(static_cast<Uint32>(periodMs - spentMs));
         }
 #endif
+        liveRt = nullptr;
         if (limited) {
             console.Log("window: " + std::to_string(ticks) + " ticks, " + std::to_string(frames) +
                         " frames drawn");
@@ -433,6 +484,10 @@ struct GameWindow::Impl {
     }
 
     ~Impl() {
+#ifdef __EMSCRIPTEN__
+        if (sdlStarted) SDL_DelEventWatch(WatchPresence, this);
+        web::OnPageAway(nullptr);
+#endif
         drawer.reset();
         awayAudio.reset();
         audio.reset();
@@ -473,6 +528,10 @@ int GameWindow::ExitCode() const { return impl_->exitCode; }
 const Backend& GameWindow::GetBackend() const { return impl_->backend; }
 const WindowOptions& GameWindow::Options() const { return impl_->options; }
 double GameWindow::PixelsPerPoint() const { return impl_->ppp; }
+GameWindow::View GameWindow::ScreenView() const { return impl_->view; }
+void GameWindow::WindowToLogical(float wx, float wy, float& lx, float& ly) const {
+    impl_->ToLogical(wx, wy, lx, ly);
+}
 int GameWindow::Run(Runtime& rt) { return impl_->ok ? impl_->Run(rt) : impl_->exitCode; }
 uint64_t GameWindow::TicksRun() const { return impl_->ticks; }
 uint64_t GameWindow::FramesDrawn() const { return impl_->frames; }

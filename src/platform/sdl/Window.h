@@ -9,7 +9,8 @@
 //   return window.Run(app.rt());
 //
 // Options: --frames N (run N ticks, then exit 0), --screenshot FILE (PNG of the last frame on exit),
-// --docs DIR (documents folder; default the SDL preference folder), --assets DIR, --help, --version.
+// --docs DIR (documents folder; default the SDL preference folder), --assets DIR, --keep-aspect (the
+// 480 x 320 screen at its own shape, centred, the spare width or height dark), --help, --version.
 
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,7 @@ struct WindowOptions {
     std::string docs;        // documents folder; empty: SDL_GetPrefPath("Brackenmaw", "Brackenmaw")
     std::string assets;      // empty: the build's assets (see DefaultAssetsDir)
     int width = 960, height = 640;
+    bool keepAspect = false;  // the screen at its own shape instead of stretched over both axes
     bool help = false;
     bool version = false;
 };
@@ -57,6 +59,14 @@ class GameWindow {
     const WindowOptions& Options() const;
     /// Pixels per logical point of the window now (2 at 960 x 640).
     double PixelsPerPoint() const;
+    /// Where the game's screen is drawn in the renderer's output, in pixels: the whole output when
+    /// stretched, the centred rectangle of the screen's shape with --keep-aspect.
+    struct View {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    View ScreenView() const;
+    /// A point of the window (in window points, as the mouse reports it) in logical points.
+    void WindowToLogical(float wx, float wy, float& lx, float& ly) const;
 
     /// Runs until the window closes or the frame count is reached; returns the exit status.
     int Run(Runtime& rt);
