@@ -62,11 +62,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bm_test_crowd(int count) {
     for (const auto& child : b->EnemyLayer->Children()) {
         if (auto* e = dynamic_cast<bm::Enemy*>(child.get()); e && e->IsActive()) ++alive;
     }
-    static const char* kKinds[] = {"Basic", "Stalker", "Tank"};
+    static const bm::KindId kKinds[] = {bm::KindId::Basic, bm::KindId::Stalker, bm::KindId::Tank};
     for (int i = alive; i < count; ++i) {
         auto e = bm::NewEnemy(*b, kKinds[i % 3]);
         e->SetPosition(30.0f + 11.0f * static_cast<float>(i), 190.0f + 2.5f * static_cast<float>(i));
-        e->Action = "Walking";
+        e->Action = bm::action::Walking;
         e->SetScale = std::min(e->DepthScale(), e->SizeModifier);
         e->ApplyScale();
         b->EnemyLayer->Add(e);
