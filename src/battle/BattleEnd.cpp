@@ -202,8 +202,7 @@ void Victory(BattleState& b) {
     varibles& profile = b.game.profile;
     b.game.audio.PlayVictorySFX();
     WriteSupplies(b);
-    if (b.StartingWeapon == 6 || b.StartingWeapon == 7)
-        b.game.service.UnlockAchievement(kGunsOnlyAchievement);
+    if (IsGun(b.StartingWeapon)) b.game.service.UnlockAchievement(kGunsOnlyAchievement);
     if (b.StartingWeapon == 1 && b.Difficulty == 100) b.game.service.UnlockAchievement(kKnifeOnlyAchievement);
     b.rt.ReleaseUnusedMemory();
     b.BattleTime = b.rt.NowMs() - b.BattleStartTime - b.PausedTime;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "battle/enemies/Events.h"
 #include "platform/Display.h"
 #include "platform/Runtime.h"
+#include "profile/Items.h"
 #include "world/Game.h"
 
 namespace bm {
@@ -134,9 +136,9 @@ struct BattleState : std::enable_shared_from_this<BattleState>,
     int Armor = 0;
     int Ammo = 0;
     double Fuel = 0;
-    std::string EquippedWeapon = "None";
-    std::string WeaponClass = "Melee";
-    std::string WeaponUsageType;  // empty until the first weapon change
+    std::string EquippedWeapon = "None";  // the name, for showing; the row of EquippedIndex says the rest
+    WeaponClassWord WeaponClass = weaponclass::Melee;
+    std::optional<UsageWord> WeaponUsageType;  // unset until the first weapon change
     double WeaponDamage = 0;
     double WeaponCost = 0;
     double WeaponSplash = 0;

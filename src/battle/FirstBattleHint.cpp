@@ -97,7 +97,7 @@ void ShowFirstBattleHint(BattleState& b) {
     face->alpha = 0.92f;
     const std::string icon = "HUDGraphics/" + b.EquippedWeapon + "IconButton.png";
     rt.NewImage(hint.get(), icon, 30, 30)->SetPosition(0, -11);
-    const bool gun = b.WeaponClass == "Range";
+    const bool gun = b.WeaponClass == weaponclass::Range;
     TextRef label =
         ui::NewLabel(rt, hint.get(), gun ? "TAP TO SHOOT" : "SWIPE TO SLASH", "Helvetica-BoldOblique", 13);
     label->SetPosition(0, 15);

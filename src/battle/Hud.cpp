@@ -213,14 +213,15 @@ void SetLifeBar(BattleState& b) {
 }
 
 void SetUsageBar(BattleState& b) {
-    const std::string& type = b.WeaponUsageType;
-    if (type == "Stamina") {
+    if (!b.WeaponUsageType) return;
+    const UsageWord type = *b.WeaponUsageType;
+    if (type == usage::Stamina) {
         if (b.UsageIcon) b.UsageIcon->stopAtFrame(1);
         if (b.StaminaBar) FillBar(*b.StaminaBar, b.Stamina * 0.01);
-    } else if (type == "Fuel") {
+    } else if (type == usage::Fuel) {
         if (b.UsageIcon) b.UsageIcon->stopAtFrame(2);
         if (b.FuelBar) FillBar(*b.FuelBar, b.Fuel * 0.01);
-    } else if (type == "Ammo") {
+    } else if (type == usage::Ammo) {
         if (b.UsageIcon) b.UsageIcon->stopAtFrame(3);
         if (!b.AmmoBar) return;
         const double fill = b.Ammo * 0.05;
@@ -235,11 +236,11 @@ void SetUsageBar(BattleState& b) {
 
 void SetUsageBarType(BattleState& b) {
     if (!b.StaminaBar) return;
-    const std::string& type = b.WeaponUsageType;
-    b.StaminaBar->visible = type == "Stamina";
-    b.StaminaMarker->visible = type == "Stamina";
-    b.FuelBar->visible = type == "Fuel";
-    b.AmmoBar->visible = type == "Ammo";
+    const std::optional<UsageWord> type = b.WeaponUsageType;
+    b.StaminaBar->visible = type == usage::Stamina;
+    b.StaminaMarker->visible = type == usage::Stamina;
+    b.FuelBar->visible = type == usage::Fuel;
+    b.AmmoBar->visible = type == usage::Ammo;
 }
 
 void ShowScore(BattleState& b) {

@@ -17,10 +17,8 @@
 namespace bm {
 namespace {
 
+// The blades' swing sounds; a weapon's own are in its row (profile/Items.h).
 constexpr const char* kSlashFiles[] = {"Sound/slash1.mp3", "Sound/slash2.mp3", "Sound/slash3.wav"};
-constexpr const char* kChainsawFile = "Sound/Chainsaw.mp3";  // the motor, looping while it runs
-constexpr const char* kChainsawCutFile = "Sound/ChainsawCut.mp3";
-constexpr const char* kChainsawEmptyFile = "Sound/ChainsawEmpty.mp3";
 constexpr float kChainsawSoundDistance = 30;
 // Zones of the play area below the HUD strip.
 constexpr float kSwipeTop = 50;
@@ -29,6 +27,14 @@ constexpr float kChainsawStartLeft = 48;  // clear of the show-items button
 constexpr float kShotTop = 44;
 
 bool SoundOn(const BattleState& b) { return b.game.profile.GetSoundOn(); }
+
+// The row of the weapon in hand (the knife's before the first EquipWeapon).
+const WeaponNumbers& InHand(const BattleState& b) {
+    const ItemRow* item = ItemAt(b.EquippedIndex);
+    return (item && item->IsWeapon() ? item : ItemAt(1))->weapon;
+}
+
+bool Spends(const BattleState& b, UsageWord usage) { return b.WeaponUsageType == usage; }
 
 bool EnemyLayerExists(const BattleState& b) { return b.EnemyLayer && b.EnemyLayer->Parent() != nullptr; }
 
@@ -53,7 +59,7 @@ void SwipeStep(BattleState& b, float x, float y) {
     b.SwipeTrail.insert(b.SwipeTrail.begin(), TrailPoint{x, y});
     if (b.SwipeTrail.size() > BattleState::kTrailLength) b.SwipeTrail.pop_back();
     if (!b.TrailLayer) return;
-    const bool blade = b.WeaponUsageType == "Stamina";
+    const bool blade = Spends(b, usage::Stamina);
     for (const TrailPoint& p : b.SwipeTrail) {
         // Blade trails start a point short of the old position, away from the finger.
         const float sx = blade ? Toward(p.x, x) : p.x;
@@ -72,11 +78,17 @@ void SwipeStep(BattleState& b, float x, float y) {
 // The motor is heard while it runs and the battle takes attacks: a pause, a victory or a defeat
 // silences it.
 void MotorSound(BattleState& b) {
-    b.game.audio.RunMotor(kChainsawFile, b.ChainsawRunning && b.AttackInputLive);
+    // The motor of the weapon that runs one; only one weapon does, and only it sets ChainsawRunning.
+    static constexpr std::string_view kMotor = [] {
+        for (const ItemRow& item : kItems)
+            if (!item.weapon.sounds.motor.empty()) return item.weapon.sounds.motor;
+        return std::string_view{};
+    }();
+    b.game.audio.RunMotor(std::string(kMotor), b.ChainsawRunning && b.AttackInputLive);
 }
 
 void PlayChainsawEmpty(BattleState& b) {
-    if (SoundOn(b)) b.game.audio.PlayEffect(kChainsawEmptyFile);
+    if (SoundOn(b)) b.game.audio.PlayEffect(std::string(InHand(b).sounds.empty));
 }
 
 // A swing's or a blow's cost; spending the last of it leaves the player winded.
@@ -181,7 +193,7 @@ void SlashSearch(BattleState& b, float x, float y) {
         if (!part) continue;
         enemy->StunSlash = true;
         HitEnemyPart(b, part->Name, *enemy, *part);
-        if (b.WeaponUsageType == "Stamina") SpendStamina(b, b.WeaponCost * 25);
+        if (Spends(b, usage::Stamina)) SpendStamina(b, b.WeaponCost * 25);
         ShowHit(b, *enemy, *part, x, y, true);
         return;
     }
@@ -225,12 +237,12 @@ WeaponStats WeaponFor(int index, int level) {
     w.WeaponUsageType = n.usage;
     w.WeaponDamage = n.damage + n.damagePerLevel * l;
     // Blades cost nothing to swing; a gun a round a shot; the chainsaw's motor less with each level.
-    if (n.usage == "Fuel") {
+    if (n.usage == usage::Fuel) {
         w.WeaponCost = std::floor(1000 * (n.usageBase * std::pow(0.98, l))) * 0.001 * 2;
-    } else if (n.usage == "Ammo") {
+    } else if (n.usage == usage::Ammo) {
         w.WeaponCost = 1;
     }
-    if (n.weaponClass == "Range") {
+    if (n.weaponClass == weaponclass::Range) {
         w.WeaponSplash = n.splash + n.splashPerLevel * l;
     } else {
         w.TrailWidth = n.trailWidth;
@@ -252,9 +264,8 @@ void EquipWeapon(BattleState& b, int index) {
     if (index < 1 || index > varibles::kWeaponCount) index = 1;
     DisableWeapon(b);
     // A gun start survives changes between the two guns; any other change away clears it for good.
-    const bool gunStart = b.StartingWeapon == 6 || b.StartingWeapon == 7;
-    if (gunStart) {
-        if (index < 6) b.StartingWeapon = 0;
+    if (IsGun(b.StartingWeapon)) {
+        if (!IsGun(index)) b.StartingWeapon = 0;
     } else if (b.StartingWeapon != index) {
         b.StartingWeapon = 0;
     }
@@ -270,7 +281,7 @@ void EquipWeapon(BattleState& b, int index) {
     if (w.TrailTime) b.TrailTime = *w.TrailTime;
     // The motor stops when the chainsaw leaves the hand: no other weapon's input can stop it, and
     // the frame loop would go on drawing fuel at the new weapon's cost.
-    if (b.WeaponUsageType != "Fuel") b.ChainsawRunning = false;
+    if (!Spends(b, usage::Fuel)) b.ChainsawRunning = false;
     if (b.WeaponIcon) b.WeaponIcon->stopAtFrame(index);
     SetUsageBarType(b);
     SetUsageBar(b);
@@ -278,7 +289,7 @@ void EquipWeapon(BattleState& b, int index) {
 }
 
 void EnableWeapon(BattleState& b) {
-    if (b.WeaponClass == "Melee") {
+    if (b.WeaponClass == weaponclass::Melee) {
         b.rt.AddTouchListener(kMeleeListener, GuardedListener(b, OnMeleeTouch));
     } else {
         b.rt.AddTapListener(kRangedListener, GuardedListener(b, OnRangedTap));
@@ -298,7 +309,7 @@ void DisableWeapon(BattleState& b) {
 bool OnMeleeTouch(BattleState& b, const TouchEvent& event) {
     // A stroke's trail is its own: a new touch never draws on from where an old one left off.
     if (event.phase == TouchPhase::Began) b.SwipeTrail.clear();
-    if (b.WeaponUsageType == "Fuel") {
+    if (Spends(b, usage::Fuel)) {
         FuelUsage(b, event);
     } else {
         StaminaUsage(b, event);
@@ -306,8 +317,8 @@ bool OnMeleeTouch(BattleState& b, const TouchEvent& event) {
     // However the stroke ended (above the swipe area too), nothing of it is left behind.
     if (TouchOver(event.phase)) b.SwipeTrail.clear();
     if (event.y < kSwipeTop) return true;
-    if (b.WeaponUsageType == "Stamina" && b.Winded) return true;
-    if (b.WeaponUsageType == "Fuel" && !b.ChainsawRunning) return true;
+    if (Spends(b, usage::Stamina) && b.Winded) return true;
+    if (Spends(b, usage::Fuel) && !b.ChainsawRunning) return true;
     if (!EnemyLayerExists(b) || event.phase != TouchPhase::Moved) return true;
     SlashSearch(b, event.x, event.y);
     return true;
@@ -317,11 +328,7 @@ bool OnRangedTap(BattleState& b, const TapEvent& event) {
     if (event.y < kShotTop || b.Ammo <= 0 || !EnemyLayerExists(b)) return true;
     b.Ammo -= 1;
     SetUsageBar(b);
-    if (b.EquippedWeapon == "Shotgun") {
-        b.game.audio.PlayShotgunShotSFX();
-    } else {
-        b.game.audio.PlayRifleShotSFX();
-    }
+    b.game.audio.PlayEffect(std::string(InHand(b).sounds.shot));
     const double n = PelletFactor(b.WeaponDamage, b.WeaponSplash);
     const int pellets = static_cast<int>(n);
     std::vector<TrailPoint> points;
@@ -344,14 +351,14 @@ void HitEnemyPart(BattleState& b, const std::string& partName, Enemy& enemy, Ene
     part.Life -= 2 * b.WeaponDamage;
     if (enemy.Life <= 0) return;
     const double damage = b.WeaponDamage * PartDamageFactor(partName);
-    b.Events.hits.push_back({enemy.kind, part.id, damage, b.WeaponClass == "Melee"});
+    b.Events.hits.push_back({enemy.kind, part.id, damage, b.WeaponClass == weaponclass::Melee});
     enemy.DealDamage(damage, partName);
 }
 
 void playRandomSlashSound(BattleState& b) {
     if (!SoundOn(b)) return;
-    if (b.EquippedWeapon == "Chainsaw") {
-        b.game.audio.PlayEffect(kChainsawCutFile);
+    if (const std::string_view stroke = InHand(b).sounds.stroke; !stroke.empty()) {
+        b.game.audio.PlayEffect(std::string(stroke));
         return;
     }
     b.game.audio.PlayEffect(kSlashFiles[b.rt.Rng().Int(1, 3) - 1]);
@@ -359,8 +366,11 @@ void playRandomSlashSound(BattleState& b) {
 
 void PreloadWeaponSounds(BattleState& b) {
     for (const char* sound : kSlashFiles) b.game.audio.PreloadEffect(sound);
-    for (const char* sound : {kChainsawFile, kChainsawCutFile, kChainsawEmptyFile})
-        b.game.audio.PreloadEffect(sound);
+    for (const ItemRow& item : kItems) {
+        const WeaponSounds& s = item.weapon.sounds;
+        for (std::string_view sound : {s.motor, s.stroke, s.empty})
+            if (!sound.empty()) b.game.audio.PreloadEffect(std::string(sound));
+    }
 }
 
 }  // namespace bm

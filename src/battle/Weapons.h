@@ -9,6 +9,7 @@
 #include "battle/BattleState.h"
 #include "effects/Partical.h"
 #include "platform/Input.h"
+#include "profile/Items.h"
 
 namespace bm {
 
@@ -18,8 +19,8 @@ struct EnemyPart;
 /// One row of the weapon table at upgrade level L. Empty optionals keep the battle's value.
 struct WeaponStats {
     std::string EquippedWeapon;
-    std::string WeaponClass;      // "Melee" or "Range"
-    std::string WeaponUsageType;  // "Stamina", "Fuel" or "Ammo"
+    WeaponClassWord WeaponClass;
+    UsageWord WeaponUsageType;
     double WeaponDamage = 0;
     double WeaponCost = 0;
     std::optional<double> WeaponSplash;

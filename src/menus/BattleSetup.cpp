@@ -45,8 +45,8 @@ std::string FuelUse(int level) {
 std::string ThirdStatLine(int weapon, int level) {
     if (!IsWeapon(weapon)) return "FATIGUE   : 0";
     const WeaponNumbers& w = Weapon(weapon);
-    if (w.usage == "Fuel") return "FUEL USE : " + FuelUse(level);
-    if (w.usage == "Ammo") {
+    if (w.usage == usage::Fuel) return "FUEL USE : " + FuelUse(level);
+    if (w.usage == usage::Ammo) {
         const double splash = w.shownSplash + w.shownSplashPerLevel * level;
         return "SPLASH    : " + std::to_string(static_cast<long long>(std::floor(splash * 0.25)));
     }

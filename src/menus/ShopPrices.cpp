@@ -58,8 +58,8 @@ std::optional<double> SupplyPrice(int item, int stock) {
 
 UsageKind UsageOf(int item) {
     const WeaponNumbers& w = Weapon(item);
-    if (item > kWeaponCount || w.usage == "Ammo") return UsageKind::Splash;
-    return w.usage == "Fuel" ? UsageKind::Fuel : UsageKind::Stamina;
+    if (item > kWeaponCount || w.usage == usage::Ammo) return UsageKind::Splash;
+    return w.usage == usage::Fuel ? UsageKind::Fuel : UsageKind::Stamina;
 }
 
 // Damage comes from the battle setup's rating, so both screens rate a weapon alike.
@@ -69,7 +69,7 @@ double DamageBarValue(int item, int level) {
 
 double UsageBarValue(int item, int level) {
     const WeaponNumbers& w = Weapon(item);
-    if (item <= kWeaponCount && w.usage == "Ammo")
+    if (item <= kWeaponCount && w.usage == usage::Ammo)
         return Clamp(w.shownSplash + w.shownSplashPerLevel * level);
     const double s = std::floor(1000 * (w.usageBase * std::pow(0.98, level))) * 0.001;
     return Clamp((0.01 + s) / 0.2 * 90 + 10);

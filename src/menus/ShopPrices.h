@@ -12,7 +12,8 @@ namespace bm::menus::shop {
 
 inline constexpr int kWeaponCount = kWeaponItems;
 inline constexpr int kItemCount = kItemRows;
-inline constexpr int kArmor = 8, kHealthPack = 9, kFuel = 10, kBullets = 11, kScoreMultiplier = 12;
+inline constexpr int kArmor = kArmorItem, kHealthPack = kHealthPackItem, kFuel = kFuelItem,
+                     kBullets = kBulletsItem, kScoreMultiplier = kScoreMultiplierItem;
 inline constexpr int kMaxWeaponLevel = 99;
 inline constexpr long long kScoreMultiplierAchievement = 1038662;
 

@@ -53,12 +53,12 @@ const std::vector<Slot>& Slots() {
 
 const std::vector<ListInfo>& Lists() {
     static const std::vector<ListInfo> kLists = {
-        {"WeaponsLevelArray", kWeaponsLevel, 7},
-        {"BandLevelArray", kBandLevel, 6},
-        {"DailySniperAwardArray", kDailySniper, 6},
-        {"DailyTimeAwardArray", kDailyTime, 6},
-        {"DailyInvincibleAwardArray", kDailyInvincible, 6},
-        {"DailyScoreArray", kDailyScore, 6},
+        {"WeaponsLevelArray", kWeaponsLevel, kWeaponsLevelCount},
+        {"BandLevelArray", kBandLevel, kLevelSlotCount},
+        {"DailySniperAwardArray", kDailySniper, kLevelSlotCount},
+        {"DailyTimeAwardArray", kDailyTime, kLevelSlotCount},
+        {"DailyInvincibleAwardArray", kDailyInvincible, kLevelSlotCount},
+        {"DailyScoreArray", kDailyScore, kLevelSlotCount},
     };
     return kLists;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "profile/Items.h"
+
 namespace bm::savelayout {
 
 // 1-based file positions of the scalars and of the first entry of each list.
@@ -31,13 +33,19 @@ inline constexpr int kTotalParts = 19;
 inline constexpr int kTotalTags = 20;
 inline constexpr int kShakes = 21;
 inline constexpr int kFirstCompletion = 22;
-inline constexpr int kWeaponsLevel = 23;  // 7 entries
-inline constexpr int kBandLevel = 30;     // 6 entries each from here on
-inline constexpr int kDailySniper = 36;
-inline constexpr int kDailyTime = 42;
-inline constexpr int kDailyInvincible = 48;
-inline constexpr int kDailyScore = 54;
-inline constexpr int kCount = 59;
+// The lists: one weapon level per weapon of the item table, then one entry per level slot.
+inline constexpr int kWeaponsLevelCount = kWeaponItems;
+inline constexpr int kLevelSlotCount = 6;
+inline constexpr int kWeaponsLevel = 23;
+inline constexpr int kBandLevel = kWeaponsLevel + kWeaponsLevelCount;
+inline constexpr int kDailySniper = kBandLevel + kLevelSlotCount;
+inline constexpr int kDailyTime = kDailySniper + kLevelSlotCount;
+inline constexpr int kDailyInvincible = kDailyTime + kLevelSlotCount;
+inline constexpr int kDailyScore = kDailyInvincible + kLevelSlotCount;
+inline constexpr int kCount = kDailyScore + kLevelSlotCount - 1;
+// The file as the game has always written it: 7 weapons, 59 numbers. A weapon added to the item
+// table moves these on; then old files need reading with the old layout first.
+static_assert(kWeaponItems != 7 || (kBandLevel == 30 && kCount == 59), "the seven-weapon layout");
 
 struct Slot {
     /// The property this position holds ("PlayerCash", "WeaponsLevelArray").

@@ -17,6 +17,7 @@
 
 #include "platform/KeptFile.h"
 #include "profile/Items.h"
+#include "profile/SaveLayout.h"
 
 namespace bm {
 
@@ -30,9 +31,9 @@ class varibles {
     varibles& operator=(const varibles&) = delete;
 
     static constexpr int kWeaponCount = kWeaponItems;
-    static constexpr int kLevelSlots = 6;
+    static constexpr int kLevelSlots = savelayout::kLevelSlotCount;
     /// Numbers of the game data file the game owns; a longer file keeps the rest after them.
-    static constexpr int kGameDataCount = 59;
+    static constexpr int kGameDataCount = savelayout::kCount;
     static constexpr int kSettingsCount = 4;
 
     static constexpr const char* kSettingsFile = "ZombieSettingsData.txt";

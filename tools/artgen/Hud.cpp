@@ -130,10 +130,10 @@ void WeaponTile(Canvas& c, int item, bool pressed, double inset) {
     const double pad = c.w * 0.14;
     cairo_save(cr);
     cairo_translate(cr, c.w / 2, c.h / 2);
-    cairo_rotate(cr, item <= 7 ? -0.6 : 0);
+    const bool weapon = item <= bm::kWeaponItems;
+    cairo_rotate(cr, weapon ? -0.6 : 0);
     cairo_translate(cr, -c.w / 2, -c.h / 2);
-    PaintItem(cr, item, pad * (item <= 7 ? 0.3 : 1), pad, c.w - 2 * pad * (item <= 7 ? 0.3 : 1),
-              c.h - 2 * pad);
+    PaintItem(cr, item, pad * (weapon ? 0.3 : 1), pad, c.w - 2 * pad * (weapon ? 0.3 : 1), c.h - 2 * pad);
     cairo_restore(cr);
 }
 
@@ -355,7 +355,7 @@ bool PaintHud(const std::string& path, Canvas& c) {
             Bolt(cr, 1.0);
             FillOutline(cr, Hex(0xc8e05a), 1);
         } else if (name == "HUDFuelIcon.png") {
-            PaintItem(cr, 10, 4, 4, 14, 14);
+            PaintItem(cr, bm::kFuelItem, 4, 4, 14, 14);
         } else {
             RoundRect(cr, 8, 4, 6, 14, 3);
             FillOutline(cr, Hex(0xe8c070), 1);
@@ -387,7 +387,7 @@ bool PaintHud(const std::string& path, Canvas& c) {
         cairo_save(cr);
         cairo_translate(cr, 2, 1);
         cairo_scale(cr, 0.22, 0.25);
-        PaintItem(cr, 8, 0, 0, 100, 80);
+        PaintItem(cr, bm::kArmorItem, 0, 0, 100, 80);
         cairo_restore(cr);
         return true;
     }

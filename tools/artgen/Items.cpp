@@ -1,4 +1,6 @@
 // The twelve items of the shop (weapons 1..7, supplies 8..12), drawn to fit any box.
+#include "profile/Items.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -230,51 +232,30 @@ void ScoreMultiplier(cairo_t* cr) {
 
 }  // namespace
 
+// The painter of each item, by the stem of its images (the item table's `art`).
+struct ItemPainter {
+    std::string_view art;
+    void (*paint)(cairo_t*);
+};
+constexpr ItemPainter kPainters[] = {
+    {"Knife", Knife},  {"Hachet", Hatchet},    {"Machette", Machete},
+    {"Axe", Axe},      {"Chainsaw", Chainsaw}, {"Shotgun", Shotgun},
+    {"Rifel", Rifle},  {"Armor", Armor},       {"Health Pack", HealthPack},
+    {"Fuel", FuelCan}, {"Bullets", Bullets},   {"Score Modifier", ScoreMultiplier},
+};
+
 void PaintItem(cairo_t* cr, int item, double x, double y, double w, double h) {
-    const bool weapon = item <= 7;
+    const bm::ItemRow* row = bm::ItemAt(item);
+    if (!row) row = bm::ItemAt(bm::kScoreMultiplierItem);
+    const bool weapon = row->IsWeapon();
     const double bw = 100, bh = weapon ? 50 : 80;
     const double k = std::min(w / bw, h / bh);
     cairo_save(cr);
     cairo_translate(cr, x + (w - bw * k) / 2, y + (h - bh * k) / 2);
     cairo_scale(cr, k, k);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    switch (item) {
-        case 1:
-            Knife(cr);
-            break;
-        case 2:
-            Hatchet(cr);
-            break;
-        case 3:
-            Machete(cr);
-            break;
-        case 4:
-            Axe(cr);
-            break;
-        case 5:
-            Chainsaw(cr);
-            break;
-        case 6:
-            Shotgun(cr);
-            break;
-        case 7:
-            Rifle(cr);
-            break;
-        case 8:
-            Armor(cr);
-            break;
-        case 9:
-            HealthPack(cr);
-            break;
-        case 10:
-            FuelCan(cr);
-            break;
-        case 11:
-            Bullets(cr);
-            break;
-        default:
-            ScoreMultiplier(cr);
-            break;
+    for (const ItemPainter& painter : kPainters) {
+        if (painter.art == row->art) painter.paint(cr);
     }
     cairo_restore(cr);
 }

@@ -11,27 +11,37 @@
 namespace artgen {
 namespace {
 
-// The words of each item's description, in the profile's item order (profile/Items.h); they say what
+// The words of each item's description, by the stem of its images (profile/Items.h); they say what
 // the game really does with each.
 struct ItemWords {
+    std::string_view art;
     const char* title;
     const char* text;
 };
 
-const std::array<ItemWords, bm::kItemRows> kItemWords = {{
-    {"KNIFE", "Light and quick. Swipe through zombies to slash them. Costs no stamina."},
-    {"HATCHET", "Heavier bite than the knife, still free to swing. Every upgrade adds 10 damage."},
-    {"MACHETTE", "A long blade for clean cuts. Lop off forearms and the zombie falls."},
-    {"AXE", "The hardest-hitting blade. Upgrades add 20 damage a level."},
-    {"CHAINSAW", "Runs while your finger is down and burns fuel all the while. Huge damage."},
-    {"SHOTGUN", "Tap to fire a spread of pellets. Each shot uses one round of 20."},
-    {"RIFLE", "Tap to fire. A tight spread and the heaviest hit in the game."},
-    {"ARMOR", "Soaks up blows. Each hit you take uses one armor point; it is full again next battle."},
-    {"HEALTH PACK", "Use it from the pause screen to refill your life. Costs the invincible merit."},
-    {"FUEL CAN", "Fills the chainsaw's tank to 100, in battle setup or on the pause screen."},
-    {"AMMO PACK", "Refills the gun's magazine to 20 rounds, in battle setup or on the pause screen."},
-    {"SCORE MULTIPLIER", "Adds 0.1 to the multiplier of every victory's result."},
-}};
+const ItemWords kItemWords[] = {
+    {"Knife", "KNIFE", "Light and quick. Swipe through zombies to slash them. Costs no stamina."},
+    {"Hachet", "HATCHET", "Heavier bite than the knife, still free to swing. Every upgrade adds 10 damage."},
+    {"Machette", "MACHETTE", "A long blade for clean cuts. Lop off forearms and the zombie falls."},
+    {"Axe", "AXE", "The hardest-hitting blade. Upgrades add 20 damage a level."},
+    {"Chainsaw", "CHAINSAW", "Runs while your finger is down and burns fuel all the while. Huge damage."},
+    {"Shotgun", "SHOTGUN", "Tap to fire a spread of pellets. Each shot uses one round of 20."},
+    {"Rifel", "RIFLE", "Tap to fire. A tight spread and the heaviest hit in the game."},
+    {"Armor", "ARMOR",
+     "Soaks up blows. Each hit you take uses one armor point; it is full again next battle."},
+    {"Health Pack", "HEALTH PACK",
+     "Use it from the pause screen to refill your life. Costs the invincible merit."},
+    {"Fuel", "FUEL CAN", "Fills the chainsaw's tank to 100, in battle setup or on the pause screen."},
+    {"Bullets", "AMMO PACK",
+     "Refills the gun's magazine to 20 rounds, in battle setup or on the pause screen."},
+    {"Score Modifier", "SCORE MULTIPLIER", "Adds 0.1 to the multiplier of every victory's result."},
+};
+
+const ItemWords& WordsOf(const bm::ItemRow& item) {
+    for (const ItemWords& words : kItemWords)
+        if (words.art == item.art) return words;
+    return kItemWords[0];
+}
 
 void StatLabel(Canvas& c, const char* text) {
     RoundRect(c.cr, 0.5, 0.5, c.w - 1, c.h - 1, 3);
@@ -60,7 +70,7 @@ bool PaintShop(const std::string& path, Canvas& c) {
     const bool setup = path.rfind("SetupGraphics/", 0) == 0;
     for (int i = 0; i < bm::kItemRows; ++i) {
         const bm::ItemRow& it = bm::kItems[i];
-        const ItemWords& words = kItemWords[i];
+        const ItemWords& words = WordsOf(it);
         if (name == std::string(it.art) + "Preview.png") {
             if (setup) {
                 PaintItem(cr, i + 1, 4, 4, c.w - 8, c.h - 8);
@@ -91,15 +101,15 @@ bool PaintShop(const std::string& path, Canvas& c) {
             return true;
         }
         if (name == "MedkitIcon.png") {
-            SupplyIcon(c, 9);
+            SupplyIcon(c, bm::kHealthPackItem);
             return true;
         }
         if (name == "FuelIcon.png") {
-            SupplyIcon(c, 10);
+            SupplyIcon(c, bm::kFuelItem);
             return true;
         }
         if (name == "AmmoIcon.png") {
-            SupplyIcon(c, 11);
+            SupplyIcon(c, bm::kBulletsItem);
             return true;
         }
         if (name == "Arrow.png" || name == "ArrowPressed.png") {
