@@ -52,9 +52,9 @@ fuzz: deps
 	cmake --build build/fuzz --target fuzz_targets -j $(JOBS)
 	scripts/run-fuzz build/fuzz $(FUZZ_SECONDS)
 
-# 200 whole battles in one harness process; resident memory may not grow (not part of CI).
+# 1,000 whole battles in one harness process (about 20 s); resident memory may not grow (not part of CI).
 soak: build
-	scripts/soak build/$(PRESET) 200
+	scripts/soak build/$(PRESET) 1000
 
 # The browser build into build/web/ (and the test page into build/web-test/): the libraries are
 # built once into build/web-deps/, the assets come from the native build.

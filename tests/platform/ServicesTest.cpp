@@ -309,6 +309,24 @@ TEST(CaptureConsole, KeepsEveryLineAndHandsOutNewOnes) {
     EXPECT_EQ(c.Lines().size(), 3u);
 }
 
+TEST(CaptureConsole, KeepsABoundedLogHoweverLongTheRun) {
+    CaptureConsole c;
+    c.Log("taken");
+    c.TakeNew();
+    for (int i = 0; i < 100000; ++i) c.Log("line " + std::to_string(i));
+    EXPECT_LE(c.Lines().size(), CaptureConsole::kLineLimit);
+    EXPECT_EQ(c.Lines().back(), "line 99999");
+    const auto lines = c.TakeNew();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LE(lines.size(), CaptureConsole::kLineLimit + 1);
+    EXPECT_EQ(lines.back(), "line 99999");
+    const size_t kept = lines.size() - 1;
+    EXPECT_EQ(lines.front(), "(" + std::to_string(100000 - kept) + " earlier console lines were dropped)");
+    EXPECT_EQ(lines[1], "line " + std::to_string(100000 - kept));
+    c.Log("next");
+    EXPECT_EQ(c.TakeNew(), std::vector<std::string>{"next"});
+}
+
 TEST(HeadlessText, BoldIsWiderAndLongerIsWider) {
     HeadlessText t;
     float w1, h1, w2, h2, w3, h3;

@@ -90,6 +90,8 @@ bool SetProfileByName(varibles& p, const std::string& name, std::optional<int> i
     auto saveable = [&](int64_t v) {
         const int position = PositionOf(name, index);
         if (position == 0) return true;
+        // Head shots add to the total, which stops at its cap.
+        if (name == "TotalHeadShots") v = varibles::CappedSum(p.GetTotalHeadShots(), v, varibles::kCountCap);
         if (const auto mend = p.WouldMend(position, v)) {
             error = "the game never holds that (" + *mend + ")";
             return false;

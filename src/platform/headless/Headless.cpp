@@ -407,15 +407,16 @@ void HeadlessDevice::SetWallSeconds(int64_t seconds) {
 // ---- CaptureConsole
 
 void CaptureConsole::Log(std::string_view line) {
-    lines_.emplace_back(line);
     if (echo_) std::cerr << line << '\n';
     if (listener_) listener_(line);
-    if (lines_.size() > kLineLimit) {
+    // Room is made before the line goes in, so the list never grows past the limit.
+    if (lines_.size() >= kLineLimit) {
         const size_t drop = lines_.size() / 2;
         lines_.erase(lines_.begin(), lines_.begin() + static_cast<long>(drop));
         droppedUntaken_ += drop > taken_ ? drop - taken_ : 0;
         taken_ = taken_ > drop ? taken_ - drop : 0;
     }
+    lines_.emplace_back(line);
 }
 
 std::vector<std::string> CaptureConsole::TakeNew() {

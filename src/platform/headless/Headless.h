@@ -172,7 +172,7 @@ class CaptureConsole : public Console {
     void SetListener(std::function<void(std::string_view)> listener) { listener_ = std::move(listener); }
 
     /// Past it, the oldest half of the kept lines is dropped.
-    static constexpr size_t kLineLimit = 8192;
+    static constexpr size_t kLineLimit = 2048;
 
   private:
     std::vector<std::string> lines_;
