@@ -33,6 +33,27 @@ bool AtlasIndex::Load(const std::string& assetsDir) {
              p.left + p.w <= p.fullW && p.top + p.h <= p.fullH;
         if (ok) places_[cells[0]] = p;
     }
+    // member, then x0 y0 x1 y1 of each part in the member's pixels, inside its kept box
+    std::ifstream meshes((assetsDir.empty() ? std::string() : assetsDir + "/") + "atlases/meshes.tsv");
+    while (std::getline(meshes, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        auto it = places_.find(line.substr(0, tab));
+        if (it == places_.end()) continue;
+        AtlasPlace& p = it->second;
+        std::vector<MeshRect> mesh;
+        std::stringstream numbers(line.substr(tab + 1));
+        bool ok = true;
+        for (long x0, y0, x1, y1; ok && numbers >> x0 >> y0 >> x1 >> y1;) {
+            // Each part within the kept box, or the mesh is ignored.
+            ok = x0 >= p.left && y0 >= p.top && x1 <= p.left + p.w && y1 <= p.top + p.h && x0 < x1 && y0 < y1;
+            if (ok)
+                mesh.push_back(MeshRect{static_cast<uint16_t>(x0), static_cast<uint16_t>(y0),
+                                        static_cast<uint16_t>(x1), static_cast<uint16_t>(y1)});
+        }
+        if (ok && numbers.eof() && !mesh.empty()) p.mesh = std::move(mesh);
+    }
     return !places_.empty();
 }
 

@@ -4,6 +4,9 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "platform/Services.h"
 
 namespace bm {
 
@@ -14,11 +17,14 @@ struct AtlasPlace {
     int left = 0, top = 0;     // where the kept box starts in the image
     int fullW = 0, fullH = 0;  // the image's pixel size
     int pageW = 0, pageH = 0;
+    /// The parts of a large sparse image worth drawing (atlases/meshes.tsv); empty: the kept box.
+    std::vector<MeshRect> mesh;
 };
 
 class AtlasIndex {
   public:
-    /// Reads assetsDir/atlases/index.tsv; false (and empty) when there is none or it is unreadable.
+    /// Reads assetsDir/atlases/index.tsv and the meshes beside it; false (and empty) when there is
+    /// no index or it is unreadable. Assets without meshes.tsv draw every kept box whole.
     bool Load(const std::string& assetsDir);
     /// The place of a variant file ("EnemyGraphics/BasicAltBody@2.png"), or nullptr.
     const AtlasPlace* Find(const std::string& variantFile) const;

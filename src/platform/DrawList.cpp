@@ -122,8 +122,23 @@ class Flattener {
                         box.x1 + w * region.right / region.fullW, box.y1 + h * region.bottom / region.fullH,
                         false};
         const Uv uv{region.u0, region.v0, region.u1, region.v1};
-        Quad(Corners(kept, m), color, DrawBatch::Source::Texture, region.page, nullptr, uv,
-             region.opaque && color.a == 255);
+        const bool opaque = region.opaque && color.a == 255;
+        if (region.meshCount > 0 && region.mesh && region.right > region.left && region.bottom > region.top) {
+            // Only the parts worth drawing: edges shared by two parts map to the same output points.
+            const float du = (region.u1 - region.u0) / (region.right - region.left);
+            const float dv = (region.v1 - region.v0) / (region.bottom - region.top);
+            for (int i = 0; i < region.meshCount; ++i) {
+                const MeshRect& r = region.mesh[i];
+                const Rect part{box.x1 + w * r.x0 / region.fullW, box.y1 + h * r.y0 / region.fullH,
+                                box.x1 + w * r.x1 / region.fullW, box.y1 + h * r.y1 / region.fullH, false};
+                const Uv partUv{region.u0 + (r.x0 - region.left) * du, region.v0 + (r.y0 - region.top) * dv,
+                                region.u0 + (r.x1 - region.left) * du, region.v0 + (r.y1 - region.top) * dv};
+                Quad(Corners(part, m), color, DrawBatch::Source::Texture, region.page, nullptr, partUv,
+                     opaque);
+            }
+            return;
+        }
+        Quad(Corners(kept, m), color, DrawBatch::Source::Texture, region.page, nullptr, uv, opaque);
     }
 
     void VisitText(const Text& text, const Affine& m, float alpha) {

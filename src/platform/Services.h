@@ -44,6 +44,11 @@ struct AlphaMap {
 /// Where the pixels of a texture are drawn from: the page a batch binds (the texture itself, or
 /// the atlas that holds it), the part of the page, and the part of the image box those pixels
 /// cover (an atlas keeps only the drawn part of a mostly transparent image).
+/// A part of an image worth drawing, in the image's pixels [x0, x1) x [y0, y1).
+struct MeshRect {
+    uint16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 struct TextureRegion {
     int page = -1;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // in the page, 0..1
@@ -51,6 +56,10 @@ struct TextureRegion {
     /// Kept as whole pixels so that a box at its natural size keeps whole-pixel edges.
     float left = 0, top = 0, right = 1, bottom = 1, fullW = 1, fullH = 1;
     bool opaque = false;  // no transparent pixel: may be drawn without blending
+    /// When set, only these parts of the kept box are drawn (the rest is clear): a large sparse
+    /// image fills far fewer pixels. Owned by the store, valid while it lives.
+    const MeshRect* mesh = nullptr;
+    int meshCount = 0;
 };
 
 class ImageStore {

@@ -81,7 +81,7 @@ class AtlasScreensTest : public ::testing::Test {
             packed_.Screenshot(stage, std::string(dir) + "/" + what + "-atlas.png");
             single_.Screenshot(stage, std::string(dir) + "/" + what + "-single.png");
         }
-        EXPECT_LE(d.off, 0.003) << what << ": " << d.off * 100 << " % of pixels differ by more than "
+        EXPECT_LE(d.off, 0.002) << what << ": " << d.off * 100 << " % of pixels differ by more than "
                                 << Difference::kNear << " (worst " << d.worst << ")";
         if (fewerCalls) {
             EXPECT_LT(packed_.LastBatchCount(), single_.LastBatchCount()) << what;

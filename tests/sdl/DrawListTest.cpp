@@ -381,9 +381,21 @@ class AtlasStore : public ImageStore {
             r.fullW = 100;
         }
         r.opaque = texture == 4;
+        if (texture == 5) {
+            // Kept [20, 80) x [0, 10) of 100 x 10, drawn as two parts.
+            r.page = 60;
+            r.left = 20;
+            r.right = 80;
+            r.fullW = 100;
+            r.fullH = 10;
+            r.bottom = 10;
+            r.mesh = parts;
+            r.meshCount = 2;
+        }
         return r;
     }
     AlphaMap mask;
+    MeshRect parts[2] = {{20, 0, 40, 10}, {60, 2, 80, 10}};
 };
 
 TEST(DrawListAtlas, ImagesOfOnePageShareABatchAndDrawTheirRegion) {
@@ -403,6 +415,27 @@ TEST(DrawListAtlas, ImagesOfOnePageShareABatchAndDrawTheirRegion) {
     EXPECT_FLOAT_EQ(list.vertices[1].u, 0.25f);
     EXPECT_FLOAT_EQ(list.vertices[4].u, 0.25f);
     EXPECT_FLOAT_EQ(list.vertices[5].u, 0.5f);
+}
+
+TEST(DrawListAtlas, ASparseImageDrawsOnlyItsMeshsParts) {
+    AtlasStore store;
+    Group root;
+    AddImage(root, 50, 50, 100, 10, 5);
+    DrawList list;
+    BuildDrawList(root, 2, 2, &store, list);
+    ASSERT_EQ(list.batches.size(), 1u);
+    EXPECT_EQ(list.batches[0].texture, 60);
+    EXPECT_EQ(list.batches[0].indexCount, 12u);
+    ASSERT_EQ(list.vertices.size(), 8u);
+    ExpectQuad(list, 0, {{40, 90}, {80, 90}, {80, 110}, {40, 110}});
+    ExpectQuad(list, 4, {{120, 94}, {160, 94}, {160, 110}, {120, 110}});
+    // Texture coordinates run across the kept box as the whole box's would.
+    EXPECT_FLOAT_EQ(list.vertices[0].u, 0.0f);
+    EXPECT_NEAR(list.vertices[1].u, 1.0f / 3, 1e-6);
+    EXPECT_NEAR(list.vertices[4].u, 2.0f / 3, 1e-6);
+    EXPECT_NEAR(list.vertices[5].u, 1.0f, 1e-6);
+    EXPECT_NEAR(list.vertices[4].v, 0.2f, 1e-6);
+    EXPECT_NEAR(list.vertices[6].v, 1.0f, 1e-6);
 }
 
 TEST(DrawListOverdraw, OpaqueImagesAtFullAlphaDrawWithoutBlending) {

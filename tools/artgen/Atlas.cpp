@@ -2,11 +2,12 @@
 // set per enemy kind's rig, the HUD, each menu folder and the field's marks and props, at 1x, "@2"
 // and "@3". Each image is trimmed to its drawn pixels (plus one clear pixel, so filtering at the
 // trimmed edge matches the untrimmed image) and surrounded by a gutter that repeats its edge
-// pixels, so a filtered edge never picks up a neighbour. The pages, atlases/index.tsv and the
-// masks' alpha (atlases/*.pgm) are all that is written; the single images stay for the tools and
-// tests that read them.
+// pixels, so a filtered edge never picks up a neighbour. The pages, atlases/index.tsv, the masks'
+// alpha (atlases/*.pgm) and the parts worth drawing of large sparse images (atlases/meshes.tsv)
+// are all that is written; the single images stay for the tools and tests that read them.
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -41,6 +42,7 @@ struct Member {
     int w = 0, h = 0;                              // full pixel size
     int left = 0, top = 0, right = 0, bottom = 0;  // kept box: [left, right) x [top, bottom)
     int pageX = 0, pageY = 0, page = 0;
+    int base = 0;  // index of its base file in the job
     int KeptW() const { return right - left; }
     int KeptH() const { return bottom - top; }
 };
@@ -110,6 +112,132 @@ void Trim(Member& m) {
     m.bottom = std::min(m.h, y1 + 2);
 }
 
+// A kept box at least this large (in 1x pixels) may be drawn as a mesh of the cells that hold any
+// alpha, when that saves enough of its area in every variant.
+constexpr long kMinMeshArea = 96L * 96L;
+constexpr double kMaxMeshShare = 0.7;
+constexpr int kMeshCell = 8;  // 1x pixels a side, the same cells in every variant
+constexpr size_t kMaxMeshParts = 40;
+
+/// Which cells of one variant hold any alpha within one pixel (a filtered edge reads its
+/// neighbours), on the grid every variant of the image shares.
+struct MeshCells {
+    std::string base, file;
+    int scale = 1;
+    int left = 0, top = 0, right = 0, bottom = 0;  // the variant's kept box
+    int columns = 0, rows = 0;
+    std::vector<uint8_t> need;
+};
+
+MeshCells CellsOf(const Member& m, const std::string& base, int scale) {
+    MeshCells c;
+    c.base = base;
+    c.file = m.file;
+    c.scale = scale;
+    c.left = m.left;
+    c.top = m.top;
+    c.right = m.right;
+    c.bottom = m.bottom;
+    const int cell = kMeshCell * scale;
+    c.columns = (m.w + cell - 1) / cell;
+    c.rows = (m.h + cell - 1) / cell;
+    c.need.assign(static_cast<size_t>(c.columns) * c.rows, 0);
+    const unsigned char* data = cairo_image_surface_get_data(m.surface);
+    const int stride = cairo_image_surface_get_stride(m.surface);
+    for (int y = 0; y < m.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < m.w; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            // The cells whose pixels, or whose one-pixel border, this pixel is.
+            for (int cy = (y - 1) / cell; cy <= (y + 1) / cell; ++cy) {
+                for (int cx = (x - 1) / cell; cx <= (x + 1) / cell; ++cx) {
+                    if (cx >= 0 && cy >= 0 && cx < c.columns && cy < c.rows)
+                        c.need[static_cast<size_t>(cy) * c.columns + cx] = 1;
+                }
+            }
+        }
+    }
+    return c;
+}
+
+/// The mesh lines of every image whose variants all save enough: the cells any variant needs,
+/// runs of them along each row, equal runs of adjacent rows merged, each part cut to the
+/// variant's kept box. One shape for every variant, so each draws the same number of parts.
+std::vector<std::string> MeshLines(std::vector<MeshCells> all) {
+    std::map<std::string, std::vector<const MeshCells*>> byBase;
+    for (const MeshCells& c : all) byBase[c.base].push_back(&c);
+    std::vector<std::string> lines;
+    for (const auto& [base, variants] : byBase) {
+        const MeshCells* one = nullptr;
+        for (const MeshCells* c : variants) one = c->scale == 1 ? c : one;
+        if (!one) continue;
+        if (static_cast<long>(one->right - one->left) * (one->bottom - one->top) < kMinMeshArea) continue;
+        const int columns = one->columns, rows = one->rows;
+        std::vector<uint8_t> need(static_cast<size_t>(columns) * rows, 0);
+        bool same = true;
+        for (const MeshCells* c : variants) {
+            same = same && c->columns == columns && c->rows == rows;
+            if (!same) break;
+            for (size_t i = 0; i < need.size(); ++i) need[i] |= c->need[i];
+        }
+        if (!same) continue;
+        // Parts in cells: x0, y0, x1, y1.
+        std::vector<std::array<int, 4>> parts, open;
+        for (int y = 0; y < rows; ++y) {
+            std::vector<std::pair<int, int>> runs;
+            for (int x = 0; x < columns; ++x) {
+                if (!need[static_cast<size_t>(y) * columns + x]) continue;
+                if (!runs.empty() && runs.back().second == x) {
+                    runs.back().second = x + 1;
+                } else {
+                    runs.push_back({x, x + 1});
+                }
+            }
+            std::vector<std::array<int, 4>> next;
+            for (const auto& [x0, x1] : runs) {
+                auto it = std::find_if(open.begin(), open.end(),
+                                       [&](const std::array<int, 4>& p) { return p[0] == x0 && p[2] == x1; });
+                if (it != open.end()) {
+                    (*it)[3] = y + 1;
+                    next.push_back(*it);
+                    open.erase(it);
+                } else {
+                    next.push_back({x0, y, x1, y + 1});
+                }
+            }
+            parts.insert(parts.end(), open.begin(), open.end());
+            open = std::move(next);
+        }
+        parts.insert(parts.end(), open.begin(), open.end());
+        if (parts.empty() || parts.size() > kMaxMeshParts) continue;
+        std::vector<std::string> mine;
+        for (const MeshCells* c : variants) {
+            const int cell = kMeshCell * c->scale;
+            std::string line = c->file + '\t';
+            long area = 0;
+            bool ok = true;
+            for (const auto& p : parts) {
+                const int x0 = std::max(c->left, p[0] * cell), y0 = std::max(c->top, p[1] * cell);
+                const int x1 = std::min(c->right, p[2] * cell), y1 = std::min(c->bottom, p[3] * cell);
+                ok = ok && x0 < x1 && y0 < y1;
+                area += static_cast<long>(x1 - x0) * (y1 - y0);
+                line += std::to_string(x0) + ' ' + std::to_string(y0) + ' ' + std::to_string(x1) + ' ' +
+                        std::to_string(y1) + ' ';
+            }
+            const long kept = static_cast<long>(c->right - c->left) * (c->bottom - c->top);
+            ok = ok && area <= kMaxMeshShare * kept;
+            if (!ok) {
+                mine.clear();
+                break;
+            }
+            line.pop_back();
+            mine.push_back(line);
+        }
+        lines.insert(lines.end(), mine.begin(), mine.end());
+    }
+    return lines;
+}
+
 /// Shelf packing, tallest first, at one page width; returns the pages' sizes.
 std::vector<std::pair<int, int>> PackAt(const std::vector<Member*>& order, int width) {
     std::vector<std::pair<int, int>> pages;
@@ -165,10 +293,13 @@ std::vector<std::pair<int, int>> Pack(std::vector<Member>& members) {
     return PackAt(order, best);
 }
 
-bool BuildJob(const fs::path& dir, const Job& job, std::vector<std::string>& index, std::string& error) {
+bool BuildJob(const fs::path& dir, const Job& job, std::vector<std::string>& index,
+              std::vector<MeshCells>& meshes, std::string& error) {
     std::vector<Member> members;
-    for (const std::string& base : job.files) {
+    for (size_t b = 0; b < job.files.size(); ++b) {
+        const std::string& base = job.files[b];
         Member m;
+        m.base = static_cast<int>(b);
         m.file = Variant(base, job.scale);
         m.surface = cairo_image_surface_create_from_png((dir / m.file).c_str());
         if (cairo_surface_status(m.surface) != CAIRO_STATUS_SUCCESS) {
@@ -225,6 +356,7 @@ bool BuildJob(const fs::path& dir, const Job& job, std::vector<std::string>& ind
                             std::to_string(m.KeptH()) + '\t' + std::to_string(m.left) + '\t' +
                             std::to_string(m.top) + '\t' + std::to_string(m.w) + '\t' + std::to_string(m.h) +
                             '\t' + std::to_string(pages[p].first) + '\t' + std::to_string(pages[p].second));
+            meshes.push_back(CellsOf(m, job.files[static_cast<size_t>(m.base)], job.scale));
         }
     }
     for (Member& m : members) cairo_surface_destroy(m.surface);
@@ -283,19 +415,22 @@ int PackAtlases(const std::string& assetsDir, const std::vector<Entry>& images, 
     std::atomic<bool> failed{false};
     std::mutex mutex;
     std::vector<std::string> index;
+    std::vector<MeshCells> meshes;
     auto worker = [&] {
         for (;;) {
             const size_t i = next.fetch_add(1);
             if (i >= jobs.size() || failed) return;
             std::vector<std::string> lines;
+            std::vector<MeshCells> meshLines;
             std::string error;
-            const bool ok = BuildJob(dir, jobs[i], lines, error);
+            const bool ok = BuildJob(dir, jobs[i], lines, meshLines, error);
             std::lock_guard lock(mutex);
             if (!ok) {
                 std::fprintf(stderr, "artgen: %s\n", error.c_str());
                 failed = true;
             }
             index.insert(index.end(), lines.begin(), lines.end());
+            meshes.insert(meshes.end(), meshLines.begin(), meshLines.end());
         }
     };
     std::vector<std::thread> pool;
@@ -318,6 +453,18 @@ int PackAtlases(const std::string& assetsDir, const std::vector<Entry>& images, 
         for (const std::string& line : index) out << line << '\n';
         if (!out.flush()) {
             std::fprintf(stderr, "artgen: cannot write %s\n", file.c_str());
+            return 1;
+        }
+    }
+    std::vector<std::string> meshLines = MeshLines(std::move(meshes));
+    std::sort(meshLines.begin(), meshLines.end());
+    {
+        const fs::path meshFile = dir / "atlases" / "meshes.tsv";
+        std::ofstream out(meshFile);
+        out << "# member\tx0 y0 x1 y1 of each part worth drawing, in the member's pixels\n";
+        for (const std::string& line : meshLines) out << line << '\n';
+        if (!out.flush()) {
+            std::fprintf(stderr, "artgen: cannot write %s\n", meshFile.c_str());
             return 1;
         }
     }

@@ -111,6 +111,8 @@ ImageInfo HeadlessImageStore::Find(const std::string& file) {
             r.bottom = static_cast<float>(place->top + place->h);
             r.fullW = static_cast<float>(place->fullW);
             r.fullH = static_cast<float>(place->fullH);
+            r.mesh = place->mesh.empty() ? nullptr : place->mesh.data();
+            r.meshCount = static_cast<int>(place->mesh.size());
         }
         regions_.push_back(r);
     }

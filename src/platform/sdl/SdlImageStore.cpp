@@ -226,6 +226,8 @@ bool SdlImageStore::Load(Entry& entry, int id) {
         r.fullW = static_cast<float>(place->fullW);
         r.fullH = static_cast<float>(place->fullH);
         r.opaque = false;
+        r.mesh = place->mesh.empty() ? nullptr : place->mesh.data();
+        r.meshCount = static_cast<int>(place->mesh.size());
         return true;
     }
     bool opaque = false;
