@@ -89,7 +89,7 @@ struct World {
         backend.device.SetToday({2026, 12, 23});
         rt.GotoScene("gameplay", Transition::None);
         BattleState* b = BattleOf(rt.CurrentScene());
-        while (b->GameState == "Intro") rt.Tick();
+        while (b->Stage.GameState == "Intro") rt.Tick();
         return *b;
     }
 
@@ -133,7 +133,7 @@ void BM_BattleFrame(benchmark::State& state) {
         ++frames;
     }
     size_t zombies = 0, bodies = 0;
-    for (const auto& child : b.EnemyLayer->Children()) {
+    for (const auto& child : b.Layers.EnemyLayer->Children()) {
         if (auto* e = dynamic_cast<Enemy*>(child.get()); e && e->IsActive()) ++zombies;
         if (dynamic_cast<DeathSplash*>(child.get())) ++bodies;
     }
@@ -161,17 +161,17 @@ void BM_BattleFrameAllocations(benchmark::State& state) {
     const int64_t liveBefore = bench::LiveBlocks();
     for (auto _ : state) {
         state.PauseTiming();
-        b.PlayerLife = 100;
-        if (b.CameraMode == "false") ShakeCamera(b, 6, 2, 2);
+        b.Vitals.PlayerLife = 100;
+        if (b.Camera.CameraMode == "false") ShakeCamera(b, 6, 2, 2);
         const uint64_t a0 = bench::Allocations();
         const uint64_t f0 = w.images.finds;
-        const std::string mode = b.CameraMode;
+        const std::string mode = b.Camera.CameraMode;
         state.ResumeTiming();
         bench::StartCounting();
         w.rt.Tick();
         bench::StopCounting();
         state.PauseTiming();
-        effectEnds += (mode != b.CameraMode) ? 1 : 0;
+        effectEnds += (mode != b.Camera.CameraMode) ? 1 : 0;
         const uint64_t made = bench::Allocations() - a0;
         allocs += made;
         framesAllocating += made > 0 ? 1 : 0;

@@ -90,20 +90,20 @@ double NowMs() {
 
 /// A trail as a swipe leaves it: lines fanning back from the finger, made once.
 void AddTrail(BattleState& b) {
-    if (!b.TrailLayer) return;
+    if (!b.Layers.TrailLayer) return;
     for (int i = 0; i < 8; ++i) {
-        b.rt.NewLine(b.TrailLayer.get(), 120.0f + 14 * i, 200.0f - 9 * i, 240, 110, 10.0f - i);
+        b.rt.NewLine(b.Layers.TrailLayer.get(), 120.0f + 14 * i, 200.0f - 9 * i, 240, 110, 10.0f - i);
     }
 }
 
 /// The battle's layers: the groups directly under the battle and its moving world.
 int Layers(const BattleState& b) {
     int n = 0;
-    for (const Group* g : {b.BattleGroup.get(), b.WorldGroup.get()}) {
+    for (const Group* g : {b.Layers.BattleGroup.get(), b.Layers.WorldGroup.get()}) {
         for (const ObjectRef& child : g->Children())
             n += child->GetKind() == DisplayObject::Kind::Group ? 1 : 0;
     }
-    return n + (b.TrailLayer ? 1 : 0);
+    return n + (b.Layers.TrailLayer ? 1 : 0);
 }
 
 using Capture = SdlRenderer::Capture;
@@ -365,7 +365,7 @@ RealRun RealBattle(const Window& win, SdlImageStore& images, SdlText& text, Fill
     run.counted = countAllocations && AllocationsAvailable();
     bool held = false;
     for (; run.frames < kMaxBattleFrames; ++run.frames) {
-        if (b.GameState == "Gameplay" && !world.rt.HasFrameHandler("GameAnimation")) break;
+        if (b.Stage.GameState == "Gameplay" && !world.rt.HasFrameHandler("GameAnimation")) break;
         drawer.SetCapture(&capture);
         const double t0 = NowMs();
         const uint64_t before = Allocations();
@@ -388,18 +388,18 @@ RealRun RealBattle(const Window& win, SdlImageStore& images, SdlText& text, Fill
         run.fills.push_back(f);
         calls.push_back(drawer.LastStats().batches);
         int zombies = 0;
-        for (const ObjectRef& child : b.EnemyLayer->Children())
+        for (const ObjectRef& child : b.Layers.EnemyLayer->Children())
             zombies += dynamic_cast<const Enemy*>(child.get()) ? 1 : 0;
         run.maxZombies = std::max(run.maxZombies, zombies);
         probe.Step();
         // Held once the street is busy: the battle's own frame against the replay of it.
-        if (!held && (zombies >= 4 || run.frames >= 600) && b.GameState == "Gameplay") {
+        if (!held && (zombies >= 4 || run.frames >= 600) && b.Stage.GameState == "Gameplay") {
             held = true;
             Capture still;
             HeldFrame(win, world, drawer, still, run.replayOursMs, run.replayMs);
         }
     }
-    run.won = b.PlayerLife > 0 && b.WavePhase == 2;
+    run.won = b.Vitals.PlayerLife > 0 && b.Stage.WavePhase == 2;
     run.medianMs = Median(times);
     run.p99Ms = Percentile(times, 0.99);
     std::vector<double> blended, opaque;
@@ -528,8 +528,8 @@ Allocs CountAllocations() {
         DrawList list;
         BuildDrawList(world.rt.Stage(), 2, 2, &images, list);
         for (int frame = 0; frame < kCounted; ++frame) {
-            b.PlayerLife = 100;
-            if (b.CameraMode == "false") ShakeCamera(b, 6, 2, 2);
+            b.Vitals.PlayerLife = 100;
+            if (b.Camera.CameraMode == "false") ShakeCamera(b, 6, 2, 2);
             const uint64_t before = Allocations();
             StartCounting();
             world.rt.Tick();

@@ -56,10 +56,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE double bm_test_frames() {
 extern "C" EMSCRIPTEN_KEEPALIVE int bm_test_crowd(int count) {
     if (!theApp || !theApp->Started()) return 0;
     bm::BattleState* b = bm::BattleOf(theApp->rt().CurrentScene());
-    if (!b || !b->EnemyLayer) return 0;
-    b->PlayerLife = 100;
+    if (!b || !b->Layers.EnemyLayer) return 0;
+    b->Vitals.PlayerLife = 100;
     int alive = 0;
-    for (const auto& child : b->EnemyLayer->Children()) {
+    for (const auto& child : b->Layers.EnemyLayer->Children()) {
         if (auto* e = dynamic_cast<bm::Enemy*>(child.get()); e && e->IsActive()) ++alive;
     }
     static const bm::KindId kKinds[] = {bm::KindId::Basic, bm::KindId::Stalker, bm::KindId::Tank};
@@ -69,7 +69,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bm_test_crowd(int count) {
         e->Action = bm::action::Walking;
         e->SetScale = std::min(e->DepthScale(), e->SizeModifier);
         e->ApplyScale();
-        b->EnemyLayer->Add(e);
+        b->Layers.EnemyLayer->Add(e);
     }
     return std::max(alive, count);
 }

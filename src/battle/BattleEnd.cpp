@@ -41,14 +41,14 @@ TextRef ScreenText(BattleState& b, Group* parent, const std::string& text, float
 }
 
 void WriteSupplies(BattleState& b) {
-    b.game.profile.SetRemainingPlayerFuel(static_cast<int>(std::ceil(b.Fuel)));
-    b.game.profile.SetRemainingPlayerAmmo(static_cast<int>(std::ceil(b.Ammo)));
+    b.game.profile.SetRemainingPlayerFuel(static_cast<int>(std::ceil(b.Vitals.Fuel)));
+    b.game.profile.SetRemainingPlayerAmmo(static_cast<int>(std::ceil(b.Vitals.Ammo)));
 }
 
 // The shared start of every way out; false when the battle is already leaving.
 bool BeginLeaving(BattleState& b, ui::Button* pressed) {
-    if (b.Leaving) return false;
-    b.Leaving = true;
+    if (b.End.Leaving) return false;
+    b.End.Leaving = true;
     b.game.audio.PlayFadeSFX();
     if (pressed) pressed->Disable();
     WriteSupplies(b);
@@ -58,28 +58,28 @@ bool BeginLeaving(BattleState& b, ui::Button* pressed) {
 
 // ---- victory
 void CountUp(BattleState& b) {
-    const double stepScore = b.BattleScore / 100.0;
-    const double stepResult = b.ResultScore / 100.0;
-    if (b.ShownScore + stepScore < b.BattleScore) {
-        b.ShownScore += stepScore;
-        b.ShownResult += stepResult;
+    const double stepScore = b.End.BattleScore / 100.0;
+    const double stepResult = b.End.ResultScore / 100.0;
+    if (b.End.ShownScore + stepScore < b.End.BattleScore) {
+        b.End.ShownScore += stepScore;
+        b.End.ShownResult += stepResult;
     } else {
-        b.ShownScore = b.BattleScore;
-        b.ShownResult = b.ResultScore;
+        b.End.ShownScore = b.End.BattleScore;
+        b.End.ShownResult = b.End.ResultScore;
         b.rt.RemoveFrameHandler(kCountUp);
-        if (b.ContinueButton) b.ContinueButton->visible = true;
+        if (b.End.ContinueButton) b.End.ContinueButton->visible = true;
     }
-    b.ResultScoreText->SetText(ResultNumber(b.ShownScore));
-    b.ResultTotalText->SetText(ResultNumber(b.ShownResult));
+    b.End.ResultScoreText->SetText(ResultNumber(b.End.ShownScore));
+    b.End.ResultTotalText->SetText(ResultNumber(b.End.ShownResult));
 }
 
 void BuildResultScreen(BattleState& b, bool newBest) {
     Runtime& rt = b.rt;
-    Group* layer = b.ResultLayer.get();
+    Group* layer = b.Layers.ResultLayer.get();
     ImageRef background = rt.NewImage(layer, "HUDGraphics/VictoryScreenBG.png", 480, 360);
     background->SetPosition(240, 160);
     TakeEveryTouch(*background);
-    const int merits[3] = {b.MeritTime, b.MeritHeadshots, b.MeritNoHealing};
+    const int merits[3] = {b.End.MeritTime, b.End.MeritHeadshots, b.End.MeritNoHealing};
     const float meritY[3] = {120, 182, 244};
     for (int n = 1; n <= 3; ++n) {
         const std::string base = "HUDGraphics/Merit" + std::to_string(n) + "Box";
@@ -89,65 +89,66 @@ void BuildResultScreen(BattleState& b, bool newBest) {
         box->SetPosition(55, meritY[n - 1]);
         box->stopAtFrame(merits[n - 1] ? 2 : 1);
     }
-    const int earned = b.MeritTime + b.MeritHeadshots + b.MeritNoHealing;
-    b.ResultScoreText = ScreenText(b, layer, ResultNumber(0), 65, kResultColumnX, 60);
-    b.ResultScoreText->name = "ResultScore";
+    const int earned = b.End.MeritTime + b.End.MeritHeadshots + b.End.MeritNoHealing;
+    b.End.ResultScoreText = ScreenText(b, layer, ResultNumber(0), 65, kResultColumnX, 60);
+    b.End.ResultScoreText->name = "ResultScore";
     ScreenText(b, layer, ResultNumber(50.0 * earned), 65, kResultColumnX, 105)->name = "ResultMerits";
-    ScreenText(b, layer, MultiplierLabel(b.ScoreMultiplier), 50, kResultColumnX - 95, 150)->name =
+    ScreenText(b, layer, MultiplierLabel(b.End.ScoreMultiplier), 50, kResultColumnX - 95, 150)->name =
         "ResultMultiplier";
-    b.ResultTotalText = ScreenText(b, layer, ResultNumber(0), 65, kResultColumnX, 150);
-    b.ResultTotalText->name = "ResultTotal";
-    ScreenText(b, layer, ResultNumber(b.DailyScoreMax), 65, kResultColumnX, 200)->name = "ResultPreviousBest";
+    b.End.ResultTotalText = ScreenText(b, layer, ResultNumber(0), 65, kResultColumnX, 150);
+    b.End.ResultTotalText->name = "ResultTotal";
+    ScreenText(b, layer, ResultNumber(b.End.DailyScoreMax), 65, kResultColumnX, 200)->name =
+        "ResultPreviousBest";
     ScreenText(b, layer,
-               newBest ? ResultNumber(b.ResultScore - static_cast<double>(b.DailyScoreMax)) : "00000", 65,
-               kResultColumnX, 245)
+               newBest ? ResultNumber(b.End.ResultScore - static_cast<double>(b.End.DailyScoreMax)) : "00000",
+               65, kResultColumnX, 245)
         ->name = "ResultCash";
-    b.ContinueButton =
+    b.End.ContinueButton =
         ScreenButton(b, layer, "HUDGraphics/continue.png", "HUDGraphics/continue.png", 390, 290,
                      [](BattleState& s, ui::Button* self) { ExitGamePlayComic(s, self); });
-    b.ContinueButton->name = "ContinueButton";
-    b.ContinueButton->visible = false;
+    b.End.ContinueButton->name = "ContinueButton";
+    b.End.ContinueButton->visible = false;
 }
 
 // ---- defeat
 void DefeatAnimation(BattleState& b) {
-    BloodOverlay& overlay = *b.GoreOverlay;
+    BloodOverlay& overlay = *b.Layers.GoreOverlay;
     if (overlay.alpha < 1) overlay.alpha = std::min(1.0f, overlay.alpha + 0.05f);
-    Group& world = *b.WorldGroup;
+    Group& world = *b.Layers.WorldGroup;
     bool finished = false;
-    if (b.DefeatCounter > 0) {
-        if (b.DefeatCounter < 30) {
-            for (const ObjectRef& bar : b.ResultLayer->Children()) bar->yScale += 0.1f;
+    if (b.End.DefeatCounter > 0) {
+        if (b.End.DefeatCounter < 30) {
+            for (const ObjectRef& bar : b.Layers.ResultLayer->Children()) bar->yScale += 0.1f;
         }
-        b.DefeatCounter -= 1;
+        b.End.DefeatCounter -= 1;
     }
-    if (b.DefeatCounter == 0) {
+    if (b.End.DefeatCounter == 0) {
         b.rt.RemoveFrameHandler(kGameAnimation);
         b.game.particles.PauseParticles();
         b.rt.RemoveFrameHandler(kDefeatAnimation);
         finished = true;
     }
     // The view jerks up while tilting, then drops and turns over towards -90 degrees.
-    world.pivotX = static_cast<float>(480 - b.CameraOffset);
-    if (!b.DefeatFalling) {
+    world.pivotX = static_cast<float>(480 - b.Camera.CameraOffset);
+    if (!b.End.DefeatFalling) {
         if (world.y > -100) {
-            world.y += static_cast<float>(b.DefeatLift);
-            b.DefeatLift -= 7;
+            world.y += static_cast<float>(b.End.DefeatLift);
+            b.End.DefeatLift -= 7;
             world.rotation -= 2;
         } else {
             world.pivotY = 300;
-            b.DefeatLift = 2;
-            b.DefeatFalling = true;
+            b.End.DefeatLift = 2;
+            b.End.DefeatFalling = true;
         }
         world.xScale -= 0.001f;
         world.yScale -= 0.001f;
     } else if (world.y < -70) {
-        world.y += static_cast<float>(b.DefeatLift);
-        b.DefeatLift += 1;
+        world.y += static_cast<float>(b.End.DefeatLift);
+        b.End.DefeatLift += 1;
         world.rotation += 1;
     } else if (world.rotation > -90) {
-        world.rotation -= static_cast<float>(b.DefeatTurn);
-        b.DefeatTurn += 0.25;
+        world.rotation -= static_cast<float>(b.End.DefeatTurn);
+        b.End.DefeatTurn += 0.25;
         if (world.x > 220) world.x -= 10;
     } else if (world.rotation < -90) {
         world.rotation = (world.rotation - 90) * 0.5f;
@@ -197,33 +198,35 @@ double ResultOf(int battleScore, int difficulty, int merits, double multiplier) 
 }
 
 void Victory(BattleState& b) {
-    if (b.BattleOver) return;
-    b.BattleOver = true;
+    if (b.End.BattleOver) return;
+    b.End.BattleOver = true;
     varibles& profile = b.game.profile;
     b.game.audio.PlayVictorySFX();
     WriteSupplies(b);
-    if (IsGun(b.StartingWeapon)) b.game.service.UnlockAchievement(kGunsOnlyAchievement);
-    if (b.StartingWeapon == 1 && b.Difficulty == 100) b.game.service.UnlockAchievement(kKnifeOnlyAchievement);
+    if (IsGun(b.Weapon.StartingWeapon)) b.game.service.UnlockAchievement(kGunsOnlyAchievement);
+    if (b.Weapon.StartingWeapon == 1 && b.Stage.Difficulty == 100)
+        b.game.service.UnlockAchievement(kKnifeOnlyAchievement);
     b.rt.ReleaseUnusedMemory();
-    b.BattleTime = b.rt.NowMs() - b.BattleStartTime - b.PausedTime;
+    b.End.BattleTime = b.rt.NowMs() - b.End.BattleStartTime - b.Pause.PausedTime;
     StopGame(b);
 
-    b.MeritTime = b.BattleTime < kTimeMeritMs ? 1 : 0;
-    b.MeritHeadshots = b.HeadshotKills >= b.EnemiesKilled ? 1 : 0;
-    b.MeritNoHealing = b.Untouched ? 1 : 0;
-    const double result = ResultOf(b.BattleScore, b.Difficulty,
-                                   b.MeritTime + b.MeritHeadshots + b.MeritNoHealing, b.ScoreMultiplier);
-    b.ResultScore =
+    b.End.MeritTime = b.End.BattleTime < kTimeMeritMs ? 1 : 0;
+    b.End.MeritHeadshots = b.Stage.HeadshotKills >= b.Stage.EnemiesKilled ? 1 : 0;
+    b.End.MeritNoHealing = b.Vitals.Untouched ? 1 : 0;
+    const double result =
+        ResultOf(b.End.BattleScore, b.Stage.Difficulty,
+                 b.End.MeritTime + b.End.MeritHeadshots + b.End.MeritNoHealing, b.End.ScoreMultiplier);
+    b.End.ResultScore =
         static_cast<int>(std::clamp(std::floor(result), 0.0, static_cast<double>(varibles::kCountCap)));
 
     const int level = profile.GetSelectedLevel();
     const bool newBest = result >= profile.GetDailyScoreArray(level);
     if (newBest) {
-        profile.SetDailySniperAwardArray(level, b.MeritHeadshots);
-        profile.SetDailyTimeAwardArray(level, b.MeritTime);
-        profile.SetDailyInvincibleAwardArray(level, b.MeritNoHealing);
-        profile.SetDailyScoreArray(level, b.ResultScore);
-        const int64_t earned = static_cast<int64_t>(b.ResultScore) - b.DailyScoreMax;
+        profile.SetDailySniperAwardArray(level, b.End.MeritHeadshots);
+        profile.SetDailyTimeAwardArray(level, b.End.MeritTime);
+        profile.SetDailyInvincibleAwardArray(level, b.End.MeritNoHealing);
+        profile.SetDailyScoreArray(level, b.End.ResultScore);
+        const int64_t earned = static_cast<int64_t>(b.End.ResultScore) - b.End.DailyScoreMax;
         profile.SetPlayerCash(varibles::CappedSum(profile.GetPlayerCash(), earned, varibles::kCashCap));
         profile.SetPlayerHighScore(
             varibles::CappedSum(profile.GetPlayerHighScore(), earned, varibles::kCashCap));
@@ -234,7 +237,7 @@ void Victory(BattleState& b) {
         if (profile.GetHighestLevelUnlocked() < level + 1) profile.SetHighestLevelUnlocked(level + 1);
         profile.SetSelectedLevel(level + 1);
     } else if (level == 5) {
-        const int rank = CompletionRank(b.Difficulty);
+        const int rank = CompletionRank(b.Stage.Difficulty);
         if (rank > profile.GetFirstCompletion()) profile.SetFirstCompletion(rank);
         profile.SetSelectedLevel(1);
     } else {
@@ -243,57 +246,57 @@ void Victory(BattleState& b) {
     }
     profile.SaveGameData();
 
-    b.ShownScore = 0;
-    b.ShownResult = 0;
+    b.End.ShownScore = 0;
+    b.End.ShownResult = 0;
     b.rt.AddFrameHandler(kCountUp, Guarded(b, CountUp));
 }
 
 void Defeat(BattleState& b) {
-    if (b.BattleOver) return;
-    b.BattleOver = true;
+    if (b.End.BattleOver) return;
+    b.End.BattleOver = true;
     b.game.audio.PlayDefeatSFX();
-    if (b.PauseButton) b.PauseButton->Disable();
+    if (b.Hud.PauseButton) b.Hud.PauseButton->Disable();
     DisableWeapon(b);
     // The weapon panel too: a weapon chosen during the fall would switch the attack input back on.
-    if (b.ShowItemsButton) b.ShowItemsButton->Disable();
-    for (const auto& item : b.ItemButtons) item->Disable();
+    if (b.Hud.ShowItemsButton) b.Hud.ShowItemsButton->Disable();
+    for (const auto& item : b.Hud.ItemButtons) item->Disable();
     // A chainsaw held at the killing blow stops with it: the frame loop runs on through the fall,
     // and with the attack input gone no lifted finger would ever stop the motor drawing fuel.
-    b.ChainsawRunning = false;
-    b.SwipeTrail.clear();
+    b.Weapon.ChainsawRunning = false;
+    b.Weapon.SwipeTrail.clear();
     StopCameraEffect(b);
     b.rt.ReleaseUnusedMemory();
 
-    Group& world = *b.WorldGroup;
+    Group& world = *b.Layers.WorldGroup;
     world.rotation = 0;
-    world.pivotX = static_cast<float>(480 - b.CameraOffset);
+    world.pivotX = static_cast<float>(480 - b.Camera.CameraOffset);
     world.pivotY = 320;
 
     // The closing bars grow from the screen's top edge and from a line under the bottom one's centre.
-    ImageRef top = b.rt.NewImage(b.ResultLayer.get(), "HUDGraphics/FadeoutTop.png", 480, 181);
+    ImageRef top = b.rt.NewImage(b.Layers.ResultLayer.get(), "HUDGraphics/FadeoutTop.png", 480, 181);
     top->SetPosition(240, 90);
     top->pivotY = -90;
     top->yScale = 0.01f;
     top->name = "FadeoutTop";
-    ImageRef bottom = b.rt.NewImage(b.ResultLayer.get(), "HUDGraphics/FadeoutBottom.png", 480, 181);
+    ImageRef bottom = b.rt.NewImage(b.Layers.ResultLayer.get(), "HUDGraphics/FadeoutBottom.png", 480, 181);
     bottom->SetPosition(240, 270);
     bottom->pivotY = 45;
     bottom->yScale = 0.01f;
     bottom->name = "FadeoutBottom";
 
-    b.GoreOverlay->alpha = 0.1f;
-    b.GoreOverlay->SetScale(2);
+    b.Layers.GoreOverlay->alpha = 0.1f;
+    b.Layers.GoreOverlay->SetScale(2);
 
-    b.DefeatCounter = 65;
-    b.DefeatLift = 0.5;
-    b.DefeatTurn = 1;
-    b.DefeatFalling = false;
+    b.End.DefeatCounter = 65;
+    b.End.DefeatLift = 0.5;
+    b.End.DefeatTurn = 1;
+    b.End.DefeatFalling = false;
     b.rt.AddFrameHandler(kDefeatAnimation, Guarded(b, DefeatAnimation));
 }
 
 void ShowGameOver(BattleState& b) {
     Runtime& rt = b.rt;
-    Group* layer = b.ResultLayer.get();
+    Group* layer = b.Layers.ResultLayer.get();
     ImageRef background = rt.NewImage(layer, "HUDGraphics/GameOverScreenBG.png", 480, 360);
     background->SetPosition(240, 160);
     TakeEveryTouch(*background);
@@ -314,7 +317,7 @@ void ShowGameOver(BattleState& b) {
 
     rt.To(arm, TweenSpec{.time = 500, .delay = 100, .ease = Ease::InQuad, .rotation = 45.0f},
           Guarded(b, [](BattleState& s) {
-              Group* l = s.ResultLayer.get();
+              Group* l = s.Layers.ResultLayer.get();
               ScreenButton(s, l, "HUDGraphics/Replay.png", "HUDGraphics/ReplayPressed.png", 100, 155,
                            [](BattleState& st, ui::Button*) { RestartGame(st); })
                   ->name = "ReplayButton";

@@ -8,10 +8,10 @@ int RandomCycle::Next() {
     return values[position];
 }
 
-int NextSpawnPattern(BattleState& b) { return b.SpawnPatternCycle.Next(); }
-int NextSide(BattleState& b) { return b.SideCycle.Next(); }
-int NextCamPopsCount(BattleState& b) { return b.CamPopsCycle.Next(); }
+int NextSpawnPattern(BattleState& b) { return b.Stage.SpawnPatternCycle.Next(); }
+int NextSide(BattleState& b) { return b.Stage.SideCycle.Next(); }
+int NextCamPopsCount(BattleState& b) { return b.Stage.CamPopsCycle.Next(); }
 
-void ResetCamSpawnPoints(BattleState& b) { b.CamSpawnPoints = {1, 2, 3, 4, 5, 6, 7, 8}; }
+void ResetCamSpawnPoints(BattleState& b) { b.Stage.CamSpawnPoints = {1, 2, 3, 4, 5, 6, 7, 8}; }
 
 }  // namespace bm

@@ -20,8 +20,8 @@ const std::string& ShakeName() {
     return name;
 }
 
-int WorldX(const BattleState& b) { return static_cast<int>(std::lround(b.WorldGroup->x)); }
-void SetWorldX(BattleState& b, int x) { b.WorldGroup->x = static_cast<float>(x); }
+int WorldX(const BattleState& b) { return static_cast<int>(std::lround(b.Layers.WorldGroup->x)); }
+void SetWorldX(BattleState& b, int x) { b.Layers.WorldGroup->x = static_cast<float>(x); }
 
 // Both camera moves end alike: an overshoot past the far point that dies away (CameraStage::Overshoot), then
 // a return to the resting x one pixel at a time, a pixel more each frame (CameraStage::Return).
@@ -56,15 +56,15 @@ void RegisterPan(BattleState& b) { b.rt.AddFrameHandler(PanName(), Guarded(b, Pa
 void RegisterShake(BattleState& b) { b.rt.AddFrameHandler(ShakeName(), Guarded(b, ShakeCameraAnimation)); }
 
 void EndShake(BattleState& b) {
-    b.CameraMode = camera::Idle;
-    b.CameraShake.state = CameraStage::Done;
+    b.Camera.CameraMode = camera::Idle;
+    b.Camera.CameraShake.state = CameraStage::Done;
     b.rt.RemoveFrameHandler(ShakeName());
 }
 
 // One frame of the wobble; the rotation only ever takes whole or half degrees, so it meets 0 exactly.
 void StepShake(BattleState& b) {
-    ShakeEffect& s = b.CameraShake;
-    Group& world = *b.WorldGroup;
+    ShakeEffect& s = b.Camera.CameraShake;
+    Group& world = *b.Layers.WorldGroup;
     if (s.flipPending) {
         s.flipPending = false;
         s.amplitude = -s.amplitude;
@@ -95,8 +95,8 @@ void StepShake(BattleState& b) {
 }
 
 void StepJolt(BattleState& b) {
-    ShakeEffect& s = b.CameraShake;
-    Group& world = *b.WorldGroup;
+    ShakeEffect& s = b.Camera.CameraShake;
+    Group& world = *b.Layers.WorldGroup;
     switch (s.state) {
         case CameraStage::Travel: {
             const int steps = static_cast<int>(std::floor(s.speed));
@@ -127,22 +127,22 @@ void StepJolt(BattleState& b) {
 }  // namespace
 
 void BeginPan(BattleState& b, int target) {
-    PanEffect& p = b.CameraPan;
+    PanEffect& p = b.Camera.CameraPan;
     if (target > 0) target = -target;
     const int x0 = WorldX(b);
     const double d = std::abs(target - x0);
     p.target = target;
     p.bob = d * 0.5;
     p.bobStep = d > 0 ? 20.0 / (2.0 * d) : 0;
-    p.speed = b.CameraSpeed * (d / 512.0 + 1.0);
+    p.speed = b.Camera.CameraSpeed * (d / 512.0 + 1.0);
     p.ease = p.speed;
     p.direction = target < x0 ? -1 : 1;
     p.state = target == x0 ? CameraStage::Done : CameraStage::Travel;
 }
 
 bool StepPan(BattleState& b) {
-    PanEffect& p = b.CameraPan;
-    Group& world = *b.WorldGroup;
+    PanEffect& p = b.Camera.CameraPan;
+    Group& world = *b.Layers.WorldGroup;
     switch (p.state) {
         case CameraStage::Travel: {
             const int steps = static_cast<int>(std::floor(p.speed));
@@ -174,20 +174,20 @@ bool StepPan(BattleState& b) {
 }
 
 void PanCamera(BattleState& b, int target) {
-    b.CameraMode = camera::Pan;
+    b.Camera.CameraMode = camera::Pan;
     BeginPan(b, target);
     RegisterPan(b);
 }
 
 void PanCameraAnimation(BattleState& b) {
     if (StepPan(b)) {
-        b.CameraMode = camera::Idle;
+        b.Camera.CameraMode = camera::Idle;
         b.rt.RemoveFrameHandler(PanName());
     }
 }
 
 void ShakeCamera(BattleState& b, double amplitude, int stepsPerFrame, int swings) {
-    ShakeEffect& s = b.CameraShake;
+    ShakeEffect& s = b.Camera.CameraShake;
     s = ShakeEffect{};
     s.jolt = false;
     s.amplitude = amplitude;
@@ -195,21 +195,21 @@ void ShakeCamera(BattleState& b, double amplitude, int stepsPerFrame, int swings
     s.swings = 2 * swings;
     s.flipPending = false;
     s.state = CameraStage::Travel;
-    b.CameraMode = camera::Shake;
-    b.WorldGroup->pivotX = static_cast<float>(240 - b.CameraOffset);
-    b.WorldGroup->pivotY = 160;
+    b.Camera.CameraMode = camera::Shake;
+    b.Layers.WorldGroup->pivotX = static_cast<float>(240 - b.Camera.CameraOffset);
+    b.Layers.WorldGroup->pivotY = 160;
     RegisterShake(b);
 }
 
 void HitCamera(BattleState& b, int offset) {
-    ShakeEffect& s = b.CameraShake;
+    ShakeEffect& s = b.Camera.CameraShake;
     s = ShakeEffect{};
     s.jolt = true;
-    b.CameraMode = camera::Shake;
+    b.Camera.CameraMode = camera::Shake;
     s.origin = WorldX(b);
     s.knockTo = s.origin + offset;
     const double d = std::abs(offset);
-    s.speed = b.CameraSpeed * (d / 512.0 + 1.0) * 2.0;
+    s.speed = b.Camera.CameraSpeed * (d / 512.0 + 1.0) * 2.0;
     s.ease = 2.0 * s.speed;
     s.direction = s.knockTo < s.origin ? -1 : 1;
     s.state = s.knockTo == s.origin ? CameraStage::Done : CameraStage::Travel;
@@ -217,7 +217,7 @@ void HitCamera(BattleState& b, int offset) {
 }
 
 void ShakeCameraAnimation(BattleState& b) {
-    if (b.CameraShake.jolt) {
+    if (b.Camera.CameraShake.jolt) {
         StepJolt(b);
     } else {
         StepShake(b);
@@ -225,17 +225,17 @@ void ShakeCameraAnimation(BattleState& b) {
 }
 
 void StopCameraEffect(BattleState& b) {
-    if (b.CameraMode == camera::Pan) {
+    if (b.Camera.CameraMode == camera::Pan) {
         b.rt.RemoveFrameHandler(PanName());
-    } else if (b.CameraMode == camera::Shake) {
+    } else if (b.Camera.CameraMode == camera::Shake) {
         b.rt.RemoveFrameHandler(ShakeName());
     }
 }
 
 void ResumeCameraEffect(BattleState& b) {
-    if (b.CameraMode == camera::Pan) {
+    if (b.Camera.CameraMode == camera::Pan) {
         RegisterPan(b);
-    } else if (b.CameraMode == camera::Shake) {
+    } else if (b.Camera.CameraMode == camera::Shake) {
         RegisterShake(b);
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
-// What the end of a battle (BattleEnd.cpp) and the pause screen (PauseScreen.cpp) keep while they
-// run: the merits and result, the way out, the result screen's count-up, the defeat fall, and the
-// in-battle options screen. The battle state carries them.
+// What the end of a battle (BattleEnd.cpp) and the pause screen (PauseScreen.cpp) keep: the score
+// and the battle's clock, the merits and result, the way out, the result screen's count-up, the
+// defeat fall; the pause and its time, and the in-battle options screen. The battle state carries
+// them.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/Display.h"
@@ -17,6 +19,11 @@ class SettingsToggles;
 }
 
 struct EndOfBattleState {
+    int BattleScore = 0;
+    double ScoreMultiplier = 1.0;
+    int DailyScoreMax = 0;
+    int64_t BattleStartTime = 0;
+    int64_t BattleTime = 0;
     int MeritTime = 0, MeritHeadshots = 0, MeritNoHealing = 0;
     int ResultScore = 0;
     /// Victory or Defeat has run: a battle has exactly one outcome.
@@ -37,6 +44,8 @@ struct EndOfBattleState {
 
 struct PauseScreenState {
     bool Paused = false;
+    int64_t PauseStartTime = 0;
+    int64_t PausedTime = 0;
     /// The in-battle options screen's switches while it is open.
     std::shared_ptr<menus::SettingsToggles> PauseOptions;
 };

@@ -22,9 +22,9 @@ constexpr float kMargin = 6;
 constexpr double kFadeMs = 250;
 
 Group* FindHint(BattleState& b) {
-    if (!b.HudLayer) return nullptr;
-    for (size_t i = 0; i < b.HudLayer->NumChildren(); ++i) {
-        DisplayObject* child = b.HudLayer->ChildAt(i);
+    if (!b.Layers.HudLayer) return nullptr;
+    for (size_t i = 0; i < b.Layers.HudLayer->NumChildren(); ++i) {
+        DisplayObject* child = b.Layers.HudLayer->ChildAt(i);
         if (child->name == kFirstBattleHint) return dynamic_cast<Group*>(child);
     }
     return nullptr;
@@ -37,9 +37,9 @@ bool NeverWon(const varibles& profile) {
 // The zombies now in the street and the screen box of the first one.
 int ZombiesIn(BattleState& b, Rect& first) {
     int count = 0;
-    if (!b.EnemyLayer) return 0;
-    for (size_t i = 0; i < b.EnemyLayer->NumChildren(); ++i) {
-        const Enemy* enemy = AsEnemy(b.EnemyLayer->ChildAt(i));
+    if (!b.Layers.EnemyLayer) return 0;
+    for (size_t i = 0; i < b.Layers.EnemyLayer->NumChildren(); ++i) {
+        const Enemy* enemy = AsEnemy(b.Layers.EnemyLayer->ChildAt(i));
         if (!enemy) continue;
         if (count++ == 0) first = enemy->ScreenBounds();
     }
@@ -71,7 +71,7 @@ void Follow(BattleState& b) {
         b.rt.RemoveFrameHandler(kHandlerName);
         return;
     }
-    if (b.GameState == phase::Intro) return;
+    if (b.Stage.GameState == phase::Intro) return;
     Rect zombie;
     const int zombies = ZombiesIn(b, zombie);
     if (zombies > 1) {
@@ -84,9 +84,9 @@ void Follow(BattleState& b) {
 }  // namespace
 
 void ShowFirstBattleHint(BattleState& b) {
-    if (!NeverWon(b.game.profile) || !b.HudLayer) return;
+    if (!NeverWon(b.game.profile) || !b.Layers.HudLayer) return;
     Runtime& rt = b.rt;
-    GroupRef hint = rt.NewGroup(b.HudLayer.get());
+    GroupRef hint = rt.NewGroup(b.Layers.HudLayer.get());
     hint->name = kFirstBattleHint;
     hint->SetPosition(240, kCentreY);
     // A dark plate with a rust rim, as the menus' panels: the weapon's HUD icon (already loaded for
@@ -95,9 +95,9 @@ void ShowFirstBattleHint(BattleState& b) {
     LineRef face = rt.NewLine(hint.get(), -kHalfWidth + 2, 0, kHalfWidth - 2, 0, kHalfHeight * 2 - 4);
     face->color = {0.07f, 0.08f, 0.1f};
     face->alpha = 0.92f;
-    const std::string icon = "HUDGraphics/" + b.EquippedWeapon + "IconButton.png";
+    const std::string icon = "HUDGraphics/" + b.Weapon.EquippedWeapon + "IconButton.png";
     rt.NewImage(hint.get(), icon, 30, 30)->SetPosition(0, -11);
-    const bool gun = b.WeaponClass == weaponclass::Range;
+    const bool gun = b.Weapon.WeaponClass == weaponclass::Range;
     TextRef label =
         ui::NewLabel(rt, hint.get(), gun ? "TAP TO SHOOT" : "SWIPE TO SLASH", "Helvetica-BoldOblique", 13);
     label->SetPosition(0, 15);

@@ -47,10 +47,10 @@ class HitFeedbackLayer : public Group {
 };
 
 HitFeedbackLayer* LayerOf(BattleState& b) {
-    if (!b.WorldGroup) return nullptr;
-    for (size_t i = 0; i < b.WorldGroup->NumChildren(); ++i) {
-        if (b.WorldGroup->ChildAt(i)->name == kHitFeedbackLayer)
-            return static_cast<HitFeedbackLayer*>(b.WorldGroup->ChildAt(i));
+    if (!b.Layers.WorldGroup) return nullptr;
+    for (size_t i = 0; i < b.Layers.WorldGroup->NumChildren(); ++i) {
+        if (b.Layers.WorldGroup->ChildAt(i)->name == kHitFeedbackLayer)
+            return static_cast<HitFeedbackLayer*>(b.Layers.WorldGroup->ChildAt(i));
     }
     return nullptr;
 }
@@ -67,21 +67,21 @@ void Update(BattleState& b, HitFeedbackLayer& layer) {
     // Stars circle over each stunned zombie's head, in the world's own coordinates: the layer has
     // the same origin as EnemyLayer, and the world only turns once the battle is lost.
     size_t used = 0;
-    const bool upright = b.WorldGroup->rotation == 0 && b.PlayerLife > 0;
-    if (upright && b.EnemyLayer) {
-        for (size_t i = b.EnemyLayer->NumChildren(); i-- > 0 && used < layer.rings.size();) {
-            const Enemy* e = AsEnemy(AsLayerObject(b.EnemyLayer->ChildAt(i)));
+    const bool upright = b.Layers.WorldGroup->rotation == 0 && b.Vitals.PlayerLife > 0;
+    if (upright && b.Layers.EnemyLayer) {
+        for (size_t i = b.Layers.EnemyLayer->NumChildren(); i-- > 0 && used < layer.rings.size();) {
+            const Enemy* e = AsEnemy(AsLayerObject(b.Layers.EnemyLayer->ChildAt(i)));
             if (!e || !e->StunSlash || !e->IsActive()) continue;
             const EnemyPart& head = e->Part(PartId::Head);
             if (!head.sprite || !head.sprite->IsShown()) continue;
             const Rect r = head.sprite->ScreenBounds();
             Group& ring = *layer.rings[used++];
             ring.visible = true;
-            ring.x = (r.x1 + r.x2) / 2 - b.WorldGroup->x;
+            ring.x = (r.x1 + r.x2) / 2 - b.Layers.WorldGroup->x;
             const float size = std::max(0.5f, (r.x2 - r.x1) / 30.0f);
-            ring.y = r.y1 - 8 * size - b.WorldGroup->y;
+            ring.y = r.y1 - 8 * size - b.Layers.WorldGroup->y;
             ring.xScale = ring.yScale = size;
-            if (!b.Paused) ring.rotation = static_cast<float>(now % 1000) * 0.36f;  // one turn a second
+            if (!b.Pause.Paused) ring.rotation = static_cast<float>(now % 1000) * 0.36f;  // one turn a second
         }
     }
     for (size_t i = used; i < layer.rings.size(); ++i) layer.rings[i]->visible = false;
@@ -91,7 +91,7 @@ HitFeedbackLayer& EnsureLayer(BattleState& b) {
     if (HitFeedbackLayer* found = LayerOf(b)) return *found;
     auto layer = std::make_shared<HitFeedbackLayer>();
     layer->name = kHitFeedbackLayer;
-    b.WorldGroup->Add(layer);
+    b.Layers.WorldGroup->Add(layer);
     for (GroupRef& ring : layer->rings) {
         ring = b.rt.NewGroup(layer.get());
         ring->visible = false;
@@ -118,7 +118,7 @@ HitFeedbackLayer& EnsureLayer(BattleState& b) {
 }  // namespace
 
 void ShowHit(BattleState& b, Enemy& enemy, EnemyPart& part, float x, float y, bool melee) {
-    if (!b.WorldGroup) return;
+    if (!b.Layers.WorldGroup) return;
     DismissFirstBattleHint(b);
     HitFeedbackLayer& layer = EnsureLayer(b);
     if (part.sprite) {
@@ -137,14 +137,14 @@ void ShowHit(BattleState& b, Enemy& enemy, EnemyPart& part, float x, float y, bo
         slot->untilMs = b.rt.NowMs() + kHitFlashMs;
     }
     // A shot already leaves its marks where it struck; a slash throws blood.
-    if (melee && b.game.profile.GetBloodOn() && b.DecalLayer) {
+    if (melee && b.game.profile.GetBloodOn() && b.Layers.DecalLayer) {
         const double scale = std::max(0.3, enemy.SetScale);
         for (size_t i = 0; i < std::size(kDropTurns); ++i) {
             DecalLook look = kBloodDrop;
             look.angle = kDropTurns[i];
             look.scale = kBloodDrop.scale * scale;
-            b.game.particles.CreateDecal(b.DecalLayer.get(), look,
-                                         x - b.CameraOffset + kDropOffsets[i][0] * scale,
+            b.game.particles.CreateDecal(b.Layers.DecalLayer.get(), look,
+                                         x - b.Camera.CameraOffset + kDropOffsets[i][0] * scale,
                                          y + kDropOffsets[i][1] * scale);
         }
     }

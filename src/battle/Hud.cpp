@@ -57,8 +57,8 @@ void FillBar(Image& bar, double fill) {
 }
 
 void BuildItemPanel(BattleState& b) {
-    b.ItemsGroup = b.rt.NewGroup(b.HudLayer.get());
-    b.ItemsGroup->name = "ItemsGroup";
+    b.Hud.ItemsGroup = b.rt.NewGroup(b.Layers.HudLayer.get());
+    b.Hud.ItemsGroup->name = "ItemsGroup";
     const auto& names = varibles::WeaponsNameArray();
     int placed = 0;
     for (int i = 1; i <= static_cast<int>(names.size()); ++i) {
@@ -76,50 +76,50 @@ void BuildItemPanel(BattleState& b) {
             HideItems(s);
             s.game.audio.PlayClickSFX();
         });
-        b.ItemButtons.push_back(ui::newButton(b.rt, b.ItemsGroup.get(), options));
-        KeepTaps(*b.ItemButtons.back());
+        b.Hud.ItemButtons.push_back(ui::newButton(b.rt, b.Hud.ItemsGroup.get(), options));
+        KeepTaps(*b.Hud.ItemButtons.back());
         ++placed;
     }
-    b.ItemsRestX = 0;
-    b.ItemsGroup->x = b.ItemsRestX;
-    b.ItemsGroup->visible = false;
+    b.Hud.ItemsRestX = 0;
+    b.Hud.ItemsGroup->x = b.Hud.ItemsRestX;
+    b.Hud.ItemsGroup->visible = false;
 }
 
 }  // namespace
 
 void BuildHud(BattleState& b) {
     Runtime& rt = b.rt;
-    b.GoreOverlay = std::make_shared<BloodOverlay>();
-    b.GoreOverlay->name = "GoreOverlay";
-    b.OverlayLayer->Add(b.GoreOverlay);
-    rt.NewImage(b.GoreOverlay.get(), "HUDGraphics/GoreOverlay.png", 680, 560);
-    b.GoreOverlay->SetPosition(240, 160);
-    b.GoreOverlay->Amount = 0;
-    b.GoreOverlay->alpha = 0;
+    b.Layers.GoreOverlay = std::make_shared<BloodOverlay>();
+    b.Layers.GoreOverlay->name = "GoreOverlay";
+    b.Layers.OverlayLayer->Add(b.Layers.GoreOverlay);
+    rt.NewImage(b.Layers.GoreOverlay.get(), "HUDGraphics/GoreOverlay.png", 680, 560);
+    b.Layers.GoreOverlay->SetPosition(240, 160);
+    b.Layers.GoreOverlay->Amount = 0;
+    b.Layers.GoreOverlay->alpha = 0;
 
-    b.HudBar = Place(b, b.HudLayer.get(), "HUDGraphics/HUDBar.png", 480, 72, 240, 36);
-    b.HudPanel = rt.NewGroup(b.HudLayer.get());
-    b.HudPanel->name = "HudPanel";
-    Group* panel = b.HudPanel.get();
+    b.Hud.HudBar = Place(b, b.Layers.HudLayer.get(), "HUDGraphics/HUDBar.png", 480, 72, 240, 36);
+    b.Hud.HudPanel = rt.NewGroup(b.Layers.HudLayer.get());
+    b.Hud.HudPanel->name = "HudPanel";
+    Group* panel = b.Hud.HudPanel.get();
 
-    b.BarFrame = Place(b, panel, "HUDGraphics/HUDUnderBars.png", 268, 45, kBarsLeft - 2, 25, 0);
-    b.ArmorBox = Place(b, panel, "HUDGraphics/ArmorBG.png", 70, 22, kArmorX, kLifeY);
-    b.LifeBar = Place(b, panel, "HUDGraphics/HUDLifeBar.jpg", 264, 20, kBarsLeft, kLifeY, 0);
-    b.HealthIcon = Place(b, panel, "HUDGraphics/HealthIcon.png", 35, 51, kBarsLeft - 20, 24);
-    b.StaminaBar = Place(b, panel, "HUDGraphics/HUDStaminaBar.png", 170, 16, kUsageLeft, kUsageY, 0);
-    b.StaminaMarker =
+    b.Hud.BarFrame = Place(b, panel, "HUDGraphics/HUDUnderBars.png", 268, 45, kBarsLeft - 2, 25, 0);
+    b.Hud.ArmorBox = Place(b, panel, "HUDGraphics/ArmorBG.png", 70, 22, kArmorX, kLifeY);
+    b.Hud.LifeBar = Place(b, panel, "HUDGraphics/HUDLifeBar.jpg", 264, 20, kBarsLeft, kLifeY, 0);
+    b.Hud.HealthIcon = Place(b, panel, "HUDGraphics/HealthIcon.png", 35, 51, kBarsLeft - 20, 24);
+    b.Hud.StaminaBar = Place(b, panel, "HUDGraphics/HUDStaminaBar.png", 170, 16, kUsageLeft, kUsageY, 0);
+    b.Hud.StaminaMarker =
         Place(b, panel, "HUDGraphics/HUDStaminaOverlayBar.png", 42.5f, 16, kUsageLeft, kUsageY, 0);
-    b.FuelBar = Place(b, panel, "HUDGraphics/HUDFuelBar.png", 170, 16, kUsageLeft, kUsageY, 0);
-    b.AmmoBar = Place(b, panel, "HUDGraphics/HUDAmmoBar.png", 170, 16, kUsageLeft, kUsageY, 0);
-    b.UsageIcon = movieclip::newAnim(
+    b.Hud.FuelBar = Place(b, panel, "HUDGraphics/HUDFuelBar.png", 170, 16, kUsageLeft, kUsageY, 0);
+    b.Hud.AmmoBar = Place(b, panel, "HUDGraphics/HUDAmmoBar.png", 170, 16, kUsageLeft, kUsageY, 0);
+    b.Hud.UsageIcon = movieclip::newAnim(
         rt, panel,
         {"HUDGraphics/HUDStaminaIcon.png", "HUDGraphics/HUDFuelIcon.png", "HUDGraphics/HUDAmmoIcon.png"});
-    b.UsageIcon->SetPosition(kUsageLeft - 12, kUsageY);
+    b.Hud.UsageIcon->SetPosition(kUsageLeft - 12, kUsageY);
 
-    b.PauseButton =
-        ScreenButton(b, b.HudLayer.get(), "HUDGraphics/PauseButton.png", "HUDGraphics/PauseButtonPressed.png",
-                     kPauseX, kPauseY, [](BattleState& s, ui::Button*) { PauseF(s); });
-    KeepTaps(*b.PauseButton);
+    b.Hud.PauseButton = ScreenButton(b, b.Layers.HudLayer.get(), "HUDGraphics/PauseButton.png",
+                                     "HUDGraphics/PauseButtonPressed.png", kPauseX, kPauseY,
+                                     [](BattleState& s, ui::Button*) { PauseF(s); });
+    KeepTaps(*b.Hud.PauseButton);
 
     // The score's tab under the plate's right end: the digits stand on steel, not on the street. It
     // is part of the panel, so it goes with the score while the weapon panel is open.
@@ -131,19 +131,20 @@ void BuildHud(BattleState& b) {
     recess->color = {0.03f, 0.035f, 0.045f};
 
     // Drawn at 55 and 46, shown at half scale.
-    b.ScoreText = ui::NewLabel(rt, panel, ScoreLabel(0), "Helvetica-BoldOblique", 55 / 2.0f);
-    b.ScoreText->anchorX = 1;
-    b.ScoreText->SetPosition(kScoreRight, kScoreY);
-    b.ArmorText = ui::NewLabel(rt, panel, std::to_string(b.Armor), "Helvetica-BoldOblique", 46 / 2.0f);
-    b.ArmorText->SetPosition(kArmorX + 14, kLifeY);
+    b.Hud.ScoreText = ui::NewLabel(rt, panel, ScoreLabel(0), "Helvetica-BoldOblique", 55 / 2.0f);
+    b.Hud.ScoreText->anchorX = 1;
+    b.Hud.ScoreText->SetPosition(kScoreRight, kScoreY);
+    b.Hud.ArmorText =
+        ui::NewLabel(rt, panel, std::to_string(b.Vitals.Armor), "Helvetica-BoldOblique", 46 / 2.0f);
+    b.Hud.ArmorText->SetPosition(kArmorX + 14, kLifeY);
 
     std::vector<std::string> icons;
     for (int i = 1; i <= varibles::GetWeaponsLevelSize(); ++i) {
         icons.push_back("HUDGraphics/" + varibles::GetWeaponsNameArray(i) + "IconButton.png");
     }
     const std::vector<float> iconSizes(icons.size(), kItemSize);
-    b.WeaponIcon = movieclip::newAnim(rt, panel, icons, 1, &iconSizes, &iconSizes);
-    b.WeaponIcon->SetPosition(kIconX, kIconY);
+    b.Hud.WeaponIcon = movieclip::newAnim(rt, panel, icons, 1, &iconSizes, &iconSizes);
+    b.Hud.WeaponIcon->SetPosition(kIconX, kIconY);
 
     ui::ButtonOptions show;
     show.defaultFile = "HUDGraphics/ShowItemsButton.png";
@@ -151,8 +152,8 @@ void BuildHud(BattleState& b) {
     show.y = kIconY;
     show.onPress = Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
     show.onRelease = Guarded(b, [](BattleState& s, const TouchEvent&) { ShowItems(s); });
-    b.ShowItemsButton = ui::newButton(rt, panel, show);
-    KeepTaps(*b.ShowItemsButton);
+    b.Hud.ShowItemsButton = ui::newButton(rt, panel, show);
+    KeepTaps(*b.Hud.ShowItemsButton);
 
     BuildItemPanel(b);
     SetLifeBar(b);
@@ -172,7 +173,7 @@ double LifeLoss(int damage, int armor) {
 }
 
 void HurtPlayer(BattleState& b, int damage, HitDirectionWord direction, AttackTypeWord attackType) {
-    if (b.PlayerLife <= 0) return;
+    if (b.Vitals.PlayerLife <= 0) return;
     AudioSystem& audio = b.game.audio;
     if (attackType == attack::Crowbar) {
         audio.PlayEnemyMetalPipeAttackSFX();
@@ -183,12 +184,12 @@ void HurtPlayer(BattleState& b, int damage, HitDirectionWord direction, AttackTy
     } else if (attackType == attack::Blunt) {
         audio.PlayEnemyBluntAttackSFX();
     }
-    b.PlayerLife -= LifeLoss(damage, b.Armor);
+    b.Vitals.PlayerLife -= LifeLoss(damage, b.Vitals.Armor);
     LoseArmorPoint(b);
-    if (b.GoreOverlay && b.GoreOverlay->Amount < 150 && b.game.profile.GetBloodOn()) {
-        b.GoreOverlay->Amount += damage * 8.0;
+    if (b.Layers.GoreOverlay && b.Layers.GoreOverlay->Amount < 150 && b.game.profile.GetBloodOn()) {
+        b.Layers.GoreOverlay->Amount += damage * 8.0;
     }
-    if (b.CameraMode == camera::Idle && b.PlayerLife > 0) {
+    if (b.Camera.CameraMode == camera::Idle && b.Vitals.PlayerLife > 0) {
         if (direction == hitfrom::CamRight) {
             HitCamera(b, -25 - damage);
         } else if (direction == hitfrom::CamLeft) {
@@ -201,84 +202,84 @@ void HurtPlayer(BattleState& b, int damage, HitDirectionWord direction, AttackTy
 }
 
 void SetLifeBar(BattleState& b) {
-    if (b.PlayerLife > 0) {
-        if (b.LifeBar) {
-            b.LifeBar->xScale = static_cast<float>(b.PlayerLife * 0.01);
-            b.LifeBar->visible = true;
+    if (b.Vitals.PlayerLife > 0) {
+        if (b.Hud.LifeBar) {
+            b.Hud.LifeBar->xScale = static_cast<float>(b.Vitals.PlayerLife * 0.01);
+            b.Hud.LifeBar->visible = true;
         }
         return;
     }
-    if (b.LifeBar) b.LifeBar->visible = false;
+    if (b.Hud.LifeBar) b.Hud.LifeBar->visible = false;
     Defeat(b);
 }
 
 void SetUsageBar(BattleState& b) {
-    if (!b.WeaponUsageType) return;
-    const UsageWord type = *b.WeaponUsageType;
+    if (!b.Weapon.WeaponUsageType) return;
+    const UsageWord type = *b.Weapon.WeaponUsageType;
     if (type == usage::Stamina) {
-        if (b.UsageIcon) b.UsageIcon->stopAtFrame(1);
-        if (b.StaminaBar) FillBar(*b.StaminaBar, b.Stamina * 0.01);
+        if (b.Hud.UsageIcon) b.Hud.UsageIcon->stopAtFrame(1);
+        if (b.Hud.StaminaBar) FillBar(*b.Hud.StaminaBar, b.Vitals.Stamina * 0.01);
     } else if (type == usage::Fuel) {
-        if (b.UsageIcon) b.UsageIcon->stopAtFrame(2);
-        if (b.FuelBar) FillBar(*b.FuelBar, b.Fuel * 0.01);
+        if (b.Hud.UsageIcon) b.Hud.UsageIcon->stopAtFrame(2);
+        if (b.Hud.FuelBar) FillBar(*b.Hud.FuelBar, b.Vitals.Fuel * 0.01);
     } else if (type == usage::Ammo) {
-        if (b.UsageIcon) b.UsageIcon->stopAtFrame(3);
-        if (!b.AmmoBar) return;
-        const double fill = b.Ammo * 0.05;
+        if (b.Hud.UsageIcon) b.Hud.UsageIcon->stopAtFrame(3);
+        if (!b.Hud.AmmoBar) return;
+        const double fill = b.Vitals.Ammo * 0.05;
         if (fill <= 0) {
-            b.AmmoBar->alpha = 0;
+            b.Hud.AmmoBar->alpha = 0;
         } else {
-            b.AmmoBar->xScale = static_cast<float>(fill);
-            b.AmmoBar->alpha = 1;
+            b.Hud.AmmoBar->xScale = static_cast<float>(fill);
+            b.Hud.AmmoBar->alpha = 1;
         }
     }
 }
 
 void SetUsageBarType(BattleState& b) {
-    if (!b.StaminaBar) return;
-    const std::optional<UsageWord> type = b.WeaponUsageType;
-    b.StaminaBar->visible = type == usage::Stamina;
-    b.StaminaMarker->visible = type == usage::Stamina;
-    b.FuelBar->visible = type == usage::Fuel;
-    b.AmmoBar->visible = type == usage::Ammo;
+    if (!b.Hud.StaminaBar) return;
+    const std::optional<UsageWord> type = b.Weapon.WeaponUsageType;
+    b.Hud.StaminaBar->visible = type == usage::Stamina;
+    b.Hud.StaminaMarker->visible = type == usage::Stamina;
+    b.Hud.FuelBar->visible = type == usage::Fuel;
+    b.Hud.AmmoBar->visible = type == usage::Ammo;
 }
 
 void ShowScore(BattleState& b) {
-    if (b.ScoreText) b.ScoreText->SetText(ScoreLabel(b.BattleScore));
+    if (b.Hud.ScoreText) b.Hud.ScoreText->SetText(ScoreLabel(b.End.BattleScore));
 }
 
 void LoseArmorPoint(BattleState& b) {
-    if (b.Armor > 0) b.Armor -= 1;
-    if (b.ArmorText) b.ArmorText->SetText(std::to_string(b.Armor));
+    if (b.Vitals.Armor > 0) b.Vitals.Armor -= 1;
+    if (b.Hud.ArmorText) b.Hud.ArmorText->SetText(std::to_string(b.Vitals.Armor));
 }
 
 void ShowItems(BattleState& b) {
-    Group& items = *b.ItemsGroup;
+    Group& items = *b.Hud.ItemsGroup;
     items.visible = true;
     const Rect bounds = items.LocalBounds();
-    items.x = b.ItemsRestX - bounds.Width();
+    items.x = b.Hud.ItemsRestX - bounds.Width();
     TweenSpec slide;
     slide.time = 500;
-    slide.x = b.ItemsRestX;
-    if (b.ItemsSlideTween != 0) b.rt.CancelTween(b.ItemsSlideTween);
-    b.ItemsSlideTween =
-        b.rt.To(b.ItemsGroup, slide, Guarded(b, [](BattleState& s) { s.ItemsSlideTween = 0; }));
-    b.HudPanel->alpha = 0;
-    b.ShowItemsButton->Disable();
-    b.WeaponIcon->visible = false;
+    slide.x = b.Hud.ItemsRestX;
+    if (b.Hud.ItemsSlideTween != 0) b.rt.CancelTween(b.Hud.ItemsSlideTween);
+    b.Hud.ItemsSlideTween =
+        b.rt.To(b.Hud.ItemsGroup, slide, Guarded(b, [](BattleState& s) { s.Hud.ItemsSlideTween = 0; }));
+    b.Hud.HudPanel->alpha = 0;
+    b.Hud.ShowItemsButton->Disable();
+    b.Hud.WeaponIcon->visible = false;
     b.game.audio.PlayClickSFX();
 }
 
 void HideItems(BattleState& b) {
-    if (b.ItemsSlideTween != 0) {
-        b.rt.CancelTween(b.ItemsSlideTween);
-        b.ItemsSlideTween = 0;
+    if (b.Hud.ItemsSlideTween != 0) {
+        b.rt.CancelTween(b.Hud.ItemsSlideTween);
+        b.Hud.ItemsSlideTween = 0;
     }
-    b.ItemsGroup->visible = false;
-    b.ItemsGroup->x = b.ItemsRestX;
-    b.HudPanel->alpha = 1;
-    b.ShowItemsButton->Enable();
-    b.WeaponIcon->visible = true;
+    b.Hud.ItemsGroup->visible = false;
+    b.Hud.ItemsGroup->x = b.Hud.ItemsRestX;
+    b.Hud.HudPanel->alpha = 1;
+    b.Hud.ShowItemsButton->Enable();
+    b.Hud.WeaponIcon->visible = true;
 }
 
 }  // namespace bm

@@ -39,13 +39,13 @@ std::string CountText(BattleState& b, Supply row) {
 }
 
 std::string LevelText(BattleState& b, Supply row) {
-    if (row == kHealth) return std::to_string(Ceil(b.PlayerLife)) + "/100";
-    if (row == kFuelCan) return std::to_string(Ceil(b.Fuel)) + "/100";
-    return std::to_string(Ceil(b.Ammo)) + "/20";
+    if (row == kHealth) return std::to_string(Ceil(b.Vitals.PlayerLife)) + "/100";
+    if (row == kFuelCan) return std::to_string(Ceil(b.Vitals.Fuel)) + "/100";
+    return std::to_string(Ceil(b.Vitals.Ammo)) + "/20";
 }
 
 Text* RowText(BattleState& b, const std::string& name) {
-    for (const ObjectRef& child : b.ResultLayer->Children()) {
+    for (const ObjectRef& child : b.Layers.ResultLayer->Children()) {
         if (child->name == name) return static_cast<Text*>(child.get());
     }
     return nullptr;
@@ -63,13 +63,13 @@ void UseSupply(BattleState& b, Supply row) {
     bool allowed = false;
     switch (row) {
         case kHealth:
-            allowed = p.GetPlayerHealthPacks() > 0 && b.PlayerLife < 100;
+            allowed = p.GetPlayerHealthPacks() > 0 && b.Vitals.PlayerLife < 100;
             break;
         case kFuelCan:
-            allowed = p.GetPlayerFuel() > 0 && b.Fuel < 100;
+            allowed = p.GetPlayerFuel() > 0 && b.Vitals.Fuel < 100;
             break;
         case kAmmoPack:
-            allowed = p.GetPlayerAmmo() > 0 && b.Ammo < 20;
+            allowed = p.GetPlayerAmmo() > 0 && b.Vitals.Ammo < 20;
             break;
     }
     if (!allowed) {
@@ -79,15 +79,15 @@ void UseSupply(BattleState& b, Supply row) {
     switch (row) {
         case kHealth:
             p.SetPlayerHealthPacks(p.GetPlayerHealthPacks() - 1);
-            b.PlayerLife = 100;
+            b.Vitals.PlayerLife = 100;
             break;
         case kFuelCan:
             p.SetPlayerFuel(p.GetPlayerFuel() - 1);
-            b.Fuel = 100;
+            b.Vitals.Fuel = 100;
             break;
         case kAmmoPack:
             p.SetPlayerAmmo(p.GetPlayerAmmo() - 1);
-            b.Ammo = 20;
+            b.Vitals.Ammo = 20;
             break;
     }
     RefreshRow(b, row);
@@ -97,19 +97,19 @@ void UseSupply(BattleState& b, Supply row) {
     else
         SetUsageBar(b);
     b.game.audio.PlayClickSFX();
-    if (row == kHealth) b.Untouched = false;
+    if (row == kHealth) b.Vitals.Untouched = false;
 }
 
 }  // namespace
 
 void PauseF(BattleState& b) {
-    if (b.Paused || b.BattleOver || b.Leaving) return;
-    b.Paused = true;
+    if (b.Pause.Paused || b.End.BattleOver || b.End.Leaving) return;
+    b.Pause.Paused = true;
     Audio& audio = b.rt.GetAudio();
     if (audio.IsActive(AudioSystem::kLevelChannel) && !audio.IsPaused(AudioSystem::kLevelChannel)) {
         audio.Pause(AudioSystem::kLevelChannel);
     }
-    b.PauseStartTime = b.rt.NowMs();
+    b.Pause.PauseStartTime = b.rt.NowMs();
     StopGame(b);
     PauseScreen(b);
     b.game.audio.PlayFadeSFX();
@@ -117,7 +117,7 @@ void PauseF(BattleState& b) {
 
 void PauseScreen(BattleState& b) {
     Runtime& rt = b.rt;
-    Group* layer = b.ResultLayer.get();
+    Group* layer = b.Layers.ResultLayer.get();
     ImageRef background = rt.NewImage(layer, "HUDGraphics/PauseBG.png", 480, 360);
     background->SetPosition(240, 160);
     TakeEveryTouch(*background);
@@ -156,24 +156,24 @@ void PauseScreen(BattleState& b) {
         ->name = "QuitButton";
 }
 
-void RemovePauseScreen(BattleState& b) { b.ResultLayer->Clear(); }
+void RemovePauseScreen(BattleState& b) { b.Layers.ResultLayer->Clear(); }
 
 void ResumeGame(BattleState& b) {
-    if (!b.Paused || b.Leaving) return;
-    b.Paused = false;
-    if (b.GameState != phase::Intro && b.game.profile.GetMusicOn()) {
+    if (!b.Pause.Paused || b.End.Leaving) return;
+    b.Pause.Paused = false;
+    if (b.Stage.GameState != phase::Intro && b.game.profile.GetMusicOn()) {
         Audio& audio = b.rt.GetAudio();
         if (audio.IsPaused(AudioSystem::kLevelChannel))
             audio.Resume(AudioSystem::kLevelChannel);
         else
-            b.game.audio.StartLevelMusic(b.Level);
+            b.game.audio.StartLevelMusic(b.Stage.Level);
     }
     ResumePlay(b);
     RemovePauseScreen(b);
-    if (b.GameState == phase::Gameplay) b.PausedTime += b.rt.NowMs() - b.PauseStartTime;
+    if (b.Stage.GameState == phase::Gameplay) b.Pause.PausedTime += b.rt.NowMs() - b.Pause.PauseStartTime;
     b.rt.After(10, Guarded(b, [](BattleState& s) {
                    // A battle paused again, ended or left in those 10 ms keeps its input off.
-                   if (!s.Paused && !s.BattleOver && !s.Leaving) ResumeInput(s);
+                   if (!s.Pause.Paused && !s.End.BattleOver && !s.End.Leaving) ResumeInput(s);
                }));
     b.game.audio.PlayFadeSFX();
 }
@@ -186,7 +186,7 @@ void OpenPauseOptions(BattleState& b) {
 
 void PauseOptionsScreen(BattleState& b) {
     Runtime& rt = b.rt;
-    GroupRef group = rt.NewGroup(b.ResultLayer.get());
+    GroupRef group = rt.NewGroup(b.Layers.ResultLayer.get());
     group->name = "PauseOptions";
     ImageRef background = rt.NewImage(group.get(), "Options/OptionsMenuBG.png", 480, 360);
     background->SetPosition(240, 160);
@@ -195,14 +195,14 @@ void PauseOptionsScreen(BattleState& b) {
         b.game, group.get(), menus::SettingsToggles::kColumnX, menus::SettingsToggles::kFirstY,
         menus::SettingsToggles::kSpacing,
         /*menuMusicFollows=*/false);
-    b.PauseOptions = toggles;
+    b.Pause.PauseOptions = toggles;
     ScreenButton(b, group.get(), "Interface/BackButtonLarge2.png", "Interface/BackButtonLarge2Pressed.png",
                  60, 28,
                  [](BattleState& s, ui::Button*) {
                      s.game.audio.PlayFadeSFX();
-                     if (s.PauseOptions) s.PauseOptions->Detach();
+                     if (s.Pause.PauseOptions) s.Pause.PauseOptions->Detach();
                      RemovePauseScreen(s);
-                     s.PauseOptions.reset();
+                     s.Pause.PauseOptions.reset();
                      PauseScreen(s);
                  })
         ->name = "BackButton";

@@ -51,18 +51,18 @@ std::vector<StageData> MakeStages() {
 
 // 1-based bounds of the spawn points inside the view's inner band; 0 when there is none.
 void InnerBand(const BattleState& b, int& lo, int& hi) {
-    const int v = std::abs(b.CameraOffset);
+    const int v = std::abs(b.Camera.CameraOffset);
     lo = 0;
     hi = 0;
-    const int n = static_cast<int>(b.SpawnXpoint.size());
+    const int n = static_cast<int>(b.Stage.SpawnXpoint.size());
     for (int i = 1; i <= n; ++i) {
-        if (b.SpawnXpoint[i - 1] > v + 60) {
+        if (b.Stage.SpawnXpoint[i - 1] > v + 60) {
             lo = i;
             break;
         }
     }
     for (int i = n; i >= 1; --i) {
-        if (b.SpawnXpoint[i - 1] < v + 420) {
+        if (b.Stage.SpawnXpoint[i - 1] < v + 420) {
             hi = i;
             break;
         }
@@ -86,11 +86,11 @@ void SpawnStep(BattleState& b) {
         Create(b, placement::SidePops, 1);
     } else if (p == 7) {
         Create(b, placement::SidePops, 2);
-    } else if (!b.FreeLanes.empty()) {
+    } else if (!b.Stage.FreeLanes.empty()) {
         CreateZombie(b, placement::FrontPops);
-        if (p >= 9 && !b.FreeLanes.empty()) CreateZombie(b, placement::FrontPops);
+        if (p >= 9 && !b.Stage.FreeLanes.empty()) CreateZombie(b, placement::FrontPops);
     }
-    b.SpawnTimer = 0;
+    b.Stage.SpawnTimer = 0;
 }
 
 }  // namespace
@@ -104,23 +104,23 @@ const StageData& StageFor(int level) {
 int SpawnIntervalFor(int difficulty) { return 100 - static_cast<int>(std::floor(difficulty * 0.3)); }
 
 void LoadStageData(BattleState& b) {
-    const StageData& stage = StageFor(b.Level);
+    const StageData& stage = StageFor(b.Stage.Level);
     const std::array<int, kKindCount> weights = stage.KindWeights();
-    b.KindWeights.assign(weights.begin(), weights.end());
-    b.SpawnInterval = SpawnIntervalFor(b.Difficulty);
-    b.HorizonY = stage.HorizonY;
-    b.CameraPresets = stage.CameraPresets;
-    b.SpawnXpoint = stage.SpawnXpoint;
-    b.SpawnYpoint = stage.SpawnYpoint;
-    b.KindPool.clear();
+    b.Stage.KindWeights.assign(weights.begin(), weights.end());
+    b.Stage.SpawnInterval = SpawnIntervalFor(b.Stage.Difficulty);
+    b.Stage.HorizonY = stage.HorizonY;
+    b.Stage.CameraPresets = stage.CameraPresets;
+    b.Stage.SpawnXpoint = stage.SpawnXpoint;
+    b.Stage.SpawnYpoint = stage.SpawnYpoint;
+    b.Stage.KindPool.clear();
     for (KindId kind : kKindIds) {
-        for (int i = 0; i < weights[static_cast<size_t>(kind)]; ++i) b.KindPool.push_back(kind);
+        for (int i = 0; i < weights[static_cast<size_t>(kind)]; ++i) b.Stage.KindPool.push_back(kind);
     }
 }
 
 void BuildStage(BattleState& b) {
-    const std::string base = "BGGraphics/Stage" + std::to_string(b.Level);
-    auto backdrop = b.rt.NewImage(b.BackdropLayer.get(), base + "BG0.jpg", 480, 320);
+    const std::string base = "BGGraphics/Stage" + std::to_string(b.Stage.Level);
+    auto backdrop = b.rt.NewImage(b.Layers.BackdropLayer.get(), base + "BG0.jpg", 480, 320);
     backdrop->SetPosition(240, 160);
     struct Panel {
         const char* suffix;
@@ -130,7 +130,7 @@ void BuildStage(BattleState& b) {
     const Panel panels[] = {{"BGa.jpg", 240},  {"BGb.jpg", 752},  {"BGc.jpg", 1264},
                             {"BGd.jpg", 1776}, {"BGa.jpg", 2288}, {"BGd.jpg", -272}};
     for (const Panel& panel : panels) {
-        auto image = b.rt.NewImage(b.StageLayer.get(), base + panel.suffix, 512, 512);
+        auto image = b.rt.NewImage(b.Layers.StageLayer.get(), base + panel.suffix, 512, 512);
         image->SetPosition(panel.x, 216);
     }
 }
@@ -146,57 +146,57 @@ void PickLongsSpawnPoint(BattleState& b) {
     InnerBand(b, lo, hi);
     if (lo == 0 || hi == 0 || hi <= lo) {
         // Asked only while two points lie in the band; otherwise keep to a point that exists.
-        if (lo > 0) b.SpawnPointIndex = lo;
+        if (lo > 0) b.Stage.SpawnPointIndex = lo;
         return;
     }
-    const int previous = b.SpawnPointIndex;
+    const int previous = b.Stage.SpawnPointIndex;
     do {
-        b.SpawnPointIndex = b.rt.Rng().Int(lo, hi);
-    } while (b.SpawnPointIndex == previous);
+        b.Stage.SpawnPointIndex = b.rt.Rng().Int(lo, hi);
+    } while (b.Stage.SpawnPointIndex == previous);
 }
 
 void WaveScheduler(BattleState& b) {
-    if (b.PlayerLife <= 0) return;
-    switch (b.WavePhase) {
+    if (b.Vitals.PlayerLife <= 0) return;
+    switch (b.Stage.WavePhase) {
         case 1:
-            if (b.EnemiesSpawned < b.SpawnQuota) {
-                if (b.SpawnTimer > b.SpawnInterval) {
+            if (b.Stage.EnemiesSpawned < b.Stage.SpawnQuota) {
+                if (b.Stage.SpawnTimer > b.Stage.SpawnInterval) {
                     SpawnStep(b);
-                } else if (b.EnemiesSpawned == b.EnemiesKilled) {
-                    b.SpawnTimer += 2;
+                } else if (b.Stage.EnemiesSpawned == b.Stage.EnemiesKilled) {
+                    b.Stage.SpawnTimer += 2;
                 } else {
-                    b.SpawnTimer += 1;
+                    b.Stage.SpawnTimer += 1;
                 }
-            } else if (b.EnemiesSpawned == b.EnemiesKilled) {
-                b.WavePhase = 2;
-                b.SpawnTimer = 0;
+            } else if (b.Stage.EnemiesSpawned == b.Stage.EnemiesKilled) {
+                b.Stage.WavePhase = 2;
+                b.Stage.SpawnTimer = 0;
             }
             break;
         case 2:
-            if (b.CameraMode == camera::Shake) break;
-            if (b.CameraPresets.empty()) {
+            if (b.Camera.CameraMode == camera::Shake) break;
+            if (b.Stage.CameraPresets.empty()) {
                 Victory(b);
                 break;
             }
-            b.CameraOffset = -b.CameraPresets.front();
-            b.CameraPresets.erase(b.CameraPresets.begin());
+            b.Camera.CameraOffset = -b.Stage.CameraPresets.front();
+            b.Stage.CameraPresets.erase(b.Stage.CameraPresets.begin());
             ResetCamSpawnPoints(b);
             Create(b, placement::CamPops, NextCamPopsCount(b));
-            b.SpawnTimer += 1;
-            PanCamera(b, b.CameraOffset);
-            b.WavePhase = 3;
+            b.Stage.SpawnTimer += 1;
+            PanCamera(b, b.Camera.CameraOffset);
+            b.Stage.WavePhase = 3;
             break;
         default:
-            if (b.SpawnTimer > 20) {
-                b.SpawnTimer = 0;
-                if (!b.CameraPresets.empty()) {
-                    b.SpawnQuota = b.EnemiesKilled + b.rt.Rng().Int(5, 6);
+            if (b.Stage.SpawnTimer > 20) {
+                b.Stage.SpawnTimer = 0;
+                if (!b.Stage.CameraPresets.empty()) {
+                    b.Stage.SpawnQuota = b.Stage.EnemiesKilled + b.rt.Rng().Int(5, 6);
                 } else {
-                    b.SpawnQuota += b.rt.Rng().Int(6, 9);
+                    b.Stage.SpawnQuota += b.rt.Rng().Int(6, 9);
                 }
-                b.WavePhase = 1;
+                b.Stage.WavePhase = 1;
             } else {
-                b.SpawnTimer += 1;
+                b.Stage.SpawnTimer += 1;
             }
             break;
     }

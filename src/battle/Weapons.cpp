@@ -30,43 +30,46 @@ bool SoundOn(const BattleState& b) { return b.game.profile.GetSoundOn(); }
 
 // The row of the weapon in hand (the knife's before the first EquipWeapon).
 const WeaponNumbers& InHand(const BattleState& b) {
-    const ItemRow* item = ItemAt(b.EquippedIndex);
+    const ItemRow* item = ItemAt(b.Weapon.EquippedIndex);
     return (item && item->IsWeapon() ? item : ItemAt(1))->weapon;
 }
 
-bool Spends(const BattleState& b, UsageWord usage) { return b.WeaponUsageType == usage; }
+bool Spends(const BattleState& b, UsageWord usage) { return b.Weapon.WeaponUsageType == usage; }
 
-bool EnemyLayerExists(const BattleState& b) { return b.EnemyLayer && b.EnemyLayer->Parent() != nullptr; }
+bool EnemyLayerExists(const BattleState& b) {
+    return b.Layers.EnemyLayer && b.Layers.EnemyLayer->Parent() != nullptr;
+}
 
 // The end of a touch, however it ended; a cancelled touch leaves no finger on the screen either.
 bool TouchOver(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled; }
 
 void SlashSound(BattleState& b, float x, float y, float distance) {
-    if (b.SwipeTrail.empty() || !b.SlashSoundReady || !SoundOn(b)) return;
-    const TrailPoint& newest = b.SwipeTrail.front();
+    if (b.Weapon.SwipeTrail.empty() || !b.Weapon.SlashSoundReady || !SoundOn(b)) return;
+    const TrailPoint& newest = b.Weapon.SwipeTrail.front();
     if (std::hypot(x - newest.x, y - newest.y) <= distance) return;
     playRandomSlashSound(b);
-    b.SlashSoundReady = false;
-    b.SlashSoundTimer = b.rt.After(BattleState::kSlashSoundPauseMs, Guarded(b, [](BattleState& s) {
-                                       s.SlashSoundReady = true;
-                                       s.SlashSoundTimer = 0;
-                                   }));
+    b.Weapon.SlashSoundReady = false;
+    b.Weapon.SlashSoundTimer = b.rt.After(WeaponInHand::kSlashSoundPauseMs, Guarded(b, [](BattleState& s) {
+                                              s.Weapon.SlashSoundReady = true;
+                                              s.Weapon.SlashSoundTimer = 0;
+                                          }));
 }
 
 float Toward(float from, float to) { return from == to ? from : (from < to ? from - 1 : from + 1); }
 
 void SwipeStep(BattleState& b, float x, float y) {
-    b.SwipeTrail.insert(b.SwipeTrail.begin(), TrailPoint{x, y});
-    if (b.SwipeTrail.size() > BattleState::kTrailLength) b.SwipeTrail.pop_back();
-    if (!b.TrailLayer) return;
+    b.Weapon.SwipeTrail.insert(b.Weapon.SwipeTrail.begin(), TrailPoint{x, y});
+    if (b.Weapon.SwipeTrail.size() > WeaponInHand::kTrailLength) b.Weapon.SwipeTrail.pop_back();
+    if (!b.Layers.TrailLayer) return;
     const bool blade = Spends(b, usage::Stamina);
-    for (const TrailPoint& p : b.SwipeTrail) {
+    for (const TrailPoint& p : b.Weapon.SwipeTrail) {
         // Blade trails start a point short of the old position, away from the finger.
         const float sx = blade ? Toward(p.x, x) : p.x;
         const float sy = blade ? Toward(p.y, y) : p.y;
-        LineRef line = b.rt.NewLine(b.TrailLayer.get(), sx, sy, x, y, static_cast<float>(b.TrailWidth));
+        LineRef line =
+            b.rt.NewLine(b.Layers.TrailLayer.get(), sx, sy, x, y, static_cast<float>(b.Weapon.TrailWidth));
         TweenSpec narrow;
-        narrow.time = b.TrailTime;
+        narrow.time = b.Weapon.TrailTime;
         narrow.width = 0.0f;
         std::weak_ptr<Line> weak = line;
         b.rt.To(line, narrow, [weak] {
@@ -84,7 +87,7 @@ void MotorSound(BattleState& b) {
             if (!item.weapon.sounds.motor.empty()) return item.weapon.sounds.motor;
         return std::string_view{};
     }();
-    b.game.audio.RunMotor(std::string(kMotor), b.ChainsawRunning && b.AttackInputLive);
+    b.game.audio.RunMotor(std::string(kMotor), b.Weapon.ChainsawRunning && b.Weapon.AttackInputLive);
 }
 
 void PlayChainsawEmpty(BattleState& b) {
@@ -93,62 +96,63 @@ void PlayChainsawEmpty(BattleState& b) {
 
 // A swing's or a blow's cost; spending the last of it leaves the player winded.
 void SpendStamina(BattleState& b, double amount) {
-    b.Stamina -= amount;
-    if (b.Stamina <= 0) {
-        b.Winded = true;
-        b.Stamina = 0;
+    b.Vitals.Stamina -= amount;
+    if (b.Vitals.Stamina <= 0) {
+        b.Vitals.Winded = true;
+        b.Vitals.Stamina = 0;
     }
 }
 
 void StaminaUsage(BattleState& b, const TouchEvent& e) {
-    b.StaminaExhausted = true;
-    if (e.phase == TouchPhase::Began && !b.Winded && e.y > kSwipeTop) SpendStamina(b, b.WeaponCost * 50);
+    b.Vitals.StaminaExhausted = true;
+    if (e.phase == TouchPhase::Began && !b.Vitals.Winded && e.y > kSwipeTop)
+        SpendStamina(b, b.Weapon.WeaponCost * 50);
     if (e.y > kSwipeTop) {
-        if ((b.Stamina >= 1 && !b.Winded) || (b.Stamina >= 25 && b.Winded)) {
-            b.Winded = false;
-            b.Stamina -= b.WeaponCost;
-            SlashSound(b, e.x, e.y, BattleState::kSlashSoundDistance);
+        if ((b.Vitals.Stamina >= 1 && !b.Vitals.Winded) || (b.Vitals.Stamina >= 25 && b.Vitals.Winded)) {
+            b.Vitals.Winded = false;
+            b.Vitals.Stamina -= b.Weapon.WeaponCost;
+            SlashSound(b, e.x, e.y, WeaponInHand::kSlashSoundDistance);
             SwipeStep(b, e.x, e.y);
             if (TouchOver(e.phase)) {
-                b.SwipeTrail.clear();
-                b.StaminaExhausted = false;
+                b.Weapon.SwipeTrail.clear();
+                b.Vitals.StaminaExhausted = false;
             }
         } else {
-            b.Winded = true;
-            b.StaminaExhausted = false;
-            b.SwipeTrail.clear();
+            b.Vitals.Winded = true;
+            b.Vitals.StaminaExhausted = false;
+            b.Weapon.SwipeTrail.clear();
         }
     } else {
-        b.StaminaExhausted = false;
+        b.Vitals.StaminaExhausted = false;
     }
 }
 
 void FuelUsage(BattleState& b, const TouchEvent& e) {
-    b.StaminaExhausted = false;
-    const bool keepRunning = e.y > kSwipeTop && b.ChainsawRunning;
-    const bool canStart = e.y > kChainsawStartTop && e.x > kChainsawStartLeft && !b.ChainsawRunning &&
-                          b.Fuel >= b.WeaponCost * 75;
+    b.Vitals.StaminaExhausted = false;
+    const bool keepRunning = e.y > kSwipeTop && b.Weapon.ChainsawRunning;
+    const bool canStart = e.y > kChainsawStartTop && e.x > kChainsawStartLeft && !b.Weapon.ChainsawRunning &&
+                          b.Vitals.Fuel >= b.Weapon.WeaponCost * 75;
     if (keepRunning || canStart) {
-        if (b.Fuel >= b.WeaponCost) {
-            if (!b.ChainsawRunning) {
-                b.Fuel -= b.WeaponCost * 75;
+        if (b.Vitals.Fuel >= b.Weapon.WeaponCost) {
+            if (!b.Weapon.ChainsawRunning) {
+                b.Vitals.Fuel -= b.Weapon.WeaponCost * 75;
                 SetUsageBar(b);
-                b.ChainsawRunning = true;
+                b.Weapon.ChainsawRunning = true;
             }
             SlashSound(b, e.x, e.y, kChainsawSoundDistance);
             SwipeStep(b, e.x, e.y);
             if (TouchOver(e.phase)) {
-                b.SwipeTrail.clear();
-                b.ChainsawRunning = false;
+                b.Weapon.SwipeTrail.clear();
+                b.Weapon.ChainsawRunning = false;
             }
         } else {
-            b.ChainsawRunning = false;
-            b.SwipeTrail.clear();
+            b.Weapon.ChainsawRunning = false;
+            b.Weapon.SwipeTrail.clear();
             PlayChainsawEmpty(b);
         }
     } else {
-        b.ChainsawRunning = false;
-        b.SwipeTrail.clear();
+        b.Weapon.ChainsawRunning = false;
+        b.Weapon.SwipeTrail.clear();
         if (e.y > kSwipeTop && e.phase == TouchPhase::Began) PlayChainsawEmpty(b);
     }
     MotorSound(b);
@@ -172,7 +176,7 @@ bool Strikable(const Enemy& enemy, float x, float y) {
 }
 
 void SlashSearch(BattleState& b, float x, float y) {
-    Group& layer = *b.EnemyLayer;
+    Group& layer = *b.Layers.EnemyLayer;
     for (size_t i = layer.NumChildren(); i-- > 0;) {
         // Held, since a blow can take the object out of the layer.
         ObjectRef held = layer.ChildRefAt(i);
@@ -183,7 +187,7 @@ void SlashSearch(BattleState& b, float x, float y) {
         if ((enemy && enemy->StunSlash) || object->Type == layer::Body) return;
         if (ThrownObject* mover = AsThrown(object)) {
             if (mover->ScreenBounds().Contains(x, y)) {
-                mover->DealDamage(b.WeaponDamage);
+                mover->DealDamage(b.Weapon.WeaponDamage);
                 return;
             }
             continue;
@@ -193,7 +197,7 @@ void SlashSearch(BattleState& b, float x, float y) {
         if (!part) continue;
         enemy->StunSlash = true;
         HitEnemyPart(b, part->Name, *enemy, *part);
-        if (Spends(b, usage::Stamina)) SpendStamina(b, b.WeaponCost * 25);
+        if (Spends(b, usage::Stamina)) SpendStamina(b, b.Weapon.WeaponCost * 25);
         ShowHit(b, *enemy, *part, x, y, true);
         return;
     }
@@ -201,14 +205,14 @@ void SlashSearch(BattleState& b, float x, float y) {
 
 // One pellet against the layer, top-most object first; returns whether it struck something.
 bool PelletSearch(BattleState& b, float x, float y, double pellets) {
-    Group& layer = *b.EnemyLayer;
+    Group& layer = *b.Layers.EnemyLayer;
     for (size_t i = layer.NumChildren(); i-- > 0;) {
         ObjectRef held = layer.ChildRefAt(i);
         LayerObject* object = AsLayerObject(held.get());
         if (!object || object->Type == layer::Body) continue;
         if (ThrownObject* mover = AsThrown(object)) {
             if (mover->Destructable && mover->ScreenBounds().Contains(x, y)) {
-                mover->DealDamage(pellets > 0 ? b.WeaponDamage / pellets : b.WeaponDamage);
+                mover->DealDamage(pellets > 0 ? b.Weapon.WeaponDamage / pellets : b.Weapon.WeaponDamage);
                 return true;
             }
             continue;
@@ -264,37 +268,37 @@ void EquipWeapon(BattleState& b, int index) {
     if (index < 1 || index > varibles::kWeaponCount) index = 1;
     DisableWeapon(b);
     // A gun start survives changes between the two guns; any other change away clears it for good.
-    if (IsGun(b.StartingWeapon)) {
-        if (!IsGun(index)) b.StartingWeapon = 0;
-    } else if (b.StartingWeapon != index) {
-        b.StartingWeapon = 0;
+    if (IsGun(b.Weapon.StartingWeapon)) {
+        if (!IsGun(index)) b.Weapon.StartingWeapon = 0;
+    } else if (b.Weapon.StartingWeapon != index) {
+        b.Weapon.StartingWeapon = 0;
     }
     const WeaponStats w = WeaponFor(index, b.game.profile.GetWeaponsLevelArray(index));
-    b.EquippedIndex = index;
-    b.EquippedWeapon = w.EquippedWeapon;
-    b.WeaponClass = w.WeaponClass;
-    b.WeaponUsageType = w.WeaponUsageType;
-    b.WeaponDamage = w.WeaponDamage;
-    b.WeaponCost = w.WeaponCost;
-    if (w.WeaponSplash) b.WeaponSplash = *w.WeaponSplash;
-    if (w.TrailWidth) b.TrailWidth = *w.TrailWidth;
-    if (w.TrailTime) b.TrailTime = *w.TrailTime;
+    b.Weapon.EquippedIndex = index;
+    b.Weapon.EquippedWeapon = w.EquippedWeapon;
+    b.Weapon.WeaponClass = w.WeaponClass;
+    b.Weapon.WeaponUsageType = w.WeaponUsageType;
+    b.Weapon.WeaponDamage = w.WeaponDamage;
+    b.Weapon.WeaponCost = w.WeaponCost;
+    if (w.WeaponSplash) b.Weapon.WeaponSplash = *w.WeaponSplash;
+    if (w.TrailWidth) b.Weapon.TrailWidth = *w.TrailWidth;
+    if (w.TrailTime) b.Weapon.TrailTime = *w.TrailTime;
     // The motor stops when the chainsaw leaves the hand: no other weapon's input can stop it, and
     // the frame loop would go on drawing fuel at the new weapon's cost.
-    if (!Spends(b, usage::Fuel)) b.ChainsawRunning = false;
-    if (b.WeaponIcon) b.WeaponIcon->stopAtFrame(index);
+    if (!Spends(b, usage::Fuel)) b.Weapon.ChainsawRunning = false;
+    if (b.Hud.WeaponIcon) b.Hud.WeaponIcon->stopAtFrame(index);
     SetUsageBarType(b);
     SetUsageBar(b);
     EnableWeapon(b);
 }
 
 void EnableWeapon(BattleState& b) {
-    if (b.WeaponClass == weaponclass::Melee) {
+    if (b.Weapon.WeaponClass == weaponclass::Melee) {
         b.rt.AddTouchListener(kMeleeListener, GuardedListener(b, OnMeleeTouch));
     } else {
         b.rt.AddTapListener(kRangedListener, GuardedListener(b, OnRangedTap));
     }
-    b.AttackInputLive = true;
+    b.Weapon.AttackInputLive = true;
     MotorSound(b);
 }
 
@@ -302,44 +306,44 @@ void DisableWeapon(BattleState& b) {
     // Both names go: a weapon change may have switched the class since the handler was registered.
     b.rt.RemoveTouchListener(kMeleeListener);
     b.rt.RemoveTapListener(kRangedListener);
-    b.AttackInputLive = false;
+    b.Weapon.AttackInputLive = false;
     MotorSound(b);
 }
 
 bool OnMeleeTouch(BattleState& b, const TouchEvent& event) {
     // A stroke's trail is its own: a new touch never draws on from where an old one left off.
-    if (event.phase == TouchPhase::Began) b.SwipeTrail.clear();
+    if (event.phase == TouchPhase::Began) b.Weapon.SwipeTrail.clear();
     if (Spends(b, usage::Fuel)) {
         FuelUsage(b, event);
     } else {
         StaminaUsage(b, event);
     }
     // However the stroke ended (above the swipe area too), nothing of it is left behind.
-    if (TouchOver(event.phase)) b.SwipeTrail.clear();
+    if (TouchOver(event.phase)) b.Weapon.SwipeTrail.clear();
     if (event.y < kSwipeTop) return true;
-    if (Spends(b, usage::Stamina) && b.Winded) return true;
-    if (Spends(b, usage::Fuel) && !b.ChainsawRunning) return true;
+    if (Spends(b, usage::Stamina) && b.Vitals.Winded) return true;
+    if (Spends(b, usage::Fuel) && !b.Weapon.ChainsawRunning) return true;
     if (!EnemyLayerExists(b) || event.phase != TouchPhase::Moved) return true;
     SlashSearch(b, event.x, event.y);
     return true;
 }
 
 bool OnRangedTap(BattleState& b, const TapEvent& event) {
-    if (event.y < kShotTop || b.Ammo <= 0 || !EnemyLayerExists(b)) return true;
-    b.Ammo -= 1;
+    if (event.y < kShotTop || b.Vitals.Ammo <= 0 || !EnemyLayerExists(b)) return true;
+    b.Vitals.Ammo -= 1;
     SetUsageBar(b);
     b.game.audio.PlayEffect(std::string(InHand(b).sounds.shot));
-    const double n = PelletFactor(b.WeaponDamage, b.WeaponSplash);
+    const double n = PelletFactor(b.Weapon.WeaponDamage, b.Weapon.WeaponSplash);
     const int pellets = static_cast<int>(n);
     std::vector<TrailPoint> points;
     points.reserve(static_cast<size_t>(std::max(pellets, 0)));
     for (int k = 0; k < pellets; ++k) {
         const int a = b.rt.Rng().Int(1, 360);
         const int c = b.rt.Rng().Int(1, 360);
-        const float px = static_cast<float>(event.x + b.WeaponSplash * std::cos(a));
-        const float py = static_cast<float>(event.y + b.WeaponSplash * std::sin(c));
+        const float px = static_cast<float>(event.x + b.Weapon.WeaponSplash * std::cos(a));
+        const float py = static_cast<float>(event.y + b.Weapon.WeaponSplash * std::sin(c));
         points.push_back({px, py});
-        b.game.particles.CreateDecal(b.DecalLayer.get(), kGunShotMark, px - b.CameraOffset, py);
+        b.game.particles.CreateDecal(b.Layers.DecalLayer.get(), kGunShotMark, px - b.Camera.CameraOffset, py);
     }
     for (const TrailPoint& p : points) {
         if (PelletSearch(b, p.x, p.y, n)) break;
@@ -348,10 +352,10 @@ bool OnRangedTap(BattleState& b, const TapEvent& event) {
 }
 
 void HitEnemyPart(BattleState& b, const std::string& partName, Enemy& enemy, EnemyPart& part) {
-    part.Life -= 2 * b.WeaponDamage;
+    part.Life -= 2 * b.Weapon.WeaponDamage;
     if (enemy.Life <= 0) return;
-    const double damage = b.WeaponDamage * PartDamageFactor(partName);
-    b.Events.hits.push_back({enemy.kind, part.id, damage, b.WeaponClass == weaponclass::Melee});
+    const double damage = b.Weapon.WeaponDamage * PartDamageFactor(partName);
+    b.Events.hits.push_back({enemy.kind, part.id, damage, b.Weapon.WeaponClass == weaponclass::Melee});
     enemy.DealDamage(damage, partName);
 }
 

@@ -39,7 +39,7 @@ double FootOf(const DisplayObject& child) {
 }
 
 void SwapLayerPositions(BattleState& b, size_t i, size_t j) {
-    b.EnemyLayer->Swap(i, j);
+    b.Layers.EnemyLayer->Swap(i, j);
     std::swap(b.Scratch.feet[i], b.Scratch.feet[j]);
     std::swap(b.Scratch.movers[i], b.Scratch.movers[j]);
 }
@@ -81,83 +81,84 @@ GroupRef gameplay::New() {
     Runtime& rt = game_.rt;
     varibles& profile = game_.profile;
 
-    b.BattleGroup = rt.NewGroup(nullptr);
-    b.BattleGroup->name = "BattleGroup";
+    b.Layers.BattleGroup = rt.NewGroup(nullptr);
+    b.Layers.BattleGroup->name = "BattleGroup";
     rt.GetDevice().SetIdleTimerEnabled(false);
 
     // Every battle of one level on one day starts from the same seed.
-    b.Level = profile.GetSelectedLevel();
+    b.Stage.Level = profile.GetSelectedLevel();
     const LocalDate today = rt.GetDevice().Today();
     const int64_t seed =
-        static_cast<int64_t>(today.day) * today.day * today.month * (today.year - 2010) + b.Level;
+        static_cast<int64_t>(today.day) * today.day * today.month * (today.year - 2010) + b.Stage.Level;
     rt.Rng().Seed(static_cast<uint32_t>(seed));
 
-    b.StartingWeapon = profile.GetSelectedWeapon();
-    b.ScoreMultiplier = profile.GetPlayerScoreMod() * 0.1;
-    b.DailyScoreMax = profile.GetDailyScoreArray(b.Level);
-    b.Difficulty = profile.GetDifficulty();
-    b.Armor = profile.GetPlayerArmor();
-    b.Ammo = profile.GetRemainingPlayerAmmo();
-    b.Fuel = profile.GetRemainingPlayerFuel();
-    b.SpawnQuota = rt.Rng().Int(6, 10);
+    b.Weapon.StartingWeapon = profile.GetSelectedWeapon();
+    b.End.ScoreMultiplier = profile.GetPlayerScoreMod() * 0.1;
+    b.End.DailyScoreMax = profile.GetDailyScoreArray(b.Stage.Level);
+    b.Stage.Difficulty = profile.GetDifficulty();
+    b.Vitals.Armor = profile.GetPlayerArmor();
+    b.Vitals.Ammo = profile.GetRemainingPlayerAmmo();
+    b.Vitals.Fuel = profile.GetRemainingPlayerFuel();
+    b.Stage.SpawnQuota = rt.Rng().Int(6, 10);
     b.Scratch.feet.reserve(128);
     b.Scratch.movers.reserve(128);
-    b.FreeLanes.reserve(b.LaneX.size());
-    b.SwipeTrail.reserve(BattleState::kTrailLength + 1);
+    b.Stage.FreeLanes.reserve(b.Stage.LaneX.size());
+    b.Weapon.SwipeTrail.reserve(WeaponInHand::kTrailLength + 1);
 
     PreloadWeaponSounds(b);
 
-    FillCycle(rt.Rng(), b.SpawnPatternCycle, 15, 1, 10);
-    FillCycle(rt.Rng(), b.SideCycle, 15, 1, 2);
-    FillCycle(rt.Rng(), b.CamPopsCycle, 10, 3, 5);
+    FillCycle(rt.Rng(), b.Stage.SpawnPatternCycle, 15, 1, 10);
+    FillCycle(rt.Rng(), b.Stage.SideCycle, 15, 1, 2);
+    FillCycle(rt.Rng(), b.Stage.CamPopsCycle, 10, 3, 5);
 
     auto layer = [&](Group* parent, const char* name) {
         GroupRef group = rt.NewGroup(parent);
         group->name = name;
         return group;
     };
-    b.PreloadLayer = layer(b.BattleGroup.get(), "PreloadLayer");
-    b.BackdropLayer = layer(b.BattleGroup.get(), "BackdropLayer");
-    b.WorldGroup = layer(b.BattleGroup.get(), "WorldGroup");
-    b.StageLayer = layer(b.WorldGroup.get(), "StageLayer");
-    b.EnemyLayer = layer(b.WorldGroup.get(), "EnemyLayer");
-    b.DecalLayer = layer(b.WorldGroup.get(), "DecalLayer");
-    b.OverlayLayer = layer(b.BattleGroup.get(), "OverlayLayer");
-    b.HudLayer = layer(b.BattleGroup.get(), "HudLayer");
-    b.ResultLayer = layer(b.BattleGroup.get(), "ResultLayer");
-    b.PreloadLayer->visible = false;
-    b.TrailLayer = layer(&rt.Stage(), "SwipeTrail");
+    b.Layers.PreloadLayer = layer(b.Layers.BattleGroup.get(), "PreloadLayer");
+    b.Layers.BackdropLayer = layer(b.Layers.BattleGroup.get(), "BackdropLayer");
+    b.Layers.WorldGroup = layer(b.Layers.BattleGroup.get(), "WorldGroup");
+    b.Layers.StageLayer = layer(b.Layers.WorldGroup.get(), "StageLayer");
+    b.Layers.EnemyLayer = layer(b.Layers.WorldGroup.get(), "EnemyLayer");
+    b.Layers.DecalLayer = layer(b.Layers.WorldGroup.get(), "DecalLayer");
+    b.Layers.OverlayLayer = layer(b.Layers.BattleGroup.get(), "OverlayLayer");
+    b.Layers.HudLayer = layer(b.Layers.BattleGroup.get(), "HudLayer");
+    b.Layers.ResultLayer = layer(b.Layers.BattleGroup.get(), "ResultLayer");
+    b.Layers.PreloadLayer->visible = false;
+    b.Layers.TrailLayer = layer(&rt.Stage(), "SwipeTrail");
 
     BuildHud(b);
     BuildStage(b);
     LoadStageData(b);
     PreloadRigImages(b);
-    EquipWeapon(b, b.StartingWeapon);
+    EquipWeapon(b, b.Weapon.StartingWeapon);
 
-    b.WorldGroup->x = kIntroStartX;
+    b.Layers.WorldGroup->x = kIntroStartX;
     StartIntro(b);
-    return b.BattleGroup;
+    return b.Layers.BattleGroup;
 }
 
 void gameplay::Clean() {
     BattleState& b = *state_;
     Runtime& rt = game_.rt;
-    if (b.SlashSoundTimer != 0) {
-        rt.CancelTimer(b.SlashSoundTimer);
-        b.SlashSoundTimer = 0;
+    if (b.Weapon.SlashSoundTimer != 0) {
+        rt.CancelTimer(b.Weapon.SlashSoundTimer);
+        b.Weapon.SlashSoundTimer = 0;
     }
-    if (b.TrailLayer) {
-        b.TrailLayer->RemoveSelf();
-        b.TrailLayer.reset();
+    if (b.Layers.TrailLayer) {
+        b.Layers.TrailLayer->RemoveSelf();
+        b.Layers.TrailLayer.reset();
     }
     // However the battle is left, none of its sound plays on into the next scene; only the comic
     // after a victory takes the level music on. A battle built straight after this one may already
     // have sound of its own.
     const bool nextIsBattle = IsOtherBattle(rt.CurrentScene(), this);
     const BattleState* next = nextIsBattle ? BattleOf(rt.CurrentScene()) : nullptr;
-    b.ChainsawRunning = false;
-    if (!next || !next->ChainsawRunning) game_.audio.StopMotor();
-    if (!b.KeepLevelMusic && (!next || next->GameState == phase::Intro)) game_.audio.StopLevelMusic();
+    b.Weapon.ChainsawRunning = false;
+    if (!next || !next->Weapon.ChainsawRunning) game_.audio.StopMotor();
+    if (!b.End.KeepLevelMusic && (!next || next->Stage.GameState == phase::Intro))
+        game_.audio.StopLevelMusic();
     // A battle built straight after this one has registered the same names: leave them to it.
     if (nextIsBattle) return;
     for (const char* name : {kGameAnimation, kIntroAnimation, kPanCameraAnimation, kShakeCameraAnimation}) {
@@ -166,14 +167,14 @@ void gameplay::Clean() {
     rt.RemoveTouchListener(kMeleeListener);
     rt.RemoveTapListener(kRangedListener);
     rt.RemoveLowMemoryListener(kLowMemoryListener);
-    b.AttackInputLive = false;
+    b.Weapon.AttackInputLive = false;
     // Marks live in this scene's DecalLayer; none may outlive it.
     game_.particles.PauseParticles();
     game_.particles.ClearAllParticles();
 }
 
 void StartIntro(BattleState& b) {
-    b.CameraMode = camera::Pan;
+    b.Camera.CameraMode = camera::Pan;
     BeginPan(b, 0);
     b.rt.AddFrameHandler(kIntroAnimation, Guarded(b, IntroAnimation));
     ShowFirstBattleHint(b);
@@ -190,54 +191,54 @@ void IntroAnimation(BattleState& b) {
         return;
     }
     if (!StepPan(b)) return;
-    b.CameraMode = camera::Idle;
+    b.Camera.CameraMode = camera::Idle;
     b.rt.RemoveFrameHandler(kIntroAnimation);
     StartGameplay(b);
 }
 
 void StartGameplay(BattleState& b) {
-    b.GameState = phase::Gameplay;
+    b.Stage.GameState = phase::Gameplay;
     b.rt.AddFrameHandler(kGameAnimation, Guarded(b, GameAnimation));
     b.rt.AddLowMemoryListener(kLowMemoryListener, Guarded(b, OnLowMemory));
     b.game.particles.ResumeParticles();
     CreateZombie(b, placement::FrontPops);
-    if (b.game.profile.GetMusicOn()) b.game.audio.StartLevelMusic(b.Level);
-    b.BattleStartTime = b.rt.NowMs();
+    if (b.game.profile.GetMusicOn()) b.game.audio.StartLevelMusic(b.Stage.Level);
+    b.End.BattleStartTime = b.rt.NowMs();
 }
 
 void GameAnimation(BattleState& b) {
-    BloodOverlay& gore = *b.GoreOverlay;
-    if (gore.Amount > 0.01 && b.PlayerLife > 0) {
+    BloodOverlay& gore = *b.Layers.GoreOverlay;
+    if (gore.Amount > 0.01 && b.Vitals.PlayerLife > 0) {
         gore.alpha = gore.Amount < 90 ? static_cast<float>(gore.Amount * 0.01) : 0.9f;
         gore.Amount *= 0.95;
     }
-    if (b.Stamina < 100) {
-        if (!b.StaminaExhausted) {
-            b.Stamina += b.StaminaRegen;
-        } else if (b.ExhaustTimer == 15) {
-            b.StaminaExhausted = false;
-            b.ExhaustTimer = 0;
+    if (b.Vitals.Stamina < 100) {
+        if (!b.Vitals.StaminaExhausted) {
+            b.Vitals.Stamina += b.Vitals.StaminaRegen;
+        } else if (b.Vitals.ExhaustTimer == 15) {
+            b.Vitals.StaminaExhausted = false;
+            b.Vitals.ExhaustTimer = 0;
         } else {
-            b.ExhaustTimer += 1;
+            b.Vitals.ExhaustTimer += 1;
         }
         SetUsageBar(b);
     }
-    if (b.ChainsawRunning) {
+    if (b.Weapon.ChainsawRunning) {
         // A resting finger keeps the motor running; the tank never goes below empty.
-        b.Fuel = std::max(0.0, b.Fuel - b.WeaponCost * 0.5);
+        b.Vitals.Fuel = std::max(0.0, b.Vitals.Fuel - b.Weapon.WeaponCost * 0.5);
         SetUsageBar(b);
     }
-    if (!b.EnemyLayer) return;
+    if (!b.Layers.EnemyLayer) return;
     LayerManager(b);
     WaveScheduler(b);
-    b.LaneFree.assign(b.LaneFree.size(), true);
+    b.Stage.LaneFree.assign(b.Stage.LaneFree.size(), true);
     EnemyLoop(b);
     // Readers of the tick's events (enemies/Events.h) go here, before the lists start afresh.
     b.Events.Clear();
 }
 
 void LayerManager(BattleState& b) {
-    Group& layer = *b.EnemyLayer;
+    Group& layer = *b.Layers.EnemyLayer;
     const size_t n = layer.NumChildren();
     b.Scratch.feet.resize(n);
     b.Scratch.movers.resize(n);
@@ -252,14 +253,14 @@ void LayerManager(BattleState& b) {
 }
 
 void StopGame(BattleState& b) {
-    if (b.PauseButton) b.PauseButton->Disable();
+    if (b.Hud.PauseButton) b.Hud.PauseButton->Disable();
     b.rt.SetFocus(nullptr);
     // The touch is let go here and its end never reaches the attack input: the stroke ends now, so
     // a resume waits for a new touch before the motor runs and draws fuel again.
-    b.ChainsawRunning = false;
-    b.SwipeTrail.clear();
+    b.Weapon.ChainsawRunning = false;
+    b.Weapon.SwipeTrail.clear();
     DisableWeapon(b);
-    if (b.GameState == phase::Intro) {
+    if (b.Stage.GameState == phase::Intro) {
         b.rt.RemoveFrameHandler(kIntroAnimation);
     } else {
         StopCameraEffect(b);
@@ -269,7 +270,7 @@ void StopGame(BattleState& b) {
 }
 
 void ResumePlay(BattleState& b) {
-    if (b.GameState == phase::Intro) {
+    if (b.Stage.GameState == phase::Intro) {
         b.rt.AddFrameHandler(kIntroAnimation, Guarded(b, IntroAnimation));
         return;
     }
@@ -279,12 +280,12 @@ void ResumePlay(BattleState& b) {
 }
 
 void ResumeInput(BattleState& b) {
-    if (b.PauseButton) b.PauseButton->Enable();
+    if (b.Hud.PauseButton) b.Hud.PauseButton->Enable();
     EnableWeapon(b);
 }
 
 void CleanGameplayKeepSound(BattleState& b) {
-    b.KeepLevelMusic = true;
+    b.End.KeepLevelMusic = true;
     b.rt.RemoveLowMemoryListener(kLowMemoryListener);
     b.game.particles.ClearAllParticles();
 }

@@ -12,13 +12,14 @@ class BadInputTest : public BattleTest {
   protected:
     // Play goes on afterwards: the frame loop runs and a fresh swipe still works.
     void ExpectStillPlayable(BattleState& b) {
-        const int timer = b.SpawnTimer, spawned = b.EnemiesSpawned;
+        const int timer = b.Stage.SpawnTimer, spawned = b.Stage.EnemiesSpawned;
         Frames(3);
-        EXPECT_TRUE(b.SpawnTimer != timer || b.EnemiesSpawned != spawned || b.WavePhase != 1);
-        EXPECT_TRUE(b.AttackInputLive);
+        EXPECT_TRUE(b.Stage.SpawnTimer != timer || b.Stage.EnemiesSpawned != spawned ||
+                    b.Stage.WavePhase != 1);
+        EXPECT_TRUE(b.Weapon.AttackInputLive);
         Touch(TouchPhase::Began, 100, 200);
         Touch(TouchPhase::Moved, 140, 200);
-        EXPECT_FALSE(b.SwipeTrail.empty());
+        EXPECT_FALSE(b.Weapon.SwipeTrail.empty());
         Touch(TouchPhase::Ended, 140, 200);
     }
 };
@@ -68,8 +69,8 @@ TEST_F(BadInputTest, ATouchFromTheHudIntoTheField) {
         }
         Touch(TouchPhase::Ended, x - 150, 220);
     }
-    EXPECT_EQ(b.GameState, "Gameplay");
-    EXPECT_TRUE(b.PauseButton->Enabled());
+    EXPECT_EQ(b.Stage.GameState, "Gameplay");
+    EXPECT_TRUE(b.Hud.PauseButton->Enabled());
     ExpectStillPlayable(b);
 }
 
@@ -81,19 +82,19 @@ TEST_F(BadInputTest, SwipesAndTapsDuringTheIntroUseResourcesButHitNothing) {
     s.fuel = 100;
     BattleState& b = Start(s);
     Tap(240, 200);
-    EXPECT_EQ(b.Ammo, 9);
+    EXPECT_EQ(b.Vitals.Ammo, 9);
     EquipWeapon(b, 5);
     Touch(TouchPhase::Began, 240, 200);
-    EXPECT_TRUE(b.ChainsawRunning);
-    const double fuel = b.Fuel;
+    EXPECT_TRUE(b.Weapon.ChainsawRunning);
+    const double fuel = b.Vitals.Fuel;
     Frames(5);
-    EXPECT_EQ(b.Fuel, fuel);  // no drain before play
+    EXPECT_EQ(b.Vitals.Fuel, fuel);  // no drain before play
     Touch(TouchPhase::Ended, 240, 200);
-    EXPECT_EQ(b.GameState, "Intro");
-    EXPECT_EQ(b.EnemiesSpawned, 0);
-    for (int i = 0; i < 200 && b.GameState == "Intro"; ++i) rt().Tick();
-    EXPECT_EQ(b.GameState, "Gameplay");
-    EXPECT_EQ(b.EnemiesSpawned, 1);  // the first zombie comes only with play
+    EXPECT_EQ(b.Stage.GameState, "Intro");
+    EXPECT_EQ(b.Stage.EnemiesSpawned, 0);
+    for (int i = 0; i < 200 && b.Stage.GameState == "Intro"; ++i) rt().Tick();
+    EXPECT_EQ(b.Stage.GameState, "Gameplay");
+    EXPECT_EQ(b.Stage.EnemiesSpawned, 1);  // the first zombie comes only with play
 }
 
 TEST_F(BadInputTest, ChangingWeaponsMidSwipe) {
@@ -104,18 +105,18 @@ TEST_F(BadInputTest, ChangingWeaponsMidSwipe) {
     EquipWeapon(b, 5);
     Touch(TouchPhase::Began, 200, 200);
     Touch(TouchPhase::Moved, 220, 200);
-    ASSERT_TRUE(b.ChainsawRunning);
+    ASSERT_TRUE(b.Weapon.ChainsawRunning);
     EquipWeapon(b, 7);  // the touch goes to no handler now
-    EXPECT_FALSE(b.ChainsawRunning);
-    const double fuel = b.Fuel;
+    EXPECT_FALSE(b.Weapon.ChainsawRunning);
+    const double fuel = b.Vitals.Fuel;
     Touch(TouchPhase::Moved, 240, 200);
     Frames(10);
-    EXPECT_EQ(b.Fuel, fuel);  // a gun in hand draws no fuel
+    EXPECT_EQ(b.Vitals.Fuel, fuel);  // a gun in hand draws no fuel
     Touch(TouchPhase::Ended, 240, 200);
     EquipWeapon(b, 2);
     Touch(TouchPhase::Moved, 260, 200);  // the rest of a swipe that began with another weapon
     Touch(TouchPhase::Ended, 260, 200);
-    EXPECT_EQ(b.EquippedWeapon, "Hatchet");
+    EXPECT_EQ(b.Weapon.EquippedWeapon, "Hatchet");
     ExpectStillPlayable(b);
 }
 
@@ -126,14 +127,14 @@ TEST_F(BadInputTest, OpeningTheItemPanelMidSwipeAndTouchingUnderIt) {
     Touch(TouchPhase::Began, 200, 200);
     Touch(TouchPhase::Moved, 230, 200);
     Touch(TouchPhase::Ended, 230, 200);
-    Tap(b.ShowItemsButton->x, b.ShowItemsButton->y);
-    ASSERT_TRUE(b.ItemsGroup->visible);
+    Tap(b.Hud.ShowItemsButton->x, b.Hud.ShowItemsButton->y);
+    ASSERT_TRUE(b.Hud.ItemsGroup->visible);
     Swipe(100, 250, 300, 250, 5);  // play goes on under the open panel
-    EXPECT_TRUE(b.ItemsGroup->visible);
+    EXPECT_TRUE(b.Hud.ItemsGroup->visible);
     Frames(20);
-    const Rect r = b.ItemButtons[1]->ScreenBounds();
+    const Rect r = b.Hud.ItemButtons[1]->ScreenBounds();
     Tap((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
-    EXPECT_EQ(b.EquippedWeapon, "Hatchet");
+    EXPECT_EQ(b.Weapon.EquippedWeapon, "Hatchet");
     ExpectStillPlayable(b);
 }
 

@@ -136,8 +136,8 @@ class BattleTest : public ::testing::Test {
     /// Enters the battle and runs the intro pan to its end (play has begun).
     BattleState& StartPlay(const BattleSetup& s = {}) {
         BattleState& b = Start(s);
-        for (int i = 0; i < 200 && b.GameState == "Intro"; ++i) rt().Tick();
-        EXPECT_EQ(b.GameState, "Gameplay");
+        for (int i = 0; i < 200 && b.Stage.GameState == "Intro"; ++i) rt().Tick();
+        EXPECT_EQ(b.Stage.GameState, "Gameplay");
         return b;
     }
 
@@ -169,8 +169,8 @@ class BattleTest : public ::testing::Test {
         e->Action = ActionWord::Named(action).value();
         e->SetScale = std::min(e->DepthScale(), e->SizeModifier);
         e->ApplyScale();
-        b.EnemyLayer->Add(e);
-        b.EnemiesSpawned += 1;
+        b.Layers.EnemyLayer->Add(e);
+        b.Stage.EnemiesSpawned += 1;
         return e;
     }
 

@@ -11,15 +11,15 @@ class CameraTest : public BattleTest {
     BattleState& Idle() {
         BattleState& b = StartPlay();
         StopGame(b);  // the frame loop stays out; only the effect under test runs
-        b.EnemyLayer->Clear();
-        b.WorldGroup->y = 0;  // the intro's bob leaves a fraction of a point
+        b.Layers.EnemyLayer->Clear();
+        b.Layers.WorldGroup->y = 0;  // the intro's bob leaves a fraction of a point
         return b;
     }
     std::vector<float> XsUntilIdle(BattleState& b, int maxFrames = 200) {
         std::vector<float> xs;
-        for (int i = 0; i < maxFrames && b.CameraMode != "false"; ++i) {
+        for (int i = 0; i < maxFrames && b.Camera.CameraMode != "false"; ++i) {
             rt().Tick();
-            xs.push_back(b.WorldGroup->x);
+            xs.push_back(b.Layers.WorldGroup->x);
         }
         return xs;
     }
@@ -28,7 +28,7 @@ class CameraTest : public BattleTest {
 TEST_F(CameraTest, APanOf1400TravelsAt56ThenOvershootsAndReturns) {
     BattleState& b = Idle();
     PanCamera(b, -1400);
-    EXPECT_EQ(b.CameraMode, "Pan");
+    EXPECT_EQ(b.Camera.CameraMode, "Pan");
     const auto xs = XsUntilIdle(b);
     ASSERT_GT(xs.size(), 30u);
     for (size_t i = 0; i < 25; ++i) EXPECT_EQ(xs[i], -56.0f * static_cast<float>(i + 1)) << i;
@@ -37,17 +37,17 @@ TEST_F(CameraTest, APanOf1400TravelsAt56ThenOvershootsAndReturns) {
     EXPECT_EQ(xs[27], -1409);  // and 1
     EXPECT_EQ(xs[28], -1409);  // by 0
     EXPECT_EQ(xs.back(), -1400);
-    EXPECT_EQ(b.CameraMode, "false");
+    EXPECT_EQ(b.Camera.CameraMode, "false");
     EXPECT_FALSE(rt().HasFrameHandler(kPanCameraAnimation));
     // The bob dips the world and brings it back up within a point.
-    EXPECT_NEAR(b.WorldGroup->y, 0, 0.1);
+    EXPECT_NEAR(b.Layers.WorldGroup->y, 0, 0.1);
 }
 
 TEST_F(CameraTest, APositiveTargetPansToItsNegative) {
     BattleState& b = Idle();
     PanCamera(b, 800);
     XsUntilIdle(b);
-    EXPECT_EQ(b.WorldGroup->x, -800);
+    EXPECT_EQ(b.Layers.WorldGroup->x, -800);
 }
 
 TEST_F(CameraTest, APanToTheCurrentPositionEndsInTheNextFrame) {
@@ -55,34 +55,34 @@ TEST_F(CameraTest, APanToTheCurrentPositionEndsInTheNextFrame) {
     PanCamera(b, 0);
     const auto xs = XsUntilIdle(b);
     EXPECT_EQ(xs.size(), 1u);
-    EXPECT_EQ(b.WorldGroup->x, 0);
+    EXPECT_EQ(b.Layers.WorldGroup->x, 0);
 }
 
 TEST_F(CameraTest, AShakeOf15TurnsTheWorld15DegreesInOneFrameAndSettlesAtZero) {
     BattleState& b = Idle();
     ShakeCamera(b, 15, 15, 2);
-    EXPECT_EQ(b.WorldGroup->pivotX, 240);
-    EXPECT_EQ(b.WorldGroup->pivotY, 160);
+    EXPECT_EQ(b.Layers.WorldGroup->pivotX, 240);
+    EXPECT_EQ(b.Layers.WorldGroup->pivotY, 160);
     rt().Tick();
-    EXPECT_EQ(b.WorldGroup->rotation, 15);
-    for (int frames = 1; b.CameraMode != "false" && frames < 300; ++frames) rt().Tick();
-    EXPECT_EQ(b.CameraMode, "false");
-    EXPECT_EQ(b.WorldGroup->rotation, 0);
-    EXPECT_EQ(b.WorldGroup->pivotX, 0);
+    EXPECT_EQ(b.Layers.WorldGroup->rotation, 15);
+    for (int frames = 1; b.Camera.CameraMode != "false" && frames < 300; ++frames) rt().Tick();
+    EXPECT_EQ(b.Camera.CameraMode, "false");
+    EXPECT_EQ(b.Layers.WorldGroup->rotation, 0);
+    EXPECT_EQ(b.Layers.WorldGroup->pivotX, 0);
 }
 
 TEST_F(CameraTest, ASlowShakeSwingsToBothSides) {
     BattleState& b = Idle();
     ShakeCamera(b, 6, 1, 2);
     float lowest = 0, highest = 0;
-    for (int frames = 0; b.CameraMode != "false" && frames < 300; ++frames) {
+    for (int frames = 0; b.Camera.CameraMode != "false" && frames < 300; ++frames) {
         rt().Tick();
-        lowest = std::min(lowest, b.WorldGroup->rotation);
-        highest = std::max(highest, b.WorldGroup->rotation);
+        lowest = std::min(lowest, b.Layers.WorldGroup->rotation);
+        highest = std::max(highest, b.Layers.WorldGroup->rotation);
     }
     EXPECT_GE(highest, 5);
     EXPECT_LE(lowest, -3);
-    EXPECT_EQ(b.WorldGroup->rotation, 0);
+    EXPECT_EQ(b.Layers.WorldGroup->rotation, 0);
 }
 
 TEST_F(CameraTest, AShakeSwingsTwiceAsOftenAsItsSwingCount) {
@@ -91,10 +91,10 @@ TEST_F(CameraTest, AShakeSwingsTwiceAsOftenAsItsSwingCount) {
     BattleState& b = Idle();
     ShakeCamera(b, 6, 1, 2);
     int turns = 0, lastDirection = 0;
-    float previous = b.WorldGroup->rotation;
-    for (int frames = 0; b.CameraMode != "false" && frames < 300; ++frames) {
+    float previous = b.Layers.WorldGroup->rotation;
+    for (int frames = 0; b.Camera.CameraMode != "false" && frames < 300; ++frames) {
         rt().Tick();
-        const float now = b.WorldGroup->rotation;
+        const float now = b.Layers.WorldGroup->rotation;
         const int direction = now > previous ? 1 : now < previous ? -1 : 0;
         if (direction != 0) {
             if (lastDirection != 0 && direction != lastDirection) ++turns;
@@ -102,39 +102,39 @@ TEST_F(CameraTest, AShakeSwingsTwiceAsOftenAsItsSwingCount) {
         }
         previous = now;
     }
-    EXPECT_EQ(b.CameraMode, "false");
+    EXPECT_EQ(b.Camera.CameraMode, "false");
     EXPECT_EQ(turns, 4);
 }
 
 TEST_F(CameraTest, AShakeAtALaterStopTurnsAboutTheCentreOfTheView) {
     BattleState& b = Idle();
-    b.CameraOffset = -800;
-    b.WorldGroup->x = -800;
+    b.Camera.CameraOffset = -800;
+    b.Layers.WorldGroup->x = -800;
     ShakeCamera(b, 10, 10, 2);
-    EXPECT_EQ(b.WorldGroup->pivotX, 240 + 800);
-    EXPECT_EQ(b.WorldGroup->pivotY, 160);
-    for (int frames = 0; b.CameraMode != "false" && frames < 300; ++frames) rt().Tick();
-    EXPECT_EQ(b.WorldGroup->pivotX, 0);
-    EXPECT_EQ(b.WorldGroup->pivotY, 0);
-    EXPECT_EQ(b.WorldGroup->x, -800);
+    EXPECT_EQ(b.Layers.WorldGroup->pivotX, 240 + 800);
+    EXPECT_EQ(b.Layers.WorldGroup->pivotY, 160);
+    for (int frames = 0; b.Camera.CameraMode != "false" && frames < 300; ++frames) rt().Tick();
+    EXPECT_EQ(b.Layers.WorldGroup->pivotX, 0);
+    EXPECT_EQ(b.Layers.WorldGroup->pivotY, 0);
+    EXPECT_EQ(b.Layers.WorldGroup->x, -800);
 }
 
 TEST_F(CameraTest, AJoltFromTheLeftKnocksRightAndUpThenComesBack) {
     BattleState& b = Idle();
     HitCamera(b, 35);
-    EXPECT_EQ(b.CameraMode, "Shake");
+    EXPECT_EQ(b.Camera.CameraMode, "Shake");
     rt().Tick();
     rt().Tick();
-    EXPECT_EQ(b.WorldGroup->x, 35);
-    EXPECT_EQ(b.WorldGroup->y, -108);
+    EXPECT_EQ(b.Layers.WorldGroup->x, 35);
+    EXPECT_EQ(b.Layers.WorldGroup->y, -108);
     rt().Tick();
-    EXPECT_EQ(b.WorldGroup->x, 44);
+    EXPECT_EQ(b.Layers.WorldGroup->x, 44);
     rt().Tick();
-    EXPECT_EQ(b.WorldGroup->x, 45);
+    EXPECT_EQ(b.Layers.WorldGroup->x, 45);
     const auto xs = XsUntilIdle(b);
-    EXPECT_EQ(b.WorldGroup->x, 0);
-    EXPECT_LT(b.WorldGroup->y, 0);  // a little of the lift remains
-    EXPECT_GT(b.WorldGroup->y, -20);
+    EXPECT_EQ(b.Layers.WorldGroup->x, 0);
+    EXPECT_LT(b.Layers.WorldGroup->y, 0);  // a little of the lift remains
+    EXPECT_GT(b.Layers.WorldGroup->y, -20);
 }
 
 TEST_F(CameraTest, AJoltFromTheRightKnocksLeft) {
@@ -142,7 +142,7 @@ TEST_F(CameraTest, AJoltFromTheRightKnocksLeft) {
     HitCamera(b, -35);
     rt().Tick();
     rt().Tick();
-    EXPECT_EQ(b.WorldGroup->x, -35);
+    EXPECT_EQ(b.Layers.WorldGroup->x, -35);
 }
 
 // The same effect with and without a pause in the middle ends the same way, frame for frame.
@@ -166,17 +166,17 @@ TEST_F(CameraTest, PausedEffectsResumeWhereTheyStopped) {
             for (int i = 0; i < 120; ++i) {
                 if (pause && i == 4) {
                     StopGame(b);
-                    const float x = b.WorldGroup->x, r = b.WorldGroup->rotation;
+                    const float x = b.Layers.WorldGroup->x, r = b.Layers.WorldGroup->rotation;
                     Frames(15);
-                    EXPECT_EQ(b.WorldGroup->x, x);
-                    EXPECT_EQ(b.WorldGroup->rotation, r);
+                    EXPECT_EQ(b.Layers.WorldGroup->x, x);
+                    EXPECT_EQ(b.Layers.WorldGroup->rotation, r);
                     ResumePlay(b);
                     rt().RemoveFrameHandler(kGameAnimation);  // only the effect runs here
                 }
                 rt().Tick();
-                trace.push_back(b.WorldGroup->x);
-                trace.push_back(b.WorldGroup->y);
-                trace.push_back(b.WorldGroup->rotation);
+                trace.push_back(b.Layers.WorldGroup->x);
+                trace.push_back(b.Layers.WorldGroup->y);
+                trace.push_back(b.Layers.WorldGroup->rotation);
             }
             TearDown();
             SetUp();

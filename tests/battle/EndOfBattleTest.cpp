@@ -24,12 +24,12 @@ class EndTest : public BattleTest {
     }
 
     Text* TextNamed(BattleState& b, const std::string& name) {
-        for (const ObjectRef& child : b.ResultLayer->Children())
+        for (const ObjectRef& child : b.Layers.ResultLayer->Children())
             if (child->name == name) return static_cast<Text*>(child.get());
         return nullptr;
     }
     DisplayObject* InResult(BattleState& b, const std::string& name) {
-        for (const ObjectRef& child : b.ResultLayer->Children())
+        for (const ObjectRef& child : b.Layers.ResultLayer->Children())
             if (child->name == name) return child.get();
         return nullptr;
     }
@@ -77,13 +77,13 @@ TEST_F(EndTest, ANewDailyBestPaysTheImprovementAndShowsTheCountedResult) {
     s.level = 2;
     profile().SetDailyScoreArray(2, 5000);
     BattleState& b = StartPlay(s);
-    ASSERT_EQ(b.DailyScoreMax, 5000);
-    b.BattleScore = 800;
-    b.Untouched = false;  // two merits: time and headshots
+    ASSERT_EQ(b.End.DailyScoreMax, 5000);
+    b.End.BattleScore = 800;
+    b.Vitals.Untouched = false;  // two merits: time and headshots
     const int64_t cash = profile().GetPlayerCash();
     const int64_t high = profile().GetPlayerHighScore();
     Victory(b);
-    EXPECT_EQ(b.ResultScore, 6300);
+    EXPECT_EQ(b.End.ResultScore, 6300);
     EXPECT_EQ(profile().GetPlayerCash(), cash + 1300);
     EXPECT_EQ(profile().GetPlayerHighScore(), high + 1300);
     EXPECT_EQ(profile().GetDailyScoreArray(2), 6300);
@@ -113,7 +113,7 @@ TEST_F(EndTest, ANewDailyBestPaysTheImprovementAndShowsTheCountedResult) {
 
 TEST_F(EndTest, TheCountUpTakesAboutAHundredFrames) {
     BattleState& b = StartPlay();
-    b.BattleScore = 1000;
+    b.End.BattleScore = 1000;
     Victory(b);
     Frames(90);
     EXPECT_FALSE(InResult(b, "ContinueButton")->visible);
@@ -128,12 +128,12 @@ TEST_F(EndTest, AResultBelowTodaysBestWritesNothingOfTheResult) {
     profile().SetDailyScoreArray(1, 300);
     profile().SetDailyTimeAwardArray(1, 1);
     BattleState& b = StartPlay(s);
-    b.BattleScore = 150;         // with three merits at difficulty 1: 150 + 150
-    b.BattleStartTime -= 30000;  // too slow for the time merit
-    b.Untouched = true;
+    b.End.BattleScore = 150;         // with three merits at difficulty 1: 150 + 150
+    b.End.BattleStartTime -= 30000;  // too slow for the time merit
+    b.Vitals.Untouched = true;
     const int64_t cash = profile().GetPlayerCash();
     Victory(b);
-    EXPECT_EQ(b.ResultScore, 250);
+    EXPECT_EQ(b.End.ResultScore, 250);
     EXPECT_EQ(profile().GetDailyTimeAwardArray(1), 1);
     EXPECT_EQ(profile().GetDailyScoreArray(1), 300);
     EXPECT_EQ(profile().GetPlayerCash(), cash);
@@ -145,11 +145,11 @@ TEST_F(EndTest, ResultEqualToTheBestIsANewBestThatPaysNothing) {
     profile().SetDailyScoreArray(1, 250);
     profile().SetDailyTimeAwardArray(1, 1);
     BattleState& b = StartPlay();
-    b.BattleScore = 150;
-    b.BattleStartTime -= 30000;
+    b.End.BattleScore = 150;
+    b.End.BattleStartTime -= 30000;
     const int64_t cash = profile().GetPlayerCash();
     Victory(b);
-    ASSERT_EQ(b.ResultScore, 250);
+    ASSERT_EQ(b.End.ResultScore, 250);
     EXPECT_EQ(profile().GetDailyTimeAwardArray(1), 0);
     EXPECT_EQ(profile().GetDailySniperAwardArray(1), 1);
     EXPECT_EQ(profile().GetPlayerCash(), cash);
@@ -159,20 +159,20 @@ TEST_F(EndTest, ResultEqualToTheBestIsANewBestThatPaysNothing) {
 TEST_F(EndTest, TheTimeMeritNeedsLessThanTwentyFiveSeconds) {
     for (int64_t ms : {24999, 25000}) {
         BattleState& b = StartPlay();
-        b.BattleStartTime = rt().NowMs() - ms;
-        b.PausedTime = 0;
+        b.End.BattleStartTime = rt().NowMs() - ms;
+        b.Pause.PausedTime = 0;
         Victory(b);
-        EXPECT_EQ(b.MeritTime, ms < 25000 ? 1 : 0) << ms;
+        EXPECT_EQ(b.End.MeritTime, ms < 25000 ? 1 : 0) << ms;
     }
 }
 
 TEST_F(EndTest, PausedTimeIsNotBattleTime) {
     BattleState& b = StartPlay();
-    b.BattleStartTime = rt().NowMs() - 30000;
-    b.PausedTime = 10000;
+    b.End.BattleStartTime = rt().NowMs() - 30000;
+    b.Pause.PausedTime = 10000;
     Victory(b);
-    EXPECT_EQ(b.BattleTime, 20000);
-    EXPECT_EQ(b.MeritTime, 1);
+    EXPECT_EQ(b.End.BattleTime, 20000);
+    EXPECT_EQ(b.End.MeritTime, 1);
 }
 
 struct ProgressCase {
@@ -214,7 +214,7 @@ TEST_F(EndTest, GunsOnlyAndKnifeOnlyVictoriesReportTheirAchievements) {
         s.weapon = 6;
         s.weaponLevels = {1, 0, 0, 0, 0, 1, 0};
         BattleState& b = StartPlay(s);
-        ASSERT_EQ(b.StartingWeapon, 6);
+        ASSERT_EQ(b.Weapon.StartingWeapon, 6);
         Victory(b);
         EXPECT_EQ(TimesReported(1038682LL), 1);
     }
@@ -229,7 +229,7 @@ TEST_F(EndTest, GunsOnlyAndKnifeOnlyVictoriesReportTheirAchievements) {
         BattleSetup s;
         s.difficulty = 100;
         BattleState& b = StartPlay(s);
-        b.StartingWeapon = 0;  // the player changed weapons
+        b.Weapon.StartingWeapon = 0;  // the player changed weapons
         Victory(b);
         EXPECT_EQ(TimesReported(1038712LL), 1);
     }
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Starts, GunsOnlyTest,
 
 TEST_F(EndTest, ABattleHasOneOutcome) {
     BattleState& b = StartPlay();
-    b.BattleScore = 100;
+    b.End.BattleScore = 100;
     const int64_t cash = profile().GetPlayerCash();
     Victory(b);
     const int64_t afterFirst = profile().GetPlayerCash();
@@ -284,8 +284,8 @@ TEST_F(EndTest, ABattleHasOneOutcome) {
 
 TEST_F(EndTest, ContinueLeadsToTheClosingComicOnceAndSavesSupplies) {
     BattleState& b = StartPlay();
-    b.Fuel = 40.2;
-    b.Ammo = 7;
+    b.Vitals.Fuel = 40.2;
+    b.Vitals.Ammo = 7;
     Victory(b);
     Frames(120);
     DisplayObject& next = *InResult(b, "ContinueButton");
@@ -316,17 +316,17 @@ TEST_F(EndTest, DefeatFallsThenShowsGameOverWithReplayAndQuit) {
     BattleSetup s;
     s.blood = false;
     BattleState& b = StartPlay(s);
-    b.PlayerLife = 0;
+    b.Vitals.PlayerLife = 0;
     SetLifeBar(b);
     ASSERT_TRUE(rt().HasFrameHandler("DefeatAnimation"));
-    EXPECT_FALSE(b.PauseButton->Enabled());
+    EXPECT_FALSE(b.Hud.PauseButton->Enabled());
     Frames(30);
-    EXPECT_LT(b.WorldGroup->rotation, 0);
+    EXPECT_LT(b.Layers.WorldGroup->rotation, 0);
     Frames(40);
     EXPECT_FALSE(rt().HasFrameHandler("DefeatAnimation"));
     EXPECT_FALSE(rt().HasFrameHandler(kGameAnimation));
-    EXPECT_EQ(b.WorldGroup->NumChildren(), 0u);
-    EXPECT_FLOAT_EQ(b.GoreOverlay->alpha, 1.0f) << "the red overlay rises with blood off too";
+    EXPECT_EQ(b.Layers.WorldGroup->NumChildren(), 0u);
+    EXPECT_FLOAT_EQ(b.Layers.GoreOverlay->alpha, 1.0f) << "the red overlay rises with blood off too";
     ASSERT_NE(InResult(b, "GameOverText"), nullptr);
     EXPECT_EQ(InResult(b, "ReplayButton"), nullptr) << "buttons come after the tweens";
     rt().Tick();
@@ -343,14 +343,14 @@ TEST_F(EndTest, AChainsawHeldAtTheKillingBlowDrawsNoFuelDuringTheFall) {
     BattleState& b = StartPlay(s);
     Touch(TouchPhase::Began, 200, 200);
     Touch(TouchPhase::Moved, 220, 200);
-    ASSERT_TRUE(b.ChainsawRunning);
-    b.PlayerLife = 0;
+    ASSERT_TRUE(b.Weapon.ChainsawRunning);
+    b.Vitals.PlayerLife = 0;
     SetLifeBar(b);
-    const double fuel = b.Fuel;
+    const double fuel = b.Vitals.Fuel;
     Frames(30);
     Touch(TouchPhase::Ended, 220, 200);  // the finger lifts during the fall
     Frames(60);
-    EXPECT_EQ(b.Fuel, fuel);
+    EXPECT_EQ(b.Vitals.Fuel, fuel);
     TapObject(*InResult(b, "QuitButton"));
     Settle();
     EXPECT_EQ(profile().GetRemainingPlayerFuel(), static_cast<int>(std::ceil(fuel)));
@@ -358,8 +358,8 @@ TEST_F(EndTest, AChainsawHeldAtTheKillingBlowDrawsNoFuelDuringTheFall) {
 
 TEST_F(EndTest, ReplayGoesThroughTheLoadingScreenToTheSetupOnce) {
     BattleState& b = StartPlay();
-    b.Ammo = 3;
-    b.PlayerLife = 0;
+    b.Vitals.Ammo = 3;
+    b.Vitals.PlayerLife = 0;
     SetLifeBar(b);
     Frames(100);
     DisplayObject& replay = *InResult(b, "ReplayButton");
@@ -378,7 +378,7 @@ TEST_F(EndTest, ReplayGoesThroughTheLoadingScreenToTheSetupOnce) {
 TEST_F(EndTest, QuitFromGameOverGoesToTheMainMenuAndStopsTheMusic) {
     BattleState& b = StartPlay();
     ASSERT_TRUE(rt().GetAudio().IsActive(2));
-    b.PlayerLife = 0;
+    b.Vitals.PlayerLife = 0;
     SetLifeBar(b);
     Frames(100);
     TapObject(*InResult(b, "QuitButton"));

@@ -9,15 +9,15 @@ namespace bm::battletest {
 namespace {
 
 DisplayObject* Hint(BattleState& b) {
-    for (size_t i = 0; i < b.HudLayer->NumChildren(); ++i)
-        if (b.HudLayer->ChildAt(i)->name == kFirstBattleHint) return b.HudLayer->ChildAt(i);
+    for (size_t i = 0; i < b.Layers.HudLayer->NumChildren(); ++i)
+        if (b.Layers.HudLayer->ChildAt(i)->name == kFirstBattleHint) return b.Layers.HudLayer->ChildAt(i);
     return nullptr;
 }
 
 // Anything of the hint still drawn, fading or not.
 bool HintDrawn(BattleState& b) {
-    for (size_t i = 0; i < b.HudLayer->NumChildren(); ++i) {
-        DisplayObject* child = b.HudLayer->ChildAt(i);
+    for (size_t i = 0; i < b.Layers.HudLayer->NumChildren(); ++i) {
+        DisplayObject* child = b.Layers.HudLayer->ChildAt(i);
         if (child->name.rfind(kFirstBattleHint, 0) == 0 && child->IsShown() && child->alpha > 0) return true;
     }
     return false;
@@ -33,8 +33,8 @@ std::string TextsOf(DisplayObject* hint) {
 
 std::vector<Enemy*> Zombies(BattleState& b) {
     std::vector<Enemy*> out;
-    for (size_t i = 0; i < b.EnemyLayer->NumChildren(); ++i)
-        if (Enemy* e = AsEnemy(b.EnemyLayer->ChildAt(i))) out.push_back(e);
+    for (size_t i = 0; i < b.Layers.EnemyLayer->NumChildren(); ++i)
+        if (Enemy* e = AsEnemy(b.Layers.EnemyLayer->ChildAt(i))) out.push_back(e);
     return out;
 }
 
@@ -64,7 +64,7 @@ TEST_P(FirstBattleHintTest, ShowsOverTheIntroOnlyBeforeTheFirstVictory) {
     setup.weapon = c.weapon;
     setup.weaponLevels = {1, 1, 1, 1, 1, 1, 1};
     BattleState& b = Start(setup);
-    ASSERT_EQ(b.GameState, "Intro");
+    ASSERT_EQ(b.Stage.GameState, "Intro");
     DisplayObject* hint = Hint(b);
     EXPECT_EQ(hint != nullptr && hint->IsShown(), c.shown);
     if (!c.shown) return;
@@ -145,7 +145,7 @@ TEST_P(FirstBattleHintBlowTest, GoesAtTheFirstBlowThatLands) {
     const double before = lifeLeft();
     const Rect body = zombies[0]->ScreenBounds();
     const float cx = (body.x1 + body.x2) / 2, cy = std::max(body.y1 + 80, 160.0f);
-    if (b.WeaponClass == "Range") {
+    if (b.Weapon.WeaponClass == "Range") {
         Tap(cx, cy);
     } else {
         Swipe(cx - 50, cy, cx + 50, cy, 5);

@@ -22,7 +22,7 @@ class HitFeedbackTest : public BattleTest {
         s.weaponLevels = {1, 0, 0, 0, 0, 1, 1};
         BattleState& b = StartPlay(s);
         rt().RemoveFrameHandler(kGameAnimation);
-        b.EnemyLayer->Clear();
+        b.Layers.EnemyLayer->Clear();
         return b;
     }
     /// A slash of one move across the zombie's body: the move is what strikes.
@@ -60,13 +60,14 @@ class HitFeedbackTest : public BattleTest {
     size_t BloodDrops(BattleState& b) {
         return static_cast<size_t>(
             std::count_if(particles().Decals().begin(), particles().Decals().end(), [&](const auto& d) {
-                return d->Texture == "ParticleGraphics/BloodSpatter.png" && d->Parent() == b.DecalLayer.get();
+                return d->Texture == "ParticleGraphics/BloodSpatter.png" &&
+                       d->Parent() == b.Layers.DecalLayer.get();
             }));
     }
     Group* Stars(BattleState& b) {
-        for (size_t i = 0; i < b.WorldGroup->NumChildren(); ++i)
-            if (b.WorldGroup->ChildAt(i)->name == kHitFeedbackLayer)
-                return static_cast<Group*>(b.WorldGroup->ChildAt(i));
+        for (size_t i = 0; i < b.Layers.WorldGroup->NumChildren(); ++i)
+            if (b.Layers.WorldGroup->ChildAt(i)->name == kHitFeedbackLayer)
+                return static_cast<Group*>(b.Layers.WorldGroup->ChildAt(i));
         return nullptr;
     }
     int VisibleRings(BattleState& b) {

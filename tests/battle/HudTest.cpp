@@ -39,7 +39,7 @@ class HudTest : public BattleTest {
     BattleState& Playing(BattleSetup s = {}) {
         BattleState& b = StartPlay(s);
         rt().RemoveFrameHandler(kGameAnimation);
-        b.EnemyLayer->Clear();
+        b.Layers.EnemyLayer->Clear();
         TakePlayed();
         return b;
     }
@@ -50,30 +50,30 @@ TEST_F(HudTest, TwoHitsWithArmourTenUseOnePointEach) {
     s.armor = 10;
     BattleState& b = Playing(s);
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
-    EXPECT_NEAR(b.PlayerLife, 100 - std::sqrt(10.0) * 0.7, 1e-9);
-    EXPECT_EQ(b.Armor, 9);
-    EXPECT_EQ(b.ArmorText->GetText(), "9");
-    b.CameraMode = "Pan";  // hurts, moves no camera
+    EXPECT_NEAR(b.Vitals.PlayerLife, 100 - std::sqrt(10.0) * 0.7, 1e-9);
+    EXPECT_EQ(b.Vitals.Armor, 9);
+    EXPECT_EQ(b.Hud.ArmorText->GetText(), "9");
+    b.Camera.CameraMode = "Pan";  // hurts, moves no camera
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
-    EXPECT_NEAR(b.PlayerLife, 100 - std::sqrt(10.0) * 0.7 - 2.8, 1e-9);
-    EXPECT_EQ(b.Armor, 8);
-    EXPECT_NEAR(b.LifeBar->xScale, b.PlayerLife * 0.01, 1e-6);
+    EXPECT_NEAR(b.Vitals.PlayerLife, 100 - std::sqrt(10.0) * 0.7 - 2.8, 1e-9);
+    EXPECT_EQ(b.Vitals.Armor, 8);
+    EXPECT_NEAR(b.Hud.LifeBar->xScale, b.Vitals.PlayerLife * 0.01, 1e-6);
 }
 
 TEST_F(HudTest, ArmourRunsOutAtZeroAndTheNextHitsLandInFull) {
     BattleSetup s;
     s.armor = 1;
     BattleState& b = Playing(s);
-    b.CameraMode = "Pan";  // keep the camera out of it
+    b.Camera.CameraMode = "Pan";  // keep the camera out of it
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
-    EXPECT_NEAR(b.PlayerLife, 100 - (10 - 1 + 1) * 0.7, 1e-9);
-    EXPECT_EQ(b.Armor, 0);
+    EXPECT_NEAR(b.Vitals.PlayerLife, 100 - (10 - 1 + 1) * 0.7, 1e-9);
+    EXPECT_EQ(b.Vitals.Armor, 0);
     for (int hit = 0; hit < 2; ++hit) {
-        const double before = b.PlayerLife;
+        const double before = b.Vitals.PlayerLife;
         HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
-        EXPECT_NEAR(before - b.PlayerLife, 7, 1e-9);
-        EXPECT_EQ(b.Armor, 0);
-        EXPECT_EQ(b.ArmorText->GetText(), "0");
+        EXPECT_NEAR(before - b.Vitals.PlayerLife, 7, 1e-9);
+        EXPECT_EQ(b.Vitals.Armor, 0);
+        EXPECT_EQ(b.Hud.ArmorText->GetText(), "0");
     }
 }
 
@@ -97,20 +97,20 @@ TEST_F(HudTest, EachAttackTypeHasItsSoundAndEachDirectionItsCameraEffect) {
         HurtPlayer(b, 10, c.direction, c.type);
         const auto played = TakePlayed();
         EXPECT_NE(std::find(played.begin(), played.end(), c.sound), played.end());
-        EXPECT_EQ(b.CameraMode, "Shake");
-        EXPECT_EQ(b.CameraShake.jolt, c.jolt);
+        EXPECT_EQ(b.Camera.CameraMode, "Shake");
+        EXPECT_EQ(b.Camera.CameraShake.jolt, c.jolt);
         if (c.jolt) {
-            EXPECT_EQ(b.CameraShake.knockTo, c.sign * 35);
+            EXPECT_EQ(b.Camera.CameraShake.knockTo, c.sign * 35);
         } else {
-            EXPECT_EQ(b.CameraShake.amplitude, 10);
+            EXPECT_EQ(b.Camera.CameraShake.amplitude, 10);
         }
         // A second hit while the effect runs hurts but starts nothing new.
-        const ShakeEffect running = b.CameraShake;
-        const double life = b.PlayerLife;
+        const ShakeEffect running = b.Camera.CameraShake;
+        const double life = b.Vitals.PlayerLife;
         HurtPlayer(b, 10, "HitFromCamRight", c.type);
-        EXPECT_LT(b.PlayerLife, life);
-        EXPECT_EQ(b.CameraShake.jolt, running.jolt);
-        EXPECT_EQ(b.CameraShake.knockTo, running.knockTo);
+        EXPECT_LT(b.Vitals.PlayerLife, life);
+        EXPECT_EQ(b.Camera.CameraShake.jolt, running.jolt);
+        EXPECT_EQ(b.Camera.CameraShake.knockTo, running.knockTo);
         TearDown();
         SetUp();
     }
@@ -119,42 +119,42 @@ TEST_F(HudTest, EachAttackTypeHasItsSoundAndEachDirectionItsCameraEffect) {
 TEST_F(HudTest, BloodBuildsUpAndFadesAndStaysOffWithoutBlood) {
     BattleState& b = Playing();
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
-    EXPECT_EQ(b.GoreOverlay->Amount, 80);
-    b.GoreOverlay->Amount = 150;
+    EXPECT_EQ(b.Layers.GoreOverlay->Amount, 80);
+    b.Layers.GoreOverlay->Amount = 150;
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
-    EXPECT_EQ(b.GoreOverlay->Amount, 150);  // no more above 150
+    EXPECT_EQ(b.Layers.GoreOverlay->Amount, 150);  // no more above 150
     GameAnimation(b);
-    EXPECT_FLOAT_EQ(b.GoreOverlay->alpha, 0.9f);
-    EXPECT_DOUBLE_EQ(b.GoreOverlay->Amount, 142.5);
-    b.GoreOverlay->Amount = 50;
+    EXPECT_FLOAT_EQ(b.Layers.GoreOverlay->alpha, 0.9f);
+    EXPECT_DOUBLE_EQ(b.Layers.GoreOverlay->Amount, 142.5);
+    b.Layers.GoreOverlay->Amount = 50;
     GameAnimation(b);
-    EXPECT_FLOAT_EQ(b.GoreOverlay->alpha, 0.5f);
+    EXPECT_FLOAT_EQ(b.Layers.GoreOverlay->alpha, 0.5f);
     TearDown();
     SetUp();
     BattleSetup s;
     s.blood = false;
     BattleState& dry = Playing(s);
     HurtPlayer(dry, 10, "HitFromCamLeft", "Slash");
-    EXPECT_EQ(dry.GoreOverlay->Amount, 0);
+    EXPECT_EQ(dry.Layers.GoreOverlay->Amount, 0);
     GameAnimation(dry);
-    EXPECT_EQ(dry.GoreOverlay->alpha, 0);
+    EXPECT_EQ(dry.Layers.GoreOverlay->alpha, 0);
 }
 
 TEST_F(HudTest, TheKillingBlowMovesNoCameraAndEndsPlayOnce) {
     BattleState& b = Playing();
     ResumePlay(b);
-    b.PlayerLife = 5;
+    b.Vitals.PlayerLife = 5;
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
-    EXPECT_LE(b.PlayerLife, 0);
-    EXPECT_EQ(b.CameraMode, "false");
-    EXPECT_FALSE(b.LifeBar->visible);
-    EXPECT_FALSE(b.AttackInputLive);
-    EXPECT_FALSE(b.PauseButton->Enabled());
+    EXPECT_LE(b.Vitals.PlayerLife, 0);
+    EXPECT_EQ(b.Camera.CameraMode, "false");
+    EXPECT_FALSE(b.Hud.LifeBar->visible);
+    EXPECT_FALSE(b.Weapon.AttackInputLive);
+    EXPECT_FALSE(b.Hud.PauseButton->Enabled());
     TakePlayed();
-    const int armor = b.Armor;
+    const int armor = b.Vitals.Armor;
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");  // ignored entirely
     EXPECT_TRUE(TakePlayed().empty());
-    EXPECT_EQ(b.Armor, armor);
+    EXPECT_EQ(b.Vitals.Armor, armor);
 }
 
 TEST_F(HudTest, UsageBarsShowTheResourceInHand) {
@@ -164,56 +164,56 @@ TEST_F(HudTest, UsageBarsShowTheResourceInHand) {
     s.ammo = 20;
     s.fuel = 40;
     BattleState& b = Playing(s);
-    EXPECT_FLOAT_EQ(b.AmmoBar->xScale, 1);
-    EXPECT_EQ(b.UsageIcon->CurrentFrame(), 3);
-    b.Ammo = 7;
+    EXPECT_FLOAT_EQ(b.Hud.AmmoBar->xScale, 1);
+    EXPECT_EQ(b.Hud.UsageIcon->CurrentFrame(), 3);
+    b.Vitals.Ammo = 7;
     SetUsageBar(b);
-    EXPECT_FLOAT_EQ(b.AmmoBar->xScale, 0.35f);
+    EXPECT_FLOAT_EQ(b.Hud.AmmoBar->xScale, 0.35f);
     EquipWeapon(b, 5);
-    EXPECT_EQ(b.UsageIcon->CurrentFrame(), 2);
-    EXPECT_FLOAT_EQ(b.FuelBar->xScale, 0.4f);
-    EXPECT_TRUE(b.FuelBar->visible);
-    EXPECT_FALSE(b.AmmoBar->visible);
-    EXPECT_FALSE(b.StaminaMarker->visible);
+    EXPECT_EQ(b.Hud.UsageIcon->CurrentFrame(), 2);
+    EXPECT_FLOAT_EQ(b.Hud.FuelBar->xScale, 0.4f);
+    EXPECT_TRUE(b.Hud.FuelBar->visible);
+    EXPECT_FALSE(b.Hud.AmmoBar->visible);
+    EXPECT_FALSE(b.Hud.StaminaMarker->visible);
 }
 
 TEST_F(HudTest, TheItemPanelOffersOwnedWeaponsAndChangesTheOneInHand) {
     BattleSetup s;
     s.weaponLevels = {1, 0, 2, 0, 0, 1, 0};
     BattleState& b = Playing(s);
-    ASSERT_EQ(b.ItemButtons.size(), 3u);
-    EXPECT_EQ(b.ItemButtons[1]->DefaultImage()->file, "HUDGraphics/MachetteIconButton.png");
-    EXPECT_EQ(b.ItemButtons[1]->x - b.ItemButtons[0]->x, 61);
-    EXPECT_EQ(b.ItemButtons[2]->x - b.ItemButtons[1]->x, 61);
-    EXPECT_FALSE(b.ItemsGroup->visible);
+    ASSERT_EQ(b.Hud.ItemButtons.size(), 3u);
+    EXPECT_EQ(b.Hud.ItemButtons[1]->DefaultImage()->file, "HUDGraphics/MachetteIconButton.png");
+    EXPECT_EQ(b.Hud.ItemButtons[1]->x - b.Hud.ItemButtons[0]->x, 61);
+    EXPECT_EQ(b.Hud.ItemButtons[2]->x - b.Hud.ItemButtons[1]->x, 61);
+    EXPECT_FALSE(b.Hud.ItemsGroup->visible);
 
-    Tap(b.ShowItemsButton->x, b.ShowItemsButton->y);
-    EXPECT_TRUE(b.ItemsGroup->visible);
-    EXPECT_EQ(b.HudPanel->alpha, 0);
-    EXPECT_FALSE(b.ShowItemsButton->Enabled());
-    EXPECT_FALSE(b.WeaponIcon->visible);
-    EXPECT_LT(b.ItemsGroup->x, 0);  // sliding in from the left
+    Tap(b.Hud.ShowItemsButton->x, b.Hud.ShowItemsButton->y);
+    EXPECT_TRUE(b.Hud.ItemsGroup->visible);
+    EXPECT_EQ(b.Hud.HudPanel->alpha, 0);
+    EXPECT_FALSE(b.Hud.ShowItemsButton->Enabled());
+    EXPECT_FALSE(b.Hud.WeaponIcon->visible);
+    EXPECT_LT(b.Hud.ItemsGroup->x, 0);  // sliding in from the left
     Frames(20);
-    EXPECT_EQ(b.ItemsGroup->x, b.ItemsRestX);
+    EXPECT_EQ(b.Hud.ItemsGroup->x, b.Hud.ItemsRestX);
 
-    const Rect r = b.ItemButtons[2]->ScreenBounds();
+    const Rect r = b.Hud.ItemButtons[2]->ScreenBounds();
     Tap((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
-    EXPECT_EQ(b.EquippedWeapon, "Shotgun");
-    EXPECT_EQ(b.StartingWeapon, 0);
-    EXPECT_FALSE(b.ItemsGroup->visible);
-    EXPECT_EQ(b.HudPanel->alpha, 1);
-    EXPECT_TRUE(b.ShowItemsButton->Enabled());
-    EXPECT_TRUE(b.WeaponIcon->visible);
-    EXPECT_EQ(b.WeaponIcon->CurrentFrame(), 6);
+    EXPECT_EQ(b.Weapon.EquippedWeapon, "Shotgun");
+    EXPECT_EQ(b.Weapon.StartingWeapon, 0);
+    EXPECT_FALSE(b.Hud.ItemsGroup->visible);
+    EXPECT_EQ(b.Hud.HudPanel->alpha, 1);
+    EXPECT_TRUE(b.Hud.ShowItemsButton->Enabled());
+    EXPECT_TRUE(b.Hud.WeaponIcon->visible);
+    EXPECT_EQ(b.Hud.WeaponIcon->CurrentFrame(), 6);
     const auto played = TakePlayed();
     EXPECT_NE(std::find(played.begin(), played.end(), "Sound/Click.mp3"), played.end());
 }
 
 TEST_F(HudTest, KillsShowInTheScore) {
     BattleState& b = Playing();
-    b.BattleScore = 120;
+    b.End.BattleScore = 120;
     ShowScore(b);
-    EXPECT_EQ(b.ScoreText->GetText(), "000120 pts");
+    EXPECT_EQ(b.Hud.ScoreText->GetText(), "000120 pts");
 }
 
 // The top strip reads cleanly: no two of its plates, icons, buttons and texts lie over one another,
@@ -222,16 +222,19 @@ TEST_F(HudTest, TheTopStripsElementsStandApart) {
     BattleSetup s;
     s.armor = 100;
     BattleState& b = Playing(s);
-    b.BattleScore = 999999;  // the widest score a battle shows in practice
+    b.End.BattleScore = 999999;  // the widest score a battle shows in practice
     ShowScore(b);
     struct Item {
         const char* name;
         Rect r;
     };
     const Item items[] = {
-        {"weapon icon", b.WeaponIcon->ScreenBounds()},   {"health icon", b.HealthIcon->ScreenBounds()},
-        {"bar frame", b.BarFrame->ScreenBounds()},       {"armor box", b.ArmorBox->ScreenBounds()},
-        {"pause button", b.PauseButton->ScreenBounds()}, {"score", b.ScoreText->ScreenBounds()},
+        {"weapon icon", b.Hud.WeaponIcon->ScreenBounds()},
+        {"health icon", b.Hud.HealthIcon->ScreenBounds()},
+        {"bar frame", b.Hud.BarFrame->ScreenBounds()},
+        {"armor box", b.Hud.ArmorBox->ScreenBounds()},
+        {"pause button", b.Hud.PauseButton->ScreenBounds()},
+        {"score", b.Hud.ScoreText->ScreenBounds()},
     };
     auto overlap = [](const Rect& a, const Rect& c) {
         return a.x1 < c.x2 && c.x1 < a.x2 && a.y1 < c.y2 && c.y1 < a.y2;
@@ -246,13 +249,13 @@ TEST_F(HudTest, TheTopStripsElementsStandApart) {
             }
         }
     }
-    const Rect box = b.ArmorBox->ScreenBounds();
-    const Rect armor = b.ArmorText->ScreenBounds();
+    const Rect box = b.Hud.ArmorBox->ScreenBounds();
+    const Rect armor = b.Hud.ArmorText->ScreenBounds();
     EXPECT_TRUE(box.Contains(armor.x1, (armor.y1 + armor.y2) / 2) &&
                 box.Contains(armor.x2, (armor.y1 + armor.y2) / 2))
         << "armor text " << armor.x1 << ".." << armor.x2 << " in box " << box.x1 << ".." << box.x2;
     // The weapon icon and the show-items button over it stay clear of where a chainsaw may start.
-    EXPECT_LE(b.ShowItemsButton->ScreenBounds().x2, 48);
+    EXPECT_LE(b.Hud.ShowItemsButton->ScreenBounds().x2, 48);
 }
 
 // A tap on a HUD button is a press of that button only, even on its lowest edge, below the strip
@@ -263,16 +266,16 @@ TEST_F(HudTest, TappingAHudButtonWithAGunInHandFiresNoShot) {
     s.weaponLevels = {1, 0, 0, 0, 0, 1, 1};
     s.ammo = 20;
     BattleState& b = Playing(s);
-    const Rect show = b.ShowItemsButton->ScreenBounds();
+    const Rect show = b.Hud.ShowItemsButton->ScreenBounds();
     Tap((show.x1 + show.x2) / 2, show.y2 - 0.5f);
-    ASSERT_TRUE(b.ItemsGroup->visible);
+    ASSERT_TRUE(b.Hud.ItemsGroup->visible);
     Frames(20);
-    ASSERT_EQ(b.ItemButtons.size(), 3u);
-    const Rect shotgun = b.ItemButtons[1]->ScreenBounds();
+    ASSERT_EQ(b.Hud.ItemButtons.size(), 3u);
+    const Rect shotgun = b.Hud.ItemButtons[1]->ScreenBounds();
     Tap((shotgun.x1 + shotgun.x2) / 2, shotgun.y2 - 0.5f);
-    EXPECT_EQ(b.EquippedWeapon, "Shotgun");
-    EXPECT_EQ(b.Ammo, 20);
-    EXPECT_EQ(b.DecalLayer->NumChildren(), 0u);
+    EXPECT_EQ(b.Weapon.EquippedWeapon, "Shotgun");
+    EXPECT_EQ(b.Vitals.Ammo, 20);
+    EXPECT_EQ(b.Layers.DecalLayer->NumChildren(), 0u);
 }
 
 }  // namespace

@@ -27,11 +27,11 @@ class PauseTest : public BattleTest {
         return nullptr;
     }
     std::string TextOf(BattleState& b, const std::string& name) {
-        DisplayObject* t = Find(*b.ResultLayer, name);
+        DisplayObject* t = Find(*b.Layers.ResultLayer, name);
         return t ? static_cast<Text*>(t)->GetText() : "<none>";
     }
     void Press(BattleState& b, const std::string& name) {
-        DisplayObject* object = Find(*b.ResultLayer, name);
+        DisplayObject* object = Find(*b.Layers.ResultLayer, name);
         ASSERT_NE(object, nullptr) << name;
         const Rect box = object->ScreenBounds();
         Tap((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
@@ -48,10 +48,10 @@ TEST_F(PauseTest, PauseStopsPlayAndShowsTheSupplies) {
     profile().SetPlayerFuel(3);
     profile().SetPlayerAmmo(0);
     BattleState& b = StartPlay();
-    b.PlayerLife = 87.2;
+    b.Vitals.PlayerLife = 87.2;
     PauseNow(b);
     EXPECT_FALSE(rt().HasFrameHandler(kGameAnimation));
-    EXPECT_FALSE(b.PauseButton->Enabled());
+    EXPECT_FALSE(b.Hud.PauseButton->Enabled());
     EXPECT_TRUE(rt().GetAudio().IsPaused(2));
     EXPECT_EQ(TextOf(b, "HealthCount"), "x2");
     EXPECT_EQ(TextOf(b, "FuelCount"), "x3");
@@ -63,9 +63,9 @@ TEST_F(PauseTest, PauseStopsPlayAndShowsTheSupplies) {
 TEST_F(PauseTest, PausingTwiceBuildsOneScreen) {
     BattleState& b = StartPlay();
     PauseNow(b);
-    const size_t shown = b.ResultLayer->NumChildren();
+    const size_t shown = b.Layers.ResultLayer->NumChildren();
     PauseNow(b);
-    EXPECT_EQ(b.ResultLayer->NumChildren(), shown);
+    EXPECT_EQ(b.Layers.ResultLayer->NumChildren(), shown);
 }
 
 TEST_F(PauseTest, ResumeBringsPlayBackAndPausedTimeIsNotCounted) {
@@ -75,10 +75,10 @@ TEST_F(PauseTest, ResumeBringsPlayBackAndPausedTimeIsNotCounted) {
     for (int i = 0; i < 300; ++i) rt().Tick();  // ten seconds
     Press(b, "ResumeButton");
     EXPECT_TRUE(rt().HasFrameHandler(kGameAnimation));
-    EXPECT_EQ(b.ResultLayer->NumChildren(), 0u);
-    EXPECT_NEAR(static_cast<double>(b.PausedTime), static_cast<double>(rt().NowMs() - paused), 70);
-    EXPECT_GE(b.PausedTime, 10000);
-    EXPECT_TRUE(b.PauseButton->Enabled());
+    EXPECT_EQ(b.Layers.ResultLayer->NumChildren(), 0u);
+    EXPECT_NEAR(static_cast<double>(b.Pause.PausedTime), static_cast<double>(rt().NowMs() - paused), 70);
+    EXPECT_GE(b.Pause.PausedTime, 10000);
+    EXPECT_TRUE(b.Hud.PauseButton->Enabled());
     EXPECT_FALSE(rt().GetAudio().IsPaused(2));
 }
 
@@ -86,50 +86,50 @@ TEST_F(PauseTest, ThePauseButtonComesBackOnlyAfterResume) {
     BattleState& b = StartPlay();
     PauseNow(b);
     ResumeGame(b);
-    EXPECT_FALSE(b.PauseButton->Enabled()) << "not before 10 ms have passed";
+    EXPECT_FALSE(b.Hud.PauseButton->Enabled()) << "not before 10 ms have passed";
     rt().Tick();
-    EXPECT_TRUE(b.PauseButton->Enabled());
+    EXPECT_TRUE(b.Hud.PauseButton->Enabled());
 }
 
 TEST_F(PauseTest, APauseDuringTheIntroCountsNothing) {
     BattleState& b = Start();
-    ASSERT_EQ(b.GameState, "Intro");
+    ASSERT_EQ(b.Stage.GameState, "Intro");
     PauseNow(b);
     EXPECT_FALSE(rt().HasFrameHandler(kIntroAnimation));
     Frames(300);
     Press(b, "ResumeButton");
     EXPECT_TRUE(rt().HasFrameHandler(kIntroAnimation));
-    EXPECT_EQ(b.PausedTime, 0);
-    for (int i = 0; i < 200 && b.GameState == "Intro"; ++i) rt().Tick();
-    EXPECT_EQ(b.GameState, "Gameplay");
+    EXPECT_EQ(b.Pause.PausedTime, 0);
+    for (int i = 0; i < 200 && b.Stage.GameState == "Intro"; ++i) rt().Tick();
+    EXPECT_EQ(b.Stage.GameState, "Gameplay");
 }
 
 TEST_F(PauseTest, ACameraShakeFinishesFromWhereItStopped) {
     BattleState& b = StartPlay();
     ShakeCamera(b, 10, 10, 2);
     Frames(2);
-    ASSERT_EQ(b.CameraMode, "Shake");
-    const float rotation = b.WorldGroup->rotation;
+    ASSERT_EQ(b.Camera.CameraMode, "Shake");
+    const float rotation = b.Layers.WorldGroup->rotation;
     PauseNow(b);
     EXPECT_FALSE(rt().HasFrameHandler(kShakeCameraAnimation));
     Frames(30);
-    EXPECT_FLOAT_EQ(b.WorldGroup->rotation, rotation);
+    EXPECT_FLOAT_EQ(b.Layers.WorldGroup->rotation, rotation);
     Press(b, "ResumeButton");
     EXPECT_TRUE(rt().HasFrameHandler(kShakeCameraAnimation));
-    for (int i = 0; i < 200 && b.CameraMode == "Shake"; ++i) rt().Tick();
-    EXPECT_EQ(b.CameraMode, "false");
+    for (int i = 0; i < 200 && b.Camera.CameraMode == "Shake"; ++i) rt().Tick();
+    EXPECT_EQ(b.Camera.CameraMode, "false");
 }
 
 TEST_F(PauseTest, AHealthPackRefillsLifeAndCostsTheNoHealingMerit) {
     profile().SetPlayerHealthPacks(1);
     BattleState& b = StartPlay();
-    b.PlayerLife = 99.5;
+    b.Vitals.PlayerLife = 99.5;
     PauseNow(b);
     TakePlayed();
     Press(b, "UseHealthPack");
-    EXPECT_DOUBLE_EQ(b.PlayerLife, 100);
+    EXPECT_DOUBLE_EQ(b.Vitals.PlayerLife, 100);
     EXPECT_EQ(profile().GetPlayerHealthPacks(), 0);
-    EXPECT_FALSE(b.Untouched);
+    EXPECT_FALSE(b.Vitals.Untouched);
     EXPECT_EQ(TextOf(b, "HealthCount"), "x0");
     EXPECT_EQ(TextOf(b, "HealthLevel"), "100/100");
     varibles reread(rt(), services().service);
@@ -155,9 +155,9 @@ TEST_P(SupplyRuleTest, UseButtonsNeedStockAndRoomToFill) {
     profile().SetPlayerFuel(c.packs);
     profile().SetPlayerAmmo(c.packs);
     BattleState& b = StartPlay();
-    b.PlayerLife = c.life;
-    b.Fuel = c.fuel;
-    b.Ammo = c.ammo;
+    b.Vitals.PlayerLife = c.life;
+    b.Vitals.Fuel = c.fuel;
+    b.Vitals.Ammo = c.ammo;
     PauseNow(b);
     TakePlayed();
     Press(b, c.button);
@@ -188,14 +188,14 @@ TEST_F(PauseTest, OptionsToggleSavesAndBackShowsThePauseScreenAgain) {
     BattleState& b = StartPlay();
     PauseNow(b);
     Press(b, "OptionsButton");
-    ASSERT_NE(Find(*b.ResultLayer, "MusicToggle"), nullptr);
+    ASSERT_NE(Find(*b.Layers.ResultLayer, "MusicToggle"), nullptr);
     Press(b, "MusicToggle");
     EXPECT_FALSE(profile().GetMusicOn());
     const auto file = backend().files.Read(varibles::kSettingsFile).value_or("");
     EXPECT_EQ(file.rfind("false", 0), 0u) << file;
     Press(b, "BackButton");
-    EXPECT_EQ(Find(*b.ResultLayer, "MusicToggle"), nullptr);
-    ASSERT_NE(Find(*b.ResultLayer, "ResumeButton"), nullptr);
+    EXPECT_EQ(Find(*b.Layers.ResultLayer, "MusicToggle"), nullptr);
+    ASSERT_NE(Find(*b.Layers.ResultLayer, "ResumeButton"), nullptr);
     Press(b, "ResumeButton");
     EXPECT_TRUE(rt().GetAudio().IsPaused(2)) << "music switched off stays paused";
 }
@@ -216,8 +216,8 @@ TEST_F(PauseTest, MusicSwitchedOnInThePauseStartsTheLevelMusicAtResume) {
 
 TEST_F(PauseTest, QuitSavesSuppliesAndLeavesForTheMainMenu) {
     BattleState& b = StartPlay();
-    b.Fuel = 12.5;
-    b.Ammo = 4;
+    b.Vitals.Fuel = 12.5;
+    b.Vitals.Ammo = 4;
     PauseNow(b);
     Press(b, "QuitButton");
     for (int i = 0; i < 300 && rt().IsTransitioning(); ++i) rt().Tick();

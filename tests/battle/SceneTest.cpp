@@ -21,43 +21,44 @@ TEST_F(BattleTest, FirstValuesComeFromTheProfile) {
     s.fuel = 55;
     s.scoreMod = 15;
     BattleState& b = Start(s);
-    EXPECT_EQ(b.StartingWeapon, 2);
-    EXPECT_DOUBLE_EQ(b.ScoreMultiplier, 1.5);
-    EXPECT_EQ(b.Difficulty, 34);
-    EXPECT_EQ(b.Armor, 7);
-    EXPECT_EQ(b.Ammo, 12);
-    EXPECT_EQ(b.Fuel, 55);
-    EXPECT_EQ(b.EquippedWeapon, "Hatchet");
-    EXPECT_EQ(b.PlayerLife, 100);
-    EXPECT_EQ(b.Stamina, 100);
-    EXPECT_EQ(b.GameState, "Intro");
-    EXPECT_GE(b.SpawnQuota, 6);
-    EXPECT_LE(b.SpawnQuota, 10);
-    EXPECT_EQ(b.ArmorText->GetText(), "7");
-    EXPECT_EQ(b.ScoreText->GetText(), "000000 pts");
+    EXPECT_EQ(b.Weapon.StartingWeapon, 2);
+    EXPECT_DOUBLE_EQ(b.End.ScoreMultiplier, 1.5);
+    EXPECT_EQ(b.Stage.Difficulty, 34);
+    EXPECT_EQ(b.Vitals.Armor, 7);
+    EXPECT_EQ(b.Vitals.Ammo, 12);
+    EXPECT_EQ(b.Vitals.Fuel, 55);
+    EXPECT_EQ(b.Weapon.EquippedWeapon, "Hatchet");
+    EXPECT_EQ(b.Vitals.PlayerLife, 100);
+    EXPECT_EQ(b.Vitals.Stamina, 100);
+    EXPECT_EQ(b.Stage.GameState, "Intro");
+    EXPECT_GE(b.Stage.SpawnQuota, 6);
+    EXPECT_LE(b.Stage.SpawnQuota, 10);
+    EXPECT_EQ(b.Hud.ArmorText->GetText(), "7");
+    EXPECT_EQ(b.Hud.ScoreText->GetText(), "000000 pts");
     EXPECT_FALSE(backend().device.IdleTimerEnabled());
 }
 
 TEST_F(BattleTest, LayersAreStackedInTheirOrder) {
     BattleState& b = Start();
-    ASSERT_EQ(b.BattleGroup->NumChildren(), 6u);
-    const Group* expected[] = {b.PreloadLayer.get(), b.BackdropLayer.get(), b.WorldGroup.get(),
-                               b.OverlayLayer.get(), b.HudLayer.get(),      b.ResultLayer.get()};
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(b.BattleGroup->ChildAt(i), expected[i]) << i;
-    ASSERT_EQ(b.WorldGroup->NumChildren(), 3u);
-    EXPECT_EQ(b.WorldGroup->ChildAt(0), b.StageLayer.get());
-    EXPECT_EQ(b.WorldGroup->ChildAt(1), b.EnemyLayer.get());
-    EXPECT_EQ(b.WorldGroup->ChildAt(2), b.DecalLayer.get());
-    EXPECT_FALSE(b.PreloadLayer->visible);
-    EXPECT_GT(b.PreloadLayer->NumChildren(), 0u);
-    EXPECT_EQ(b.GoreOverlay->Parent(), b.OverlayLayer.get());
-    EXPECT_EQ(b.GoreOverlay->alpha, 0);
+    ASSERT_EQ(b.Layers.BattleGroup->NumChildren(), 6u);
+    const Group* expected[] = {b.Layers.PreloadLayer.get(), b.Layers.BackdropLayer.get(),
+                               b.Layers.WorldGroup.get(),   b.Layers.OverlayLayer.get(),
+                               b.Layers.HudLayer.get(),     b.Layers.ResultLayer.get()};
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(b.Layers.BattleGroup->ChildAt(i), expected[i]) << i;
+    ASSERT_EQ(b.Layers.WorldGroup->NumChildren(), 3u);
+    EXPECT_EQ(b.Layers.WorldGroup->ChildAt(0), b.Layers.StageLayer.get());
+    EXPECT_EQ(b.Layers.WorldGroup->ChildAt(1), b.Layers.EnemyLayer.get());
+    EXPECT_EQ(b.Layers.WorldGroup->ChildAt(2), b.Layers.DecalLayer.get());
+    EXPECT_FALSE(b.Layers.PreloadLayer->visible);
+    EXPECT_GT(b.Layers.PreloadLayer->NumChildren(), 0u);
+    EXPECT_EQ(b.Layers.GoreOverlay->Parent(), b.Layers.OverlayLayer.get());
+    EXPECT_EQ(b.Layers.GoreOverlay->alpha, 0);
 }
 
 // Plays the state a battle draws at build into comparable values.
 std::vector<int> Drawn(const BattleState& b) {
-    std::vector<int> out{b.SpawnQuota};
-    for (const auto* c : {&b.SpawnPatternCycle, &b.SideCycle, &b.CamPopsCycle}) {
+    std::vector<int> out{b.Stage.SpawnQuota};
+    for (const auto* c : {&b.Stage.SpawnPatternCycle, &b.Stage.SideCycle, &b.Stage.CamPopsCycle}) {
         out.insert(out.end(), c->values.begin(), c->values.end());
     }
     return out;
@@ -101,23 +102,23 @@ TEST(RandomCycles, FirstReadGivesTheSecondElementAndTheFirstComesAfterAFullTurn)
 TEST_F(BattleTest, IntroPansFromFarRightThenPlayBegins) {
     BattleState& b = Start();
     // The first tick already ran one frame of 60 points (1536 away).
-    EXPECT_EQ(b.WorldGroup->x, -1536 + 60);
-    EXPECT_EQ(b.EnemiesSpawned, 0);
+    EXPECT_EQ(b.Layers.WorldGroup->x, -1536 + 60);
+    EXPECT_EQ(b.Stage.EnemiesSpawned, 0);
     EXPECT_FALSE(rt().HasFrameHandler(kGameAnimation));
     int frames = 1;
-    while (b.GameState == "Intro" && frames < 200) {
+    while (b.Stage.GameState == "Intro" && frames < 200) {
         rt().Tick();
         ++frames;
     }
-    EXPECT_EQ(b.GameState, "Gameplay");
-    EXPECT_EQ(b.WorldGroup->x, 0);
-    EXPECT_EQ(b.CameraMode, "false");
-    EXPECT_EQ(b.CameraOffset, 0);
-    EXPECT_EQ(b.EnemiesSpawned, 1);
+    EXPECT_EQ(b.Stage.GameState, "Gameplay");
+    EXPECT_EQ(b.Layers.WorldGroup->x, 0);
+    EXPECT_EQ(b.Camera.CameraMode, "false");
+    EXPECT_EQ(b.Camera.CameraOffset, 0);
+    EXPECT_EQ(b.Stage.EnemiesSpawned, 1);
     EXPECT_TRUE(rt().HasFrameHandler(kGameAnimation));
     EXPECT_FALSE(rt().HasFrameHandler(kIntroAnimation));
     EXPECT_TRUE(particles().Running());
-    EXPECT_EQ(b.BattleStartTime, rt().NowMs());
+    EXPECT_EQ(b.End.BattleStartTime, rt().NowMs());
     EXPECT_EQ(backend().audio.FileOn(2), "Sound/Level1.mp3");
     // 26 frames of travel, 4 of overshoot, the return, and the end frame.
     EXPECT_GT(frames, 30);
@@ -135,17 +136,17 @@ TEST_F(BattleTest, PausingTheIntroStopsThePanWhereItIsAndResumingContinuesIt) {
     BattleState& b = Start();
     Frames(5);
     StopGame(b);
-    const float x = b.WorldGroup->x;
+    const float x = b.Layers.WorldGroup->x;
     Frames(30);
-    EXPECT_EQ(b.WorldGroup->x, x);
-    EXPECT_EQ(b.GameState, "Intro");
-    EXPECT_EQ(b.EnemiesSpawned, 0);
-    EXPECT_FALSE(b.AttackInputLive);
+    EXPECT_EQ(b.Layers.WorldGroup->x, x);
+    EXPECT_EQ(b.Stage.GameState, "Intro");
+    EXPECT_EQ(b.Stage.EnemiesSpawned, 0);
+    EXPECT_FALSE(b.Weapon.AttackInputLive);
     ResumePlay(b);
     ResumeInput(b);
     Frames(200);
-    EXPECT_EQ(b.GameState, "Gameplay");
-    EXPECT_EQ(b.WorldGroup->x, 0);
+    EXPECT_EQ(b.Stage.GameState, "Gameplay");
+    EXPECT_EQ(b.Layers.WorldGroup->x, 0);
 }
 
 TEST_F(BattleTest, StopGameFreezesPlayAndKeepsTheCameraMode) {
@@ -155,18 +156,18 @@ TEST_F(BattleTest, StopGameFreezesPlayAndKeepsTheCameraMode) {
     EXPECT_FALSE(rt().HasFrameHandler(kGameAnimation));
     EXPECT_FALSE(rt().HasFrameHandler(kShakeCameraAnimation));
     EXPECT_FALSE(particles().Running());
-    EXPECT_FALSE(b.AttackInputLive);
-    EXPECT_FALSE(b.PauseButton->Enabled());
-    EXPECT_EQ(b.CameraMode, "Shake");
-    const int timer = b.SpawnTimer;
+    EXPECT_FALSE(b.Weapon.AttackInputLive);
+    EXPECT_FALSE(b.Hud.PauseButton->Enabled());
+    EXPECT_EQ(b.Camera.CameraMode, "Shake");
+    const int timer = b.Stage.SpawnTimer;
     Frames(20);
-    EXPECT_EQ(b.SpawnTimer, timer);
+    EXPECT_EQ(b.Stage.SpawnTimer, timer);
     ResumePlay(b);
     ResumeInput(b);
     EXPECT_TRUE(rt().HasFrameHandler(kShakeCameraAnimation));
-    EXPECT_TRUE(b.PauseButton->Enabled());
+    EXPECT_TRUE(b.Hud.PauseButton->Enabled());
     Frames(1);
-    EXPECT_NE(b.SpawnTimer, timer);
+    EXPECT_NE(b.Stage.SpawnTimer, timer);
 }
 
 TEST_F(BattleTest, LowMemoryHandlingBeginsWithPlayAndEndsWithCleanUp) {
@@ -175,10 +176,10 @@ TEST_F(BattleTest, LowMemoryHandlingBeginsWithPlayAndEndsWithCleanUp) {
     rt().HandleLowMemory();
     EXPECT_EQ(backend().images.ReleaseCount(), before);
     Frames(200);
-    ASSERT_EQ(b.GameState, "Gameplay");
+    ASSERT_EQ(b.Stage.GameState, "Gameplay");
     rt().HandleLowMemory();
     EXPECT_EQ(backend().images.ReleaseCount(), before + 1);
-    EXPECT_EQ(b.GameState, "Gameplay");
+    EXPECT_EQ(b.Stage.GameState, "Gameplay");
     CleanGameplayKeepSound(b);
     EXPECT_TRUE(backend().audio.IsActive(2));
     rt().HandleLowMemory();
@@ -216,7 +217,7 @@ TEST_F(BattleTest, DumpNamesEveryFieldAndTheWorldTransform) {
     }
     EXPECT_EQ(j["GameState"], "Gameplay");
     EXPECT_EQ(j["LaneX"][5], 240);
-    EXPECT_EQ(j["WorldGroup"]["x"], b.WorldGroup->x);
+    EXPECT_EQ(j["WorldGroup"]["x"], b.Layers.WorldGroup->x);
     EXPECT_TRUE(j["WorldGroup"].contains("yScale"));
     EXPECT_TRUE(DumpBattle(nullptr).is_null());
 }
@@ -224,25 +225,25 @@ TEST_F(BattleTest, DumpNamesEveryFieldAndTheWorldTransform) {
 TEST_F(BattleTest, DepthOrderingBringsNearerObjectsToTheFrontOverFrames) {
     BattleState& b = StartPlay();
     StopGame(b);
-    b.EnemyLayer->Clear();
+    b.Layers.EnemyLayer->Clear();
     // Back to front: nearest first, farthest last; the ordering must reverse them.
     std::vector<std::shared_ptr<Enemy>> zombies;
     for (int i = 0; i < 8; ++i) zombies.push_back(PlaceZombie(b, "Basic", 100.0f + 30 * i, 285.0f - 10 * i));
     for (int frame = 0; frame < 20; ++frame) LayerManager(b);
-    for (size_t i = 1; i < b.EnemyLayer->NumChildren(); ++i) {
-        EXPECT_LE(b.EnemyLayer->ChildAt(i - 1)->y, b.EnemyLayer->ChildAt(i)->y);
+    for (size_t i = 1; i < b.Layers.EnemyLayer->NumChildren(); ++i) {
+        EXPECT_LE(b.Layers.EnemyLayer->ChildAt(i - 1)->y, b.Layers.EnemyLayer->ChildAt(i)->y);
     }
 }
 
 TEST_F(BattleTest, DepthOrderingLeavesThrownObjectsOutOfItsComparisons) {
     BattleState& b = StartPlay();
     StopGame(b);
-    b.EnemyLayer->Clear();
+    b.Layers.EnemyLayer->Clear();
     auto front = PlaceZombie(b, "Basic", 200, 280);
     CreateProjectile(b, "Crowbar", 240, 200);
-    ASSERT_EQ(b.EnemyLayer->NumChildren(), 2u);
+    ASSERT_EQ(b.Layers.EnemyLayer->NumChildren(), 2u);
     LayerManager(b);
-    EXPECT_EQ(b.EnemyLayer->ChildAt(0), front.get());
+    EXPECT_EQ(b.Layers.EnemyLayer->ChildAt(0), front.get());
 }
 
 }  // namespace

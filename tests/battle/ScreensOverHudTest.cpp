@@ -19,16 +19,16 @@ class ScreensOverHudTest : public BattleTest {
     // Touches the weapon panel's opener and then where the hatchet's button lies, as a player who
     // pokes at the top of the screen would.
     void PokeAtTheWeaponPanel(BattleState& b) {
-        Tap(b.ShowItemsButton->x, b.ShowItemsButton->y);
+        Tap(b.Hud.ShowItemsButton->x, b.Hud.ShowItemsButton->y);
         rt().Tick();
         Frames(20);
-        const Rect r = b.ItemButtons[1]->ScreenBounds();
+        const Rect r = b.Hud.ItemButtons[1]->ScreenBounds();
         Tap((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
         rt().Tick();
     }
     void ExpectNoWeaponChange(BattleState& b) {
-        EXPECT_EQ(b.EquippedWeapon, "Knife");
-        EXPECT_FALSE(b.AttackInputLive);
+        EXPECT_EQ(b.Weapon.EquippedWeapon, "Knife");
+        EXPECT_FALSE(b.Weapon.AttackInputLive);
     }
 };
 
@@ -60,26 +60,26 @@ TEST_F(ScreensOverHudTest, OnTheResultScreen) {
 
 TEST_F(ScreensOverHudTest, DuringTheFallAndOnTheGameOverScreen) {
     BattleState& b = StartWithTwoWeapons();
-    b.PlayerLife = 0;
+    b.Vitals.PlayerLife = 0;
     SetLifeBar(b);
     Frames(2);
     PokeAtTheWeaponPanel(b);
     ExpectNoWeaponChange(b);
     Frames(100);
-    ASSERT_TRUE(b.WorldGroup->NumChildren() == 0);
+    ASSERT_TRUE(b.Layers.WorldGroup->NumChildren() == 0);
     PokeAtTheWeaponPanel(b);
     ExpectNoWeaponChange(b);
 }
 
 TEST_F(ScreensOverHudTest, AnOpenWeaponPanelGoesDeadWhenTheBattleIsLost) {
     BattleState& b = StartWithTwoWeapons();
-    Tap(b.ShowItemsButton->x, b.ShowItemsButton->y);
+    Tap(b.Hud.ShowItemsButton->x, b.Hud.ShowItemsButton->y);
     Frames(20);
-    ASSERT_TRUE(b.ItemsGroup->visible);
-    b.PlayerLife = 0;
+    ASSERT_TRUE(b.Hud.ItemsGroup->visible);
+    b.Vitals.PlayerLife = 0;
     SetLifeBar(b);
     rt().Tick();
-    const Rect r = b.ItemButtons[1]->ScreenBounds();
+    const Rect r = b.Hud.ItemButtons[1]->ScreenBounds();
     Tap((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
     rt().Tick();
     ExpectNoWeaponChange(b);

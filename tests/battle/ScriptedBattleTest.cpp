@@ -21,13 +21,13 @@ BattleSetup StrongPlayer() {
 TEST_F(BattleTest, AScriptedPlayerClearsEveryWaveOfLevelOne) {
     BattleState& b = StartPlay(StrongPlayer());
     const BattleRun run = PlayBattle(rt(), b, 30 * 60 * 20, false);
-    std::printf("scripted battle: %d frames, %d kills\n", run.frames, b.EnemiesKilled);
-    EXPECT_TRUE(run.won) << "frames " << run.frames << " life " << b.PlayerLife << " phase " << b.WavePhase
-                         << " presets left " << b.CameraPresets.size();
-    EXPECT_EQ(b.EnemiesSpawned, b.EnemiesKilled);
-    EXPECT_GE(b.EnemiesKilled, 6 + 6 * 5);
-    EXPECT_GT(b.BattleScore, 0);
-    EXPECT_EQ(b.CameraOffset, -600);
+    std::printf("scripted battle: %d frames, %d kills\n", run.frames, b.Stage.EnemiesKilled);
+    EXPECT_TRUE(run.won) << "frames " << run.frames << " life " << b.Vitals.PlayerLife << " phase "
+                         << b.Stage.WavePhase << " presets left " << b.Stage.CameraPresets.size();
+    EXPECT_EQ(b.Stage.EnemiesSpawned, b.Stage.EnemiesKilled);
+    EXPECT_GE(b.Stage.EnemiesKilled, 6 + 6 * 5);
+    EXPECT_GT(b.End.BattleScore, 0);
+    EXPECT_EQ(b.Camera.CameraOffset, -600);
 }
 
 TEST_F(BattleTest, EveryAreaAtEveryDifficultyCanBeWon) {
@@ -39,9 +39,9 @@ TEST_F(BattleTest, EveryAreaAtEveryDifficultyCanBeWon) {
             s.difficulty = difficulty;
             BattleState& b = StartPlay(s);
             const BattleRun run = PlayBattle(rt(), b, 30 * 60 * 20, false);
-            EXPECT_TRUE(run.won) << "frames " << run.frames << " life " << b.PlayerLife << " presets left "
-                                 << b.CameraPresets.size();
-            EXPECT_EQ(b.EnemiesSpawned, b.EnemiesKilled);
+            EXPECT_TRUE(run.won) << "frames " << run.frames << " life " << b.Vitals.PlayerLife
+                                 << " presets left " << b.Stage.CameraPresets.size();
+            EXPECT_EQ(b.Stage.EnemiesSpawned, b.Stage.EnemiesKilled);
             TearDown();
             SetUp();
         }

@@ -20,8 +20,8 @@ class ScriptedPlayer {
 
     /// Call once a frame, before the tick.
     void Act(BattleState& b) {
-        if (++frame_ % period_ != 0 || !b.EnemyLayer) return;
-        Group& layer = *b.EnemyLayer;
+        if (++frame_ % period_ != 0 || !b.Layers.EnemyLayer) return;
+        Group& layer = *b.Layers.EnemyLayer;
         for (size_t i = layer.NumChildren(); i-- > 0;) {
             auto* object = dynamic_cast<LayerObject*>(layer.ChildAt(i));
             if (!object) continue;
@@ -83,13 +83,15 @@ inline std::string BattleFingerprint(const BattleState& b) {
     std::string out;
     char line[512];
     std::snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d %.9g %d %.9g %.9g %d %d %d %s %.6f %.6f %.6f|",
-                  b.BattleScore, b.EnemiesSpawned, b.EnemiesKilled, b.WavePhase, b.SpawnTimer, b.SpawnQuota,
-                  b.CameraOffset, b.SpawnPointIndex, b.PlayerLife, b.Armor, b.Stamina, b.Fuel, b.Ammo,
-                  b.HeadshotKills, static_cast<int>(b.CameraPresets.size()), b.CameraMode.c_str(),
-                  b.WorldGroup->x, b.WorldGroup->y, b.WorldGroup->rotation);
+                  b.End.BattleScore, b.Stage.EnemiesSpawned, b.Stage.EnemiesKilled, b.Stage.WavePhase,
+                  b.Stage.SpawnTimer, b.Stage.SpawnQuota, b.Camera.CameraOffset, b.Stage.SpawnPointIndex,
+                  b.Vitals.PlayerLife, b.Vitals.Armor, b.Vitals.Stamina, b.Vitals.Fuel, b.Vitals.Ammo,
+                  b.Stage.HeadshotKills, static_cast<int>(b.Stage.CameraPresets.size()),
+                  b.Camera.CameraMode.c_str(), b.Layers.WorldGroup->x, b.Layers.WorldGroup->y,
+                  b.Layers.WorldGroup->rotation);
     out += line;
-    for (int lane : b.FreeLanes) out += std::to_string(lane) + ",";
-    for (const auto& child : b.EnemyLayer->Children()) {
+    for (int lane : b.Stage.FreeLanes) out += std::to_string(lane) + ",";
+    for (const auto& child : b.Layers.EnemyLayer->Children()) {
         const auto* object = dynamic_cast<const LayerObject*>(child.get());
         if (!object) continue;
         std::snprintf(line, sizeof line, "|%s %.4f %.4f", object->Type.c_str(), child->x, child->y);
@@ -120,13 +122,13 @@ inline BattleRun PlayBattle(Runtime& rt, BattleState& b, int maxFrames, bool has
     BattleRun run;
     run.hash = 1469598103934665603ull;
     for (; run.frames < maxFrames; ++run.frames) {
-        if (b.GameState == "Gameplay" && !rt.HasFrameHandler("GameAnimation")) break;
+        if (b.Stage.GameState == "Gameplay" && !rt.HasFrameHandler("GameAnimation")) break;
         player.Act(b);
         rt.Tick();
         if (hash && run.frames % 30 == 0) run.hash = Fnv1a(BattleFingerprint(b), run.hash);
     }
-    run.won = b.PlayerLife > 0 && b.CameraPresets.empty() && b.WavePhase == 2;
-    run.lost = b.PlayerLife <= 0;
+    run.won = b.Vitals.PlayerLife > 0 && b.Stage.CameraPresets.empty() && b.Stage.WavePhase == 2;
+    run.lost = b.Vitals.PlayerLife <= 0;
     if (hash) run.hash = Fnv1a(BattleFingerprint(b), run.hash);
     return run;
 }

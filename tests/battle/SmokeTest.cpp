@@ -5,11 +5,11 @@ namespace {
 
 TEST_F(BattleTest, IntroThenPlayBeginsWithOneFrontPop) {
     BattleState& b = Start();
-    EXPECT_EQ(b.GameState, "Intro");
-    EXPECT_EQ(b.CameraMode, "Pan");
+    EXPECT_EQ(b.Stage.GameState, "Intro");
+    EXPECT_EQ(b.Camera.CameraMode, "Pan");
     Frames(200);
-    EXPECT_EQ(b.GameState, "Gameplay");
-    EXPECT_GE(b.EnemiesSpawned, 1);
+    EXPECT_EQ(b.Stage.GameState, "Gameplay");
+    EXPECT_GE(b.Stage.EnemiesSpawned, 1);
 }
 
 }  // namespace

@@ -52,28 +52,28 @@ TEST(StageData, SpawnIntervalFollowsDifficulty) {
 
 TEST_F(BattleTest, LevelOneKindPoolRepeatsKindsByWeight) {
     BattleState& b = Start();
-    ASSERT_EQ(b.KindPool.size(), 10u);
-    EXPECT_EQ(std::count(b.KindPool.begin(), b.KindPool.end(), KindId::Basic), 6);
-    EXPECT_EQ(std::count(b.KindPool.begin(), b.KindPool.end(), KindId::Stalker), 3);
-    EXPECT_EQ(std::count(b.KindPool.begin(), b.KindPool.end(), KindId::Tank), 1);
-    EXPECT_EQ(b.HorizonY, 178);
-    EXPECT_EQ(b.SpawnInterval, 100);
-    EXPECT_EQ(b.CameraPresets.size(), 6u);
+    ASSERT_EQ(b.Stage.KindPool.size(), 10u);
+    EXPECT_EQ(std::count(b.Stage.KindPool.begin(), b.Stage.KindPool.end(), KindId::Basic), 6);
+    EXPECT_EQ(std::count(b.Stage.KindPool.begin(), b.Stage.KindPool.end(), KindId::Stalker), 3);
+    EXPECT_EQ(std::count(b.Stage.KindPool.begin(), b.Stage.KindPool.end(), KindId::Tank), 1);
+    EXPECT_EQ(b.Stage.HorizonY, 178);
+    EXPECT_EQ(b.Stage.SpawnInterval, 100);
+    EXPECT_EQ(b.Stage.CameraPresets.size(), 6u);
 }
 
 TEST_F(BattleTest, StagePanelsCoverTheWholeStreetWithoutGaps) {
     BattleSetup setup;
     setup.level = 3;
     BattleState& b = Start(setup);
-    ASSERT_EQ(b.BackdropLayer->NumChildren(), 1u);
-    const auto* backdrop = dynamic_cast<const Image*>(b.BackdropLayer->ChildAt(0));
+    ASSERT_EQ(b.Layers.BackdropLayer->NumChildren(), 1u);
+    const auto* backdrop = dynamic_cast<const Image*>(b.Layers.BackdropLayer->ChildAt(0));
     ASSERT_NE(backdrop, nullptr);
     EXPECT_EQ(backdrop->file, "BGGraphics/Stage3BG0.jpg");
     EXPECT_EQ(backdrop->x, 240);
-    ASSERT_EQ(b.StageLayer->NumChildren(), 6u);
+    ASSERT_EQ(b.Layers.StageLayer->NumChildren(), 6u);
     std::vector<std::pair<float, float>> spans;
     for (size_t i = 0; i < 6; ++i) {
-        const auto* panel = dynamic_cast<const Image*>(b.StageLayer->ChildAt(i));
+        const auto* panel = dynamic_cast<const Image*>(b.Layers.StageLayer->ChildAt(i));
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->file.rfind("BGGraphics/Stage3BG", 0), 0u);
         EXPECT_EQ(panel->width, 512);
@@ -95,42 +95,42 @@ TEST_F(BattleTest, LongRangeSpawnsNeedTwoPointsInsideTheInnerBand) {
     // Level 1 at view 0: 147 and 360 lie within 60..420. At view 1400: 1485..1730 lie in 1460..1820.
     // Level 1 at view 200: band 260..620 holds 360, 490, 525.
     for (const Case& c : {Case{0, true}, Case{-1400, true}, Case{-200, true}, Case{-2400, false}}) {
-        b.CameraOffset = c.offset;
+        b.Camera.CameraOffset = c.offset;
         EXPECT_EQ(LongsSpawnPossible(b), c.possible) << c.offset;
     }
-    b.SpawnXpoint = {20000};
-    b.SpawnYpoint = {100};
-    b.CameraOffset = 0;
+    b.Stage.SpawnXpoint = {20000};
+    b.Stage.SpawnYpoint = {100};
+    b.Camera.CameraOffset = 0;
     EXPECT_FALSE(LongsSpawnPossible(b));
     // One point inside the band is not enough; a second one makes it possible.
-    b.SpawnXpoint = {30, 200, 500};
-    b.SpawnYpoint = {100, 100, 100};
+    b.Stage.SpawnXpoint = {30, 200, 500};
+    b.Stage.SpawnYpoint = {100, 100, 100};
     EXPECT_FALSE(LongsSpawnPossible(b));
-    b.SpawnXpoint = {30, 200, 300, 500};
-    b.SpawnYpoint = {100, 100, 100, 100};
+    b.Stage.SpawnXpoint = {30, 200, 300, 500};
+    b.Stage.SpawnYpoint = {100, 100, 100, 100};
     EXPECT_TRUE(LongsSpawnPossible(b));
 }
 
 TEST_F(BattleTest, PickedSpawnPointsStayInTheBandAndNeverRepeat) {
     BattleState& b = Start();
-    b.CameraOffset = -200;  // indexes 2..4 (360, 490, 525)
+    b.Camera.CameraOffset = -200;  // indexes 2..4 (360, 490, 525)
     std::set<int> seen;
-    int previous = b.SpawnPointIndex;
+    int previous = b.Stage.SpawnPointIndex;
     for (int i = 0; i < 60; ++i) {
         PickLongsSpawnPoint(b);
-        EXPECT_NE(b.SpawnPointIndex, previous);
-        EXPECT_GE(b.SpawnPointIndex, 2);
-        EXPECT_LE(b.SpawnPointIndex, 4);
-        seen.insert(b.SpawnPointIndex);
-        previous = b.SpawnPointIndex;
+        EXPECT_NE(b.Stage.SpawnPointIndex, previous);
+        EXPECT_GE(b.Stage.SpawnPointIndex, 2);
+        EXPECT_LE(b.Stage.SpawnPointIndex, 4);
+        seen.insert(b.Stage.SpawnPointIndex);
+        previous = b.Stage.SpawnPointIndex;
     }
     EXPECT_EQ(seen.size(), 3u);
     // Exactly two points in the band (view 0: 147 and 360) alternate.
-    b.CameraOffset = 0;
+    b.Camera.CameraOffset = 0;
     std::vector<int> picks;
     for (int i = 0; i < 4; ++i) {
         PickLongsSpawnPoint(b);
-        picks.push_back(b.SpawnPointIndex);
+        picks.push_back(b.Stage.SpawnPointIndex);
     }
     EXPECT_TRUE(picks == std::vector<int>({1, 2, 1, 2}) || picks == std::vector<int>({2, 1, 2, 1}));
 }

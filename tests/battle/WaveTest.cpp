@@ -15,26 +15,26 @@ class WaveTest : public BattleTest {
         s.level = level;
         BattleState& b = StartPlay(s);
         StopGame(b);
-        b.EnemyLayer->Clear();
-        b.EnemiesSpawned = 0;
-        b.EnemiesKilled = 0;
-        b.SpawnTimer = 0;
-        b.SpawnQuota = 10;
-        b.WavePhase = 1;
+        b.Layers.EnemyLayer->Clear();
+        b.Stage.EnemiesSpawned = 0;
+        b.Stage.EnemiesKilled = 0;
+        b.Stage.SpawnTimer = 0;
+        b.Stage.SpawnQuota = 10;
+        b.Stage.WavePhase = 1;
         return b;
     }
     void Pattern(BattleState& b, int p) {
-        b.SpawnPatternCycle.values = {p, p};
-        b.SpawnPatternCycle.position = 0;
+        b.Stage.SpawnPatternCycle.values = {p, p};
+        b.Stage.SpawnPatternCycle.position = 0;
     }
     // Runs one spawn step now and returns the placement actions it created.
     std::vector<std::string> SpawnStepActions(BattleState& b) {
-        b.SpawnTimer = b.SpawnInterval + 1;
-        const size_t before = b.EnemyLayer->NumChildren();
+        b.Stage.SpawnTimer = b.Stage.SpawnInterval + 1;
+        const size_t before = b.Layers.EnemyLayer->NumChildren();
         WaveScheduler(b);
         std::vector<std::string> actions;
-        for (size_t i = 0; i < b.EnemyLayer->NumChildren() - before; ++i) {
-            if (auto* e = dynamic_cast<Enemy*>(b.EnemyLayer->ChildAt(i))) actions.push_back(e->Action);
+        for (size_t i = 0; i < b.Layers.EnemyLayer->NumChildren() - before; ++i) {
+            if (auto* e = dynamic_cast<Enemy*>(b.Layers.EnemyLayer->ChildAt(i))) actions.push_back(e->Action);
         }
         return actions;
     }
@@ -66,12 +66,12 @@ TEST_F(WaveTest, SpawnPatternsCreateTheirBatches) {
         SCOPED_TRACE(::testing::Message() << "level " << c.level << " pattern " << c.pattern);
         BattleState& b = Ready(c.level);
         Pattern(b, c.pattern);
-        b.FreeLanes = c.freeLanes;
+        b.Stage.FreeLanes = c.freeLanes;
         const auto actions = SpawnStepActions(b);
         EXPECT_EQ(actions.size(), c.created);
-        EXPECT_EQ(b.EnemiesSpawned, static_cast<int>(c.created));
+        EXPECT_EQ(b.Stage.EnemiesSpawned, static_cast<int>(c.created));
         for (const auto& a : actions) EXPECT_EQ(a, c.action);
-        EXPECT_EQ(b.SpawnTimer, 0);
+        EXPECT_EQ(b.Stage.SpawnTimer, 0);
         TearDown();
         SetUp();
     }
@@ -81,14 +81,14 @@ TEST_F(WaveTest, AClearFieldRunsTheSpawnTimerTwiceAsFast) {
     BattleState& b = Ready();
     Pattern(b, 6);
     int calls = 0;
-    while (b.EnemiesSpawned == 0 && calls < 200) {
+    while (b.Stage.EnemiesSpawned == 0 && calls < 200) {
         WaveScheduler(b);
         ++calls;
     }
     EXPECT_EQ(calls, 52);
     // With a zombie alive it counts one a frame: the next step comes in the 102nd frame.
     calls = 0;
-    while (b.EnemiesSpawned == 1 && calls < 300) {
+    while (b.Stage.EnemiesSpawned == 1 && calls < 300) {
         WaveScheduler(b);
         ++calls;
     }
@@ -97,91 +97,91 @@ TEST_F(WaveTest, AClearFieldRunsTheSpawnTimerTwiceAsFast) {
 
 TEST_F(WaveTest, AClearedWaveMovesTheCameraWithCameraPopsAndSettles) {
     BattleState& b = Ready();
-    b.SpawnQuota = 3;
-    b.EnemiesSpawned = 3;
-    b.EnemiesKilled = 2;
+    b.Stage.SpawnQuota = 3;
+    b.Stage.EnemiesSpawned = 3;
+    b.Stage.EnemiesKilled = 2;
     WaveScheduler(b);
-    EXPECT_EQ(b.WavePhase, 1);  // one still alive
-    b.EnemiesKilled = 3;
+    EXPECT_EQ(b.Stage.WavePhase, 1);  // one still alive
+    b.Stage.EnemiesKilled = 3;
     WaveScheduler(b);
-    EXPECT_EQ(b.WavePhase, 2);
-    EXPECT_EQ(b.SpawnTimer, 0);
+    EXPECT_EQ(b.Stage.WavePhase, 2);
+    EXPECT_EQ(b.Stage.SpawnTimer, 0);
 
-    b.CamPopsCycle.values = {3, 5};
-    b.CamPopsCycle.position = 0;
+    b.Stage.CamPopsCycle.values = {3, 5};
+    b.Stage.CamPopsCycle.position = 0;
     WaveScheduler(b);
-    EXPECT_EQ(b.WavePhase, 3);
-    EXPECT_EQ(b.CameraOffset, -1400);
-    EXPECT_EQ(b.CameraPresets.size(), 5u);
-    EXPECT_EQ(b.EnemiesSpawned, 3 + 5);
-    EXPECT_EQ(b.CamSpawnPoints.size(), 8u - 5u);
-    EXPECT_EQ(b.CameraMode, "Pan");
-    EXPECT_EQ(b.CameraPan.target, -1400);
-    EXPECT_EQ(b.SpawnTimer, 1);
+    EXPECT_EQ(b.Stage.WavePhase, 3);
+    EXPECT_EQ(b.Camera.CameraOffset, -1400);
+    EXPECT_EQ(b.Stage.CameraPresets.size(), 5u);
+    EXPECT_EQ(b.Stage.EnemiesSpawned, 3 + 5);
+    EXPECT_EQ(b.Stage.CamSpawnPoints.size(), 8u - 5u);
+    EXPECT_EQ(b.Camera.CameraMode, "Pan");
+    EXPECT_EQ(b.Camera.CameraPan.target, -1400);
+    EXPECT_EQ(b.Stage.SpawnTimer, 1);
 
     int frames = 0;
-    while (b.WavePhase == 3 && frames < 100) {
+    while (b.Stage.WavePhase == 3 && frames < 100) {
         WaveScheduler(b);
         ++frames;
     }
     EXPECT_EQ(frames, 21);
-    EXPECT_EQ(b.WavePhase, 1);
-    EXPECT_TRUE(b.SpawnQuota == 3 + 5 || b.SpawnQuota == 3 + 6) << b.SpawnQuota;
+    EXPECT_EQ(b.Stage.WavePhase, 1);
+    EXPECT_TRUE(b.Stage.SpawnQuota == 3 + 5 || b.Stage.SpawnQuota == 3 + 6) << b.Stage.SpawnQuota;
 }
 
 TEST_F(WaveTest, TheQuotaAfterTheLastStopGrowsInstead) {
     BattleState& b = Ready();
-    b.CameraPresets.clear();
-    b.WavePhase = 3;
-    b.SpawnTimer = 21;
-    b.SpawnQuota = 30;
-    b.EnemiesKilled = 12;
+    b.Stage.CameraPresets.clear();
+    b.Stage.WavePhase = 3;
+    b.Stage.SpawnTimer = 21;
+    b.Stage.SpawnQuota = 30;
+    b.Stage.EnemiesKilled = 12;
     WaveScheduler(b);
-    EXPECT_GE(b.SpawnQuota, 36);
-    EXPECT_LE(b.SpawnQuota, 39);
+    EXPECT_GE(b.Stage.SpawnQuota, 36);
+    EXPECT_LE(b.Stage.SpawnQuota, 39);
 }
 
 TEST_F(WaveTest, AShakeDelaysTheCameraMoveAndAPanDoesNot) {
     BattleState& b = Ready();
-    b.WavePhase = 2;
-    b.CameraMode = "Shake";
+    b.Stage.WavePhase = 2;
+    b.Camera.CameraMode = "Shake";
     WaveScheduler(b);
-    EXPECT_EQ(b.WavePhase, 2);
-    EXPECT_EQ(b.CameraOffset, 0);
-    b.CameraMode = "Pan";
+    EXPECT_EQ(b.Stage.WavePhase, 2);
+    EXPECT_EQ(b.Camera.CameraOffset, 0);
+    b.Camera.CameraMode = "Pan";
     WaveScheduler(b);
-    EXPECT_EQ(b.WavePhase, 3);
+    EXPECT_EQ(b.Stage.WavePhase, 3);
 }
 
 TEST_F(WaveTest, TheLastClearedWaveIsAVictoryThatStopsPlay) {
     BattleState& b = Ready();
     ResumePlay(b);
-    b.CameraPresets.clear();
-    b.WavePhase = 2;
-    b.SpawnQuota = 0;
+    b.Stage.CameraPresets.clear();
+    b.Stage.WavePhase = 2;
+    b.Stage.SpawnQuota = 0;
     WaveScheduler(b);
     EXPECT_FALSE(rt().HasFrameHandler(kGameAnimation));
-    EXPECT_FALSE(b.AttackInputLive);
-    EXPECT_EQ(b.WavePhase, 2);
+    EXPECT_FALSE(b.Weapon.AttackInputLive);
+    EXPECT_EQ(b.Stage.WavePhase, 2);
 }
 
 TEST_F(WaveTest, NothingHappensOnceThePlayerIsDead) {
     BattleState& b = Ready();
-    b.PlayerLife = 0;
-    b.SpawnTimer = 500;
+    b.Vitals.PlayerLife = 0;
+    b.Stage.SpawnTimer = 500;
     WaveScheduler(b);
-    EXPECT_EQ(b.EnemiesSpawned, 0);
-    EXPECT_EQ(b.SpawnTimer, 500);
-    b.WavePhase = 2;
-    b.CameraPresets.clear();
+    EXPECT_EQ(b.Stage.EnemiesSpawned, 0);
+    EXPECT_EQ(b.Stage.SpawnTimer, 500);
+    b.Stage.WavePhase = 2;
+    b.Stage.CameraPresets.clear();
     WaveScheduler(b);
-    EXPECT_EQ(b.WavePhase, 2);
+    EXPECT_EQ(b.Stage.WavePhase, 2);
 }
 
 TEST_F(WaveTest, TheFirstSpawnPatternIsTheCyclesSecondElement) {
     BattleState& b = Ready();
-    b.SpawnPatternCycle.values = {8, 6, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8};
-    b.SpawnPatternCycle.position = 0;
+    b.Stage.SpawnPatternCycle.values = {8, 6, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8};
+    b.Stage.SpawnPatternCycle.position = 0;
     const auto actions = SpawnStepActions(b);
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0], "MoveFromSide");

@@ -67,7 +67,7 @@ class WeaponTest : public BattleTest {
         BattleState& b = StartPlay(s);
         // Freeze the frame loop so only the input under test changes the state.
         rt().RemoveFrameHandler(kGameAnimation);
-        b.EnemyLayer->Clear();
+        b.Layers.EnemyLayer->Clear();
         TakePlayed();
         return b;
     }
@@ -88,9 +88,9 @@ TEST_F(WeaponTest, ChangingWeaponsTracksTheStartingWeapon) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
         BattleState& b = Armed(c.start);
-        EXPECT_EQ(b.StartingWeapon, c.start);
+        EXPECT_EQ(b.Weapon.StartingWeapon, c.start);
         for (int w : c.changes) EquipWeapon(b, w);
-        EXPECT_EQ(b.StartingWeapon, c.expected);
+        EXPECT_EQ(b.Weapon.StartingWeapon, c.expected);
         TearDown();
         SetUp();
     }
@@ -98,119 +98,119 @@ TEST_F(WeaponTest, ChangingWeaponsTracksTheStartingWeapon) {
 
 TEST_F(WeaponTest, EquipSetsTheRowAndKeepsWhatItDoesNotName) {
     BattleState& b = Armed(1, {3, 1, 1, 1, 1, 1, 1});
-    EXPECT_EQ(b.WeaponDamage, 35);  // only the knife's level counts
+    EXPECT_EQ(b.Weapon.WeaponDamage, 35);  // only the knife's level counts
     EquipWeapon(b, 7);
-    EXPECT_EQ(b.WeaponClass, "Range");
-    EXPECT_EQ(b.TrailWidth, 5);  // the knife's trail stays
-    EXPECT_EQ(b.TrailTime, 350);
-    EXPECT_EQ(b.WeaponIcon->CurrentFrame(), 7);
-    EXPECT_TRUE(b.AmmoBar->visible);
-    EXPECT_FALSE(b.StaminaBar->visible);
+    EXPECT_EQ(b.Weapon.WeaponClass, "Range");
+    EXPECT_EQ(b.Weapon.TrailWidth, 5);  // the knife's trail stays
+    EXPECT_EQ(b.Weapon.TrailTime, 350);
+    EXPECT_EQ(b.Hud.WeaponIcon->CurrentFrame(), 7);
+    EXPECT_TRUE(b.Hud.AmmoBar->visible);
+    EXPECT_FALSE(b.Hud.StaminaBar->visible);
     EquipWeapon(b, 4);
-    EXPECT_EQ(b.WeaponSplash, 10.125);  // the rifle's splash stays
-    EXPECT_EQ(b.WeaponDamage, 70);
-    EXPECT_TRUE(b.StaminaBar->visible);
-    EXPECT_TRUE(b.StaminaMarker->visible);
-    EXPECT_FALSE(b.AmmoBar->visible);
+    EXPECT_EQ(b.Weapon.WeaponSplash, 10.125);  // the rifle's splash stays
+    EXPECT_EQ(b.Weapon.WeaponDamage, 70);
+    EXPECT_TRUE(b.Hud.StaminaBar->visible);
+    EXPECT_TRUE(b.Hud.StaminaMarker->visible);
+    EXPECT_FALSE(b.Hud.AmmoBar->visible);
 }
 
 TEST_F(WeaponTest, BladesCostNoStaminaAndNeverWind) {
     BattleState& b = Armed(4);
     Swipe(100, 200, 400, 200, 20);
-    EXPECT_EQ(b.Stamina, 100);
-    EXPECT_FALSE(b.Winded);
-    EXPECT_TRUE(b.SwipeTrail.empty());  // the touch ended in the play area
+    EXPECT_EQ(b.Vitals.Stamina, 100);
+    EXPECT_FALSE(b.Vitals.Winded);
+    EXPECT_TRUE(b.Weapon.SwipeTrail.empty());  // the touch ended in the play area
 }
 
 TEST_F(WeaponTest, AStaminaWeaponWithACostWindsAndRecoversAt25) {
     BattleState& b = Armed(1);
-    b.WeaponCost = 1;  // the rules hold for any stamina weapon that costs something
+    b.Weapon.WeaponCost = 1;  // the rules hold for any stamina weapon that costs something
     Touch(TouchPhase::Began, 100, 200);
-    EXPECT_EQ(b.Stamina, 100 - 50 - 1);
+    EXPECT_EQ(b.Vitals.Stamina, 100 - 50 - 1);
     for (int i = 0; i < 48; ++i) Touch(TouchPhase::Moved, 100.0f + i, 200);
-    EXPECT_EQ(b.Stamina, 1);
-    EXPECT_FALSE(b.Winded);
+    EXPECT_EQ(b.Vitals.Stamina, 1);
+    EXPECT_FALSE(b.Vitals.Winded);
     Touch(TouchPhase::Moved, 160, 200);  // stamina 1: the last unit goes
-    EXPECT_EQ(b.Stamina, 0);
+    EXPECT_EQ(b.Vitals.Stamina, 0);
     Touch(TouchPhase::Moved, 161, 200);
-    EXPECT_TRUE(b.Winded);
-    EXPECT_TRUE(b.SwipeTrail.empty());
-    EXPECT_FALSE(b.StaminaExhausted);
-    b.Stamina = 24.5;
+    EXPECT_TRUE(b.Vitals.Winded);
+    EXPECT_TRUE(b.Weapon.SwipeTrail.empty());
+    EXPECT_FALSE(b.Vitals.StaminaExhausted);
+    b.Vitals.Stamina = 24.5;
     Touch(TouchPhase::Moved, 170, 200);
-    EXPECT_TRUE(b.Winded);
-    b.Stamina = 25;
+    EXPECT_TRUE(b.Vitals.Winded);
+    b.Vitals.Stamina = 25;
     Touch(TouchPhase::Moved, 180, 200);
-    EXPECT_FALSE(b.Winded);
-    EXPECT_EQ(b.Stamina, 24);
-    EXPECT_TRUE(b.StaminaExhausted);
+    EXPECT_FALSE(b.Vitals.Winded);
+    EXPECT_EQ(b.Vitals.Stamina, 24);
+    EXPECT_TRUE(b.Vitals.StaminaExhausted);
     Touch(TouchPhase::Ended, 180, 200);
-    EXPECT_FALSE(b.StaminaExhausted);
+    EXPECT_FALSE(b.Vitals.StaminaExhausted);
 }
 
 TEST_F(WeaponTest, StaminaRegainsHalfAPointAFrameAfterAPauseOf16Frames) {
     BattleState& b = Armed(1);
     rt().AddFrameHandler(kGameAnimation, [&b] { GameAnimation(b); });
-    b.Stamina = 50;
-    b.StaminaExhausted = true;
-    b.ExhaustTimer = 0;
+    b.Vitals.Stamina = 50;
+    b.Vitals.StaminaExhausted = true;
+    b.Vitals.ExhaustTimer = 0;
     Frames(16);
-    EXPECT_EQ(b.Stamina, 50);
-    EXPECT_FALSE(b.StaminaExhausted);
+    EXPECT_EQ(b.Vitals.Stamina, 50);
+    EXPECT_FALSE(b.Vitals.StaminaExhausted);
     Frames(10);
-    EXPECT_EQ(b.Stamina, 55);
-    EXPECT_NEAR(b.StaminaBar->xScale, 0.55, 1e-6);
-    b.Stamina = 100;
-    b.StaminaExhausted = true;
+    EXPECT_EQ(b.Vitals.Stamina, 55);
+    EXPECT_NEAR(b.Hud.StaminaBar->xScale, 0.55, 1e-6);
+    b.Vitals.Stamina = 100;
+    b.Vitals.StaminaExhausted = true;
     Frames(20);
-    EXPECT_EQ(b.ExhaustTimer, 0);  // a full bar skips the step
+    EXPECT_EQ(b.Vitals.ExhaustTimer, 0);  // a full bar skips the step
 }
 
 TEST_F(WeaponTest, ChainsawStartCostsFuelAndTheMotorDrainsIt) {
     BattleState& b = Armed(5);
-    b.Fuel = 100;
+    b.Vitals.Fuel = 100;
     Touch(TouchPhase::Began, 200, 200);
-    EXPECT_TRUE(b.ChainsawRunning);
-    EXPECT_NEAR(b.Fuel, 100 - 14.7, 1e-9);
+    EXPECT_TRUE(b.Weapon.ChainsawRunning);
+    EXPECT_NEAR(b.Vitals.Fuel, 100 - 14.7, 1e-9);
     rt().AddFrameHandler(kGameAnimation, [&b] { GameAnimation(b); });
     Frames(10);
-    EXPECT_NEAR(b.Fuel, 100 - 14.7 - 10 * 0.098, 1e-9);
+    EXPECT_NEAR(b.Vitals.Fuel, 100 - 14.7 - 10 * 0.098, 1e-9);
     Touch(TouchPhase::Ended, 200, 200);
-    EXPECT_FALSE(b.ChainsawRunning);
-    const double fuel = b.Fuel;
+    EXPECT_FALSE(b.Weapon.ChainsawRunning);
+    const double fuel = b.Vitals.Fuel;
     Frames(5);
-    EXPECT_EQ(b.Fuel, fuel);
+    EXPECT_EQ(b.Vitals.Fuel, fuel);
 }
 
 TEST_F(WeaponTest, TooLittleFuelToStartPlaysTheEmptySound) {
     BattleState& b = Armed(5);
-    b.Fuel = 14;
+    b.Vitals.Fuel = 14;
     Touch(TouchPhase::Began, 200, 200);
-    EXPECT_FALSE(b.ChainsawRunning);
-    EXPECT_EQ(b.Fuel, 14);
+    EXPECT_FALSE(b.Weapon.ChainsawRunning);
+    EXPECT_EQ(b.Vitals.Fuel, 14);
     EXPECT_TRUE(Played(TakePlayed(), "Sound/ChainsawEmpty.mp3"));
     // A start in the HUD strip or over the show-items button does nothing and makes no sound.
-    b.Fuel = 100;
+    b.Vitals.Fuel = 100;
     Touch(TouchPhase::Ended, 200, 200);
     Touch(TouchPhase::Began, 30, 100);
-    EXPECT_FALSE(b.ChainsawRunning);
+    EXPECT_FALSE(b.Weapon.ChainsawRunning);
     Touch(TouchPhase::Ended, 30, 100);
     Touch(TouchPhase::Began, 200, 40);
-    EXPECT_FALSE(b.ChainsawRunning);
+    EXPECT_FALSE(b.Weapon.ChainsawRunning);
     Touch(TouchPhase::Ended, 200, 40);
 }
 
 TEST_F(WeaponTest, RunningShortOfFuelStopsTheMotor) {
     BattleState& b = Armed(5);
-    b.Fuel = 15;
+    b.Vitals.Fuel = 15;
     Touch(TouchPhase::Began, 200, 200);
-    ASSERT_TRUE(b.ChainsawRunning);
-    EXPECT_NEAR(b.Fuel, 0.3, 1e-9);
+    ASSERT_TRUE(b.Weapon.ChainsawRunning);
+    EXPECT_NEAR(b.Vitals.Fuel, 0.3, 1e-9);
     TakePlayed();
-    b.Fuel = 0.1;
+    b.Vitals.Fuel = 0.1;
     Touch(TouchPhase::Moved, 220, 200);
-    EXPECT_FALSE(b.ChainsawRunning);
-    EXPECT_TRUE(b.SwipeTrail.empty());
+    EXPECT_FALSE(b.Weapon.ChainsawRunning);
+    EXPECT_TRUE(b.Weapon.SwipeTrail.empty());
     EXPECT_TRUE(Played(TakePlayed(), "Sound/ChainsawEmpty.mp3"));
 }
 
@@ -224,9 +224,9 @@ TEST_F(WeaponTest, SlashSoundsAreThrottledTo150Ms) {
                              [](const std::string& f) { return f.rfind("Sound/slash", 0) == 0; });
     };
     EXPECT_EQ(slashes(TakePlayed()), 1);
-    EXPECT_FALSE(b.SlashSoundReady);
+    EXPECT_FALSE(b.Weapon.SlashSoundReady);
     Frames(6);  // 200 ms
-    EXPECT_TRUE(b.SlashSoundReady);
+    EXPECT_TRUE(b.Weapon.SlashSoundReady);
     Touch(TouchPhase::Moved, 170, 200);  // only 10 away: none
     EXPECT_EQ(slashes(TakePlayed()), 0);
     Touch(TouchPhase::Moved, 200, 200);
@@ -238,18 +238,18 @@ TEST_F(WeaponTest, TheTrailKeepsTwoPointsAndItsLinesNarrowAway) {
     Touch(TouchPhase::Began, 100, 200);
     Touch(TouchPhase::Moved, 150, 210);
     Touch(TouchPhase::Moved, 200, 220);
-    ASSERT_EQ(b.SwipeTrail.size(), 2u);
-    EXPECT_EQ(b.SwipeTrail[0].x, 200);
-    EXPECT_EQ(b.SwipeTrail[1].x, 150);
-    ASSERT_EQ(b.TrailLayer->NumChildren(), 5u);  // one line, then two per event
-    const auto* line = dynamic_cast<const Line*>(b.TrailLayer->ChildAt(4));
+    ASSERT_EQ(b.Weapon.SwipeTrail.size(), 2u);
+    EXPECT_EQ(b.Weapon.SwipeTrail[0].x, 200);
+    EXPECT_EQ(b.Weapon.SwipeTrail[1].x, 150);
+    ASSERT_EQ(b.Layers.TrailLayer->NumChildren(), 5u);  // one line, then two per event
+    const auto* line = dynamic_cast<const Line*>(b.Layers.TrailLayer->ChildAt(4));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->width, 8);
     EXPECT_EQ(line->x1, 149);  // a point short of the old position, away from the finger
     EXPECT_EQ(line->y1, 209);
     Frames(12);  // 400 ms: past the hatchet's 300
-    EXPECT_EQ(b.TrailLayer->NumChildren(), 0u);
-    EXPECT_EQ(b.TrailLayer->Parent(), &rt().Stage());
+    EXPECT_EQ(b.Layers.TrailLayer->NumChildren(), 0u);
+    EXPECT_EQ(b.Layers.TrailLayer->Parent(), &rt().Stage());
 }
 
 TEST_F(WeaponTest, OnlyMovedEventsHitAndASlashStunsTheZombie) {
@@ -286,10 +286,10 @@ TEST_F(WeaponTest, AStunnedZombieShieldsWhatIsDrawnBelowIt) {
     // A zombie drawn above the stunned one can still be hit.
     above->StunSlash = false;
     below->StunSlash = true;
-    b.EnemyLayer->Swap(0, 1);
-    b.EnemyLayer->ToFront(above.get());
+    b.Layers.EnemyLayer->Swap(0, 1);
+    b.Layers.EnemyLayer->ToFront(above.get());
     below->RemoveSelf();
-    b.EnemyLayer->InsertAt(0, below);
+    b.Layers.EnemyLayer->InsertAt(0, below);
     const double aboveLife = above->Life;
     Touch(TouchPhase::Began, (r.x1 + r.x2) / 2, r.y2 - 10);
     Touch(TouchPhase::Moved, (r.x1 + r.x2) / 2 + 1, r.y2 - 10);
@@ -415,14 +415,14 @@ TEST_F(WeaponTest, HitEnemyPartTakesTwiceTheDamageFromThePart) {
 
 TEST_F(WeaponTest, AShotgunShotMakesSixMarksAndDamagesAtMostOneZombie) {
     BattleState& b = Armed(6);
-    b.Ammo = 5;
+    b.Vitals.Ammo = 5;
     auto a = PlaceZombie(b, "Tank", 240, 290);
     auto c = PlaceZombie(b, "Tank", 250, 290);
     const Rect r = a->Part(PartId::Body).sprite->ScreenBounds();
     const double lifeA = a->Life, lifeC = c->Life;
     Tap((r.x1 + r.x2) / 2, r.y2 - 30);
-    EXPECT_EQ(b.Ammo, 4);
-    EXPECT_EQ(b.DecalLayer->NumChildren(), 6u);
+    EXPECT_EQ(b.Vitals.Ammo, 4);
+    EXPECT_EQ(b.Layers.DecalLayer->NumChildren(), 6u);
     EXPECT_EQ(particles().Decals().size(), 6u);
     const int damaged = (a->Life != lifeA) + (c->Life != lifeC);
     EXPECT_EQ(damaged, 1);
@@ -432,12 +432,12 @@ TEST_F(WeaponTest, AShotgunShotMakesSixMarksAndDamagesAtMostOneZombie) {
 
 TEST_F(WeaponTest, ARifleShotsPelletsLieWithinItsSplash) {
     BattleState& b = Armed(7);
-    b.CameraOffset = -800;
-    b.WorldGroup->x = -800;
+    b.Camera.CameraOffset = -800;
+    b.Layers.WorldGroup->x = -800;
     Tap(200, 150);
-    ASSERT_EQ(b.DecalLayer->NumChildren(), 2u);
+    ASSERT_EQ(b.Layers.DecalLayer->NumChildren(), 2u);
     for (size_t i = 0; i < 2; ++i) {
-        const DisplayObject* mark = b.DecalLayer->ChildAt(i);
+        const DisplayObject* mark = b.Layers.DecalLayer->ChildAt(i);
         EXPECT_LE(std::fabs(mark->x - 800 - 200), 10.125f + 1e-3f);  // world x = screen x - offset
         EXPECT_LE(std::fabs(mark->y - 150), 10.125f + 1e-3f);
     }
@@ -446,38 +446,38 @@ TEST_F(WeaponTest, ARifleShotsPelletsLieWithinItsSplash) {
 
 TEST_F(WeaponTest, TapsInTheHudOrWithoutAmmunitionAreIgnoredSilently) {
     BattleState& b = Armed(6);
-    b.Ammo = 3;
+    b.Vitals.Ammo = 3;
     Tap(200, 43);
-    EXPECT_EQ(b.Ammo, 3);
-    EXPECT_EQ(b.DecalLayer->NumChildren(), 0u);
-    b.Ammo = 1;
+    EXPECT_EQ(b.Vitals.Ammo, 3);
+    EXPECT_EQ(b.Layers.DecalLayer->NumChildren(), 0u);
+    b.Vitals.Ammo = 1;
     Tap(200, 200);  // the last round empties the bar
-    EXPECT_EQ(b.Ammo, 0);
-    EXPECT_EQ(b.AmmoBar->alpha, 0);
+    EXPECT_EQ(b.Vitals.Ammo, 0);
+    EXPECT_EQ(b.Hud.AmmoBar->alpha, 0);
     TakePlayed();
-    const size_t marks = b.DecalLayer->NumChildren();
+    const size_t marks = b.Layers.DecalLayer->NumChildren();
     Tap(200, 200);
-    EXPECT_EQ(b.Ammo, 0);
-    EXPECT_EQ(b.DecalLayer->NumChildren(), marks);
+    EXPECT_EQ(b.Vitals.Ammo, 0);
+    EXPECT_EQ(b.Layers.DecalLayer->NumChildren(), marks);
     EXPECT_FALSE(Played(TakePlayed(), "Sound/ShotgunShot.mp3"));
 }
 
 TEST_F(WeaponTest, AShotAtTheHudsEdgeOfY44Fires) {
     BattleState& b = Armed(6);
-    b.Ammo = 3;
+    b.Vitals.Ammo = 3;
     Tap(200, 44);
-    EXPECT_EQ(b.Ammo, 2);
-    EXPECT_EQ(b.DecalLayer->NumChildren(), 6u);
+    EXPECT_EQ(b.Vitals.Ammo, 2);
+    EXPECT_EQ(b.Layers.DecalLayer->NumChildren(), 6u);
 }
 
 TEST_F(WeaponTest, EveryPelletLeavesAGunshotMarkWithTheMarkValues) {
     BattleState& b = Armed(7);
-    b.CameraOffset = -300;
-    b.WorldGroup->x = -300;
+    b.Camera.CameraOffset = -300;
+    b.Layers.WorldGroup->x = -300;
     Tap(200, 150);
     ASSERT_EQ(particles().Decals().size(), 2u);
     for (const auto& d : particles().Decals()) {
-        EXPECT_EQ(d->Parent(), b.DecalLayer.get());
+        EXPECT_EQ(d->Parent(), b.Layers.DecalLayer.get());
         EXPECT_EQ(d->Texture, "ParticleGraphics/GunShot.png");
         EXPECT_FLOAT_EQ(d->xScale, 1);
         EXPECT_FLOAT_EQ(d->yScale, 1);
@@ -498,9 +498,10 @@ TEST_F(WeaponTest, EveryPelletLeavesAGunshotMarkWithTheMarkValues) {
 TEST_F(WeaponTest, APelletStrikesAThrownObjectWithItsShareOfTheUnroundedPelletCount) {
     // Rifle at level 1: damage 270 over n = 2.7 pellets, so each pellet deals 100 (not 270 / 2).
     BattleState& b = Armed(7);
-    b.Ammo = 1000;
+    b.Vitals.Ammo = 1000;
     CreateProjectile(b, "Crowbar", 240, 290);
-    auto* crowbar = dynamic_cast<ThrownObject*>(b.EnemyLayer->ChildAt(b.EnemyLayer->NumChildren() - 1));
+    auto* crowbar =
+        dynamic_cast<ThrownObject*>(b.Layers.EnemyLayer->ChildAt(b.Layers.EnemyLayer->NumChildren() - 1));
     ASSERT_NE(crowbar, nullptr);
     const Rect r = crowbar->ScreenBounds();
     const float x = (r.x1 + r.x2) / 2, y = (r.y1 + r.y2) / 2;
@@ -513,16 +514,17 @@ TEST_F(WeaponTest, APelletStrikesAThrownObjectWithItsShareOfTheUnroundedPelletCo
 TEST_F(WeaponTest, AThrownCrowbarTakesTwoHitsToDestroy) {
     BattleState& b = Armed(1);
     CreateProjectile(b, "Crowbar", 240, 290);
-    auto* crowbar = dynamic_cast<ThrownObject*>(b.EnemyLayer->ChildAt(b.EnemyLayer->NumChildren() - 1));
+    auto* crowbar =
+        dynamic_cast<ThrownObject*>(b.Layers.EnemyLayer->ChildAt(b.Layers.EnemyLayer->NumChildren() - 1));
     ASSERT_NE(crowbar, nullptr);
     const Rect r = crowbar->ScreenBounds();
     const float x = (r.x1 + r.x2) / 2, y = std::max(60.0f, (r.y1 + r.y2) / 2);
     Touch(TouchPhase::Began, x, y);
     Touch(TouchPhase::Moved, x, y);
     EXPECT_LE(crowbar->Life, 0);
-    EXPECT_EQ(crowbar->Parent(), b.EnemyLayer.get());
+    EXPECT_EQ(crowbar->Parent(), b.Layers.EnemyLayer.get());
     Touch(TouchPhase::Moved, x, y);
-    EXPECT_EQ(b.EnemyLayer->NumChildren(), 0u);
+    EXPECT_EQ(b.Layers.EnemyLayer->NumChildren(), 0u);
 }
 
 // A stroke that begins in the street and ends anywhere (over the HUD, on a button it never
@@ -543,12 +545,12 @@ TEST_P(StrokeEnd, LeavesNothingRunningAndNoTrail) {
     Touch(TouchPhase::Moved, 350, 120);
     Touch(TouchPhase::Moved, c.endX, c.endY);
     Touch(TouchPhase::Ended, c.endX, c.endY);
-    EXPECT_FALSE(b.ChainsawRunning);
-    EXPECT_TRUE(b.SwipeTrail.empty());
+    EXPECT_FALSE(b.Weapon.ChainsawRunning);
+    EXPECT_TRUE(b.Weapon.SwipeTrail.empty());
     Touch(TouchPhase::Began, 100, 250);
-    ASSERT_EQ(b.SwipeTrail.size(), 1u);
-    EXPECT_EQ(b.SwipeTrail.front().x, 100);
-    EXPECT_EQ(b.SwipeTrail.front().y, 250);
+    ASSERT_EQ(b.Weapon.SwipeTrail.size(), 1u);
+    EXPECT_EQ(b.Weapon.SwipeTrail.front().x, 100);
+    EXPECT_EQ(b.Weapon.SwipeTrail.front().y, 250);
     Touch(TouchPhase::Ended, 100, 250);
 }
 
@@ -572,10 +574,10 @@ class ChainsawMotorTest : public WeaponTest {
 
 TEST_F(ChainsawMotorTest, StartsWithTheMotorAndNeverStacksWhileSawing) {
     BattleState& b = Armed(5);
-    b.Fuel = 100;
+    b.Vitals.Fuel = 100;
     EXPECT_EQ(MotorState(), "stopped");
     Touch(TouchPhase::Began, 100, 200);
-    ASSERT_TRUE(b.ChainsawRunning);
+    ASSERT_TRUE(b.Weapon.ChainsawRunning);
     EXPECT_EQ(MotorState(), "playing");
     EXPECT_EQ(backend().audio.FileOn(AudioSystem::kMotorChannel), "Sound/Chainsaw.mp3");
     EXPECT_EQ(backend().audio.Loops(AudioSystem::kMotorChannel), -1);
@@ -595,7 +597,7 @@ TEST_F(ChainsawMotorTest, StartsWithTheMotorAndNeverStacksWhileSawing) {
 
 TEST_F(ChainsawMotorTest, TheSlashSoundRuleStillThrottlesTheAccent) {
     BattleState& b = Armed(5);
-    b.Fuel = 100;
+    b.Vitals.Fuel = 100;
     Touch(TouchPhase::Began, 100, 200);
     TakePlayed();
     Touch(TouchPhase::Moved, 125, 200);  // 25: under the chainsaw's 30, no accent
@@ -603,7 +605,7 @@ TEST_F(ChainsawMotorTest, TheSlashSoundRuleStillThrottlesTheAccent) {
     Touch(TouchPhase::Moved, 160, 200);  // 35: an accent
     Touch(TouchPhase::Moved, 200, 200);  // within 150 ms of it: none
     EXPECT_EQ(Count(TakePlayed(), "Sound/ChainsawCut.mp3"), 1);
-    EXPECT_FALSE(b.SlashSoundReady);
+    EXPECT_FALSE(b.Weapon.SlashSoundReady);
 }
 
 TEST_F(ChainsawMotorTest, StopsWhenTheMotorStops) {
@@ -619,7 +621,7 @@ TEST_F(ChainsawMotorTest, StopsWhenTheMotorStops) {
          [](Runtime& t, BattleState&) { t.HandleTouch(TouchPhase::Moved, 140, 30); }},
         {"the fuel runs short",
          [](Runtime& t, BattleState& b) {
-             b.Fuel = 0.1;
+             b.Vitals.Fuel = 0.1;
              t.HandleTouch(TouchPhase::Moved, 180, 200);
          }},
         {"another weapon is taken", [](Runtime&, BattleState& b) { EquipWeapon(b, 1); }},
@@ -628,25 +630,25 @@ TEST_F(ChainsawMotorTest, StopsWhenTheMotorStops) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         BattleState& b = Armed(5);
-        b.Fuel = 100;
+        b.Vitals.Fuel = 100;
         Touch(TouchPhase::Began, 100, 200);
         Touch(TouchPhase::Moved, 140, 200);
         ASSERT_EQ(MotorState(), "playing");
         c.stop(rt(), b);
-        EXPECT_FALSE(b.ChainsawRunning);
+        EXPECT_FALSE(b.Weapon.ChainsawRunning);
         EXPECT_EQ(MotorState(), "stopped");
     }
 }
 
 TEST_F(ChainsawMotorTest, APauseSilencesTheMotorAndANewTouchAfterTheResumeStartsItAgain) {
     BattleState& b = Armed(5);
-    b.Fuel = 100;
+    b.Vitals.Fuel = 100;
     Touch(TouchPhase::Began, 100, 200);
     ASSERT_EQ(MotorState(), "playing");
     PauseF(b);
     rt().Tick();
     // The pause lets go of the touch, so its end never reaches the saw: the stroke ends here.
-    EXPECT_FALSE(b.ChainsawRunning);
+    EXPECT_FALSE(b.Weapon.ChainsawRunning);
     EXPECT_EQ(MotorState(), "stopped");
     ResumeGame(b);
     Frames(3);  // the attack input comes back 10 ms later
@@ -660,7 +662,7 @@ TEST_F(ChainsawMotorTest, APauseSilencesTheMotorAndANewTouchAfterTheResumeStarts
     ResumeGame(b);
     Frames(3);
     Touch(TouchPhase::Began, 100, 200);
-    EXPECT_TRUE(b.ChainsawRunning);
+    EXPECT_TRUE(b.Weapon.ChainsawRunning);
     EXPECT_EQ(MotorState(), "stopped");
 }
 

@@ -18,15 +18,15 @@ TEST_F(EnemyTest, FrontLineZombieTakesTheLanesWithinThreeQuartersOfItsWidth) {
     e->ProxyWidth = 120;
     Frames(1);
     const std::vector<bool> expected{true, true, false, false, false, false, true, true, true, true};
-    EXPECT_EQ(b().LaneFree, expected);
-    EXPECT_EQ(b().FreeLanes, (std::vector<int>{60, 100, 300, 340, 380, 420}));
+    EXPECT_EQ(b().Stage.LaneFree, expected);
+    EXPECT_EQ(b().Stage.FreeLanes, (std::vector<int>{60, 100, 300, 340, 380, 420}));
 }
 
 TEST_F(EnemyTest, LaneReachIncludesItsEdge) {
     auto e = Place("Basic", 160, 290, "Attacking");
     e->ProxyWidth = 80;  // reaches 60 either way: 100 and 220 are just inside
     Frames(1);
-    EXPECT_EQ(b().FreeLanes, (std::vector<int>{60, 240, 300, 340, 380, 420}));
+    EXPECT_EQ(b().Stage.FreeLanes, (std::vector<int>{60, 240, 300, 340, 380, 420}));
 }
 
 TEST_F(EnemyTest, OnlyZombiesAtTheFrontLineTakeLanes) {
@@ -36,28 +36,28 @@ TEST_F(EnemyTest, OnlyZombiesAtTheFrontLineTakeLanes) {
         e->ProxyWidth = 120;
         e->PosTimer = 0;  // not due: stays where it is
         Frames(1);
-        EXPECT_EQ(b().FreeLanes.size(), 10u) << y;
+        EXPECT_EQ(b().Stage.FreeLanes.size(), 10u) << y;
     }
     layer().Clear();
     auto e = Place("Basic", 200, 285, "Walking");
     e->ProxyWidth = 120;
     e->PosTimer = 0;
     Frames(1);
-    EXPECT_EQ(b().FreeLanes.size(), 6u);
+    EXPECT_EQ(b().Stage.FreeLanes.size(), 6u);
 }
 
 TEST_F(EnemyTest, LanesAreTheViewsAndFollowTheCamera) {
-    b().CameraOffset = -800;
+    b().Camera.CameraOffset = -800;
     auto e = Place("Basic", 800 + 420, 290, "Attacking");
     e->ProxyWidth = 40;
     Frames(1);
-    EXPECT_EQ(b().FreeLanes, (std::vector<int>{60, 100, 140, 180, 220, 240, 300, 340, 380}));
+    EXPECT_EQ(b().Stage.FreeLanes, (std::vector<int>{60, 100, 140, 180, 220, 240, 300, 340, 380}));
 }
 
 TEST_F(EnemyTest, FreeLanesKeepTheirContentsInAFrameWithoutZombies) {
-    b().FreeLanes = {100, 300};
+    b().Stage.FreeLanes = {100, 300};
     Frames(1);
-    EXPECT_EQ(b().FreeLanes, (std::vector<int>{100, 300}));
+    EXPECT_EQ(b().Stage.FreeLanes, (std::vector<int>{100, 300}));
 }
 
 // ---- screen clamp
@@ -65,30 +65,30 @@ TEST_F(EnemyTest, FreeLanesKeepTheirContentsInAFrameWithoutZombies) {
 TEST_F(EnemyTest, RisingZombieInAnEdgeLaneIsPulledOnScreen) {
     for (auto [lane, expected] : {std::pair{60, 80}, std::pair{420, 400}}) {
         layer().Clear();
-        b().KindPool = {KindId::Basic};
-        b().FreeLanes = {lane};
+        b().Stage.KindPool = {KindId::Basic};
+        b().Stage.FreeLanes = {lane};
         CreateZombie(b(), "FrontPops");
         Frames(1);
         auto* e = dynamic_cast<Enemy*>(layer().ChildAt(0));
-        EXPECT_FLOAT_EQ(e->x + b().CameraOffset, expected) << lane;
+        EXPECT_FLOAT_EQ(e->x + b().Camera.CameraOffset, expected) << lane;
     }
 }
 
 TEST_F(EnemyTest, ClampPullsAZombieLeftBehindIntoTheNewView) {
     auto tank = Place("Tank", 200, 290, "Attacking");
     tank->AttackSpeed = 10000;  // no blows in this test
-    b().CameraOffset = -1400;
+    b().Camera.CameraOffset = -1400;
     Frames(1);
-    EXPECT_FLOAT_EQ(tank->x + b().CameraOffset, 80 * tank->SetScale);
+    EXPECT_FLOAT_EQ(tank->x + b().Camera.CameraOffset, 80 * tank->SetScale);
 }
 
 TEST_F(EnemyTest, NoClampWhileTheCameraIsBusyOrForOtherActions) {
     auto walker = Place("Basic", 5, 200, "Walking");
     walker->PosTimer = 0;
-    b().CameraMode = "Pan";
+    b().Camera.CameraMode = "Pan";
     Frames(1);
     EXPECT_FLOAT_EQ(walker->x, 5);
-    b().CameraMode = "false";
+    b().Camera.CameraMode = "false";
     walker->Action = "StepPositiveDirection";
     Frames(1);
     EXPECT_FLOAT_EQ(walker->x, 5);
@@ -118,7 +118,7 @@ TEST_F(EnemyTest, SideStepGoesToTheFarthestLaneOnTheNearerSide) {
         layer().Clear();
         auto z = Place("Basic", 200, 250, "Stand Still");
         z->PosTimer = 3;
-        b().FreeLanes = c.lanes;
+        b().Stage.FreeLanes = c.lanes;
         SeekSideStep(b(), *z);
         EXPECT_EQ(z->Action, c.action);
         if (c.action != "Stand Still") {
@@ -134,11 +134,11 @@ TEST_F(EnemyTest, SideStepGoesToTheFarthestLaneOnTheNearerSide) {
 TEST_F(EnemyTest, ANeighbourAtTheSameDepthClosesThatSide) {
     auto z = Place("Basic", 200, 250, "Stand Still");
     auto n = Place("Basic", 240, 250, "Walking");
-    b().FreeLanes = {60, 380};
+    b().Stage.FreeLanes = {60, 380};
     SeekSideStep(b(), *z);
     EXPECT_EQ(z->Action, "StepNegitiveDirection");
     z->Action = "Stand Still";
-    b().FreeLanes = {380};
+    b().Stage.FreeLanes = {380};
     SeekSideStep(b(), *z);
     EXPECT_EQ(z->Action, "Stand Still");
     // One clearly farther back does not count.
@@ -150,7 +150,7 @@ TEST_F(EnemyTest, ANeighbourAtTheSameDepthClosesThatSide) {
 
 TEST_F(EnemyTest, TheScreenEdgeClosesASide) {
     auto z = Place("Basic", 420, 270, "Stand Still");
-    b().FreeLanes = {100, 420};
+    b().Stage.FreeLanes = {100, 420};
     SeekSideStep(b(), *z);  // 420 + step + width >= 460: right closed
     EXPECT_EQ(z->Action, "StepNegitiveDirection");
 }
@@ -170,7 +170,7 @@ TEST_F(EnemyTest, TheLeftScreenEdgeClosesTheLeftSideAtExactlyZero) {
         z->Speed = 2;
         z->SetScale = 0.5;
         z->ProxyWidth = 100;
-        b().FreeLanes = {20, 400};
+        b().Stage.FreeLanes = {20, 400};
         SeekSideStep(b(), *z);
         EXPECT_EQ(z->Action, c.action);
     }
@@ -192,7 +192,7 @@ TEST_F(EnemyTest, BlockedZombieWithNoFreeLaneStandsStill) {
         ASSERT_FLOAT_EQ(z->y, y0);
         ASSERT_EQ(z->PosTimer, 4);
     }
-    EXPECT_TRUE(b().FreeLanes.empty());
+    EXPECT_TRUE(b().Stage.FreeLanes.empty());
 }
 
 TEST_F(EnemyTest, BlockedZombieStepsAsideAndWalksOn) {
@@ -360,8 +360,8 @@ TEST_F(EnemyTest, SlidingFromTheRightStopsAtItsPoint) {
 }
 
 TEST_F(EnemyTest, RisingBasicArrivesAtTheFrontWithOneLife) {
-    b().KindPool = {KindId::Basic};
-    b().FreeLanes = {220};
+    b().Stage.KindPool = {KindId::Basic};
+    b().Stage.FreeLanes = {220};
     CreateZombie(b(), "FrontPops");
     auto* e = dynamic_cast<Enemy*>(layer().ChildAt(0));
     e->Speed = 20;
@@ -398,18 +398,18 @@ TEST_F(EnemyTest, RisingBasicArrivesAtTheFrontWithOneLife) {
 std::vector<int> BlowFrames(EnemyTest* t, BattleState& b, int frames, std::function<void()> each = {}) {
     std::vector<int> hits;
     for (int frame = 0; frame < frames; ++frame) {
-        b.CameraMode = "false";
+        b.Camera.CameraMode = "false";
         if (each) each();
-        const double life = b.PlayerLife;
+        const double life = b.Vitals.PlayerLife;
         EnemyLoop(b);
-        if (b.PlayerLife < life) hits.push_back(frame);
+        if (b.Vitals.PlayerLife < life) hits.push_back(frame);
     }
     (void)t;
     return hits;
 }
 
 TEST_F(EnemyTest, BasicStrikesEveryThreeAttackSteps) {
-    b().PlayerLife = 1000;
+    b().Vitals.PlayerLife = 1000;
     auto e = Place("Basic", 240, 290, "Walking");
     ASSERT_EQ(e->AttackSpeed, 25);
     const auto hits = BlowFrames(this, b(), 190);
@@ -418,12 +418,12 @@ TEST_F(EnemyTest, BasicStrikesEveryThreeAttackSteps) {
 }
 
 TEST_F(EnemyTest, AttackPosesFollowTheCycle) {
-    b().PlayerLife = 1000;
+    b().Vitals.PlayerLife = 1000;
     auto e = Place("Basic", 240, 290, "Attacking");
     e->AttackSpeed = 2;
     std::vector<Pose> seen;
     for (int i = 0; i < 9; ++i) {
-        b().CameraMode = "false";
+        b().Camera.CameraMode = "false";
         Frames(1);
         seen.push_back(e->CurrentPose());
     }
@@ -433,7 +433,7 @@ TEST_F(EnemyTest, AttackPosesFollowTheCycle) {
     e->RightLowerArmAttached = false;
     e->Part(PartId::RightLowerArm).sprite->visible = false;
     e->NextPosition = 3;
-    b().CameraMode = "false";
+    b().Camera.CameraMode = "false";
     Frames(1);
     EXPECT_EQ(e->CurrentPose(), Pose::AltStrike);
 }
@@ -441,17 +441,17 @@ TEST_F(EnemyTest, AttackPosesFollowTheCycle) {
 TEST_F(EnemyTest, BlowDirectionFollowsTheRightForearm) {
     for (bool rightForearm : {true, false}) {
         layer().Clear();
-        b().PlayerLife = 1000;
+        b().Vitals.PlayerLife = 1000;
         auto e = Place("Basic", 240, 290, "Attacking");
         e->RightLowerArmAttached = rightForearm;
         e->NextPosition = 2;
         e->AttackTimer = e->AttackSpeed;
-        b().CameraMode = "false";
+        b().Camera.CameraMode = "false";
         Frames(1);
-        ASSERT_LT(b().PlayerLife, 1000);
+        ASSERT_LT(b().Vitals.PlayerLife, 1000);
         // A hit from the camera's left knocks the view right, and the other way round.
-        EXPECT_TRUE(b().CameraShake.jolt);
-        EXPECT_EQ(b().CameraShake.direction, rightForearm ? 1 : -1);
+        EXPECT_TRUE(b().Camera.CameraShake.jolt);
+        EXPECT_EQ(b().Camera.CameraShake.direction, rightForearm ? 1 : -1);
     }
 }
 
@@ -464,7 +464,7 @@ TEST_F(EnemyTest, WhileTheCameraPansAnAttackerAtRestStaysFrozen) {
     striking->NextPosition = 3;
     striking->Position = 3;
     striking->AttackTimer = striking->AttackSpeed - 2;
-    b().CameraMode = "Pan";
+    b().Camera.CameraMode = "Pan";
     Frames(3);
     EXPECT_EQ(rest->AttackTimer, 7);
     EXPECT_EQ(rest->NextPosition, 1);
@@ -478,15 +478,15 @@ TEST_F(EnemyTest, BasicHoldsItsBlowWhileTheCameraShakes) {
     auto e = Place("Basic", 240, 290, "Attacking");
     e->NextPosition = 2;
     e->AttackTimer = e->AttackSpeed;
-    b().CameraMode = "Shake";
-    const double life = b().PlayerLife;
+    b().Camera.CameraMode = "Shake";
+    const double life = b().Vitals.PlayerLife;
     Frames(1);
-    EXPECT_DOUBLE_EQ(b().PlayerLife, life);
+    EXPECT_DOUBLE_EQ(b().Vitals.PlayerLife, life);
     EXPECT_EQ(e->NextPosition, 2);
     EXPECT_EQ(e->AttackTimer, 0);  // the wind-up starts over
-    b().CameraMode = "false";
+    b().Camera.CameraMode = "false";
     Frames(e->AttackSpeed + 1);
-    EXPECT_LT(b().PlayerLife, life);
+    EXPECT_LT(b().Vitals.PlayerLife, life);
 }
 
 }  // namespace

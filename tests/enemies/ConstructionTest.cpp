@@ -39,7 +39,7 @@ const StatsCase kStats[] = {
 TEST_F(EnemyTest, EveryKindAtEveryDifficultyHasItsStatistics) {
     for (const StatsCase& c : kStats) {
         SCOPED_TRACE(std::string(c.kind) + " at " + std::to_string(c.difficulty));
-        b().Difficulty = c.difficulty;
+        b().Stage.Difficulty = c.difficulty;
         auto e = NewEnemy(b(), KindNamed(c.kind)->id);
         EXPECT_EQ(e->Type, "Enemy");
         EXPECT_EQ(e->Name, c.kind);
@@ -73,11 +73,11 @@ TEST_F(EnemyTest, EveryKindAtEveryDifficultyHasItsStatistics) {
 }
 
 TEST_F(EnemyTest, PartLivesAreNotRounded) {
-    b().Difficulty = 1;
+    b().Stage.Difficulty = 1;
     auto weak = NewEnemy(b(), KindId::Basic);
     EXPECT_NEAR(weak->PartNamed("RightUpperArm")->Life, 14.2, 1e-9);
     EXPECT_NEAR(weak->PartNamed("LeftLowerArm")->Life, 7.1, 1e-9);
-    b().Difficulty = 100;
+    b().Stage.Difficulty = 100;
     auto strong = NewEnemy(b(), KindId::Basic);
     EXPECT_DOUBLE_EQ(strong->Life, 170);
     EXPECT_DOUBLE_EQ(strong->PartNamed("Head")->Life, 85);
@@ -101,18 +101,18 @@ TEST_F(EnemyTest, EveryChildOfAZombieMapsToItsPart) {
 // ---- placements
 
 TEST_F(EnemyTest, FirstFrontPopWithNoLanesKnownRisesAtARandomScreenX) {
-    b().CameraOffset = -800;
-    b().KindPool = {KindId::Basic};
-    const int before = b().EnemiesSpawned;
+    b().Camera.CameraOffset = -800;
+    b().Stage.KindPool = {KindId::Basic};
+    const int before = b().Stage.EnemiesSpawned;
     CreateZombie(b(), "FrontPops");
-    EXPECT_EQ(b().EnemiesSpawned, before + 1);
+    EXPECT_EQ(b().Stage.EnemiesSpawned, before + 1);
     ASSERT_EQ(layer().NumChildren(), 1u);
     auto* e = dynamic_cast<Enemy*>(layer().ChildAt(0));
     ASSERT_NE(e, nullptr);
-    const double screenX = e->x + b().CameraOffset;
+    const double screenX = e->x + b().Camera.CameraOffset;
     EXPECT_GE(screenX, 100);
     EXPECT_LE(screenX, 380);
-    EXPECT_FLOAT_EQ(e->y, b().GroundY + 300);
+    EXPECT_FLOAT_EQ(e->y, b().Stage.GroundY + 300);
     EXPECT_EQ(e->Action, "MoveFromBottom");
     // Full size for its kind although far below the front line.
     EXPECT_DOUBLE_EQ(e->SetScale, 1);
@@ -121,7 +121,7 @@ TEST_F(EnemyTest, FirstFrontPopWithNoLanesKnownRisesAtARandomScreenX) {
 }
 
 TEST_F(EnemyTest, FrontPopStalkerIsCappedAtItsSizeFactor) {
-    b().KindPool = {KindId::Stalker};
+    b().Stage.KindPool = {KindId::Stalker};
     CreateZombie(b(), "FrontPops");
     auto* e = dynamic_cast<Enemy*>(layer().ChildAt(0));
     ASSERT_NE(e, nullptr);
@@ -129,11 +129,11 @@ TEST_F(EnemyTest, FrontPopStalkerIsCappedAtItsSizeFactor) {
 }
 
 TEST_F(EnemyTest, FrontPopTakesTheOnlyFreeLane) {
-    b().FreeLanes = {220};
+    b().Stage.FreeLanes = {220};
     CreateZombie(b(), "FrontPops");
     auto* e = dynamic_cast<Enemy*>(layer().ChildAt(0));
-    EXPECT_FLOAT_EQ(e->x + b().CameraOffset, 220);
-    EXPECT_TRUE(b().FreeLanes.empty());
+    EXPECT_FLOAT_EQ(e->x + b().Camera.CameraOffset, 220);
+    EXPECT_TRUE(b().Stage.FreeLanes.empty());
 }
 
 TEST_F(EnemyTest, FrontPopClearsTheLanesAroundTheDrawnOne) {
@@ -144,11 +144,11 @@ TEST_F(EnemyTest, FrontPopClearsTheLanesAroundTheDrawnOne) {
         if (peek.Int(1, 4) == 2) break;
     }
     rt().Rng().Seed(seed);
-    b().FreeLanes = {60, 100, 140, 300};
+    b().Stage.FreeLanes = {60, 100, 140, 300};
     CreateZombie(b(), "FrontPops");
     auto* e = dynamic_cast<Enemy*>(layer().ChildAt(0));
-    EXPECT_FLOAT_EQ(e->x + b().CameraOffset, 100);
-    EXPECT_EQ(b().FreeLanes, (std::vector<int>{300}));
+    EXPECT_FLOAT_EQ(e->x + b().Camera.CameraOffset, 100);
+    EXPECT_EQ(b().Stage.FreeLanes, (std::vector<int>{300}));
 }
 
 // The lanes strictly within 100 before and 120 after the drawn one go with it.
@@ -168,17 +168,17 @@ TEST_F(EnemyTest, FrontPopLaneWindowIsOpenAtBothEnds) {
             if (peek.Int(1, 10) == index) break;
         }
         rt().Rng().Seed(seed);
-        b().FreeLanes = all;
+        b().Stage.FreeLanes = all;
         CreateZombie(b(), "FrontPops");
         auto* e = dynamic_cast<Enemy*>(layer().ChildAt(0));
-        EXPECT_FLOAT_EQ(e->x + b().CameraOffset, c.drawn);
-        EXPECT_EQ(b().FreeLanes, c.left);
+        EXPECT_FLOAT_EQ(e->x + b().Camera.CameraOffset, c.drawn);
+        EXPECT_EQ(b().Stage.FreeLanes, c.left);
     }
 }
 
 TEST_F(EnemyTest, NewZombiesGoToTheBackOfTheLayer) {
-    b().KindPool = {KindId::Basic};
-    b().FreeLanes = {60, 420};
+    b().Stage.KindPool = {KindId::Basic};
+    b().Stage.FreeLanes = {60, 420};
     CreateZombie(b(), "FrontPops");
     Enemy* first = dynamic_cast<Enemy*>(layer().ChildAt(0));
     CreateZombie(b(), "FrontPops");
@@ -186,15 +186,15 @@ TEST_F(EnemyTest, NewZombiesGoToTheBackOfTheLayer) {
 }
 
 TEST_F(EnemyTest, SidePopStartsOffScreenAndSlidesInByItsDepth) {
-    b().CameraOffset = -200;
-    b().KindPool = {KindId::Basic, KindId::Tank};
+    b().Camera.CameraOffset = -200;
+    b().Stage.KindPool = {KindId::Basic, KindId::Tank};
     for (int side : {1, 2}) {
         SCOPED_TRACE(side);
         layer().Clear();
-        b().SideCycle.values = {side, side};
-        b().SideCycle.position = 0;
+        b().Stage.SideCycle.values = {side, side};
+        b().Stage.SideCycle.position = 0;
         Random peek = rt().Rng();
-        const int y = peek.Int(190, b().GroundY - 30);
+        const int y = peek.Int(190, b().Stage.GroundY - 30);
         const int kind = peek.Int(1, 2);
         const int r = peek.Int(15, 30);
         CreateZombie(b(), "SidePops");
@@ -203,7 +203,7 @@ TEST_F(EnemyTest, SidePopStartsOffScreenAndSlidesInByItsDepth) {
         EXPECT_EQ(e->Action, "MoveFromSide");
         EXPECT_FLOAT_EQ(e->y, y);
         EXPECT_EQ(e->Name, kind == 1 ? "Basic" : "Tank");
-        const double s0 = (y - b().HorizonY) / double(b().GroundY - b().HorizonY);
+        const double s0 = (y - b().Stage.HorizonY) / double(b().Stage.GroundY - b().Stage.HorizonY);
         const double d = std::ceil(r * 5 * s0 + 5);
         if (side == 1) {
             EXPECT_FLOAT_EQ(e->x, 200 - 50);
@@ -217,57 +217,58 @@ TEST_F(EnemyTest, SidePopStartsOffScreenAndSlidesInByItsDepth) {
 }
 
 TEST_F(EnemyTest, CameraPopSlotsGiveColumnsAndRows) {
-    b().CameraOffset = -1400;
-    b().KindPool = {KindId::Basic};
+    b().Camera.CameraOffset = -1400;
+    b().Stage.KindPool = {KindId::Basic};
     const int columnX[] = {140, 210, 280, 350};
     for (int slot = 1; slot <= 8; ++slot) {
         SCOPED_TRACE(slot);
         layer().Clear();
-        b().CamSpawnPoints = {slot};
+        b().Stage.CamSpawnPoints = {slot};
         CreateZombie(b(), "CamPops");
-        EXPECT_TRUE(b().CamSpawnPoints.empty());
+        EXPECT_TRUE(b().Stage.CamSpawnPoints.empty());
         auto* e = dynamic_cast<Enemy*>(layer().ChildAt(0));
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->Action, "Walking");
-        EXPECT_FLOAT_EQ(e->x + b().CameraOffset, columnX[(slot - 1) % 4]);
+        EXPECT_FLOAT_EQ(e->x + b().Camera.CameraOffset, columnX[(slot - 1) % 4]);
         const int lift = slot > 4 ? 50 : 0;
-        EXPECT_GE(e->y, b().GroundY - 40 - lift);
-        EXPECT_LE(e->y, b().GroundY - 20 - lift);
+        EXPECT_GE(e->y, b().Stage.GroundY - 40 - lift);
+        EXPECT_LE(e->y, b().Stage.GroundY - 20 - lift);
     }
 }
 
 TEST_F(EnemyTest, CameraPopsOfOneBatchNeverShareASlot) {
-    b().KindPool = {KindId::Basic};
-    b().CamSpawnPoints = {1, 2, 3, 4, 5, 6, 7, 8};
+    b().Stage.KindPool = {KindId::Basic};
+    b().Stage.CamSpawnPoints = {1, 2, 3, 4, 5, 6, 7, 8};
     std::set<std::pair<float, bool>> seen;
     for (int i = 0; i < 8; ++i) CreateZombie(b(), "CamPops");
-    for (Enemy* e : ObjectsOf<Enemy>()) seen.insert({e->x, e->y < b().GroundY - 45});
+    for (Enemy* e : ObjectsOf<Enemy>()) seen.insert({e->x, e->y < b().Stage.GroundY - 45});
     EXPECT_EQ(seen.size(), 8u);
 }
 
 TEST_F(EnemyTest, LongRangeZombieWalksInFromThePickedSpawnPoint) {
-    b().KindPool = {KindId::Basic};
-    b().CameraOffset = 0;
-    b().SpawnXpoint = {147, 360, 490};
-    b().SpawnYpoint = {199, 190, 200};
-    b().SpawnPointIndex = 1;
+    b().Stage.KindPool = {KindId::Basic};
+    b().Camera.CameraOffset = 0;
+    b().Stage.SpawnXpoint = {147, 360, 490};
+    b().Stage.SpawnYpoint = {199, 190, 200};
+    b().Stage.SpawnPointIndex = 1;
     CreateZombie(b(), "Longs");
     auto* e = dynamic_cast<Enemy*>(layer().ChildAt(0));
     ASSERT_NE(e, nullptr);
-    const size_t i = static_cast<size_t>(b().SpawnPointIndex - 1);
-    EXPECT_FLOAT_EQ(e->x, b().SpawnXpoint[i]);
-    EXPECT_FLOAT_EQ(e->y, b().SpawnYpoint[i]);
+    const size_t i = static_cast<size_t>(b().Stage.SpawnPointIndex - 1);
+    EXPECT_FLOAT_EQ(e->x, b().Stage.SpawnXpoint[i]);
+    EXPECT_FLOAT_EQ(e->y, b().Stage.SpawnYpoint[i]);
     EXPECT_EQ(e->Action, "Walking");
     EXPECT_NEAR(e->SetScale, (e->y - 178.0) / 112.0, 1e-6);
 }
 
 TEST_F(EnemyTest, KindsComeFromThePoolOnly) {
-    b().KindPool = {KindId::Tank,    KindId::Tank,    KindId::Tank,    KindId::Slasher, KindId::Slasher,
-                    KindId::Slasher, KindId::Slasher, KindId::Thrower, KindId::Thrower, KindId::Thrower};
-    b().CamSpawnPoints = {};
+    b().Stage.KindPool = {KindId::Tank,    KindId::Tank,    KindId::Tank,    KindId::Slasher,
+                          KindId::Slasher, KindId::Slasher, KindId::Slasher, KindId::Thrower,
+                          KindId::Thrower, KindId::Thrower};
+    b().Stage.CamSpawnPoints = {};
     std::set<std::string> kinds;
     for (int i = 0; i < 60; ++i) {
-        if (b().CamSpawnPoints.empty()) b().CamSpawnPoints = {1, 2, 3, 4, 5, 6, 7, 8};
+        if (b().Stage.CamSpawnPoints.empty()) b().Stage.CamSpawnPoints = {1, 2, 3, 4, 5, 6, 7, 8};
         CreateZombie(b(), "CamPops");
     }
     for (Enemy* e : ObjectsOf<Enemy>()) kinds.insert(e->Name);
@@ -371,12 +372,12 @@ TEST_F(EnemyTest, ProxyWidthIsTheWalkARigWidth) {
 }
 
 TEST_F(EnemyTest, PreloadLoadsOnlyKindsWithWeight) {
-    b().PreloadLayer->Clear();
-    b().KindWeights = {0, 0, 3, 4, 3};
+    b().Layers.PreloadLayer->Clear();
+    b().Stage.KindWeights = {0, 0, 3, 4, 3};
     PreloadRigImages(b());
     std::set<std::string> files;
     size_t rigImages = 0;
-    for (const auto& child : b().PreloadLayer->Children()) {
+    for (const auto& child : b().Layers.PreloadLayer->Children()) {
         auto* img = dynamic_cast<Image*>(child.get());
         ASSERT_NE(img, nullptr);
         files.insert(img->file);
@@ -389,14 +390,14 @@ TEST_F(EnemyTest, PreloadLoadsOnlyKindsWithWeight) {
     EXPECT_TRUE(files.count("EnemyGraphics/TankAltBody.png"));
     EXPECT_TRUE(files.count("EnemyGraphics/ThrowerAttackLeftLowerArm.png"));
     EXPECT_TRUE(files.count("PropGraphics/Crowbar.png"));
-    EXPECT_FALSE(b().PreloadLayer->visible);
+    EXPECT_FALSE(b().Layers.PreloadLayer->visible);
 }
 
 TEST_F(EnemyTest, PreloadOrderIsPartsThenFrames) {
-    b().PreloadLayer->Clear();
-    b().KindWeights = {6, 3, 1, 0, 0};
+    b().Layers.PreloadLayer->Clear();
+    b().Stage.KindWeights = {6, 3, 1, 0, 0};
     PreloadRigImages(b());
-    auto file = [&](size_t i) { return static_cast<Image*>(b().PreloadLayer->ChildAt(i))->file; };
+    auto file = [&](size_t i) { return static_cast<Image*>(b().Layers.PreloadLayer->ChildAt(i))->file; };
     EXPECT_EQ(file(0), "EnemyGraphics/BasicFrontRightUpperArm.png");
     EXPECT_EQ(file(1), "EnemyGraphics/BasicLeftRightUpperArm.png");
     EXPECT_EQ(file(6), "EnemyGraphics/BasicFrontLeftUpperArm.png");

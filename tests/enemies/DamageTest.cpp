@@ -100,20 +100,20 @@ TEST_F(EnemyTest, DisarmRuleByKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + (c.loseRight ? " right" : "") + (c.loseLeft ? " left" : ""));
         layer().Clear();
-        b().EnemiesKilled = 0;
-        b().HeadshotKills = 0;
+        b().Stage.EnemiesKilled = 0;
+        b().Stage.HeadshotKills = 0;
         auto e = Place(c.kind, 200, 230, "Walking");
         if (c.loseRight) e->PartNamed("RightLowerArm")->Life = 0;
         if (c.loseLeft) e->PartNamed("LeftLowerArm")->Life = 0;
         Frames(1);
         EXPECT_EQ(e->Parent() == nullptr, c.dies);
-        EXPECT_EQ(b().EnemiesKilled, c.dies ? 1 : 0);
-        EXPECT_EQ(b().HeadshotKills, 0);  // never a headshot
+        EXPECT_EQ(b().Stage.EnemiesKilled, c.dies ? 1 : 0);
+        EXPECT_EQ(b().Stage.HeadshotKills, 0);  // never a headshot
     }
 }
 
 TEST_F(EnemyTest, DisarmedTankBleedsOutOverTwoFrames) {
-    b().Difficulty = 100;
+    b().Stage.Difficulty = 100;
     auto e = Place("Tank", 200, 230, "Walking");
     e->Life = 150;
     e->PartNamed("RightLowerArm")->Life = 0;
@@ -123,52 +123,52 @@ TEST_F(EnemyTest, DisarmedTankBleedsOutOverTwoFrames) {
     EXPECT_EQ(e->Parent(), &layer());
     Frames(1);
     EXPECT_EQ(e->Parent(), nullptr);
-    EXPECT_EQ(b().EnemiesKilled, 1);
+    EXPECT_EQ(b().Stage.EnemiesKilled, 1);
 }
 
 TEST_F(EnemyTest, AZombieDiesOnce) {
     auto e = Place("Basic", 200, 230, "Walking");
     e->Life = 10;
-    b().BattleScore = 5;
+    b().End.BattleScore = 5;
     e->DealDamage(25, "Body");
     EXPECT_EQ(e->Parent(), nullptr);
-    EXPECT_EQ(b().EnemiesKilled, 1);
-    EXPECT_EQ(b().BattleScore, 5 + e->Score);
+    EXPECT_EQ(b().Stage.EnemiesKilled, 1);
+    EXPECT_EQ(b().End.BattleScore, 5 + e->Score);
     EXPECT_LT(e->Life, -1e13);
     EXPECT_EQ(ObjectsOf<DeathSplash>().size(), 1u);
 
     e->DealDamage(25, "Head");
-    EXPECT_EQ(b().EnemiesKilled, 1);
-    EXPECT_EQ(b().HeadshotKills, 0);
-    EXPECT_EQ(b().BattleScore, 5 + e->Score);
+    EXPECT_EQ(b().Stage.EnemiesKilled, 1);
+    EXPECT_EQ(b().Stage.HeadshotKills, 0);
+    EXPECT_EQ(b().End.BattleScore, 5 + e->Score);
     EXPECT_EQ(ObjectsOf<DeathSplash>().size(), 1u);
 }
 
 TEST_F(EnemyTest, ScoreOfAKillShowsOnTheHud) {
     auto e = Place("Basic", 200, 230, "Walking");
-    b().BattleScore = 0;
+    b().End.BattleScore = 0;
     e->DealDamage(1000, "Body");
-    ASSERT_TRUE(b().ScoreText);
-    EXPECT_EQ(b().ScoreText->GetText(), "000011 pts");
+    ASSERT_TRUE(b().Hud.ScoreText);
+    EXPECT_EQ(b().Hud.ScoreText->GetText(), "000011 pts");
 }
 
 TEST_F(EnemyTest, HeadshotCountsOnlyAFinalBlowToTheHead) {
     for (const char* part : {"Head", "Body", "LeftUpperArm"}) {
         SCOPED_TRACE(part);
-        b().HeadshotKills = 0;
-        b().EnemiesKilled = 0;
+        b().Stage.HeadshotKills = 0;
+        b().Stage.EnemiesKilled = 0;
         auto e = Place("Basic", 200, 230, "Walking");
         e->Life = 1;  // a risen zombie
         Blow(*e, part, 20);
         EXPECT_EQ(e->Parent(), nullptr);
-        EXPECT_EQ(b().EnemiesKilled, 1);
-        EXPECT_EQ(b().HeadshotKills, std::string(part) == "Head" ? 1 : 0);
+        EXPECT_EQ(b().Stage.EnemiesKilled, 1);
+        EXPECT_EQ(b().Stage.HeadshotKills, std::string(part) == "Head" ? 1 : 0);
     }
 }
 
 TEST_F(EnemyTest, DeathReleasesTheTouchFocus) {
     auto e = Place("Basic", 200, 230, "Walking");
-    rt().SetFocus(b().BattleGroup.get());
+    rt().SetFocus(b().Layers.BattleGroup.get());
     e->DealDamage(500, "Body");
     EXPECT_EQ(rt().Focus(), nullptr);
 }

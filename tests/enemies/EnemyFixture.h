@@ -50,17 +50,17 @@ class EnemyTest : public ::testing::Test {
              {kIntroAnimation, kGameAnimation, kPanCameraAnimation, kShakeCameraAnimation}) {
             rt().RemoveFrameHandler(name);
         }
-        b().CameraMode = "false";
-        b().CameraOffset = 0;
-        b().WorldGroup->x = 0;
-        b().WorldGroup->rotation = 0;
-        b().HorizonY = 178;
-        b().GroundY = 290;
-        b().Difficulty = 1;
-        b().PlayerLife = 100;
-        b().Armor = 0;
-        b().EnemyLayer->Clear();
-        b().FreeLanes.clear();
+        b().Camera.CameraMode = "false";
+        b().Camera.CameraOffset = 0;
+        b().Layers.WorldGroup->x = 0;
+        b().Layers.WorldGroup->rotation = 0;
+        b().Stage.HorizonY = 178;
+        b().Stage.GroundY = 290;
+        b().Stage.Difficulty = 1;
+        b().Vitals.PlayerLife = 100;
+        b().Vitals.Armor = 0;
+        b().Layers.EnemyLayer->Clear();
+        b().Stage.FreeLanes.clear();
         backend_->audio.TakePlayed();
     }
 
@@ -76,7 +76,7 @@ class EnemyTest : public ::testing::Test {
     Game& game() { return app_->game(); }
     BattleState& b() { return *b_; }
     HeadlessBackend& backend() { return *backend_; }
-    Group& layer() { return *b().EnemyLayer; }
+    Group& layer() { return *b().Layers.EnemyLayer; }
 
     /// A zombie of a kind at world (x, y) with an action, its depth scale taken at y (uncapped),
     /// put on top of EnemyLayer.

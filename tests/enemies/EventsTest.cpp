@@ -32,8 +32,8 @@ TEST_F(EventsTest, EachKindsBlowIsReportedWithItsPowerSideAndKindOfBlow) {
         SCOPED_TRACE(c.kind);
         layer().Clear();
         b().Events.Clear();
-        b().CameraMode = camera::Idle;
-        b().PlayerLife = 100;
+        b().Camera.CameraMode = camera::Idle;
+        b().Vitals.PlayerLife = 100;
         auto z = Striker(c.kind, 240);
         Frames(1);
         ASSERT_EQ(b().Events.blows.size(), 1u);
@@ -70,7 +70,7 @@ TEST_F(EventsTest, AThrowAndThenTheCrowbarsArrivalAsABlowFromTheThrownObject) {
     ASSERT_EQ(b().Events.blows.size(), 1u);
     EXPECT_EQ(b().Events.blows[0].from, hitfrom::Thrown);
     EXPECT_EQ(b().Events.blows[0].attack, attack::Crowbar);
-    EXPECT_EQ(b().Events.blows[0].power, RowOf(KindId::Thrower).AttackPowerAt(b().Difficulty));
+    EXPECT_EQ(b().Events.blows[0].power, RowOf(KindId::Thrower).AttackPowerAt(b().Stage.Difficulty));
     EXPECT_EQ(b().Events.throws.size(), 1u);
 }
 
@@ -93,7 +93,7 @@ TEST_F(EventsTest, AHitThatKillsIsAHitThenAKillAndAHeadshotOnlyOnTheHead) {
         b().Events.Clear();
         auto z = Place("Stalker", 200, 250, "Walking");
         z->Life = 1;
-        b().WeaponDamage = 10;
+        b().Weapon.WeaponDamage = 10;
         EnemyPart& part = z->Part(c.part);
         HitEnemyPart(b(), part.Name, *z, part);
         ASSERT_EQ(b().Events.hits.size(), 1u);
@@ -110,7 +110,7 @@ TEST_F(EventsTest, AHitThatKillsIsAHitThenAKillAndAHeadshotOnlyOnTheHead) {
 
 TEST_F(EventsTest, AHitThatLeavesTheZombieStandingIsNoKill) {
     auto z = Place("Tank", 200, 250, "Walking");
-    b().WeaponDamage = 1;
+    b().Weapon.WeaponDamage = 1;
     EnemyPart& body = z->Part(PartId::Body);
     HitEnemyPart(b(), body.Name, *z, body);
     EXPECT_EQ(b().Events.hits.size(), 1u);

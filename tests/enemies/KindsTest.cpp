@@ -45,7 +45,7 @@ TEST_F(EnemyTest, LifeOnArrivalFromBelowByKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         layer().Clear();
-        b().Difficulty = c.difficulty;
+        b().Stage.Difficulty = c.difficulty;
         auto e = Place(c.kind, 240, 590, "MoveFromBottom");
         const double bodyLife = e->PartNamed("Body")->Life;
         e->Speed = 400;
@@ -80,16 +80,16 @@ TEST_F(EnemyTest, StrikePoseBlowSideAndSoundByKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " without " + c.lostForearm);
         layer().Clear();
-        b().PlayerLife = 1000;
+        b().Vitals.PlayerLife = 1000;
         Played();
         auto e = Place(c.kind, 240, 290, "Attacking");
         if (*c.lostForearm) e->PartNamed(c.lostForearm)->Life = 0;
         e->NextPosition = 2;
         e->AttackTimer = e->AttackSpeed;
-        b().CameraMode = "false";
+        b().Camera.CameraMode = "false";
         Frames(1);
-        ASSERT_LT(b().PlayerLife, 1000);
-        EXPECT_EQ(b().CameraShake.direction, c.knock);
+        ASSERT_LT(b().Vitals.PlayerLife, 1000);
+        EXPECT_EQ(b().Camera.CameraShake.direction, c.knock);
         EXPECT_TRUE(Contains(Played(), c.sound));
         Frames(1);  // the strike pose shows from the next frame
         EXPECT_EQ(e->CurrentPose(), c.pose);
@@ -99,14 +99,14 @@ TEST_F(EnemyTest, StrikePoseBlowSideAndSoundByKind) {
 }
 
 TEST_F(EnemyTest, SlasherStrikesDuringAShakeWhileABasicWaits) {
-    b().PlayerLife = 1000;
+    b().Vitals.PlayerLife = 1000;
     auto basic = Place("Basic", 150, 290, "Attacking");
     auto slasher = Place("Slasher", 330, 290, "Attacking");
     for (Enemy* e : {basic.get(), slasher.get()}) {
         e->NextPosition = 2;
         e->AttackTimer = e->AttackSpeed;
     }
-    b().CameraMode = "Shake";
+    b().Camera.CameraMode = "Shake";
     Frames(1);
     EXPECT_EQ(slasher->NextPosition, 3);
     EXPECT_EQ(basic->NextPosition, 2);
@@ -119,7 +119,7 @@ TEST_F(EnemyTest, NoKindStartsAWindUpWhileTheCameraIsBusy) {
     auto slasher = Place("Slasher", 330, 290, "Attacking");
     slasher->NextPosition = 1;
     slasher->AttackTimer = slasher->AttackSpeed;
-    b().CameraMode = "Shake";
+    b().Camera.CameraMode = "Shake";
     Frames(5);
     EXPECT_EQ(slasher->NextPosition, 1);
     EXPECT_EQ(slasher->AttackTimer, slasher->AttackSpeed);
@@ -131,14 +131,15 @@ TEST_F(EnemyTest, OnlyABasicWaitsForTheCameraOncePastItsRest) {
     for (const char* kind : {"Slasher", "Basic"}) {
         SCOPED_TRACE(kind);
         layer().Clear();
-        b().PlayerLife = 1000;
+        b().Vitals.PlayerLife = 1000;
         auto e = Place(kind, 240, 290, "Walking");
         std::vector<int> hits;
         for (int frame = 0; frame < 230; ++frame) {
-            b().CameraMode = e->NextPosition == 1 || e->Action == "Walking" ? camera::Idle : camera::Shake;
-            const double life = b().PlayerLife;
+            b().Camera.CameraMode =
+                e->NextPosition == 1 || e->Action == "Walking" ? camera::Idle : camera::Shake;
+            const double life = b().Vitals.PlayerLife;
             Frames(1);
-            if (b().PlayerLife < life) hits.push_back(frame);
+            if (b().Vitals.PlayerLife < life) hits.push_back(frame);
         }
         if (std::string(kind) == "Slasher") {
             ASSERT_EQ(e->AttackSpeed, 30);
@@ -196,7 +197,7 @@ TEST_F(EnemyTest, SideStepPoseByKind) {
 std::vector<int> ThrowFrames(EnemyTest& t, BattleState& b, Group& layer, int frames) {
     std::vector<int> throws;
     for (int frame = 0; frame < frames; ++frame) {
-        b.CameraMode = "false";
+        b.Camera.CameraMode = "false";
         EnemyLoop(b);
         for (const auto& child : layer.Children()) {
             auto* thrown = dynamic_cast<ThrownObject*>(child.get());
@@ -215,9 +216,9 @@ TEST_F(EnemyTest, LoneThrowerNeverWalksAndThrowsOnItsCycle) {
     for (const Case& c : {Case{1, {20, 83, 146}}, Case{100, {15, 63, 111, 159}}}) {
         SCOPED_TRACE(c.difficulty);
         layer().Clear();
-        b().Difficulty = c.difficulty;
+        b().Stage.Difficulty = c.difficulty;
         // Crowbars that get through would shake the camera and hold the thrower back a frame.
-        b().PlayerLife = 0;
+        b().Vitals.PlayerLife = 0;
         auto thrower = Place("Thrower", 240, 200, "Walking");
         const float y0 = thrower->y;
         EXPECT_EQ(ThrowFrames(*this, b(), layer(), 170), c.throws);
@@ -233,7 +234,7 @@ TEST_F(EnemyTest, ThrowerNotHeldOnScreenWhileThrowing) {
 }
 
 TEST_F(EnemyTest, LineOfFireClosesAndOpens) {
-    b().PlayerLife = 1e6;
+    b().Vitals.PlayerLife = 1e6;
     auto thrower = Place("Thrower", 240, 200, "Walking");
     Frames(3);
     ASSERT_EQ(thrower->Action, "AltAttack");
@@ -264,7 +265,7 @@ TEST_F(EnemyTest, ThrowerWalksAgainFromAnyPointOfItsCycle) {
     for (int at : {1, 2, 3}) {
         SCOPED_TRACE(at);
         layer().Clear();
-        b().PlayerLife = 0;
+        b().Vitals.PlayerLife = 0;
         auto thrower = Place("Thrower", 240, 200, "AltAttack");
         thrower->Position = at;
         thrower->NextPosition = at;
@@ -292,7 +293,7 @@ TEST_F(EnemyTest, LineOfFireWindowIsHorizontal) {
 }
 
 TEST_F(EnemyTest, ThrowerThatReachesTheFrontStrikesWithItsCrowbar) {
-    b().PlayerLife = 1000;
+    b().Vitals.PlayerLife = 1000;
     auto thrower = Place("Thrower", 240, 290, "Walking");
     // One still rising far below closes its line without blocking it.
     auto below = Place("Basic", 240, 590, "MoveFromBottom");
@@ -300,10 +301,10 @@ TEST_F(EnemyTest, ThrowerThatReachesTheFrontStrikesWithItsCrowbar) {
     below->SetScale = 1;  // as made: capped at full size
     std::vector<int> hits;
     for (int frame = 0; frame < 80; ++frame) {
-        b().CameraMode = "false";
-        const double life = b().PlayerLife;
+        b().Camera.CameraMode = "false";
+        const double life = b().Vitals.PlayerLife;
         Frames(1);
-        if (b().PlayerLife < life) hits.push_back(frame);
+        if (b().Vitals.PlayerLife < life) hits.push_back(frame);
         ASSERT_TRUE(ObjectsOf<ThrownObject>().empty());
     }
     EXPECT_EQ(thrower->Action, "Attacking");

@@ -43,20 +43,20 @@ TEST_F(EnemyTest, ThrownFarBackTheCrowbarTakesLonger) {
         double scale;
         int hitFrame;
     };
-    b().HorizonY = 190;  // a depth span of 100, so these scales come out exact
+    b().Stage.HorizonY = 190;  // a depth span of 100, so these scales come out exact
     for (const Case& c : {Case{1, 11}, Case{0.9, 12}, Case{0.75, 14}, Case{0.5, 16}, Case{0.2, 19}}) {
         SCOPED_TRACE(c.scale);
         layer().Clear();
-        b().PlayerLife = 100;
+        b().Vitals.PlayerLife = 100;
         CreateProjectile(b(), "Crowbar", 240, static_cast<float>(190 + 100 * c.scale));
         ThrownObject* t = OnlyCrowbar(*this, ObjectsOf<ThrownObject>());
         ASSERT_NE(t, nullptr);
         ASSERT_DOUBLE_EQ(t->SetScale, c.scale);
         int hit = 0;
         for (int frame = 1; frame <= 30 && hit == 0; ++frame) {
-            b().CameraMode = "false";
+            b().Camera.CameraMode = "false";
             Frames(1);
-            if (b().PlayerLife < 100) hit = frame;
+            if (b().Vitals.PlayerLife < 100) hit = frame;
             if (hit == 0) {
                 ASSERT_EQ(t->Parent(), &layer());
                 EXPECT_NEAR(t->rotation, -frame, 1e-4);
@@ -87,13 +87,13 @@ TEST_F(EnemyTest, CrowbarDamageByDifficulty) {
     for (const Case& c : {Case{1, 15 * 0.7}, Case{34, 20 * 0.7}, Case{67, 25 * 0.7}, Case{100, 30 * 0.7}}) {
         SCOPED_TRACE(c.difficulty);
         layer().Clear();
-        b().Difficulty = c.difficulty;
-        b().PlayerLife = 100;
-        b().Armor = 0;
+        b().Stage.Difficulty = c.difficulty;
+        b().Vitals.PlayerLife = 100;
+        b().Vitals.Armor = 0;
         CreateProjectile(b(), "Crowbar", 240, 290);
         Played();
         Frames(11);
-        EXPECT_NEAR(b().PlayerLife, 100 - c.loss, 1e-9);
+        EXPECT_NEAR(b().Vitals.PlayerLife, 100 - c.loss, 1e-9);
         EXPECT_TRUE(Contains(Played(), "Sound/EnemyMetalPipeAttack.mp3"));
     }
 }
@@ -112,12 +112,12 @@ TEST_F(EnemyTest, OneHitLeavesTheCrowbarFlyingTheSecondDestroysIt) {
     t->DealDamage(3);                     // any weapon, however weak
     EXPECT_EQ(t->Parent(), nullptr);
     EXPECT_DOUBLE_EQ(t->Life, -999999);
-    const int killed = b().EnemiesKilled;
-    const int score = b().BattleScore;
+    const int killed = b().Stage.EnemiesKilled;
+    const int score = b().End.BattleScore;
     Frames(20);
-    EXPECT_DOUBLE_EQ(b().PlayerLife, 100);  // it hurts nobody
-    EXPECT_EQ(b().EnemiesKilled, killed);
-    EXPECT_EQ(b().BattleScore, score);
+    EXPECT_DOUBLE_EQ(b().Vitals.PlayerLife, 100);  // it hurts nobody
+    EXPECT_EQ(b().Stage.EnemiesKilled, killed);
+    EXPECT_EQ(b().End.BattleScore, score);
     t->DealDamage(25);  // a late hit finds nothing to remove
     EXPECT_EQ(t->Parent(), nullptr);
 }
@@ -150,13 +150,13 @@ TEST_F(EnemyTest, NotDestructableCrowbarIgnoresHits) {
 
 TEST_F(EnemyTest, CrowbarArrivingAfterThePlayersDeathHurtsNothing) {
     CreateProjectile(b(), "Crowbar", 240, 290);
-    b().PlayerLife = 0;
-    const int armor = b().Armor = 3;
+    b().Vitals.PlayerLife = 0;
+    const int armor = b().Vitals.Armor = 3;
     Played();
     Frames(11);
     EXPECT_TRUE(ObjectsOf<ThrownObject>().empty());  // removed on arrival
-    EXPECT_DOUBLE_EQ(b().PlayerLife, 0);
-    EXPECT_EQ(b().Armor, armor);
+    EXPECT_DOUBLE_EQ(b().Vitals.PlayerLife, 0);
+    EXPECT_EQ(b().Vitals.Armor, armor);
     EXPECT_FALSE(Contains(Played(), "Sound/EnemyMetalPipeAttack.mp3"));
 }
 
@@ -166,7 +166,7 @@ TEST_F(EnemyTest, CrowbarsTakeNoLaneAndBlockNobody) {
     walker->PosTimer = walker->MoveRate;
     const float y0 = walker->y;
     Frames(1);
-    EXPECT_EQ(b().FreeLanes.size(), 10u);
+    EXPECT_EQ(b().Stage.FreeLanes.size(), 10u);
     EXPECT_GT(walker->y, y0);
 }
 

@@ -103,11 +103,11 @@ TEST_F(AtlasScreensTest, ACrowdedBattleAndItsScreensLookTheSame) {
     for (int i = 0; i < 20; ++i) {
         auto zombie = NewEnemy(b, kinds[i % 5]);
         zombie->SetPosition(40.0f + 21.0f * static_cast<float>(i), 190.0f + 4.0f * static_cast<float>(i));
-        b.EnemyLayer->Add(zombie);
+        b.Layers.EnemyLayer->Add(zombie);
     }
     for (int i = 0; i < 8; ++i) {
-        b.game.particles.CreateDecal(b.DecalLayer.get(), "ParticleGraphics/GunShot.png", 1, 620 + 31 * i,
-                                     140 + 9 * i, 1, 20, 0, 40, 8, 0.1, true, false, 100, 100);
+        b.game.particles.CreateDecal(b.Layers.DecalLayer.get(), "ParticleGraphics/GunShot.png", 1,
+                                     620 + 31 * i, 140 + 9 * i, 1, 20, 0, 40, 8, 0.1, true, false, 100, 100);
     }
     for (int i = 0; i < 12; ++i) world.rt.Tick();
     ExpectSame(world.rt.Stage(), "battle");
@@ -121,7 +121,7 @@ TEST_F(AtlasScreensTest, ACrowdedBattleAndItsScreensLookTheSame) {
     world.rt.HandleTouch(TouchPhase::Began, 456, 24);
     world.rt.HandleTouch(TouchPhase::Ended, 456, 24);
     for (int i = 0; i < 20; ++i) world.rt.Tick();
-    ASSERT_TRUE(b.Paused);
+    ASSERT_TRUE(b.Pause.Paused);
     ExpectSame(world.rt.Stage(), "pause");
 }
 

@@ -23,20 +23,20 @@ TEST(LowMemoryTest, AfterAWarningInBattleANewZombieLoadsNoImage) {
 
     SdlImageStore& store = screen.SdlImages();
     // The rigs wait hidden in the preload layer: not drawn, but in use.
-    ASSERT_FALSE(b.PreloadLayer->visible);
-    ASSERT_GT(b.PreloadLayer->NumChildren(), 0u);
+    ASSERT_FALSE(b.Layers.PreloadLayer->visible);
+    ASSERT_GT(b.Layers.PreloadLayer->NumChildren(), 0u);
     world.rt.HandleLowMemory();
     ASSERT_TRUE(screen.Draw(world.rt.Stage()));
 
     const int loads = store.LoadCount();
     std::vector<KindId> kinds;
-    for (size_t k = 0; k < kKinds.size() && k < b.KindWeights.size(); ++k)
-        if (b.KindWeights[k] > 0) kinds.push_back(kKinds[k].id);
+    for (size_t k = 0; k < kKinds.size() && k < b.Stage.KindWeights.size(); ++k)
+        if (b.Stage.KindWeights[k] > 0) kinds.push_back(kKinds[k].id);
     ASSERT_FALSE(kinds.empty());
     for (KindId kind : kinds) {
         auto zombie = NewEnemy(b, kind);
         zombie->SetPosition(240, 200);
-        b.EnemyLayer->Add(zombie);
+        b.Layers.EnemyLayer->Add(zombie);
     }
     // Through every pose the walk and the attacks show.
     for (int i = 0; i < 30; ++i) {

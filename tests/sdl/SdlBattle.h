@@ -46,7 +46,7 @@ struct SdlBattle {
     /// A level (1 by default) with a strong player; returns the battle once play has begun.
     BattleState& StartPlay(int weapon = 4, int weaponLevel = 10, int area = 1) {
         BattleState& b = Build(weapon, weaponLevel, area);
-        while (b.GameState == "Intro") rt.Tick();
+        while (b.Stage.GameState == "Intro") rt.Tick();
         return b;
     }
     /// The same battle just built, before its intro's first frame.

@@ -138,7 +138,7 @@ TEST_P(WindowAwayTest, ABattleInPlayPausesAsByItsButtonAndStaysPausedWhenThePlay
     std::map<std::string, std::string> savedBefore;
     steps.Add([&] {
         BattleState* b = Battle();
-        return b && b->GameState == "Gameplay" && Playing(AudioSystem::kLevelChannel);
+        return b && b->Stage.GameState == "Gameplay" && Playing(AudioSystem::kLevelChannel);
     });
     steps.Add(Wait(10));
     steps.Add([&] {
@@ -151,10 +151,10 @@ TEST_P(WindowAwayTest, ABattleInPlayPausesAsByItsButtonAndStaysPausedWhenThePlay
     steps.Add([&] {
         if (!rt().IsAway()) return false;
         BattleState& b = *Battle();
-        EXPECT_TRUE(b.Paused);
+        EXPECT_TRUE(b.Pause.Paused);
         EXPECT_TRUE(PauseScreenUp());
         EXPECT_FALSE(rt().HasFrameHandler(kGameAnimation)) << "the street stands still";
-        EXPECT_NEAR(static_cast<double>(rt().NowMs() - b.PauseStartTime), 1000.0 / kTicksPerSecond, 1.0)
+        EXPECT_NEAR(static_cast<double>(rt().NowMs() - b.Pause.PauseStartTime), 1000.0 / kTicksPerSecond, 1.0)
             << "paused as the player left, before the tick";
         EXPECT_TRUE(Held(AudioSystem::kLevelChannel)) << "the level music is paused";
         return true;
@@ -167,13 +167,13 @@ TEST_P(WindowAwayTest, ABattleInPlayPausesAsByItsButtonAndStaysPausedWhenThePlay
     steps.Add([&] { return !rt().IsAway(); });
     steps.Add(Wait(15));
     steps.Add([&] {
-        EXPECT_TRUE(Battle()->Paused) << "back: the pause screen waits for the player";
+        EXPECT_TRUE(Battle()->Pause.Paused) << "back: the pause screen waits for the player";
         EXPECT_TRUE(PauseScreenUp());
         EXPECT_TRUE(Held(AudioSystem::kLevelChannel)) << "back: the music waits with it";
         EXPECT_EQ(Snapshot(dir_.File("docs")), savedBefore) << "leaving and coming back saves nothing";
         return Click("HUDGraphics/Resume.png");
     });
-    steps.Add([&] { return !Battle()->Paused; });
+    steps.Add([&] { return !Battle()->Pause.Paused; });
     steps.Add([&] {
         EXPECT_FALSE(PauseScreenUp());
         EXPECT_TRUE(Playing(AudioSystem::kLevelChannel)) << "Resume lets the music go on";
@@ -243,8 +243,8 @@ TEST_F(WindowAwayOnceTest, ABattleBuiltWhileThePlayerIsAwayOpensPausedAndSilent)
     steps.Add(Wait(3));
     steps.Add([&] {
         BattleState& b = *Battle();
-        EXPECT_TRUE(b.Paused);
-        EXPECT_EQ(b.GameState, "Intro");
+        EXPECT_TRUE(b.Pause.Paused);
+        EXPECT_EQ(b.Stage.GameState, "Intro");
         EXPECT_TRUE(PauseScreenUp());
         // Music a screen starts while nobody listens waits too.
         app_->audio.PlayMenuMusic();
@@ -256,8 +256,8 @@ TEST_F(WindowAwayOnceTest, ABattleBuiltWhileThePlayerIsAwayOpensPausedAndSilent)
     steps.Add([&] { return !rt().IsAway(); });
     steps.Add(Wait(10));
     steps.Add([&] {
-        EXPECT_TRUE(Battle()->Paused);
-        EXPECT_EQ(Battle()->GameState, "Intro") << "the intro waits under the pause screen";
+        EXPECT_TRUE(Battle()->Pause.Paused);
+        EXPECT_EQ(Battle()->Stage.GameState, "Intro") << "the intro waits under the pause screen";
         EXPECT_FALSE(audio().IsActive(AudioSystem::kLevelChannel));
         return true;
     });
@@ -280,18 +280,18 @@ TEST_F(WindowAwayOnceTest, ResumeAfterLeavingMidStrokeLeavesTheSawStopped) {
     int x = static_cast<int>(240 * ppp);
     double fuel = 0;
     Steps steps;
-    steps.Add([&] { return Battle() && Battle()->GameState == "Gameplay"; });
+    steps.Add([&] { return Battle() && Battle()->Stage.GameState == "Gameplay"; });
     steps.Add([&] {
         test::PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
         test::PushMouse(SDL_MOUSEMOTION, x += 40, y);
         return true;
     });
-    steps.Add([&] { return Battle()->ChainsawRunning && Playing(kMotor); });
+    steps.Add([&] { return Battle()->Weapon.ChainsawRunning && Playing(kMotor); });
     steps.Add([&] {
         test::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
         return true;
     });
-    steps.Add([&] { return rt().IsAway() && Battle()->Paused; });
+    steps.Add([&] { return rt().IsAway() && Battle()->Pause.Paused; });
     steps.Add([&] {
         EXPECT_FALSE(audio().IsActive(kMotor)) << "the motor sounds through the pause";
         test::PushMouse(SDL_MOUSEBUTTONUP, x, y);
@@ -301,22 +301,22 @@ TEST_F(WindowAwayOnceTest, ResumeAfterLeavingMidStrokeLeavesTheSawStopped) {
     steps.Add([&] { return !rt().IsAway(); });
     steps.Add(Wait(5));
     steps.Add([&] { return Click("HUDGraphics/Resume.png"); });
-    steps.Add([&] { return !Battle()->Paused; });
+    steps.Add([&] { return !Battle()->Pause.Paused; });
     steps.Add(Wait(5));
     steps.Add([&] {
-        fuel = Battle()->Fuel;
+        fuel = Battle()->Vitals.Fuel;
         return true;
     });
     steps.Add(Wait(30));
     steps.Add([&] {
         BattleState& b = *Battle();
-        EXPECT_FALSE(b.ChainsawRunning) << "the saw runs with no finger down";
+        EXPECT_FALSE(b.Weapon.ChainsawRunning) << "the saw runs with no finger down";
         EXPECT_FALSE(audio().IsActive(kMotor)) << "the motor sounds with no finger down";
-        EXPECT_DOUBLE_EQ(b.Fuel, fuel) << "fuel drawn with no finger down";
+        EXPECT_DOUBLE_EQ(b.Vitals.Fuel, fuel) << "fuel drawn with no finger down";
         test::PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
         return true;
     });
-    steps.Add([&] { return Battle()->ChainsawRunning && Playing(kMotor); });
+    steps.Add([&] { return Battle()->Weapon.ChainsawRunning && Playing(kMotor); });
     steps.Add([&] {
         test::PushMouse(SDL_MOUSEBUTTONUP, x, y);
         return true;

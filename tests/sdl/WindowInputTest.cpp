@@ -106,7 +106,7 @@ TEST_F(WindowInputTest, AMouseSwipeInBattleSoundsItsSlashes) {
             return;
         }
         if (tickInSwipe < 0) {
-            if (b == nullptr || b->GameState != "Gameplay") return;
+            if (b == nullptr || b->Stage.GameState != "Gameplay") return;
             tickInSwipe = 0;
         }
         // Low on the street, well below the HUD, from left to right.
@@ -152,7 +152,7 @@ TEST_F(WindowInputTest, AHeldChainsawRunsItsMotorLoopOnTheMixerUntilReleased) {
             return;
         }
         if (tick < 0) {
-            if (b == nullptr || b->GameState != "Gameplay") return;
+            if (b == nullptr || b->Stage.GameState != "Gameplay") return;
             tick = 0;
         }
         if (tick == 0) test::PushMouse(SDL_MOUSEBUTTONDOWN, x, 440);

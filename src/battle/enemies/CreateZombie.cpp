@@ -12,7 +12,7 @@ namespace {
 
 // Takes the screen x of a rising zombie from FreeLanes, clearing the lanes it will stand over.
 int TakeFrontLane(BattleState& b) {
-    auto& lanes = b.FreeLanes;
+    auto& lanes = b.Stage.FreeLanes;
     if (lanes.empty()) return b.rt.Rng().Int(100, 380);
     if (lanes.size() == 1) {
         const int lane = lanes.front();
@@ -27,10 +27,10 @@ int TakeFrontLane(BattleState& b) {
 }  // namespace
 
 void CreateZombie(BattleState& b, PlacementWord placement) {
-    if (!b.EnemyLayer) return;
-    b.EnemiesSpawned += 1;
+    if (!b.Layers.EnemyLayer) return;
+    b.Stage.EnemiesSpawned += 1;
     auto& rng = b.rt.Rng();
-    const double groundSpan = static_cast<double>(b.GroundY - b.HorizonY);
+    const double groundSpan = static_cast<double>(b.Stage.GroundY - b.Stage.HorizonY);
 
     // Placement first: the random draws come in a fixed order, so a seed replays the same battle.
     double x = 0, y = 0;
@@ -38,45 +38,46 @@ void CreateZombie(BattleState& b, PlacementWord placement) {
     ActionWord action = action::Walking;
     if (placement == placement::Longs) {
         PickLongsSpawnPoint(b);
-        const size_t i = static_cast<size_t>(b.SpawnPointIndex - 1);
-        if (i < b.SpawnXpoint.size() && i < b.SpawnYpoint.size()) {
-            x = b.SpawnXpoint[i];
-            y = b.SpawnYpoint[i];
+        const size_t i = static_cast<size_t>(b.Stage.SpawnPointIndex - 1);
+        if (i < b.Stage.SpawnXpoint.size() && i < b.Stage.SpawnYpoint.size()) {
+            x = b.Stage.SpawnXpoint[i];
+            y = b.Stage.SpawnYpoint[i];
         }
     } else if (placement == placement::SidePops) {
         side = NextSide(b);
-        x = side == 1 ? -b.CameraOffset - 50 : -b.CameraOffset + 530;
-        y = rng.Int(190, b.GroundY - 30);
+        x = side == 1 ? -b.Camera.CameraOffset - 50 : -b.Camera.CameraOffset + 530;
+        y = rng.Int(190, b.Stage.GroundY - 30);
         action = action::MoveFromSide;
     } else if (placement == placement::FrontPops) {
-        x = TakeFrontLane(b) - b.CameraOffset;
-        y = b.GroundY;  // the first depth scale is taken at the front line; moved below it further on
+        x = TakeFrontLane(b) - b.Camera.CameraOffset;
+        y = b.Stage.GroundY;  // the first depth scale is taken at the front line; moved below it further on
         action = action::MoveFromBottom;
     } else {  // "CamPops"
         int slot = 1;
-        if (!b.CamSpawnPoints.empty()) {
-            const int k = rng.Int(1, static_cast<int>(b.CamSpawnPoints.size()));
-            slot = b.CamSpawnPoints[static_cast<size_t>(k - 1)];
-            b.CamSpawnPoints.erase(b.CamSpawnPoints.begin() + (k - 1));
+        if (!b.Stage.CamSpawnPoints.empty()) {
+            const int k = rng.Int(1, static_cast<int>(b.Stage.CamSpawnPoints.size()));
+            slot = b.Stage.CamSpawnPoints[static_cast<size_t>(k - 1)];
+            b.Stage.CamSpawnPoints.erase(b.Stage.CamSpawnPoints.begin() + (k - 1));
         }
         const int column = slot > 4 ? slot - 4 : slot;
-        x = -b.CameraOffset + 70 * column + 70;
-        y = rng.Int(b.GroundY - 40, b.GroundY - 20) - (slot > 4 ? 50 : 0);
+        x = -b.Camera.CameraOffset + 70 * column + 70;
+        y = rng.Int(b.Stage.GroundY - 40, b.Stage.GroundY - 20) - (slot > 4 ? 50 : 0);
     }
 
     KindId kind = KindId::Basic;
-    if (!b.KindPool.empty()) {
-        kind = b.KindPool[static_cast<size_t>(rng.Int(1, static_cast<int>(b.KindPool.size())) - 1)];
+    if (!b.Stage.KindPool.empty()) {
+        kind =
+            b.Stage.KindPool[static_cast<size_t>(rng.Int(1, static_cast<int>(b.Stage.KindPool.size())) - 1)];
     }
-    const double s0 = (y - b.HorizonY) / groundSpan;
+    const double s0 = (y - b.Stage.HorizonY) / groundSpan;
 
     double introSlidePoint = 0;
     if (side != 0) {
         const int r = rng.Int(15, 30);
         const double d = std::ceil(r * 5 * s0 + 5);
-        introSlidePoint = side == 1 ? -b.CameraOffset + d : -b.CameraOffset + 480 - d;
+        introSlidePoint = side == 1 ? -b.Camera.CameraOffset + d : -b.Camera.CameraOffset + 480 - d;
     }
-    if (placement == placement::FrontPops) y = b.GroundY + 300;
+    if (placement == placement::FrontPops) y = b.Stage.GroundY + 300;
 
     auto e = NewEnemy(b, kind);
     e->Action = action;
@@ -85,27 +86,27 @@ void CreateZombie(BattleState& b, PlacementWord placement) {
     e->y = static_cast<float>(y);
     e->SetScale = std::min(e->DepthScale(), e->SizeModifier);
     e->ApplyScale();
-    b.EnemyLayer->InsertAt(0, e);
+    b.Layers.EnemyLayer->InsertAt(0, e);
 }
 
 void PreloadRigImages(BattleState& b) {
     auto fielded = [&b](KindId kind) {
         const size_t k = static_cast<size_t>(kind);
-        return k < b.KindWeights.size() && b.KindWeights[k] > 0;
+        return k < b.Stage.KindWeights.size() && b.Stage.KindWeights[k] > 0;
     };
     bool throwing = false;
     for (KindId kind : kKindIds) {
         if (!fielded(kind)) continue;
         throwing = throwing || RowOf(kind).behaviour.throws;
         for (const rig::PartImage& image : rig::PreloadImages(rig::RigOf(kind))) {
-            b.rt.NewImage(b.PreloadLayer.get(), std::string(image.file));
+            b.rt.NewImage(b.Layers.PreloadLayer.get(), std::string(image.file));
         }
     }
     // The splash and the crowbar appear during play too; loading them here keeps image loads
     // off the frame.
-    b.rt.NewImage(b.PreloadLayer.get(), "ParticleGraphics/BloodRemains.png");
-    b.rt.NewImage(b.PreloadLayer.get(), "ParticleGraphics/BloodSpatter.png");
-    if (throwing) b.rt.NewImage(b.PreloadLayer.get(), std::string(rig::kCrowbar.file));
+    b.rt.NewImage(b.Layers.PreloadLayer.get(), "ParticleGraphics/BloodRemains.png");
+    b.rt.NewImage(b.Layers.PreloadLayer.get(), "ParticleGraphics/BloodSpatter.png");
+    if (throwing) b.rt.NewImage(b.Layers.PreloadLayer.get(), std::string(rig::kCrowbar.file));
 }
 
 }  // namespace bm

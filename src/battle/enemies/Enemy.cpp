@@ -86,14 +86,14 @@ void Enemy::DealDamage(double damage, std::string_view part) {
     // Keep this object alive until the death is complete: removal may drop the last owner.
     auto keep = shared_from_this();
     DeathEmitter(battle, x, static_cast<float>(y - 40 * SetScale), static_cast<float>(SetScale));
-    battle.EnemiesKilled += 1;
+    battle.Stage.EnemiesKilled += 1;
     const bool headshot = part == PartName(PartId::Head);
-    if (headshot) battle.HeadshotKills += 1;
+    if (headshot) battle.Stage.HeadshotKills += 1;
     battle.Events.kills.push_back({kind, headshot, Score, x, y});
     Life = kDeathMark;
     battle.rt.SetFocus(nullptr);
     RemoveSelf();
-    battle.BattleScore += Score;
+    battle.End.BattleScore += Score;
     ShowScore(battle);
 }
 
@@ -192,7 +192,8 @@ void Enemy::ApplyScale() {
 }
 
 double Enemy::DepthScale() const {
-    return (y - battle.HorizonY) / static_cast<double>(battle.GroundY - battle.HorizonY) * SizeModifier;
+    return (y - battle.Stage.HorizonY) / static_cast<double>(battle.Stage.GroundY - battle.Stage.HorizonY) *
+           SizeModifier;
 }
 
 std::shared_ptr<Enemy> NewEnemy(BattleState& b, KindId kind) {
@@ -201,7 +202,7 @@ std::shared_ptr<Enemy> NewEnemy(BattleState& b, KindId kind) {
     e->Name = std::string(RowOf(kind).name);
     e->StunCounter = 0;
     e->StunSlash = false;
-    const KindStats s = RowOf(kind).StatsAt(b.Difficulty);
+    const KindStats s = RowOf(kind).StatsAt(b.Stage.Difficulty);
     e->AttackPower = s.AttackPower;
     e->Life = s.Life;
     e->Score = s.Score;

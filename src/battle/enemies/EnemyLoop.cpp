@@ -13,7 +13,7 @@ namespace bm {
 
 namespace {
 
-bool CameraIdle(const BattleState& b) { return b.CameraMode == camera::Idle; }
+bool CameraIdle(const BattleState& b) { return b.Camera.CameraMode == camera::Idle; }
 bool Stunned(const Enemy& e) { return e.StunCounter != 0; }
 
 bool& AttachedFlag(Enemy& e, PartId id) {
@@ -87,16 +87,16 @@ bool LimbsAndStun(Enemy& e) {
 }
 
 void ClaimLanes(BattleState& b, const Enemy& e) {
-    if (e.y >= b.GroundY - 5) {
-        const double screenX = e.x + b.CameraOffset;
+    if (e.y >= b.Stage.GroundY - 5) {
+        const double screenX = e.x + b.Camera.CameraOffset;
         const double reach = 0.75 * e.ProxyWidth;
-        for (size_t k = 0; k < b.LaneX.size() && k < b.LaneFree.size(); ++k) {
-            if (std::fabs(b.LaneX[k] - screenX) <= reach) b.LaneFree[k] = false;
+        for (size_t k = 0; k < b.Stage.LaneX.size() && k < b.Stage.LaneFree.size(); ++k) {
+            if (std::fabs(b.Stage.LaneX[k] - screenX) <= reach) b.Stage.LaneFree[k] = false;
         }
     }
-    b.FreeLanes.clear();
-    for (size_t k = 0; k < b.LaneX.size() && k < b.LaneFree.size(); ++k) {
-        if (b.LaneFree[k]) b.FreeLanes.push_back(b.LaneX[k]);
+    b.Stage.FreeLanes.clear();
+    for (size_t k = 0; k < b.Stage.LaneX.size() && k < b.Stage.LaneFree.size(); ++k) {
+        if (b.Stage.LaneFree[k]) b.Stage.FreeLanes.push_back(b.Stage.LaneX[k]);
     }
 }
 
@@ -104,13 +104,13 @@ void ScreenClamp(BattleState& b, Enemy& e) {
     if (!CameraIdle(b)) return;
     if (e.Action != action::Walking && e.Action != action::Attacking && e.Action != action::MoveFromBottom)
         return;
-    const double screenX = e.x + b.CameraOffset;
+    const double screenX = e.x + b.Camera.CameraOffset;
     const double lo = 80 * e.SetScale;
     const double hi = 480 - 80 * e.SetScale;
     if (screenX < lo)
-        e.x = static_cast<float>(lo - b.CameraOffset);
+        e.x = static_cast<float>(lo - b.Camera.CameraOffset);
     else if (screenX > hi)
-        e.x = static_cast<float>(hi - b.CameraOffset);
+        e.x = static_cast<float>(hi - b.Camera.CameraOffset);
 }
 
 // The horizontal window within which `other` stands in front of `z`.
@@ -121,7 +121,7 @@ bool InWindow(const Enemy& z, const Enemy& other) {
 
 void SeekSideStep(BattleState& b, Enemy& z, const std::vector<Enemy*>& zombies) {
     const double step = z.Speed * z.SetScale + z.Speed;
-    const double screenX = z.x + b.CameraOffset;
+    const double screenX = z.x + b.Camera.CameraOffset;
     bool rightOpen = true, leftOpen = true;
     for (Enemy* n : zombies) {
         if (!n->IsActive() || std::fabs(n->SetScale - z.SetScale) >= 0.05) continue;
@@ -134,12 +134,12 @@ void SeekSideStep(BattleState& b, Enemy& z, const std::vector<Enemy*>& zombies) 
             leftOpen = false;
         }
     }
-    if (b.FreeLanes.empty()) return;
+    if (b.Stage.FreeLanes.empty()) return;
 
     // The farthest free lane on each open side.
     const double from = std::fabs(screenX);
     int leftTarget = 0, rightTarget = 0;
-    for (int lane : b.FreeLanes) {
+    for (int lane : b.Stage.FreeLanes) {
         if (leftOpen && leftTarget == 0 && lane < from) leftTarget = lane;
         if (rightOpen && lane > from) rightTarget = lane;
     }
@@ -204,7 +204,7 @@ void StepForward(Enemy& e, bool fullStep) {
 }
 
 void Walk(BattleState& b, Enemy& e) {
-    if (e.y >= b.GroundY) {
+    if (e.y >= b.Stage.GroundY) {
         e.Action = action::Attacking;
         e.Position = 1;
         e.NextPosition = 2;
@@ -312,7 +312,7 @@ void MoveFromBottom(BattleState& b, Enemy& e) {
     const KindBehaviour& kind = e.Row().behaviour;
     const int rise = static_cast<int>(std::ceil(kind.riseRate * e.Speed));
     for (int i = 0; i < rise; ++i) {
-        if (e.y > b.GroundY) {
+        if (e.y > b.Stage.GroundY) {
             e.y -= 1;
             continue;
         }
@@ -404,7 +404,7 @@ void ThrownStep(BattleState& b, ThrownObject& t) {
     }
     t.RemoveSelf();
     // A crowbar strikes as hard as the arm that threw it.
-    const int power = RowOf(t.Thrower).AttackPowerAt(b.Difficulty);
+    const int power = RowOf(t.Thrower).AttackPowerAt(b.Stage.Difficulty);
     b.Events.blows.push_back({t.Thrower, power, hitfrom::Thrown, attack::Crowbar});
     HurtPlayer(b, power, hitfrom::Thrown, attack::Crowbar);
 }
@@ -413,8 +413,8 @@ void ThrownStep(BattleState& b, ThrownObject& t) {
 
 void SeekSideStep(BattleState& b, Enemy& z) {
     std::vector<Enemy*> zombies;
-    if (b.EnemyLayer) {
-        for (const ObjectRef& child : b.EnemyLayer->Children()) {
+    if (b.Layers.EnemyLayer) {
+        for (const ObjectRef& child : b.Layers.EnemyLayer->Children()) {
             if (Enemy* e = AsEnemy(child.get())) zombies.push_back(e);
         }
     }
@@ -422,16 +422,16 @@ void SeekSideStep(BattleState& b, Enemy& z) {
 }
 
 void EnemyLoop(BattleState& b) {
-    if (!b.EnemyLayer) return;
-    const GroupRef layer = b.EnemyLayer;  // the loop finishes even if the battle lets go of it
+    if (!b.Layers.EnemyLayer) return;
+    const GroupRef layer = b.Layers.EnemyLayer;  // the loop finishes even if the battle lets go of it
     BattleState::LoopScratch& scratch = b.Scratch;
     scratch.visit.assign(layer->Children().begin(), layer->Children().end());
     scratch.zombies.clear();
     for (const ObjectRef& child : scratch.visit) {
         if (Enemy* e = AsEnemy(child.get())) scratch.zombies.push_back(e);
     }
-    if (b.FreeLanes.capacity() < b.LaneX.size()) b.FreeLanes.reserve(b.LaneX.size());
-    for (size_t k = 0; k < b.LaneFree.size(); ++k) b.LaneFree[k] = true;
+    if (b.Stage.FreeLanes.capacity() < b.Stage.LaneX.size()) b.Stage.FreeLanes.reserve(b.Stage.LaneX.size());
+    for (size_t k = 0; k < b.Stage.LaneFree.size(); ++k) b.Stage.LaneFree[k] = true;
 
     for (size_t i = scratch.visit.size(); i-- > 0;) {
         DisplayObject* child = scratch.visit[i].get();

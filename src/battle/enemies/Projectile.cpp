@@ -12,19 +12,20 @@ namespace bm {
 
 void CreateProjectile(BattleState& b, AttackTypeWord kind, float x, float y, KindId thrower) {
     (void)kind;
-    if (!b.EnemyLayer) return;
+    if (!b.Layers.EnemyLayer) return;
     static const std::vector<std::string> frames{std::string(rig::kCrowbar.file)};
     static const std::vector<float> widths{static_cast<float>(rig::kCrowbar.width)};
     static const std::vector<float> heights{static_cast<float>(rig::kCrowbar.height)};
 
     auto t = std::make_shared<ThrownObject>(b);
-    b.EnemyLayer->Add(t);
+    b.Layers.EnemyLayer->Add(t);
     t->sprite = movieclip::newAnim(b.rt, t.get(), frames, 1, &widths, &heights);
     t->sprite->x = rig::kCrowbarOffset.x;
     t->sprite->y = rig::kCrowbarOffset.y;
     t->x = x;
     t->y = y;
-    t->SetScale = (static_cast<double>(y) - b.HorizonY) / static_cast<double>(b.GroundY - b.HorizonY);
+    t->SetScale =
+        (static_cast<double>(y) - b.Stage.HorizonY) / static_cast<double>(b.Stage.GroundY - b.Stage.HorizonY);
     t->xScale = static_cast<float>(t->SetScale);
     t->yScale = static_cast<float>(t->SetScale);
     t->Life = 5;
