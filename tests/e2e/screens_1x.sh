@@ -76,7 +76,31 @@ def pause_counts_stand_in_the_icons_corner():
               "%s: count at %s, not in the corner of %s" % (icon, count, (x1, y1, x2, y2)))
 
 
-CHECKS = [weapon_panel_hides_the_score_tab, pause_counts_stand_in_the_icons_corner]
+def area_tile_names_read_upright():
+    # Each tile's name, in the part of the tile the next one leaves in view: letters at least 6 px
+    # tall, standing level on screen although the tile is turned.
+    _, state = shot(["goto LevelSelection", "frames 40"], "level_selection", "set HighestLevelUnlocked 5")
+    picture = Png(os.path.join(SHOTS, "level_selection.png"))
+    for level in range(1, 6):
+        tile = [i for i in state["images"] if i["file"].startswith("LevelSelectGraphics/Preview%d" % level)]
+        check(len(tile) == 1, "tile %d shown %d times" % (level, len(tile)))
+        x1, y1 = int(tile[0]["x1"]), int(tile[0]["y1"])
+        letters = [(x, y) for x, y, p in picture.pixels(x1, y1, x1 + 46, y1 + 29) if min(p) > 150]
+        check(len(letters) > 20, "tile %d: no name to be seen" % level)
+        columns = {}
+        for x, y in letters:
+            columns.setdefault(x, []).append(y)
+        tallest = max(max(ys) - min(ys) + 1 for ys in columns.values())
+        xs = [x for x, _ in letters]
+        middle = (min(xs) + max(xs)) / 2
+        left = [y for x, y in letters if x < middle]
+        right = [y for x, y in letters if x >= middle]
+        tilt = sum(right) / len(right) - sum(left) / len(left)
+        check(tallest >= 6, "tile %d: its name is %d px tall" % (level, tallest))
+        check(abs(tilt) <= 1.5, "tile %d: its name slants %.1f px across" % (level, tilt))
+
+
+CHECKS = [weapon_panel_hides_the_score_tab, pause_counts_stand_in_the_icons_corner, area_tile_names_read_upright]
 for each in CHECKS:
     each()
 print("screens_1x: ok (%d screens)" % len(CHECKS))

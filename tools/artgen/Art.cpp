@@ -90,9 +90,10 @@ void VerticalGradient(cairo_t* cr, double y0, Rgb top, double y1, Rgb bottom) {
 namespace {
 
 void SelectFace(cairo_t* cr, Face face, double size) {
-    const bool bold = face == Face::Bold || face == Face::BoldItalic;
+    const bool bold = face == Face::Bold || face == Face::BoldItalic || face == Face::NarrowBold;
     const bool italic = face == Face::Italic || face == Face::BoldItalic;
-    cairo_select_font_face(cr, "Liberation Sans", italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+    cairo_select_font_face(cr, face == Face::NarrowBold ? "Liberation Sans Narrow" : "Liberation Sans",
+                           italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
     // Unhinted metrics: words measure the same at 1x, 2x and 3x, so every scale wraps a line alike.

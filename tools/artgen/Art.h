@@ -79,7 +79,8 @@ void FillOutline(cairo_t* cr, Rgb c, double outline, Rgb ink = pal::kInk);
 void Solid(cairo_t* cr, Rgb c, double outline, Rgb ink = pal::kInk);
 void VerticalGradient(cairo_t* cr, double y0, Rgb top, double y1, Rgb bottom);
 
-enum class Face { Regular, Bold, Italic, BoldItalic };
+/// NarrowBold: Liberation Sans Narrow, for a word that must stay large in a small space.
+enum class Face { Regular, Bold, Italic, BoldItalic, NarrowBold };
 enum class Align { Left, Centre, Right };
 /// Lettering with a dark outline. (x, y) is the baseline point at the alignment edge.
 void Text(cairo_t* cr, std::string_view text, double x, double y, double size, Rgb fill,

@@ -556,9 +556,23 @@ bool PaintMenus(const std::string& path, Canvas& c) {
         Text(cr, std::to_string(level), 14, 52, 16, frame == 'c' ? Hex(0x8a8c90) : pal::kBone, Align::Centre,
              Face::BoldItalic, 2.5);
         if (frame != 'c') {
-            // The next tile overlaps this one's right third on the level selection: keep the name left.
-            const double size = FitSize(cr, kAreaNames[level], 9, 46);
-            Text(cr, kAreaNames[level], 30, 15, size, pal::kBone, Align::Centre, Face::BoldItalic, 1.8);
+            // The level selection shows the tile at 80 % and turned 10 degrees, and the next tile covers
+            // its right 20 points: the name stands in the part left in view, on a dark band, turned
+            // back upright and large enough to read at 1x.
+            // Long names keep their height and are drawn narrower.
+            constexpr double kNameCentreX = 28, kNameY = 14, kNameWidth = 50, kNameSize = 12.5;
+            const double squeeze =
+                std::min(1.0, kNameWidth / TextWidth(cr, kAreaNames[level], kNameSize, Face::NarrowBold));
+            cairo_save(cr);
+            cairo_translate(cr, kNameCentreX, kNameY);
+            cairo_rotate(cr, 10 * M_PI / 180);
+            RoundRect(cr, -kNameWidth / 2 - 2, -10, kNameWidth + 4, 16, 3);
+            SetColor(cr, pal::kInk, 0.8);
+            cairo_fill(cr);
+            cairo_scale(cr, squeeze, 1);
+            Text(cr, kAreaNames[level], 0, kNameSize * 0.36, kNameSize, pal::kBone, Align::Centre,
+                 Face::NarrowBold);
+            cairo_restore(cr);
         }
         return true;
     }
