@@ -14,7 +14,8 @@ namespace bm {
 
 namespace {
 
-constexpr int kRowsPerPage = 10;
+constexpr int kRowsPerPage = 8;
+constexpr float kRowPitch = 29;
 constexpr float kCloseX = 60, kCloseY = 26;
 constexpr const char* kBold = "Helvetica-BoldOblique";
 constexpr const char* kPlain = "Helvetica-Oblique";
@@ -301,7 +302,7 @@ void GameService::ShowDashboard(const std::string& what) {
     LineRef shade = rt_.NewLine(overlay_.get(), 0, kLogicalHeight / 2.0f, kLogicalWidth,
                                 kLogicalHeight / 2.0f, kLogicalHeight);
     shade->color = {0.05f, 0.06f, 0.05f};
-    shade->alpha = 0.97f;  // the menu beneath must not muddle the small print
+    shade->alpha = 1;  // opaque: the menu beneath must not show through the small print
     shade->touchListener = [](const TouchEvent&) { return true; };
     shade->tapListener = [](const TapEvent&) { return true; };
     overlay_->touchListener = [](const TouchEvent&) { return true; };
@@ -345,14 +346,15 @@ void GameService::BuildPage(int page) {
     const size_t first = static_cast<size_t>(pageIndex_) * kRowsPerPage;
     for (size_t i = first; i < std::min(all.size(), first + kRowsPerPage); ++i) {
         const AchievementInfo& a = all[i];
-        const float rowY = 52 + static_cast<float>(i - first) * 23;
+        const float rowY = 56 + static_cast<float>(i - first) * kRowPitch;
         const bool unlocked = IsUnlocked(a.id);
-        // Sizes chosen to read on a 480 x 320 screen with the 1x art.
-        TextRef name = Label(rt_, page_.get(), a.name, kBold, 10, 24, rowY - 1);
-        TextRef line = Label(rt_, page_.get(), a.description, kPlain, 9, 24, rowY + 10);
+        // Sizes chosen to read on a 480 x 320 screen with the 1x art; a row is tall enough that a
+        // description's descenders clear the next name.
+        TextRef name = Label(rt_, page_.get(), a.name, kBold, 12, 24, rowY);
+        TextRef line = Label(rt_, page_.get(), a.description, kPlain, 11, 24, rowY + 13);
         TextRef state =
-            Label(rt_, page_.get(), unlocked ? "Unlocked " + DateText(UnlockDate(a.id)) : "Locked", kBold, 9,
-                  456, rowY + 4, 1);
+            Label(rt_, page_.get(), unlocked ? "Unlocked " + DateText(UnlockDate(a.id)) : "Locked", kBold, 11,
+                  456, rowY + 6, 1);
         const Color lit{0.95f, 0.85f, 0.35f}, dim{0.66f, 0.68f, 0.66f};
         name->color = unlocked ? lit : Color{0.88f, 0.89f, 0.87f};
         line->color = Color{0.82f, 0.82f, 0.79f};

@@ -33,9 +33,9 @@ def shot(lines, name, *profile):
     return picture, state
 
 
-def changed_box(a, b, box):
-    """Bounds of the pixels that differ between two pictures inside a box, or None."""
-    found = [(x, y) for x, y, p in a.pixels(*box) if max(abs(u - v) for u, v in zip(p, b.pixel(x, y))) > 40]
+def changed_box(a, b, box, by=40):
+    """Bounds of the pixels that differ by more than `by` between two pictures inside a box, or None."""
+    found = [(x, y) for x, y, p in a.pixels(*box) if max(abs(u - v) for u, v in zip(p, b.pixel(x, y))) > by]
     if not found:
         return None
     xs, ys = [x for x, _ in found], [y for _, y in found]
@@ -100,7 +100,31 @@ def area_tile_names_read_upright():
         check(abs(tilt) <= 1.5, "tile %d: its name slants %.1f px across" % (level, tilt))
 
 
-CHECKS = [weapon_panel_hides_the_score_tab, pause_counts_stand_in_the_icons_corner, area_tile_names_read_upright]
+def achievements_read_on_an_opaque_panel():
+    # Opened over two main menus that differ (the high score): the same picture, so nothing of the
+    # menu shows through. Each row's two lines stand apart, the descriptions' letters 6 px high.
+    open_it = ["goto mainmenu", "frames 60", "tap 452 292", "frames 10"]
+    one, state = shot(open_it, "achievements_a", "set PlayerHighScore 0")
+    other, _ = shot(open_it, "achievements_b", "set PlayerHighScore 987654")
+    check("ACHIEVEMENTS" in state["texts"], "the achievements are not open: %s" % state["texts"][:5])
+    through = changed_box(one, other, (0, 44, 480, 320), by=2)  # a high score unlocks one: the count above differs
+    check(through is None, "the menu shows through the achievements at %s" % (through,))
+    counts = [sum(1 for x in range(24, 330) if luma(one.pixel(x, y)) > 90) for y in range(44, 286)]
+    lines, start = [], None
+    for y, count in enumerate(counts + [0]):
+        if count and start is None:
+            start = y
+        elif not count and start is not None:
+            lines.append(counts[start:y])
+            start = None
+    names = [t for t in state["texts"] if t.startswith("Locked")]
+    check(len(lines) == 2 * len(names), "%d rows on the page but %d separate lines of text" % (len(names), len(lines)))
+    for n, line in enumerate(lines[1::2]):
+        body = sum(1 for c in line if c >= 0.5 * max(line))
+        check(body >= 6, "description %d: letters %d px high" % (n + 1, body))
+
+
+CHECKS = [achievements_read_on_an_opaque_panel, weapon_panel_hides_the_score_tab, pause_counts_stand_in_the_icons_corner, area_tile_names_read_upright]
 for each in CHECKS:
     each()
 print("screens_1x: ok (%d screens)" % len(CHECKS))
