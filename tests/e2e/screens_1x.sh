@@ -124,7 +124,26 @@ def achievements_read_on_an_opaque_panel():
         check(body >= 6, "description %d: letters %d px high" % (n + 1, body))
 
 
-CHECKS = [achievements_read_on_an_opaque_panel, weapon_panel_hides_the_score_tab, pause_counts_stand_in_the_icons_corner, area_tile_names_read_upright]
+def shop_confirmation_is_opaque_and_clear_of_back():
+    # The same box over two shops that differ beneath it (the icon strip scrolled or not): the same
+    # picture once the backdrop has faded in. The box's left rim stands right of the Back button,
+    # which stays in use over it.
+    opening = ["goto Shop", "frames 40"]
+    box_open = ["tap 415 226", "frames 30"]
+    still, state = shot(opening + box_open, "shop_box_a")
+    scrolled, _ = shot(opening + ["swipe 400 282 150 282 10", "frames 30"] + box_open, "shop_box_b")
+    box = [i for i in state["images"] if i["file"] == "ShopGraphics/PurchaseBox.png"]
+    back = [i for i in state["images"] if i["file"] == "Interface/BackButtonLarge2.png"]
+    check(len(box) == 1 and len(back) == 1, "no confirmation box or Back button: %s" % [i["file"] for i in state["images"]])
+    b = box[0]
+    rim = next((x for x in range(int(b["x1"]), 240) if min(still.pixel(x, 160)) > 20 or max(still.pixel(x, 160)) > 60), None)
+    check(rim is not None, "no confirmation box drawn")
+    check(rim > back[0]["x2"], "the box's left edge at x %d is under the Back button (to x %d)" % (rim, back[0]["x2"]))
+    through = changed_box(still, scrolled, (0, 0, 480, 320), by=2)
+    check(through is None, "the shop shows through the confirmation box at %s" % (through,))
+
+
+CHECKS = [shop_confirmation_is_opaque_and_clear_of_back, achievements_read_on_an_opaque_panel, weapon_panel_hides_the_score_tab, pause_counts_stand_in_the_icons_corner, area_tile_names_read_upright]
 for each in CHECKS:
     each()
 print("screens_1x: ok (%d screens)" % len(CHECKS))

@@ -226,17 +226,21 @@ bool PaintShop(const std::string& path, Canvas& c) {
         }
     }
     if (name == "PurchaseBox.png") {
-        Panel(cr, 4, 4, 293, 293, 0.97);
+        // Opaque, so nothing of the shop shows through, and narrower than its square so that the
+        // shop's back button in the top left corner stays clear of it.
+        constexpr double kInset = 24;
+        Panel(cr, kInset, 4, 301 - 2 * kInset, 293, 1.0);
         Text(cr, "CONFIRM PURCHASE", 150.5, 36, 18, pal::kRustLight, Align::Centre, Face::BoldItalic, 2);
         SetColor(cr, pal::kRust, 0.8);
-        cairo_rectangle(cr, 40, 46, 221, 2);
+        cairo_rectangle(cr, kInset + 20, 46, 301 - 2 * (kInset + 20), 2);
         cairo_fill(cr);
-        Text(cr, "PRICE", 30, 118, 11, pal::kGrey, Align::Left, Face::BoldItalic, 1.2);
-        Text(cr, "CASH LEFT", 30, 158, 11, pal::kGrey, Align::Left, Face::BoldItalic, 1.2);
+        Text(cr, "PRICE", kInset + 12, 118, 11, pal::kGrey, Align::Left, Face::BoldItalic, 1.2);
+        Text(cr, "CASH LEFT", kInset + 12, 158, 11, pal::kGrey, Align::Left, Face::BoldItalic, 1.2);
         return true;
     }
     if (name == "UpgradeBoxBG.png") {
-        cairo_set_source_rgba(cr, 0.02, 0.02, 0.03, 0.75);
+        // Opaque once faded in: the shop behind (the item's description) must not ghost through.
+        cairo_set_source_rgba(cr, 0.02, 0.02, 0.03, 1.0);
         cairo_paint(cr);
         return true;
     }
