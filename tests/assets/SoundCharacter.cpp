@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -196,6 +197,41 @@ TEST_F(SoundCharacter, BlowsOnThePlayerCarryAboveTheRumble) {
         const auto x = Load(file);
         ASSERT_FALSE(x.empty());
         EXPECT_GT(Share(x, 0, 0.06, 400, 8000), 0.15);
+    }
+}
+
+TEST_F(SoundCharacter, EveryBattleLoopRunsAMinuteWithoutRepeatingItself) {
+    // A battle takes minutes: its loop lasts at least 60 s, and is not one short phrase played over
+    // and over (the same bars again would correlate with themselves almost perfectly).
+    for (int area = 1; area <= 6; ++area) {
+        const std::string file = "Sound/Level" + std::to_string(area) + ".mp3";
+        SCOPED_TRACE(file);
+        const auto x = Load(file);
+        ASSERT_FALSE(x.empty());
+        const double seconds = x.size() / kRate;
+        EXPECT_GE(seconds, 60.0);
+        // Autocorrelation of the loop at a quarter of the rate, through the FFT.
+        std::vector<double> y(x.size() / 4);
+        for (size_t i = 0; i < y.size(); ++i)
+            y[i] = (x[4 * i] + x[4 * i + 1] + x[4 * i + 2] + x[4 * i + 3]) / 4;
+        size_t size = 1;
+        while (size < 2 * y.size()) size <<= 1;
+        std::vector<std::complex<double>> a(size);
+        for (size_t i = 0; i < y.size(); ++i) a[i] = y[i];
+        Fft(a);
+        for (auto& v : a) v = std::norm(v);
+        Fft(a);  // the spectrum of a power spectrum is the autocorrelation, reversed
+        const double rate = kRate / 4;
+        const double zero = a[0].real();
+        double worst = 0, worstAt = 0;
+        for (size_t lag = static_cast<size_t>(4 * rate); lag + static_cast<size_t>(4 * rate) < y.size();
+             ++lag) {
+            const double r = a[(size - lag) % size].real() / zero * y.size() / (y.size() - lag);
+            if (r > worst) worst = r, worstAt = lag / rate;
+        }
+        EXPECT_LT(worst, 0.9) << "repeats itself after " << worstAt << " s";
+        std::printf("%s: %.1f s, most alike itself %.2f after %.1f s\n", file.c_str(), seconds, worst,
+                    worstAt);
     }
 }
 

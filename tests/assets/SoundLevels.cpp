@@ -191,4 +191,24 @@ TEST_F(SoundLevels, EverySoundMeetsItsClass) {
     }
 }
 
+TEST_F(SoundLevels, WeaponsAndBlowsKeepTheirWeightOnASmallSpeaker) {
+    // A weapon or a blow that is all rumble vanishes on a phone: through a 300 Hz high-pass it may
+    // lose at most 3 LU of its loudness.
+    std::printf("%-31s %7s %7s %6s\n", "file", "LUFS", "300 Hz", "loss");
+    for (const auto& file : soundtest::ManifestSounds()) {
+        const soundgen::SoundFile* plan = soundgen::FindSound(file);
+        ASSERT_NE(plan, nullptr) << file;
+        if (!soundgen::MustCarryOnSmallSpeaker(plan->cls)) continue;
+        SCOPED_TRACE(file);
+        const std::vector<float> pcm = DecodeFloat(file);
+        ASSERT_FALSE(pcm.empty()) << Mix_GetError();
+        const size_t frames = pcm.size() / 2;
+        const double full = loudness::OneShot(pcm.data(), frames, 2, kRate);
+        const std::vector<float> small = loudness::HighPassed(300, pcm.data(), frames, 2, kRate);
+        const double thin = loudness::OneShot(small.data(), frames, 2, kRate);
+        std::printf("%-31s %7.2f %7.2f %6.2f\n", file.c_str(), full, thin, full - thin);
+        EXPECT_LE(full - thin, 3.0) << "lost on a small speaker";
+    }
+}
+
 }  // namespace

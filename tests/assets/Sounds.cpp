@@ -31,7 +31,7 @@ class Mixer : public soundtest::MixerSuite {};
 
 TEST(SoundFiles, ManifestListsTheGameSounds) {
     const auto files = ManifestSounds();
-    EXPECT_EQ(files.size(), 25u);
+    EXPECT_EQ(files.size(), 40u);
     EXPECT_NE(std::find(files.begin(), files.end(), "Sound/Pressed.wav"), files.end());
 }
 

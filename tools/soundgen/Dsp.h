@@ -130,7 +130,12 @@ class Svf {
         double low, band, high;
     };
     Out Process(double x, double hz, double q) {
-        const double g = std::tan(kPi * std::clamp(hz, 10.0, 0.45 * kRate) / kRate);
+        // Most filters hold their cutoff: the tangent is worked out again only when it moves.
+        if (hz != lastHz_) {
+            lastHz_ = hz;
+            g_ = std::tan(kPi * std::clamp(hz, 10.0, 0.45 * kRate) / kRate);
+        }
+        const double g = g_;
         const double k = 1.0 / q;
         const double a1 = 1.0 / (1.0 + g * (g + k)), a2 = g * a1, a3 = g * a2;
         const double v3 = x - ic2_;
@@ -146,6 +151,7 @@ class Svf {
 
   private:
     double ic1_ = 0, ic2_ = 0;
+    double lastHz_ = -1, g_ = 0;
 };
 
 class OnePole {

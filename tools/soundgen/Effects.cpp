@@ -198,6 +198,54 @@ Mono SawBite(uint64_t seed, double length) {
     return m;
 }
 
+// Wet flesh giving way: noise through a narrow band whose centre falls, quick to start.
+Mono Squelch(uint64_t seed, double fromHz, double toHz, double length, double q) {
+    Mono m(Samples(length));
+    Rng rng(seed);
+    Svf band;
+    for (size_t i = 0; i < m.size(); ++i) {
+        const double t = Time(static_cast<int>(i));
+        const double hz = fromHz * std::pow(toHz / fromHz, t / length);
+        m[i] = static_cast<float>(band.Band(rng.Bipolar(), hz, q) * AttackDecay(t, 0.002, length * 0.3));
+    }
+    return m;
+}
+
+// A throat without breath behind it: a buzzing pitch gliding down through the formants of a
+// moaned "uh", roughened by a slow flutter.
+Mono Groan(uint64_t seed, double fromHz, double toHz, double length) {
+    Mono m(Samples(length));
+    Rng rng(seed);
+    Osc glottis(rng.Uniform()), flutter;
+    Biquad f1 = Biquad::BandPass(560, 3.0), f2 = Biquad::BandPass(1050, 4.0),
+           f3 = Biquad::BandPass(2450, 5.0);
+    Biquad breath = Biquad::BandPass(1800, 0.8);
+    double drift = 0;
+    for (size_t i = 0; i < m.size(); ++i) {
+        const double t = Time(static_cast<int>(i));
+        drift += (rng.Bipolar() * 0.02 - drift) * 0.001;
+        const double hz = (toHz + (fromHz - toHz) * Decay(t, length * 0.45)) * (1.0 + drift);
+        const double rough = 0.75 + 0.25 * flutter.Sine(31);
+        const double source = glottis.Saw(hz) * rough;
+        double v = f1.Process(source) * 1.0 + f2.Process(source) * 0.8 + f3.Process(source) * 0.35;
+        v += breath.Process(rng.Bipolar()) * 0.25;
+        m[i] = static_cast<float>(v * Adsr(t, length * 0.55, 0.03, 0.1, 0.8, length * 0.4));
+    }
+    return m;
+}
+
+// A few short grains of bright noise scattered after the moment of impact: bits flying.
+Mono Spatter(uint64_t seed, int grains, double spread, double hz) {
+    Mono m(Samples(spread + 0.05));
+    Rng rng(seed);
+    for (int g = 0; g < grains; ++g) {
+        const double at = spread * rng.Uniform() * rng.Uniform();
+        AddInto(m, Burst(seed * 31 + static_cast<uint64_t>(g), hz * rng.Range(0.7, 1.4), 1.2, 0.004, 0.03),
+                Samples(at), rng.Range(0.3, 1.0) * (1.0 - 0.6 * at / spread));
+    }
+    return m;
+}
+
 Clip Mono16(Mono m, double peak) {
     Normalize(m, peak);
     EdgeFades(m, 0.001, 0.01);
@@ -280,10 +328,10 @@ Clip MakeEffect(const std::string& name) {
         Mono m = Burst(42, 1400, 1.1, 0.018, 0.09);
         Normalize(m, 1.0);
         AddInto(m, Burst(43, 4200, 0.9, 0.002, 0.02), 0, 0.6);
-        Mono body = Thump(41, 190, 58, 0.32, 0.8);
+        Mono body = Thump(41, 210, 80, 0.32, 0.8);
         Normalize(body, 1.0);
-        AddInto(m, body, Samples(0.002), 0.55);
-        AddInto(m, Knock(560, 410, 0.02, 0.05, 0.25, 0.25), Samples(0.002), 0.6);
+        AddInto(m, body, Samples(0.002), 0.45);
+        AddInto(m, Knock(560, 410, 0.02, 0.05, 0.25, 0.25), Samples(0.002), 0.75);
         Mono rustle(Samples(0.2));
         PinkNoise cloth(44);
         Svf soft;
@@ -312,10 +360,14 @@ Clip MakeEffect(const std::string& name) {
         return Mono16(std::move(m), 0.9);
     }
     if (name == "EnemySlashAttack") {
-        // A claw or blade swung at the player: the swing, the cut landing with a wet tear, the thud.
+        // A claw or blade swung at the player: the swing, the cut landing with a wet tear, the
+        // meat of the body under it (in the mid-range, where a small speaker still plays it).
         Mono m = Swish(71, 0.22, 900, 4500, 1.6);
-        AddInto(m, Thump(72, 240, 90, 0.18, 1.4), Samples(0.14), 0.8);
-        AddInto(m, Burst(73, 950, 0.9, 0.025, 0.1), Samples(0.14), 0.5);
+        AddInto(m, Thump(72, 240, 120, 0.18, 1.4), Samples(0.14), 0.35);
+        AddInto(m, Knock(520, 330, 0.02, 0.05, 0.2, 0.45), Samples(0.14), 0.7);
+        AddInto(m, Squelch(74, 1700, 600, 0.16, 2.5), Samples(0.142), 1.4);
+        AddInto(m, Burst(73, 950, 0.9, 0.025, 0.1), Samples(0.14), 0.6);
+        Drive(m, 1.4);
         Room(m, 0.25, 0.6, 0.1);
         return Mono16(std::move(m), 0.9);
     }
@@ -375,19 +427,118 @@ Clip MakeEffect(const std::string& name) {
     }
     if (name == "RifleShot") {
         // A sharp supersonic crack with little body, and a quick echo.
-        Mono m = Gunshot(111, {0.7, 2.4, 0.006, 0.09, 5000, 600, 120, 0.5, 0.06, 0.085, 0.45});
+        Mono m = Gunshot(111, {0.7, 2.4, 0.006, 0.09, 5000, 900, 130, 0.3, 0.06, 0.085, 0.45});
         Drive(m, 3.0);
         Room(m, 0.3, 0.7, 0.08);
         return Mono16(std::move(m), 0.8);
     }
     if (name == "ShotgunShot") {
-        // A wide blast: a duller report, a long low roar and a deep boom.
-        Mono m = Gunshot(121, {0.9, 0.9, 0.008, 0.16, 2500, 220, 55, 0.6, 0.12, 0.12, 0.3});
+        // A wide blast: a duller report, a long roar and a deep boom. Driven hard, the boom's
+        // harmonics and the roar's chest carry it on a speaker too small for the boom itself.
+        Mono m = Gunshot(121, {0.9, 0.9, 0.008, 0.16, 2500, 650, 62, 0.25, 0.1, 0.12, 0.3});
+        AddInto(m, Knock(420, 190, 0.03, 0.07, 0.4, 0.6), 0, 0.7);
+        Drive(m, 2.2);
         // The pump, racked after the blast.
         AddInto(m, MetalStrike(122, 900, {1.0, 2.4}, 0.08, 0.02, 1.2), Samples(0.55), 0.25);
         AddInto(m, MetalStrike(123, 700, {1.0, 2.4}, 0.08, 0.02, 1.2), Samples(0.68), 0.25);
         Room(m, 0.25, 0.7, 0.12);
         return Mono16(std::move(m), 0.95);
+    }
+    if (name.rfind("HitBlade", 0) == 0) {
+        // A blade landing in a zombie: the edge's bite, the flesh giving way wetly, the chop of
+        // the body taking it.
+        const int take = name.back() - '1';
+        const double pitch[] = {1.0, 0.88, 1.13};
+        const uint64_t seed = 141 + 10 * static_cast<uint64_t>(take);
+        Mono m = Burst(seed, 2600 * pitch[take], 1.0, 0.004, 0.03);
+        Normalize(m, 0.8);
+        AddInto(m, Squelch(seed + 1, 1900 * pitch[take], 520 * pitch[take], 0.15 + 0.03 * take, 2.2), 0, 2.2);
+        AddInto(m, Knock(460 * pitch[take], 280 * pitch[take], 0.015, 0.045, 0.2, 0.5), Samples(0.002), 0.8);
+        Drive(m, 1.6);
+        Room(m, 0.2, 0.5, 0.08);
+        return Mono16(std::move(m), 0.9);
+    }
+    if (name.rfind("HitGun", 0) == 0) {
+        // A round striking a zombie: the smack of the entry, the dull thup of the body, and bits
+        // spattering after.
+        const int take = name.back() - '1';
+        const double pitch[] = {1.0, 1.15, 0.9};
+        const uint64_t seed = 171 + 10 * static_cast<uint64_t>(take);
+        Mono m = Burst(seed, 3600 * pitch[take], 0.7, 0.002, 0.02);
+        Normalize(m, 1.0);
+        AddInto(m, Knock(600 * pitch[take], 330 * pitch[take], 0.01, 0.035, 0.16, 0.5), 0, 0.9);
+        AddInto(m, Squelch(seed + 1, 1400 * pitch[take], 700, 0.09, 2.0), Samples(0.004), 1.6);
+        AddInto(m, Spatter(seed + 2, 5 + take, 0.12, 2600), Samples(0.015), 0.35);
+        Drive(m, 1.8);
+        Room(m, 0.25, 0.55, 0.08);
+        return Mono16(std::move(m), 0.9);
+    }
+    if (name.rfind("HitSaw", 0) == 0) {
+        // The chain in flesh: the teeth chewing (noise pulsed at the chain's rate) and a wet spray.
+        const int take = name.back() - '1';
+        const uint64_t seed = 201 + 10 * static_cast<uint64_t>(take);
+        Mono m(Samples(0.22));
+        Rng rng(seed);
+        Svf chew;
+        const double teethHz = take == 0 ? 64 : 71;
+        for (size_t i = 0; i < m.size(); ++i) {
+            const double t = Time(static_cast<int>(i));
+            const double teeth = std::pow(0.5 + 0.5 * std::sin(kTwoPi * teethHz * t), 3.0);
+            m[i] = static_cast<float>(chew.Band(rng.Bipolar(), 1100 + 300 * take, 1.6) * (0.3 + teeth) *
+                                      AttackDecay(t, 0.004, 0.08));
+        }
+        AddInto(m, Squelch(seed + 1, 2200, 700, 0.18, 2.0), Samples(0.01), 0.6);
+        AddInto(m, Knock(380, 260, 0.02, 0.04, 0.15, 0.5), 0, 0.25);
+        Drive(m, 1.5);
+        return Mono16(std::move(m), 0.9);
+    }
+    if (name.rfind("Sever", 0) == 0) {
+        // An arm coming off: the bone cracks (a few sharp snaps), the flesh tears, and the arm
+        // thuds to the ground a moment later.
+        const int take = name.back() - '1';
+        const uint64_t seed = 231 + 10 * static_cast<uint64_t>(take);
+        Mono m(Samples(0.5));
+        Rng rng(seed);
+        double at = 0;
+        for (int snap = 0; snap < 3 + take; ++snap) {
+            AddInto(m, Burst(seed + static_cast<uint64_t>(snap), rng.Range(2800, 4800), 1.4, 0.0015, 0.012),
+                    Samples(at), rng.Range(0.6, 1.0));
+            at += rng.Range(0.007, 0.016);
+        }
+        AddInto(m, Knock(980 - 120 * take, 640, 0.01, 0.02, 0.08, 0.4), 0, 0.35);
+        AddInto(m, Squelch(seed + 9, 2600, 650, 0.24, 1.8), Samples(0.01), 1.6);
+        AddInto(m, Knock(430, 250, 0.02, 0.04, 0.14, 0.5), Samples(0.29 + 0.04 * take), 0.35);
+        AddInto(m, Burst(seed + 11, 900, 0.9, 0.02, 0.08), Samples(0.29 + 0.04 * take), 0.3);
+        Drive(m, 1.5);
+        Room(m, 0.2, 0.5, 0.08);
+        return Mono16(std::move(m), 0.9);
+    }
+    if (name.rfind("ZombieDeath", 0) == 0) {
+        // A zombie going down: a last moan falling away, and the body hitting the street.
+        const int take = name.back() - '1';
+        const double hz[] = {118, 96, 140};
+        const double length[] = {0.62, 0.75, 0.55};
+        const uint64_t seed = 261 + 10 * static_cast<uint64_t>(take);
+        Mono m = Groan(seed, hz[take], hz[take] * 0.62, length[take]);
+        Normalize(m, 0.8);
+        const int fall = Samples(length[take] * 0.78);
+        AddInto(m, Knock(360, 210, 0.02, 0.06, 0.25, 0.5), fall, 0.6);
+        AddInto(m, Burst(seed + 1, 1200, 0.8, 0.02, 0.1), fall, 0.5);
+        AddInto(m, Thump(seed + 2, 180, 110, 0.2, 0.8), fall, 0.3);
+        Drive(m, 1.4);
+        Room(m, 0.25, 0.6, 0.12);
+        return Mono16(std::move(m), 0.9);
+    }
+    if (name.rfind("CrowbarKnock", 0) == 0) {
+        // A thrown crowbar cut out of the air: a bright clang of struck iron, spinning away.
+        const int take = name.back() - '1';
+        const uint64_t seed = 291 + 10 * static_cast<uint64_t>(take);
+        const double base = take == 0 ? 760 : 690;
+        Mono m = MetalStrike(seed, base, {1.0, 2.76, 5.40, 8.93}, 0.7, 0.16, 1.2);
+        AddInto(m, MetalStrike(seed + 1, base * 1.07, {1.0, 2.76, 5.40}, 0.5, 0.1, 0.4), Samples(0.09), 0.35);
+        AddInto(m, Burst(seed + 2, 5200, 0.9, 0.002, 0.02), 0, 0.5);
+        Room(m, 0.25, 0.6, 0.12);
+        return Mono16(std::move(m), 0.9);
     }
     if (name == "slash1" || name == "slash2" || name == "slash3") {
         // The blade through the air, with the faint ring of its edge as it passes.

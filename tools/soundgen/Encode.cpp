@@ -99,7 +99,9 @@ std::vector<uint8_t> EncodeMp3(const Clip& clip) {
     lame_set_mode(gf.get(), clip.channels == 1 ? MONO : JOINT_STEREO);
     lame_set_VBR(gf.get(), vbr_off);
     lame_set_brate(gf.get(), clip.kbps);
-    lame_set_quality(gf.get(), 2);
+    // The minute-long loops at LAME's standard search, which sounds the same at these rates and
+    // keeps generating the set quick; everything shorter at its thorough one.
+    lame_set_quality(gf.get(), clip.Frames() > 30 * 44100 ? 5 : 2);
     lame_set_bWriteVbrTag(gf.get(), 1);  // the info tag carries delay and padding for gapless decoding
     lame_set_write_id3tag_automatic(gf.get(), 0);
     if (lame_init_params(gf.get()) < 0) throw std::runtime_error("lame_init_params failed");

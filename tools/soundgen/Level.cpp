@@ -148,7 +148,9 @@ std::vector<uint8_t> EncodeToPlan(const Clip& made, const SoundFile& sound, bool
     // The encoder's low-pass takes a little of the top that the loudness weighting counts, and
     // its ringing can lift a transient: both are read off the decoded file and made up for. The
     // closest file whose peak holds is kept.
-    double room = kEncoderRoomDb, lift = 0;
+    // A music loop's first try already allows for what the encoder takes from it (about 0.45 LU at
+    // its rate): the long files are encoded once instead of twice.
+    double room = kEncoderRoomDb, lift = sound.Music() ? 0.45 : 0.0;
     std::vector<uint8_t> best;
     double bestMiss = 1e9;
     for (int attempt = 0; attempt < 5; ++attempt) {

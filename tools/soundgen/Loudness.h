@@ -227,6 +227,27 @@ inline double ShareAbove(double hz, const float* pcm, size_t frames, int channel
     return all > 0 ? above / all : 0;
 }
 
+// The signal through a 2nd-order Butterworth high-pass at `hz`: roughly what a phone's small
+// speaker leaves of it.
+inline std::vector<float> HighPassed(double hz, const float* pcm, size_t frames, int channels, double rate) {
+    const double w = 2 * kPi * hz / rate, cw = std::cos(w), alpha = std::sin(w) / (2 * 0.70710678);
+    const double a0 = 1 + alpha;
+    std::vector<float> out(frames * static_cast<size_t>(channels));
+    for (int c = 0; c < channels; ++c) {
+        Biquad f;
+        f.b0 = (1 + cw) / 2 / a0;
+        f.b1 = -(1 + cw) / a0;
+        f.b2 = f.b0;
+        f.a1 = -2 * cw / a0;
+        f.a2 = (1 - alpha) / a0;
+        for (size_t i = 0; i < frames; ++i) {
+            const size_t k = i * static_cast<size_t>(channels) + static_cast<size_t>(c);
+            out[k] = static_cast<float>(f.Process(pcm[k]));
+        }
+    }
+    return out;
+}
+
 inline double Db(double linear) { return 20.0 * std::log10(std::max(linear, 1e-12)); }
 
 }  // namespace loudness

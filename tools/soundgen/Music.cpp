@@ -1,7 +1,9 @@
 // The music loops: a small step sequencer over a handful of synthesised instruments, one
-// arrangement per area and one for the menus. Each loop is rendered twice over and the second pass
-// kept, so note tails and reverb from the end of the loop already ring into its start: the file
-// repeats without a seam.
+// arrangement per area and one for the menus. A battle loop runs at least a minute, in sections
+// (the arrangement, a breakdown, a lift into another key, the arrangement again with the lead on
+// top), so one battle does not hear the same bars over and over. The loop's end is rendered once
+// before its start and then dropped, so note tails and reverb from the end already ring into the
+// start: the file repeats without a seam.
 #include <functional>
 #include <string>
 #include <vector>
@@ -183,7 +185,16 @@ struct Song {
     std::function<void(Stereo&, long loopStart, size_t loopLen, uint64_t seed)> ambience;
     enum class Lead { Pluck, Bell, None } lead = Lead::Pluck;
     bool clanks = false;
+    double minSeconds = 0;  // sections are added until the loop lasts at least this long
 };
+
+// How a section changes the arrangement.
+enum class Section { Main, Breakdown, Lift, Reprise };
+
+Section SectionAt(int index) {
+    static constexpr Section kOrder[] = {Section::Main, Section::Breakdown, Section::Lift, Section::Reprise};
+    return kOrder[index % 4];
+}
 
 int MelodyStep(char c) {
     // Natural minor scale degrees a..h above the root, upper-case one octave higher.
@@ -195,54 +206,71 @@ int MelodyStep(char c) {
 
 Clip Render(const Song& s, uint64_t seed) {
     const double stepSec = 60.0 / s.bpm / 4.0;
-    const int steps = s.bars * 16;
+    const int sectionSteps = s.bars * 16;
+    int sections = 1;
+    while (sections * sectionSteps * stepSec < s.minSeconds) ++sections;
+    const int steps = sections * sectionSteps;
     const size_t loopLen = static_cast<size_t>(std::lround(steps * stepSec * kRate));
-    // Pass one warms up tails and reverb; pass two is the loop.
+    // Pass one, the warm-up, plays only the loop's last seconds: the longest note and the reverb's
+    // tail are over well within them.
+    const double warmSec = std::min(8.0, steps * stepSec);
     Stereo mix(loopLen * 2);
-    Rng rng(seed);
     for (int pass = 0; pass < 2; ++pass) {
         const long base = static_cast<long>(pass * loopLen);
         for (int st = 0; st < steps; ++st) {
             const long at = base + std::lround(st * stepSec * kRate);
-            const int bar = st / 16, k = st % 16;
-            const int chord = s.root + (s.chords.empty() ? 0 : s.chords[bar % s.chords.size()]);
-            if (!s.kick.empty() && s.kick[k] == 'x') mix.Add(Kick(0.75), at, 1.0, 0.0);
-            if (!s.snare.empty() && s.snare[k] == 'x') mix.Add(Snare(seed + st, 0.55), at, 1.0, 0.1);
-            if (!s.hat.empty() && s.hat[k] != '.')
+            if (pass == 0 && at < static_cast<long>(loopLen) - Samples(warmSec)) continue;
+            // Chance drawn per step, so the warm-up plays the loop's end exactly as the loop does.
+            Rng rng(seed * 7919 + static_cast<uint64_t>(st));
+            const Section section = SectionAt(st / sectionSteps);
+            const int bar = (st % sectionSteps) / 16, k = st % 16;
+            const bool drums = section != Section::Breakdown;
+            // The lift moves up a fourth; the breakdown walks the chords from the other half.
+            const int key = section == Section::Lift ? 5 : 0;
+            const int chordBar = section == Section::Breakdown ? bar + s.bars / 2 : bar;
+            const int chord =
+                s.root + key +
+                (s.chords.empty() ? 0 : s.chords[static_cast<size_t>(chordBar) % s.chords.size()]);
+            if (!s.kick.empty() && (drums ? s.kick[k] == 'x' : k == 0 && bar % 2 == 0))
+                mix.Add(Kick(0.75), at, 1.0, 0.0);
+            if (drums && !s.snare.empty() && s.snare[k] == 'x') mix.Add(Snare(seed + st, 0.55), at, 1.0, 0.1);
+            if (!s.hat.empty() && s.hat[k] != '.' && (drums || k % 4 == 2))
                 mix.Add(Hat(seed * 3 + st, s.hat[k] == 'X' ? 0.3 : 0.16, 0.02), at, 1.0, -0.3);
-            if (!s.bassline.empty() && s.bassline[k] >= '0' && s.bassline[k] <= '9') {
+            if (!s.bassline.empty() && s.bassline[k] >= '0' && s.bassline[k] <= '9' && (drums || k == 0)) {
                 const double hz = MidiHz(chord - 12 + (s.bassline[k] - '0'));
-                mix.Add(Bass(hz, stepSec * 1.6, s.bassCutoff, 0.45), at, 1.0, 0.0);
+                mix.Add(Bass(hz, drums ? stepSec * 1.6 : stepSec * 12, s.bassCutoff, 0.45), at, 1.0, 0.0);
             }
             if (k == 0) {
                 // Minor triad over the bar's root.
                 mix.Add(Pad({MidiHz(chord + 12), MidiHz(chord + 15), MidiHz(chord + 19)}, stepSec * 15,
-                            s.padCutoff, s.padGain),
+                            s.padCutoff, s.padGain * (section == Section::Breakdown ? 1.3 : 1.0)),
                         at, 1.0, 0.0);
             }
             if (!s.melody.empty() && s.lead != Song::Lead::None) {
                 const char c = s.melody[st % s.melody.size()];
                 const int off = MelodyStep(c);
                 if (off > -100) {
-                    const double hz = MidiHz(s.root + s.melodyUp + off);
+                    // The reprise puts the lead an octave up, over the tune.
+                    const int up = section == Section::Reprise ? 12 : 0;
+                    const double hz = MidiHz(s.root + key + s.melodyUp + off + up);
                     const double pan = rng.Range(-0.4, 0.4);
                     if (s.lead == Song::Lead::Bell)
                         mix.Add(Bell(hz, 0.7, 0.28), at, 1.0, pan);
                     else
-                        mix.Add(Pluck(hz, 0.22, 0.3, 0.3), at, 1.0, pan);
+                        mix.Add(Pluck(hz, 0.22, 0.3, up ? 0.24 : 0.3), at, 1.0, pan);
                 }
             }
-            if (!s.voice.empty()) {
+            if (!s.voice.empty() && section != Section::Reprise) {
                 const size_t at0 = static_cast<size_t>(st) % s.voice.size();
                 const int off = MelodyStep(s.voice[at0]);
                 if (off > -100) {
                     size_t held = 1;
                     while (held < s.voice.size() && s.voice[(at0 + held) % s.voice.size()] == '-') ++held;
-                    mix.Add(Voice(MidiHz(s.root + s.melodyUp + off), held * stepSec, s.voiceGain), at, 1.0,
-                            0.1);
+                    mix.Add(Voice(MidiHz(s.root + key + s.melodyUp + off), held * stepSec, s.voiceGain), at,
+                            1.0, 0.1);
                 }
             }
-            if (s.clanks && (k == 6 || k == 14) && rng.Uniform() < 0.7)
+            if (drums && s.clanks && (k == 6 || k == 14) && rng.Uniform() < 0.7)
                 mix.Add(Clank(seed + 91 * st, rng.Range(300, 700), 0.25), at, 1.0, rng.Range(-0.7, 0.7));
         }
         if (s.ambience) s.ambience(mix, base, loopLen, seed + 17 * pass);
@@ -261,7 +289,8 @@ Clip Render(const Song& s, uint64_t seed) {
     Biquad subL = Biquad::HighPass(32, 0.7), subR = Biquad::HighPass(32, 0.7);
     Biquad lowL = Biquad::Peak(70, 0.8, -5), lowR = Biquad::Peak(70, 0.8, -5);
     Biquad midL = Biquad::Peak(1200, 0.7, 2.5), midR = Biquad::Peak(1200, 0.7, 2.5);
-    for (size_t i = 0; i < loopLen * 2; ++i) {
+    const size_t warmFrom = loopLen - static_cast<size_t>(Samples(warmSec));
+    for (size_t i = warmFrom; i < loopLen * 2; ++i) {
         double wl, wr;
         verb.Process(mix.l[i], mix.r[i], wl, wr);
         outL[i] = midL.Process(lowL.Process(subL.Process(mix.l[i] + wl * s.wet * 4.0)));
@@ -481,6 +510,8 @@ Song MakeSong(const std::string& name) {
             Wind(m, st, len, seed, 0.08);
         };
     }
+    // A battle lasts minutes: its loop runs at least one.
+    if (name != "MainMenu") s.minSeconds = 60;
     return s;
 }
 

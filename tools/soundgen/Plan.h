@@ -2,13 +2,15 @@
 // integrated loudness and a true-peak ceiling. soundgen levels each sound to its class and refuses
 // to write one that misses it; the sound tests check the decoded files against the same table.
 //
-// Why these levels: the music sits at -16 LUFS, the level phone and handheld game mixes commonly
-// use, which leaves headroom above it. The player's own weapons are the loudest thing (-13): every
-// swipe and shot answers the finger. Blows on the player stand just under them (-14) so a hit is
-// felt without drowning the player's own attack. The running chainsaw motor is a bed under the
-// fight, not an event, so it sits below the music (-18) and its sawing accents carry it. Interface
-// blips are well below the weapons (-21): they confirm a touch and must never sound like one.
-// Every true peak stays at -1 dBTP or lower, so no decoder or phone resampler clips.
+// Why these levels: a whole battle, heard through the master bus, should sit near -16 LUFS, the
+// level phone and handheld game mixes commonly use. A fight stacks many effects on the music, so
+// each file sits under that: the music at -18, a bed the fight plays over. The player's own weapons
+// are the loudest thing (-15): every swipe and shot answers the finger. Blows, on the player and on
+// the zombies, stand just under them (-16) so a hit is felt without drowning the attack. The
+// running chainsaw motor is a bed under the fight, not an event, so it sits just under the music (-19)
+// and its sawing accents carry it. Interface blips are well below the weapons (-22): they confirm
+// a touch and must never sound like one. Every true peak stays at -1 dBTP or lower, so no decoder
+// or phone resampler clips; the master bus holds the sum to the same ceiling.
 #pragma once
 
 #include <string>
@@ -31,10 +33,18 @@ inline constexpr double kLoudnessTolerance = 1.5;  // LU either side of the targ
 // below it only the bass and the kick would carry, and the tune would be lost.
 inline constexpr double kMusicShareAbove250 = 0.5;
 
+// A phone's small speaker gives little below a few hundred hertz. The player's weapons and the
+// blows must still land there: through a high-pass at 300 Hz they lose at most 3 LU.
+inline constexpr double kSmallSpeakerHz = 300;
+inline constexpr double kSmallSpeakerLossLu = 3.0;
+inline constexpr bool MustCarryOnSmallSpeaker(SoundClass c) {
+    return c == SoundClass::Weapon || c == SoundClass::Impact;
+}
+
 inline constexpr ClassLevel kClassLevels[] = {
-    {SoundClass::Music, "music", -16.0, -1.0},         {SoundClass::Weapon, "weapon", -13.0, -1.0},
-    {SoundClass::Impact, "impact", -14.0, -1.0},       {SoundClass::Motor, "motor", -18.0, -1.0},
-    {SoundClass::Interface, "interface", -21.0, -1.0},
+    {SoundClass::Music, "music", -18.0, -1.0},         {SoundClass::Weapon, "weapon", -15.0, -1.0},
+    {SoundClass::Impact, "impact", -16.0, -1.0},       {SoundClass::Motor, "motor", -19.0, -1.0},
+    {SoundClass::Interface, "interface", -22.0, -1.0},
 };
 
 inline const ClassLevel& LevelOf(SoundClass c) {
@@ -73,6 +83,23 @@ inline const std::vector<SoundFile>& AllSounds() {
         {"Sound/slash1.mp3", "slash1", C::Weapon},
         {"Sound/slash2.mp3", "slash2", C::Weapon},
         {"Sound/slash3.wav", "slash3", C::Weapon},
+        // The player's blows landing, a zombie's arm coming off, its death, a crowbar knocked out
+        // of the air: each in a few takes, so repeats differ.
+        {"Sound/HitBlade1.mp3", "HitBlade1", C::Impact},
+        {"Sound/HitBlade2.mp3", "HitBlade2", C::Impact},
+        {"Sound/HitBlade3.mp3", "HitBlade3", C::Impact},
+        {"Sound/HitGun1.mp3", "HitGun1", C::Impact},
+        {"Sound/HitGun2.mp3", "HitGun2", C::Impact},
+        {"Sound/HitGun3.mp3", "HitGun3", C::Impact},
+        {"Sound/HitSaw1.mp3", "HitSaw1", C::Impact},
+        {"Sound/HitSaw2.mp3", "HitSaw2", C::Impact},
+        {"Sound/Sever1.mp3", "Sever1", C::Impact},
+        {"Sound/Sever2.mp3", "Sever2", C::Impact},
+        {"Sound/ZombieDeath1.mp3", "ZombieDeath1", C::Impact},
+        {"Sound/ZombieDeath2.mp3", "ZombieDeath2", C::Impact},
+        {"Sound/ZombieDeath3.mp3", "ZombieDeath3", C::Impact},
+        {"Sound/CrowbarKnock1.mp3", "CrowbarKnock1", C::Impact},
+        {"Sound/CrowbarKnock2.mp3", "CrowbarKnock2", C::Impact},
         {"Sound/MainMenu.mp3", "MainMenu", C::Music},
         {"Sound/Level1.mp3", "Level1", C::Music},
         {"Sound/Level2.mp3", "Level2", C::Music},
