@@ -13,9 +13,11 @@ namespace {
 
 int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+// Mixed in floats: SDL_mixer then adds the channels without clipping, and the master bus sees the
+// whole sum. The device's own format is SDL's to convert to; its rate is taken as it is.
 bool OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudioDevice(44100, AUDIO_F32SYS, 2, 1024, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -43,6 +45,14 @@ SdlAudio::SdlAudio(std::string assetsDir, Console* console, int channels)
         channels_ = Mix_AllocateChannels(channels_);
         Mix_ReserveChannels(3);
         Mix_VolumeMusic(MIX_MAX_VOLUME);
+        int rate = 0, outChannels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&rate, &format, &outChannels) && format == AUDIO_F32SYS && outChannels == 2) {
+            bus_ = std::make_unique<MasterBus>(rate);
+            Mix_SetPostMix(&SdlAudio::PostMix, this);
+        } else if (console_) {
+            console_->Log("audio: the mixer's output is not stereo floats; no master stage");
+        }
     }
     fileOn_.assign(static_cast<size_t>(channels_) + 1, std::string());
     volume_.assign(static_cast<size_t>(channels_) + 1, 1.0f);
@@ -51,6 +61,7 @@ SdlAudio::SdlAudio(std::string assetsDir, Console* console, int channels)
 
 SdlAudio::~SdlAudio() {
     if (open_) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
     }
@@ -64,6 +75,21 @@ SdlAudio::~SdlAudio() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     Mix_Quit();
+}
+
+void SdlAudio::PostMix(void* self, Uint8* stream, int bytes) {
+    auto* audio = static_cast<SdlAudio*>(self);
+    auto* stereo = reinterpret_cast<float*>(stream);
+    const size_t frames = static_cast<size_t>(bytes) / (2 * sizeof(float));
+    audio->bus_->Process(stereo, frames);
+    std::lock_guard<std::mutex> hold(audio->tapLock_);
+    if (audio->tap_) audio->tap_(stereo, frames, audio->mixedFrames_);
+    audio->mixedFrames_ += frames;
+}
+
+void SdlAudio::SetMixTap(std::function<void(const float*, size_t, uint64_t)> tap) {
+    std::lock_guard<std::mutex> hold(tapLock_);
+    tap_ = std::move(tap);
 }
 
 std::string SdlAudio::Path(const std::string& file) const {

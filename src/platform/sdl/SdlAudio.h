@@ -9,12 +9,19 @@
 //   - a stream played on any other channel (the menu loop on 1) is decoded whole once into a chunk
 //     and kept for the run, so opening the menu stream again on every menu entry costs nothing.
 // Effects are whole-loaded chunks on any channel.
+// The mixer sums in floats, and every buffer passes the master bus (platform/MasterBus.h) on its way to
+// the device: nothing the game plays can clip the output.
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/MasterBus.h"
 #include "platform/Services.h"
 
 struct Mix_Chunk;
@@ -48,6 +55,10 @@ class SdlAudio : public Audio {
     bool Open() const { return open_; }
     /// True when the dummy driver stands in for a missing sound device.
     bool Silent() const { return silent_; }
+    /// Called on the audio thread with every buffer as the device gets it (after the master bus):
+    /// stereo floats, and the position of its first frame among all the frames mixed since the
+    /// device opened. An empty function removes it. For recording the mix.
+    void SetMixTap(std::function<void(const float* stereo, size_t frames, uint64_t position)> tap);
 
   private:
     static constexpr int kMusicChannel = 2;
@@ -65,6 +76,7 @@ class SdlAudio : public Audio {
     bool Valid(int channel) const { return channel >= 1 && channel <= channels_; }
     bool MusicOn(int channel) const { return channel == kMusicChannel && musicOnChannel_; }
     void Missing(const std::string& file);
+    static void PostMix(void* self, uint8_t* stream, int bytes);
     std::string Path(const std::string& file) const;
 
     std::string assetsDir_;
@@ -79,6 +91,10 @@ class SdlAudio : public Audio {
     std::unordered_map<std::string, Mix_Chunk*> wholeStreams_;
     std::unordered_set<std::string> missing_;
     bool musicOnChannel_ = false;  // Mix_Music is what channel 2 plays now
+    std::unique_ptr<MasterBus> bus_;
+    std::mutex tapLock_;
+    std::function<void(const float*, size_t, uint64_t)> tap_;
+    uint64_t mixedFrames_ = 0;
 };
 
 }  // namespace bm
