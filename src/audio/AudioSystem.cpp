@@ -23,12 +23,33 @@ constexpr const char* kShotgunShot = "Sound/ShotgunShot.mp3";
 
 constexpr const char* kMenuMusic = "Sound/MainMenu.mp3";
 
+// The takes of each kind of blow landing.
+const std::vector<const char*> kBladeHits = {"Sound/HitBlade1.mp3", "Sound/HitBlade2.mp3",
+                                             "Sound/HitBlade3.mp3"};
+const std::vector<const char*> kSawHits = {"Sound/HitSaw1.mp3", "Sound/HitSaw2.mp3"};
+const std::vector<const char*> kGunHits = {"Sound/HitGun1.mp3", "Sound/HitGun2.mp3", "Sound/HitGun3.mp3"};
+const std::vector<const char*> kSevers = {"Sound/Sever1.mp3", "Sound/Sever2.mp3"};
+const std::vector<const char*> kDeaths = {"Sound/ZombieDeath1.mp3", "Sound/ZombieDeath2.mp3",
+                                          "Sound/ZombieDeath3.mp3"};
+const std::vector<const char*> kCrowbarKnocks = {"Sound/CrowbarKnock1.mp3", "Sound/CrowbarKnock2.mp3"};
+
 }  // namespace
 
-AudioSystem::AudioSystem(Runtime& rt, varibles& profile) : profile_(profile), audio_(rt.GetAudio()) {
+AudioSystem::AudioSystem(Runtime& rt, varibles& profile)
+    : rt_(rt),
+      profile_(profile),
+      audio_(rt.GetAudio()),
+      blade_{kBladeHits, kHitGapMs[0]},
+      saw_{kSawHits, kHitGapMs[1]},
+      gun_{kGunHits, kHitGapMs[2]},
+      sever_{kSevers, kHitGapMs[3]},
+      death_{kDeaths, kHitGapMs[4]},
+      crowbar_{kCrowbarKnocks, kHitGapMs[5]} {
     for (const char* file : {kChaChing, kPressed, kSlide, kFade, kClick, kError, kEnemyMetalPipe, kEnemyMetal,
                              kEnemyBlunt, kEnemySlash, kRifleShot, kShotgunShot})
         PreloadEffect(file);
+    for (const Takes* takes : {&blade_, &saw_, &gun_, &sever_, &death_, &crowbar_})
+        for (const char* file : takes->files) PreloadEffect(file);
 }
 
 AudioSystem::~AudioSystem() {
@@ -102,6 +123,28 @@ void AudioSystem::RunMotor(const std::string& file, bool running) {
 void AudioSystem::StopMotor() {
     if (audio_.IsActive(kMotorChannel)) audio_.Stop(kMotorChannel);
 }
+
+void AudioSystem::PlayTake(Takes& takes) {
+    if (!profile_.GetSoundOn() || takes.files.empty()) return;
+    const int64_t now = rt_.NowMs();
+    if (now - takes.lastMs < takes.gapMs) return;
+    takes.lastMs = now;
+    // xorshift32: any take but the last one.
+    takeRng_ ^= takeRng_ << 13;
+    takeRng_ ^= takeRng_ >> 17;
+    takeRng_ ^= takeRng_ << 5;
+    size_t pick = takeRng_ % takes.files.size();
+    if (pick == takes.last && takes.files.size() > 1) pick = (pick + 1) % takes.files.size();
+    takes.last = pick;
+    PlayEffect(takes.files[pick]);
+}
+
+void AudioSystem::PlayHitSFX(Hit hit) {
+    PlayTake(hit == Hit::Blade ? blade_ : hit == Hit::Saw ? saw_ : gun_);
+}
+void AudioSystem::PlaySeverSFX() { PlayTake(sever_); }
+void AudioSystem::PlayZombieDeathSFX() { PlayTake(death_); }
+void AudioSystem::PlayCrowbarKnockSFX() { PlayTake(crowbar_); }
 
 void AudioSystem::PlayChaChingSFX() { PlayEffect(kChaChing); }
 void AudioSystem::PlayPressedSFX() { PlayEffect(kPressed); }

@@ -4,8 +4,10 @@
 // play on any other free channel, and only while the profile's SoundOn is on. Music is gated by
 // the callers (they check MusicOn).
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Services.h"
 
@@ -49,6 +51,20 @@ class AudioSystem {
     void PlayRifleShotSFX();
     void PlayShotgunShotSFX();
 
+    /// What struck a zombie.
+    enum class Hit { Blade, Saw, Gun };
+    /// The player's blow landing on a zombie, a zombie's arm coming off, a zombie's death, a thrown
+    /// crowbar struck in the air. Each kind has a few takes, picked so the same one never plays
+    /// twice running (by a generator of its own: the game's random sequence is untouched), and is
+    /// heard at most once per its gap (kHitGapMs), so a chainsaw grinding on does not rattle.
+    void PlayHitSFX(Hit hit);
+    void PlaySeverSFX();
+    void PlayZombieDeathSFX();
+    void PlayCrowbarKnockSFX();
+
+    /// Shortest time between two plays of a kind: blade, saw, gun, sever, death, crowbar.
+    static constexpr int64_t kHitGapMs[] = {110, 260, 70, 150, 220, 150};
+
     /// Any other effect file ("Sound/slash1.mp3"), once on a free channel when SoundOn is on.
     /// Loaded on first use and kept; call PreloadEffect outside play to keep loads off the frame.
     void PlayEffect(const std::string& file);
@@ -66,12 +82,22 @@ class AudioSystem {
     Audio::Handle LevelStream() const { return levelStream_; }
 
   private:
+    struct Takes {
+        std::vector<const char*> files;
+        int64_t gapMs;
+        int64_t lastMs = INT64_MIN / 2;
+        size_t last = SIZE_MAX;
+    };
+    void PlayTake(Takes& takes);
     Audio::Handle Effect(const std::string& file);
     void StartMusic(int channel, Audio::Handle& stream, const std::string& file);
     void StopMusic(int channel, Audio::Handle& stream);
 
+    Runtime& rt_;
     varibles& profile_;
     Audio& audio_;
+    Takes blade_, saw_, gun_, sever_, death_, crowbar_;
+    uint32_t takeRng_ = 0x9E3779B9u;
     std::unordered_map<std::string, Audio::Handle> effects_;
     Audio::Handle menuStream_ = -1;
     Audio::Handle levelStream_ = -1;

@@ -206,6 +206,18 @@ void StartGameplay(BattleState& b) {
     b.End.BattleStartTime = b.rt.NowMs();
 }
 
+namespace {
+// The player's blows that landed this tick, and the deaths, heard.
+void HearEvents(BattleState& b) {
+    const bool saw = b.WeaponUsageType == usage::Fuel;
+    for (const HitEvent& hit : b.Events.hits)
+        b.game.audio.PlayHitSFX(!hit.melee ? AudioSystem::Hit::Gun
+                                : saw      ? AudioSystem::Hit::Saw
+                                           : AudioSystem::Hit::Blade);
+    if (!b.Events.kills.empty()) b.game.audio.PlayZombieDeathSFX();
+}
+}  // namespace
+
 void GameAnimation(BattleState& b) {
     BloodOverlay& gore = *b.Layers.GoreOverlay;
     if (gore.Amount > 0.01 && b.Vitals.PlayerLife > 0) {
@@ -234,6 +246,7 @@ void GameAnimation(BattleState& b) {
     b.Stage.LaneFree.assign(b.Stage.LaneFree.size(), true);
     EnemyLoop(b);
     // Readers of the tick's events (enemies/Events.h) go here, before the lists start afresh.
+    HearEvents(b);
     b.Events.Clear();
 }
 

@@ -187,11 +187,102 @@ TEST(AudioEffects, SwitchingSoundTakesEffectForTheVeryNextEffect) {
 TEST(AudioEffects, LoadedOnceAtCreationAndNeverAgain) {
     AudioWorld w;
     const auto atCreation = w.counting.soundLoads;
-    EXPECT_EQ(atCreation.size(), 12u) << "twelve distinct files; slide, victory and defeat share one";
+    // Twelve shared effects (slide, victory and defeat share one) and the takes of the blows landing:
+    // three of a blade, two of the chainsaw, three of a shot, two of an arm coming off, three of a
+    // death, two of a crowbar struck.
+    EXPECT_EQ(atCreation.size(), 12u + 15u);
     for (const auto& [file, n] : atCreation) EXPECT_EQ(n, 1) << file;
     for (int i = 0; i < 20; ++i)
         for (const EffectCase& c : Effects()) c.play(w.audio);
     EXPECT_EQ(w.counting.soundLoads, atCreation);
+}
+
+// ---- blows landing
+
+struct HitCase {
+    const char* what;
+    std::function<void(AudioSystem&)> play;
+    const char* prefix;  // every take's file starts so
+    size_t takes;
+    int64_t gapMs;  // shortest time between two plays
+};
+
+const std::vector<HitCase>& Hits() {
+    static const std::vector<HitCase> kAll = {
+        {"blade", [](AudioSystem& a) { a.PlayHitSFX(AudioSystem::Hit::Blade); }, "Sound/HitBlade", 3, 110},
+        {"chainsaw", [](AudioSystem& a) { a.PlayHitSFX(AudioSystem::Hit::Saw); }, "Sound/HitSaw", 2, 260},
+        {"gun", [](AudioSystem& a) { a.PlayHitSFX(AudioSystem::Hit::Gun); }, "Sound/HitGun", 3, 70},
+        {"sever", [](AudioSystem& a) { a.PlaySeverSFX(); }, "Sound/Sever", 2, 150},
+        {"death", [](AudioSystem& a) { a.PlayZombieDeathSFX(); }, "Sound/ZombieDeath", 3, 220},
+        {"crowbar", [](AudioSystem& a) { a.PlayCrowbarKnockSFX(); }, "Sound/CrowbarKnock", 2, 150},
+    };
+    return kAll;
+}
+
+TEST(AudioHits, EveryTakeIsHeardAndNeverTheSameTwiceRunning) {
+    for (const HitCase& c : Hits()) {
+        SCOPED_TRACE(c.what);
+        AudioWorld w;
+        std::vector<std::string> heard;
+        for (int i = 0; i < 60; ++i) {
+            c.play(w.audio);
+            for (const auto& f : w.hb.audio.TakePlayed()) heard.push_back(f);
+            // Past the gap each time, so every call is heard.
+            for (int t = 0; t < 10; ++t) w.rt.Tick();
+        }
+        ASSERT_EQ(heard.size(), 60u);
+        std::map<std::string, int> count;
+        for (size_t i = 0; i < heard.size(); ++i) {
+            EXPECT_EQ(heard[i].rfind(c.prefix, 0), 0u) << heard[i];
+            ++count[heard[i]];
+            if (i > 0) {
+                EXPECT_NE(heard[i], heard[i - 1]) << "the same take twice running";
+            }
+        }
+        EXPECT_EQ(count.size(), c.takes) << "every take is used";
+        // Every take played a fair share (no take forgotten, none hogging).
+        for (const auto& [file, n] : count) EXPECT_GE(n, 60 / static_cast<int>(c.takes) / 3) << file;
+    }
+}
+
+TEST(AudioHits, AChainsawGrindingOnIsHeardAtMostOncePerGap) {
+    // A hit every tick (as the chainsaw lands one each tick while it cuts) for three seconds.
+    for (const HitCase& c : Hits()) {
+        SCOPED_TRACE(c.what);
+        AudioWorld w;
+        int heard = 0;
+        int64_t last = -1'000'000, closest = 1'000'000;
+        for (int t = 0; t < 90; ++t) {
+            c.play(w.audio);
+            c.play(w.audio);
+            const size_t now = w.hb.audio.TakePlayed().size();
+            if (now > 0) {
+                EXPECT_EQ(now, 1u) << "two at once";
+                closest = std::min(closest, w.rt.NowMs() - last);
+                last = w.rt.NowMs();
+                heard += static_cast<int>(now);
+            }
+            w.rt.Tick();
+        }
+        EXPECT_GE(closest, c.gapMs);
+        // No fewer than the gap allows, give or take a tick's rounding.
+        EXPECT_GE(heard, static_cast<int>(3000 / (c.gapMs + 34)));
+    }
+}
+
+TEST(AudioHits, SilentWithTheSoundSwitchedOffAndTheGamesRandomnessUntouched) {
+    AudioWorld quiet;
+    quiet.profile.SetSoundOn(false);
+    for (const HitCase& c : Hits()) c.play(quiet.audio);
+    EXPECT_TRUE(quiet.hb.audio.TakePlayed().empty());
+    // Two worlds from the same seed draw the same numbers, however many hit sounds one of them played.
+    AudioWorld a, b;
+    for (int i = 0; i < 30; ++i) {
+        for (const HitCase& c : Hits()) c.play(a.audio);
+        a.rt.Tick();
+        b.rt.Tick();
+    }
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(a.rt.Rng().Int(1, 1000000), b.rt.Rng().Int(1, 1000000));
 }
 
 TEST(AudioEffects, OtherEffectsLoadOnceOnFirstUseOrPreload) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/AudioSystem.h"
 #include "battle/enemies/RigData.h"
 #include "widgets/movieclip.h"
 
@@ -229,6 +230,7 @@ ThrownObject::ThrownObject(BattleState& b) : LayerObject(layer::Mover), battle(b
 
 void ThrownObject::DealDamage(double damage) {
     if (!Destructable) return;
+    battle.game.audio.PlayCrowbarKnockSFX();
     if (Life <= 0 && Life > kDestroyedMark) {
         Life = kDestroyedMark;
         RemoveSelf();

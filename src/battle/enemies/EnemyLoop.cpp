@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "audio/AudioSystem.h"
 #include "battle/enemies/Enemy.h"
 #include "battle/enemies/EnemySteps.h"
 
@@ -38,6 +39,7 @@ bool UpperArmOfSideAttached(const Enemy& e, PartId forearm) {
 }
 
 void Detach(Enemy& e, EnemyPart& part) {
+    e.battle.game.audio.PlaySeverSFX();
     AttachedFlag(e, part.id) = false;
     part.sprite->visible = false;
     e.RefreshBounds();
