@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "platform/sdl/BitmapFont.h"
 
 namespace bm {
 namespace {
@@ -22,35 +26,154 @@ bool ReadWhole(const std::string& path, std::vector<char>& out) {
     return !out.empty();
 }
 
-size_t Utf8Length(const std::string& s) {
-    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+size_t Utf8Length(const std::string& s) { return static_cast<size_t>(bitmapfont::Cells(s)); }
+
+// White letters with the dots' coverage as alpha, as the fonts render.
+SDL_Surface* RenderBuiltIn(const std::string& text, int pixelSize) {
+    int w = 0, h = 0;
+    const int dot =
+        std::max(1, static_cast<int>(std::lround(pixelSize / static_cast<double>(bitmapfont::kCellHeight))));
+    const std::vector<uint8_t> coverage = bitmapfont::Draw(text, dot, w, h);
+    // The cell's rows one point size high, as measured, with the same room below as the fonts.
+    const int below = static_cast<int>(std::lround(0.15 * h));
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), h + below, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, 0x00FFFFFF);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
+                                                static_cast<ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < w; ++x)
+            row[x] = (static_cast<uint32_t>(coverage[static_cast<size_t>(y) * w + x]) << 24) | 0x00FFFFFF;
+    }
+    return s;
 }
 
 }  // namespace
 
-SdlText::SdlText(const std::string& assetsDir, Console* console) {
-    ttfStarted_ = TTF_Init() == 0;
-    if (!ttfStarted_) {
-        if (console) console->Log(std::string("text: SDL_ttf cannot start: ") + TTF_GetError());
-        return;
+std::vector<std::string> SdlText::SystemFontDirs() {
+    std::vector<std::string> dirs;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        dirs.push_back(std::string(data) + "/fonts");
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        dirs.push_back(std::string(home) + "/.local/share/fonts");
+        dirs.push_back(std::string(home) + "/.fonts");
     }
+    dirs.push_back("/usr/local/share/fonts");
+    dirs.push_back("/usr/share/fonts");
+    return dirs;
+}
+
+bool SdlText::Open(Face& face, const std::string& path) {
+    std::vector<char> data;
+    if (!ReadWhole(path, data)) return false;
+    const int bytes = static_cast<int>(data.size());
+    TTF_Font* measure = TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), bytes), 1, kMeasurePixels);
+    TTF_Font* render = measure ? TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), bytes), 1, 12) : nullptr;
+    if (!measure || !render) {
+        if (measure) TTF_CloseFont(measure);
+        return false;
+    }
+    face.data = std::move(data);
+    face.measure = measure;
+    face.render = render;
+    face.renderSize = 12;
+    return true;
+}
+
+namespace {
+
+// Fonts of the system to stand in for a face, best first: the same family, then look-alikes.
+std::vector<std::string> StandIns(const std::vector<std::string>& dirs, bool bold) {
+    const std::vector<std::string> preferred =
+        bold
+            ? std::vector<std::string>{"LiberationSans-BoldItalic.ttf", "DejaVuSans-BoldOblique.ttf",
+                                       "FreeSansBoldOblique.ttf", "LiberationSans-Bold.ttf",
+                                       "DejaVuSans-Bold.ttf"}
+            : std::vector<std::string>{"LiberationSans-Italic.ttf", "DejaVuSans-Oblique.ttf",
+                                       "FreeSansOblique.ttf", "LiberationSans-Regular.ttf", "DejaVuSans.ttf"};
+    std::vector<std::string> named, any;
+    std::error_code ec;
+    for (const std::string& dir : dirs) {
+        // A bounded walk: a font folder is small, but a home folder link may lead anywhere.
+        int seen = 0;
+        for (auto it = std::filesystem::recursive_directory_iterator(
+                 dir, std::filesystem::directory_options::skip_permission_denied, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator() && seen < 20000;
+             it.increment(ec), ++seen) {
+            if (it.depth() > 4) it.disable_recursion_pending();
+            if (!it->is_regular_file(ec)) continue;
+            const std::string name = it->path().filename().string();
+            const std::string path = it->path().string();
+            if (std::find(preferred.begin(), preferred.end(), name) != preferred.end())
+                named.push_back(path);
+            else if (name.ends_with(".ttf"))
+                any.push_back(path);
+        }
+        ec.clear();
+    }
+    std::sort(named.begin(), named.end(), [&](const std::string& a, const std::string& b) {
+        const auto rank = [&](const std::string& p) {
+            return std::find(preferred.begin(), preferred.end(),
+                             std::filesystem::path(p).filename().string()) -
+                   preferred.begin();
+        };
+        return rank(a) != rank(b) ? rank(a) < rank(b) : a < b;
+    });
+    std::sort(any.begin(), any.end());
+    named.insert(named.end(), any.begin(), any.end());
+    return named;
+}
+
+}  // namespace
+
+SdlText::SdlText(const std::string& assetsDir, Console* console, const std::vector<std::string>& fontDirs) {
+    ttfStarted_ = TTF_Init() == 0;
+    if (!ttfStarted_ && console) console->Log(std::string("text: SDL_ttf cannot start: ") + TTF_GetError());
     const std::string folder = assetsDir.empty() ? "fonts/" : assetsDir + "/fonts/";
     struct Source {
         Face* face;
         const char* file;
+        bool bold;
     };
-    for (const Source& s : {Source{&italic_, "LiberationSans-Italic.ttf"},
-                            Source{&boldItalic_, "LiberationSans-BoldItalic.ttf"}}) {
-        if (ReadWhole(folder + s.file, s.face->data)) {
-            const int bytes = static_cast<int>(s.face->data.size());
-            s.face->measure =
-                TTF_OpenFontRW(SDL_RWFromConstMem(s.face->data.data(), bytes), 1, kMeasurePixels);
-            s.face->render = TTF_OpenFontRW(SDL_RWFromConstMem(s.face->data.data(), bytes), 1, 12);
-            s.face->renderSize = 12;
+    const Source sources[] = {{&italic_, "LiberationSans-Italic.ttf", false},
+                              {&boldItalic_, "LiberationSans-BoldItalic.ttf", true}};
+    for (const Source& s : sources) s.face->own = ttfStarted_ && Open(*s.face, folder + s.file);
+    std::string missing, used;
+    for (const Source& s : sources) {
+        if (s.face->own) continue;
+        missing += std::string(missing.empty() ? "" : ", ") + "fonts/" + s.file;
+        // The other face of the game's own, then the system's, then the built-in letters.
+        const Source& other = &s == &sources[0] ? sources[1] : sources[0];
+        bool found = false;
+        if (ttfStarted_ && other.face->own) {
+            found = Open(*s.face, folder + other.file);
+            if (found) s.face->fallback = folder + other.file;
         }
-        if ((!s.face->measure || !s.face->render) && console)
-            console->Log(std::string("missing font: fonts/") + s.file);
+        if (ttfStarted_ && !found) {
+            for (const std::string& path : StandIns(fontDirs, s.bold)) {
+                if (Open(*s.face, path)) {
+                    s.face->fallback = path;
+                    found = true;
+                    break;
+                }
+            }
+        }
+        if (!found) {
+            s.face->builtIn = true;
+            s.face->fallback = "built-in";
+        }
+        const std::string what = s.face->builtIn ? "the game's built-in letters" : s.face->fallback;
+        if (used.find(what) == std::string::npos) used += std::string(used.empty() ? "" : " and ") + what;
     }
+    // One line, whatever is missing.
+    if (!missing.empty() && console)
+        console->Log("missing font: " + missing + " in " + folder + "; text is drawn with " + used +
+                     " instead");
+}
+
+std::string SdlText::FallbackOf(const std::string& face) const {
+    return (face == "Helvetica-BoldOblique" ? boldItalic_ : italic_).fallback;
 }
 
 SdlText::~SdlText() {
@@ -61,23 +184,22 @@ SdlText::~SdlText() {
     if (ttfStarted_) TTF_Quit();
 }
 
-bool SdlText::Ready() const {
-    return italic_.measure && italic_.render && boldItalic_.measure && boldItalic_.render;
-}
+bool SdlText::Ready() const { return italic_.own && boldItalic_.own; }
 
 const SdlText::Face* SdlText::FaceFor(const std::string& face) const {
     // Any other face name draws in the plain oblique.
-    const Face* f = face == "Helvetica-BoldOblique" ? &boldItalic_ : &italic_;
-    return f->measure && f->render ? f : nullptr;
+    return face == "Helvetica-BoldOblique" ? &boldItalic_ : &italic_;
 }
 
 void SdlText::Measure(const std::string& text, const std::string& face, float size, float& width,
                       float& height) const {
-    const Face* f = size > 0 ? FaceFor(face) : nullptr;
-    if (!f) {
-        // No font: a rough box so layout still works.
-        width = 0.5f * size * static_cast<float>(Utf8Length(text));
-        height = 1.15f * size;
+    const Face* f = FaceFor(face);
+    if (size <= 0 || f->builtIn || !f->measure) {
+        // The built-in letters: a cell of 6 x 9 dots, the 9 rows one point size high.
+        width = size > 0 ? size * bitmapfont::kCellWidth / bitmapfont::kCellHeight *
+                               static_cast<float>(Utf8Length(text))
+                         : 0;
+        height = std::max(size, 0.0f) * 1.15f;
         return;
     }
     int w = 0, h = 0;
@@ -89,8 +211,8 @@ void SdlText::Measure(const std::string& text, const std::string& face, float si
 SDL_Surface* SdlText::Render(const std::string& text, const std::string& face, int pixelSize) const {
     if (text.empty()) return nullptr;
     const Face* f = FaceFor(face);
-    if (!f) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    if (f->builtIn || !f->render) return RenderBuiltIn(text, pixelSize);
     if (f->renderSize != pixelSize) {
         TTF_SetFontSize(f->render, pixelSize);
         f->renderSize = pixelSize;
