@@ -20,60 +20,47 @@
 #include "../tests/battle/ScriptedPlayer.h"
 #include "AllocHook.h"
 #include "CrowdedField.h"
-#include "app/Scenes.h"
-#include "audio/AudioSystem.h"
 #include "battle/Camera.h"
 #include "battle/Scenes.h"
 #include "battle/enemies/Enemy.h"
 #include "battle/gameplay.h"
 #include "effects/Partical.h"
-#include "menus/Scenes.h"
 #include "platform/DrawList.h"
 #include "platform/Runtime.h"
 #include "platform/headless/Headless.h"
 #include "profile/varibles.h"
-#include "services/GameService.h"
-#include "world/Game.h"
-#include "world/preloader.h"
+#include "support/HeadlessWorld.h"
+#include "world/SceneNames.h"
 
 namespace bm {
 namespace {
 using bench::FillField;
 using bench::KeepBusy;
 
-/// Counts every image the battle asks the store for.
+/// Counts every image the battle asks the store for, passing each call on to the store it wraps.
 class CountingImages : public ImageStore {
   public:
-    explicit CountingImages(ImageStore& inner) : inner_(inner) {}
+    void Wrap(ImageStore& inner) { inner_ = &inner; }
     ImageInfo Find(const std::string& file) override {
         ++finds;
-        return inner_.Find(file);
+        return inner_->Find(file);
     }
-    const AlphaMap* Alpha(int texture) override { return inner_.Alpha(texture); }
-    void ReleaseUnused() override { inner_.ReleaseUnused(); }
+    const AlphaMap* Alpha(int texture) override { return inner_->Alpha(texture); }
+    void ReleaseUnused() override { inner_->ReleaseUnused(); }
     uint64_t finds = 0;
 
   private:
-    ImageStore& inner_;
+    ImageStore* inner_ = nullptr;
 };
 
-struct World {
-    explicit World(const std::string& docs)
-        : backend(docs, BM_ASSETS_DIR),
-          images(backend.images),
-          rt(Wrapped()),
-          service(rt),
-          profile(rt, service),
-          audio(rt, profile),
-          particles(rt),
-          loader(rt),
-          game{rt, profile, audio, particles, service, loader} {
-        rt.RegisterScene("gameplay", [this] { return MakeGameplay(game); });
-    }
-    Backend Wrapped() {
-        Backend b = backend.Get();
-        b.images = &images;
-        return b;
+/// The world without start-up on the headless backend, its image store counted, the battle registered.
+struct BenchWorld {
+    explicit BenchWorld(const std::string& docs)
+        : world(docs, [this](HeadlessBackend& headless, Backend& b) {
+              images.Wrap(headless.images);
+              b.images = &images;
+          }) {
+        rt.RegisterScene(scene::Gameplay, [this] { return MakeGameplay(game); });
     }
     /// Level 1 with a strong player; returns the battle once play has begun.
     BattleState& StartPlay(int weapon = 4, int level = 10) {
@@ -93,15 +80,14 @@ struct World {
         return *b;
     }
 
-    HeadlessBackend backend;
+    // Made first, so it outlives the runtime that uses it.
     CountingImages images;
-    Runtime rt;
-    GameService service;
-    varibles profile;
-    AudioSystem audio;
-    Partical particles;
-    preloader loader;
-    Game game;
+    test::HeadlessWorld world;
+    HeadlessBackend& backend = world.backend;
+    Runtime& rt = world.rt;
+    varibles& profile = world.profile;
+    Partical& particles = world.particles;
+    Game& game = world.game;
 };
 
 std::string TempDocs(const char* tag) {
@@ -112,7 +98,7 @@ std::string TempDocs(const char* tag) {
 }
 
 void BM_BattleFrame(benchmark::State& state) {
-    World w(TempDocs("frame"));
+    BenchWorld w(TempDocs("frame"));
     BattleState& b = w.StartPlay();
     FillField(b);
     int frame = 0;
@@ -149,7 +135,7 @@ BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
 // allocations inside a frame, blocks still held after the frames, images asked for. Sound is off
 // here because the headless audio backend keeps a log of every effect played.
 void BM_BattleFrameAllocations(benchmark::State& state) {
-    World w(TempDocs("alloc"));
+    BenchWorld w(TempDocs("alloc"));
     BattleState& b = w.StartPlay();
     w.profile.SetSoundOn(false);
     FillField(b);
@@ -190,7 +176,7 @@ BENCHMARK(BM_BattleFrameAllocations)->Unit(benchmark::kMicrosecond)->Iterations(
 // Flattening the busiest battle frame into triangles for a 1920 x 1080 window: the part of drawing
 // the game does before the renderer submits the batches.
 void BM_BattleDrawList(benchmark::State& state) {
-    World w(TempDocs("draw"));
+    BenchWorld w(TempDocs("draw"));
     BattleState& b = w.StartPlay();
     FillField(b);
     for (int frame = 0; frame < 200; ++frame) {
@@ -226,7 +212,7 @@ void BM_WholeBattle(benchmark::State& state) {
     int wins = 0, runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto w = std::make_unique<World>(TempDocs("whole"));
+        auto w = std::make_unique<BenchWorld>(TempDocs("whole"));
         BattleState& b = w->StartPlay(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
         const int64_t startMs = w->rt.NowMs();
         state.ResumeTiming();

@@ -5,14 +5,10 @@
 #include <utility>
 
 #include "app/Scenes.h"
-#include "audio/AudioSystem.h"
-#include "effects/Partical.h"
 #include "menus/AlertStyle.h"
 #include "platform/FolderFiles.h"
-#include "profile/varibles.h"
-#include "services/GameService.h"
 #include "world/SceneNames.h"
-#include "world/preloader.h"
+#include "world/World.h"
 
 namespace bm {
 
@@ -34,31 +30,20 @@ void GameApp::Start() {
 
     backend_.device->SetStatusBarHidden(true);
 
-    // The route and the profile keep references to the scene manager and the service, so those
-    // objects are made just before them. Neither does anything observable when made: the service
-    // starts working when initialised below, after the audio.
     runtime_ = std::make_unique<Runtime>(backend_);
     runtime_->SetAlertLook(menus::GameAlertLook());
     if (!TakeFolder()) return;
-    loader_ = std::make_unique<preloader>(*runtime_);
-    service_ = std::make_unique<GameService>(*runtime_);
-    profile_ = std::make_unique<varibles>(*runtime_, *service_);
-    // Reserves the music channels and loads every effect.
-    audio_ = std::make_unique<AudioSystem>(*runtime_, *profile_);
-    particles_ = std::make_unique<Partical>(*runtime_);
-
-    service_->InitGameService(kDisplayName);
+    world_ = std::make_unique<World>(*runtime_);
+    // After the audio, as the world is made.
+    world_->service.InitGameService(kDisplayName);
 
     // The runtime's stage is the top-level group and already holds the scene view as its first
     // child, under anything drawn over every scene.
     assert(runtime_->Stage().NumChildren() > 0 && runtime_->Stage().ChildAt(0) == &runtime_->SceneView());
 
-    // Each load writes its first-run file when there is none, before the splash is shown.
-    profile_->LoadSavedSettings();
-    profile_->LoadGameData();
-
-    game_ = std::make_unique<Game>(Game{*runtime_, *profile_, *audio_, *particles_, *service_, *loader_});
-    RegisterScenes(*runtime_, *game_);
+    // Before the splash is shown.
+    world_->LoadProfile();
+    RegisterScenes(*runtime_, world_->game);
 
     runtime_->GotoScene(scene::OpeningScreen, Transition::None);
 }
@@ -114,8 +99,8 @@ Runtime& GameApp::rt() {
 }
 
 Game& GameApp::game() {
-    assert(game_ && "GameApp::game() before Start(): call Start() first");
-    return *game_;
+    assert(world_ && "GameApp::game() before Start(): call Start() first");
+    return world_->game;
 }
 
 }  // namespace bm

@@ -1,7 +1,7 @@
 #pragma once
-// The game's start-up: builds every shared service in its fixed order, loads the profile, registers
-// every scene and shows the splash. Owns everything it builds for the whole run; a backend (the SDL
-// window or the headless one) drives the runtime afterwards.
+// The game's start-up: takes the documents folder, builds the world (world/World.h), loads the
+// profile, registers every scene and shows the splash. Owns everything it builds for the whole run;
+// a backend (the SDL window or the headless one) drives the runtime afterwards.
 
 #include <memory>
 #include <string>
@@ -11,12 +11,8 @@
 
 namespace bm {
 
-class varibles;
-class AudioSystem;
-class Partical;
-class GameService;
-class preloader;
 class FolderLock;
+class World;
 
 class GameApp {
   public:
@@ -30,7 +26,7 @@ class GameApp {
     /// when another copy of the game holds the documents folder, with only an alert that says so
     /// (its button quits) and nothing read or written.
     void Start();
-    bool Started() const { return game_ != nullptr; }
+    bool Started() const { return world_ != nullptr; }
     /// True when another copy of the game holds the documents folder.
     bool Blocked() const { return blocked_; }
     /// Why, when blocked: another copy holds the folder, or it cannot be locked for certain.
@@ -51,13 +47,8 @@ class GameApp {
     std::unique_ptr<FolderLock> lock_;
     // Declared first so it goes last: every service keeps a reference to it.
     std::unique_ptr<Runtime> runtime_;
-    // The rest in the order Start makes them, so they go in the reverse order.
-    std::unique_ptr<preloader> loader_;
-    std::unique_ptr<GameService> service_;
-    std::unique_ptr<varibles> profile_;
-    std::unique_ptr<AudioSystem> audio_;
-    std::unique_ptr<Partical> particles_;
-    std::unique_ptr<Game> game_;
+    // Every shared service, made after the folder is taken.
+    std::unique_ptr<World> world_;
 };
 
 }  // namespace bm

@@ -1,7 +1,7 @@
 #pragma once
-// A battle on the headless backend: every shared service built by hand, the profile set as the
-// test asks, the `gameplay` scene entered with no transition. Helpers run frames, touch, tap and
-// place zombies by hand.
+// A battle on the headless backend: the world without start-up (support/HeadlessWorld.h), the
+// profile set as the test asks, the `gameplay` scene entered with no transition. Helpers run frames, touch,
+// tap and place zombies by hand.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,44 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "app/Scenes.h"
-#include "audio/AudioSystem.h"
 #include "battle/BattleState.h"
 #include "battle/Scenes.h"
 #include "battle/enemies/Enemy.h"
 #include "battle/gameplay.h"
-#include "effects/Partical.h"
-#include "menus/Scenes.h"
 #include "platform/Runtime.h"
-#include "platform/headless/Headless.h"
-#include "profile/varibles.h"
-#include "services/GameService.h"
+#include "support/HeadlessWorld.h"
 #include "widgets/movieclip.h"
 #include "widgets/ui.h"
-#include "world/Game.h"
-#include "world/preloader.h"
 
 namespace bm::battletest {
 
-struct Services {
-    explicit Services(const std::string& docs)
-        : backend(docs, BM_ASSETS_DIR),
-          rt(backend.Get()),
-          service(rt),
-          profile(rt, service),
-          audio(rt, profile),
-          particles(rt),
-          loader(rt),
-          game{rt, profile, audio, particles, service, loader} {}
-    HeadlessBackend backend;
-    Runtime rt;
-    GameService service;
-    varibles profile;
-    AudioSystem audio;
-    Partical particles;
-    preloader loader;
-    Game game;
-};
+using Services = test::HeadlessWorld;
 
 /// An empty scene standing in for the screens a battle leads to.
 class StandInScene : public Scene {

@@ -10,11 +10,11 @@
 #include <sstream>
 
 #include "SdlTestUtil.h"
-#include "WindowGame.h"
 #include "audio/AudioSystem.h"
 #include "battle/BattleState.h"
 #include "battle/gameplay.h"
 #include "platform/sdl/Window.h"
+#include "support/WindowGame.h"
 
 namespace bm {
 namespace {

@@ -6,10 +6,10 @@
 #include <map>
 
 #include "SdlTestUtil.h"
-#include "WindowGame.h"
 #include "audio/AudioSystem.h"
 #include "battle/BattleState.h"
 #include "platform/sdl/Window.h"
+#include "support/WindowGame.h"
 
 namespace bm {
 namespace {
