@@ -352,6 +352,9 @@ RealRun RealBattle(const Window& win, SdlImageStore& images, SdlText& text, Fill
     world.profile.SetHighestLevelUnlocked(5);
     world.profile.SetSoundOn(false);
     BattleState& b = world.Build(4, 10, 5);
+    // The frame that builds the battle draws it too; play starts with the next.
+    drawer.Draw(world.rt.Stage(), win.width, win.height);
+    SDL_RenderPresent(win.renderer);
     battletest::ScriptedPlayer player(world.rt, 8);
     Capture capture;
     capture.vertices.reserve(1 << 16);
@@ -614,6 +617,77 @@ long OursResident(const std::string& listFile) {
     return PeakResidentKb();
 }
 
+long ResidentKb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+/// Every image file the stage's objects use, as the store loaded it (its variant).
+std::set<std::string> FilesOnStage(const Group& stage, const SdlImageStore& images) {
+    std::set<std::string> files;
+    std::vector<const DisplayObject*> stack{&stage};
+    while (!stack.empty()) {
+        const DisplayObject* o = stack.back();
+        stack.pop_back();
+        if (o->GetKind() == DisplayObject::Kind::Image) {
+            const auto& image = static_cast<const Image&>(*o);
+            if (image.texture >= 0) files.insert(images.LoadedFile(image.texture));
+        } else if (o->GetKind() == DisplayObject::Kind::Group) {
+            const auto* group = static_cast<const Group*>(o);
+            if (const Group::Mask* mask = group->GetMask(); mask && mask->texture >= 0)
+                files.insert(images.LoadedFile(mask->texture));
+            for (const ObjectRef& child : group->Children()) stack.push_back(child.get());
+        }
+    }
+    return files;
+}
+
+/// A play-through in a 960 x 640 window: the menus as a player passes them, then a real level-5
+/// battle played to its end. Returns the most resident memory sampled during the battle, in kB;
+/// writes the image files the battle's objects use at its busiest to listFile.
+long PlayResident(const std::string& listFile) {
+    Window win(960, 640);
+    if (!win.renderer) return 0;
+    SdlImageStore images(win.renderer, BM_ASSETS_DIR, 2);
+    SdlText text(BM_ASSETS_DIR);
+    SdlRenderer drawer(win.renderer, images, text);
+    test::SdlBattle world(TempDocs("play"), images, &text);
+    world.profile.SetSoundOn(false);
+    auto frame = [&] {
+        world.rt.Tick();
+        drawer.Draw(world.rt.Stage(), win.width, win.height);
+        SDL_RenderPresent(win.renderer);
+    };
+    for (const char* scene : {"mainmenu", "LevelSelection", "BattleSetup", "Shop", "BattleSetup"}) {
+        world.rt.GotoScene(scene, Transition::None);
+        for (int i = 0; i < 90; ++i) frame();
+    }
+    world.profile.SetHighestLevelUnlocked(5);
+    BattleState& b = world.Build(4, 10, 5);
+    battletest::ScriptedPlayer player(world.rt, 8);
+    long most = 0;
+    size_t busiest = 0;
+    for (int f = 0; f < kMaxBattleFrames; ++f) {
+        if (b.GameState == "Gameplay" && !world.rt.HasFrameHandler("GameAnimation")) break;
+        player.Act(b);
+        frame();
+        if (f % 15 == 0) most = std::max(most, ResidentKb());
+        if (f % 30 == 0) {
+            std::set<std::string> files = FilesOnStage(world.rt.Stage(), images);
+            if (files.size() >= busiest) {
+                busiest = files.size();
+                std::ofstream out(listFile);
+                for (const std::string& file : files) out << file << '\n';
+            }
+        }
+    }
+    return most;
+}
+
 /// The bare program: the same files loaded one texture each and drawn every frame.
 long BareResident(const std::string& listFile) {
     Window win(960, 640);
@@ -667,7 +741,10 @@ std::string Num(double v, int decimals = 2) {
 }  // namespace
 
 int ResidentMain(const char* which, const char* listFile) {
-    const long kb = std::string(which) == "bare" ? BareResident(listFile) : OursResident(listFile);
+    const std::string mode = which;
+    const long kb = mode == "bare"   ? BareResident(listFile)
+                    : mode == "play" ? PlayResident(listFile)
+                                     : OursResident(listFile);
     std::printf("%ld\n", kb);
     return kb > 0 ? 0 : 1;
 }
@@ -749,6 +826,14 @@ int WindowTable(const char* self) {
     const long ours = ResidentOf(self, "ours", list), bare = ResidentOf(self, "bare", list);
     Row("peak resident MB, level 5, 960x640", Num(ours / 1024.0, 1), Num(bare / 1024.0, 1),
         Num(bare > 0 ? double(ours) / bare : 0), "<= 1.05 x bare", bare > 0 && ours <= 1.05 * bare);
+    const std::string playList = TempDocs("play") + "/images.txt";
+    const long play = ResidentOf(self, "play", playList), playBare = ResidentOf(self, "bare", playList);
+    Row("resident MB, play-through in battle", Num(play / 1024.0, 1), Num(playBare / 1024.0, 1),
+        Num(playBare > 0 ? double(play) / playBare : 0), "<= 1.1 x bare",
+        playBare > 0 && play <= 1.1 * playBare);
+    std::printf(
+        "|   (menus, then a real level-5 battle to its end at 960x640; bare: the battle's images at its "
+        "busiest, one texture each)\n");
     return 0;
 }
 

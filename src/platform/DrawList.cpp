@@ -348,10 +348,12 @@ struct Box {
     float x1, y1, x2, y2;
 };
 
-/// Whether the occluders cover all of the box: what is left of it after each one is cut away.
-bool Covered(Box box, const Box* occluders, size_t count) {
-    constexpr size_t kMaxPieces = 16;
-    std::array<Box, kMaxPieces> pieces{}, next{};
+constexpr size_t kMaxPieces = 16;
+
+/// What is left of the box after each occluder is cut away, into pieces; the number of pieces,
+/// or kMaxPieces + 1 when there would be more than fit.
+size_t Remaining(Box box, const Box* occluders, size_t count, std::array<Box, kMaxPieces>& pieces) {
+    std::array<Box, kMaxPieces> next{};
     size_t n = 1;
     pieces[0] = box;
     for (size_t o = 0; o < count && n > 0; ++o) {
@@ -360,7 +362,7 @@ bool Covered(Box box, const Box* occluders, size_t count) {
         for (size_t i = 0; i < n; ++i) {
             const Box& b = pieces[i];
             if (c.x2 <= b.x1 || c.x1 >= b.x2 || c.y2 <= b.y1 || c.y1 >= b.y2) {
-                if (m == kMaxPieces) return false;
+                if (m == kMaxPieces) return kMaxPieces + 1;
                 next[m++] = b;
                 continue;
             }
@@ -371,14 +373,45 @@ bool Covered(Box box, const Box* occluders, size_t count) {
                                   {c.x2, std::max(b.y1, c.y1), b.x2, std::min(b.y2, c.y2)}};
             for (const Box& part : parts) {
                 if (part.x2 <= part.x1 || part.y2 <= part.y1) continue;
-                if (m == kMaxPieces) return false;
+                if (m == kMaxPieces) return kMaxPieces + 1;
                 next[m++] = part;
             }
         }
         pieces = next;
         n = m;
     }
-    return n == 0;
+    return n;
+}
+
+/// An opaque upright quad that later opaque images mostly cover: drawn as the few strips they
+/// leave (each a pixel wider, under their edges, so no seam shows), not whole.
+bool DrawOnlyStrips(DrawList& out, DrawQuad& quad, const std::array<Box, kMaxPieces>& pieces, size_t n) {
+    constexpr size_t kMaxStrips = 4;
+    if (n == 0 || n > kMaxStrips || quad.indexCount != 6) return false;
+    float left = 0;
+    for (size_t i = 0; i < n; ++i) left += (pieces[i].x2 - pieces[i].x1) * (pieces[i].y2 - pieces[i].y1);
+    if (left > 0.5f * (quad.x2 - quad.x1) * (quad.y2 - quad.y1)) return false;
+    // The quad's corners: u follows x and v follows y alone (upright).
+    const int* k = out.indices.data() + quad.firstIndex;
+    const DrawVertex a = out.vertices[static_cast<size_t>(k[0])], b = out.vertices[static_cast<size_t>(k[1])],
+                     c = out.vertices[static_cast<size_t>(k[2])];
+    const DrawVertex& across = std::abs(b.x - a.x) > std::abs(c.x - b.x) ? b : c;  // shares a's y
+    const DrawVertex& down = &across == &b ? c : b;                                // differs in y
+    if (across.x == a.x || down.y == a.y) return false;
+    const float du = (across.u - a.u) / (across.x - a.x), dv = (down.v - a.v) / (down.y - a.y);
+    const float uBase = a.u - a.x * du, vBase = a.v - a.y * dv;
+    quad.firstIndex = static_cast<uint32_t>(out.indices.size());
+    for (size_t i = 0; i < n; ++i) {
+        const Box& p = pieces[i];
+        const float x1 = std::max(quad.x1, p.x1 - 1), x2 = std::min(quad.x2, p.x2 + 1);
+        const float y1 = std::max(quad.y1, p.y1 - 1), y2 = std::min(quad.y2, p.y2 + 1);
+        const int base = static_cast<int>(out.vertices.size());
+        for (const auto& [x, y] : {std::pair{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}})
+            out.vertices.push_back({x, y, uBase + x * du, vBase + y * dv, a.r, a.g, a.b, a.a});
+        for (int j : {0, 1, 2, 0, 2, 3}) out.indices.push_back(base + j);
+    }
+    quad.indexCount = static_cast<uint32_t>(6 * n);
+    return true;
 }
 
 /// Leaves out the objects that opaque upright images drawn after them cover within the output.
@@ -393,19 +426,31 @@ void DropHidden(DrawList& out, float width, float height) {
             // Wholly off the output, or behind later opaque images.
             const Box box{std::max(quad.x1, 0.0f), std::max(quad.y1, 0.0f), std::min(quad.x2, width),
                           std::min(quad.y2, height)};
-            if (box.x2 <= box.x1 || box.y2 <= box.y1 ||
-                (count > 0 && Covered(box, occluders.data(), count))) {
-                quad.indexCount = 0;  // hidden
+            if (box.x2 <= box.x1 || box.y2 <= box.y1) {
+                quad.indexCount = 0;  // off the output
                 any = true;
                 ++out.hidden;
                 continue;
+            }
+            if (count > 0) {
+                std::array<Box, kMaxPieces> pieces{};
+                const size_t n = Remaining(box, occluders.data(), count, pieces);
+                if (n == 0) {
+                    quad.indexCount = 0;  // hidden
+                    any = true;
+                    ++out.hidden;
+                    continue;
+                }
+                if (quad.occluder && n <= kMaxPieces && DrawOnlyStrips(out, quad, pieces, n)) any = true;
             }
         }
         if (quad.occluder && count < kMaxOccluders)
             occluders[count++] = Box{quad.x1, quad.y1, quad.x2, quad.y2};
     }
     if (!any) return;
-    // Close the gaps the hidden objects leave in the index list, batch by batch.
+    // The index list again without the hidden objects, batch by batch (a cut quad's strips come
+    // from the end of the list).
+    out.scratch.clear();
     uint32_t write = 0;
     size_t q = 0;
     for (size_t b = 0; b < out.batches.size(); ++b) {
@@ -413,14 +458,15 @@ void DropHidden(DrawList& out, float width, float height) {
         const uint32_t start = write;
         for (; q < out.quads.size() && out.quads[q].batch == b; ++q) {
             const DrawQuad& quad = out.quads[q];
-            for (uint32_t i = 0; i < quad.indexCount; ++i)
-                out.indices[write + i] = out.indices[quad.firstIndex + i];
+            out.scratch.insert(out.scratch.end(), out.indices.begin() + quad.firstIndex,
+                               out.indices.begin() + quad.firstIndex + quad.indexCount);
             write += quad.indexCount;
         }
         batch.firstIndex = start;
         batch.indexCount = write - start;
     }
-    out.indices.resize(write);
+    // Swapped, both lists keep their capacity for the next frame.
+    out.indices.swap(out.scratch);
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ struct DrawList {
     std::vector<int> indices;
     std::vector<DrawBatch> batches;
     std::vector<DrawQuad> quads;
-    int hidden = 0;  // objects left out because opaque images drawn later cover them
+    std::vector<int> scratch;  // the index list being rebuilt without hidden objects
+    int hidden = 0;            // objects left out because opaque images drawn later cover them
     void Clear() {
         vertices.clear();
         indices.clear();
@@ -56,7 +57,8 @@ struct DrawList {
 /// only the drawn part of its box. Quads under a masked group are subdivided and their vertex
 /// alpha multiplied by the mask's alpha, unless the mask is wholly opaque (one plain quad) or
 /// wholly clear (nothing) over them. Objects that opaque images drawn later cover on the whole
-/// output (the backdrop behind the stage panels) are left out.
+/// output (the backdrop behind the stage panels) are left out; an opaque upright image they
+/// mostly cover is drawn as the few strips they leave.
 void BuildDrawList(const Group& root, float scaleX, float scaleY, ImageStore* images, DrawList& out);
 
 }  // namespace bm

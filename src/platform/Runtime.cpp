@@ -25,7 +25,10 @@ struct Runtime::Impl {
           scenes(
               *sceneView, scheduler,
               SceneManager::Hooks{[this] { input.DropTouch(); }, [this](uint64_t token) { DropOwned(token); },
-                                  [this](std::string_view line) { Log(line); }}) {
+                                  [this](std::string_view line) { Log(line); },
+                                  [this] {
+                                      if (releaseLeft && !shuttingDown) releaseLeft();
+                                  }}) {
         sceneView->name = "sceneView";
         stage->Add(sceneView);
         scheduler.SetSceneStarter(
@@ -38,6 +41,9 @@ struct Runtime::Impl {
         stage->name = "stage";
         return stage;
     }
+
+    /// After a scene change: the images only the left scene drew (a menu's art in a battle).
+    std::function<void()> releaseLeft;
 
     void Log(std::string_view line) {
         if (backend.console != nullptr) backend.console->Log(line);
@@ -79,7 +85,9 @@ struct Runtime::Impl {
     bool away = false;
 };
 
-Runtime::Runtime(const Backend& backend) : impl_(std::make_unique<Impl>(backend)) {}
+Runtime::Runtime(const Backend& backend) : impl_(std::make_unique<Impl>(backend)) {
+    impl_->releaseLeft = [this] { ReleaseUnusedMemory(); };
+}
 
 Runtime::~Runtime() {
     Impl& s = *impl_;

@@ -115,6 +115,7 @@ void SceneManager::LeaveOld() {
     if (old.root) old.root->RemoveSelf();
     old.root.reset();
     old.scene.reset();
+    if (hooks_.left) hooks_.left();
 }
 
 void SceneManager::Shutdown() {

@@ -38,6 +38,8 @@ class SceneManager {
         /// Removes everything the left scene's token owns.
         std::function<void(uint64_t token)> dropOwned;
         std::function<void(std::string_view line)> log;
+        /// The left scene is gone: what only it drew can be freed.
+        std::function<void()> left;
     };
 
     SceneManager(Group& sceneView, Scheduler& scheduler, Hooks hooks);

@@ -484,6 +484,49 @@ TEST(DrawListOverdraw, WhatOpaquePanelsCoverOnTheWholeOutputIsLeftOut) {
     }
 }
 
+TEST(DrawListOverdraw, AnOpaqueBackdropMostlyCoveredDrawsOnlyTheStripLeft) {
+    AtlasStore store;
+    Group root;
+    AddImage(root, 240, 160, 480, 320, 4);  // opaque backdrop over the whole output
+    AddImage(root, 230, 160, 460, 320, 4);  // opaque panel leaving a strip of 20 on the right
+    DrawList list;
+    BuildDrawList(root, 1, 1, &store, list);
+    EXPECT_EQ(list.hidden, 0);
+    ASSERT_EQ(list.batches.size(), 1u);
+    ASSERT_EQ(list.batches[0].indexCount, 12u);
+    EXPECT_FALSE(list.batches[0].blend);
+    // The strip, a pixel wider under the panel's edge, with the texture's part it shows.
+    float x1 = 1e9f, x2 = -1e9f, y1 = 1e9f, y2 = -1e9f, u1 = 1e9f, u2 = -1e9f;
+    for (int k = 0; k < 6; ++k) {
+        const DrawVertex& v = list.vertices[static_cast<size_t>(list.indices[static_cast<size_t>(k)])];
+        x1 = std::min(x1, v.x);
+        x2 = std::max(x2, v.x);
+        y1 = std::min(y1, v.y);
+        y2 = std::max(y2, v.y);
+        u1 = std::min(u1, v.u);
+        u2 = std::max(u2, v.u);
+    }
+    EXPECT_FLOAT_EQ(x1, 459);
+    EXPECT_FLOAT_EQ(x2, 480);
+    EXPECT_FLOAT_EQ(y1, 0);
+    EXPECT_FLOAT_EQ(y2, 320);
+    EXPECT_NEAR(u1, 459.0f / 480, 1e-5);
+    EXPECT_NEAR(u2, 1.0f, 1e-5);
+
+    // Covered by less than half, it stays whole; a blended backdrop is never cut.
+    for (int texture : {4, 2}) {
+        Group again;
+        AddImage(again, 240, 160, 480, 320, texture);
+        AddImage(again, texture == 4 ? 100 : 230, 160, texture == 4 ? 200 : 460, 320, 4);
+        list.Clear();
+        BuildDrawList(again, 1, 1, &store, list);
+        uint32_t drawn = 0;
+        for (const DrawBatch& b : list.batches) drawn += b.indexCount;
+        EXPECT_EQ(drawn, 12u) << texture;
+        EXPECT_EQ(list.vertices.size(), 8u) << texture;
+    }
+}
+
 TEST(DrawListMask, AMaskWhollyOpaqueOrClearOverAQuadCostsNoVertices) {
     AtlasStore store;
     struct Case {

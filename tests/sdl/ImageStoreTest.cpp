@@ -236,11 +236,12 @@ TEST_F(ImageStoreTest, TheRigsOfTwoKindsShareOnePageWithTheirPixels) {
     ASSERT_GE(a, 0);
     ASSERT_GE(b, 0);
     EXPECT_NE(store.Region(a).page, store.Region(b).page);
-    EXPECT_EQ(store.LoadedCount(), 2);
+    EXPECT_EQ(store.LoadedCount(), 0) << "the kinds' pages load only to be copied, one at a time";
     store.BeginFrame();
     const TextureRegion ra = store.Region(a), rb = store.Region(b);
     ASSERT_EQ(ra.page, rb.page);
     EXPECT_EQ(store.LoadedCount(), 1) << "the kinds' own pages are freed";
+    EXPECT_EQ(store.LoadCount(), 2);
     SDL_Texture* shared = store.PageTexture(ra.page);
     ASSERT_NE(shared, nullptr);
     int w = 0, h = 0;

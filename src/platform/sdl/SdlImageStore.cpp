@@ -92,13 +92,19 @@ void SdlImageStore::ShareRigPages() {
     int kinds = 0, widest = 0;
     for (size_t id = 0; id < entries_.size(); ++id) {
         const Entry& e = entries_[id];
-        if (!e.rig || e.page < 0 || !pages_[static_cast<size_t>(e.page)].texture) continue;
+        if (!e.rig || e.page < 0) continue;
+        const Page& p = pages_[static_cast<size_t>(e.page)];
+        if (!p.texture && !(e.fresh && !p.shared && !p.loadFailed)) continue;
         order.push_back(id);
         if (!from[static_cast<size_t>(e.page)]) ++kinds;
         from[static_cast<size_t>(e.page)] = true;
         widest = std::max(widest, e.w + 2 * kPad);
     }
-    if (kinds < 2) return;
+    if (kinds < 2) {
+        // Nothing to share with: the page loads now, not when first drawn in play.
+        for (size_t id : order) PageOf(static_cast<size_t>(entries_[id].page));
+        return;
+    }
     std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
         const Entry &ea = entries_[a], &eb = entries_[b];
         return ea.h != eb.h ? ea.h > eb.h : ea.w > eb.w;
@@ -147,20 +153,31 @@ void SdlImageStore::ShareRigPages() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    for (size_t i = 0; i < order.size(); ++i) {
-        const Entry& e = entries_[order[i]];
-        SDL_Texture* source = pages_[static_cast<size_t>(e.page)].texture;
+    // Page by page: one the rigs' pages not yet loaded is loaded, copied from and freed.
+    std::vector<bool> copied(order.size(), false);
+    for (size_t p = 0; p < from.size(); ++p) {
+        if (!from[p]) continue;
+        SDL_Texture* source = pages_[p].texture;
+        const bool passing = source == nullptr;
+        if (passing) source = LoadTexture(pages_[p].file, nullptr);
+        if (!source) {
+            pages_[p].loadFailed = true;
+            continue;
+        }
         SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-        const SDL_Rect src{e.x - kPad, e.y - kPad, e.w + 2 * kPad, e.h + 2 * kPad};
-        const SDL_Rect dst{at[i].first - kPad, at[i].second - kPad, src.w, src.h};
-        SDL_RenderCopy(renderer_, source, &src, &dst);
+        for (size_t i = 0; i < order.size(); ++i) {
+            const Entry& e = entries_[order[i]];
+            if (e.page != static_cast<int>(p)) continue;
+            const SDL_Rect src{e.x - kPad, e.y - kPad, e.w + 2 * kPad, e.h + 2 * kPad};
+            const SDL_Rect dst{at[i].first - kPad, at[i].second - kPad, src.w, src.h};
+            copied[i] = SDL_RenderCopy(renderer_, source, &src, &dst) == 0;
+        }
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+        if (passing) SDL_DestroyTexture(source);
     }
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(page, SDL_ScaleModeLinear);
-    for (size_t p = 0; p < pages_.size(); ++p) {
-        if (from[p] && pages_[p].texture) SDL_SetTextureBlendMode(pages_[p].texture, SDL_BLENDMODE_BLEND);
-    }
     const int shared = static_cast<int>(pages_.size());
     Page made;
     made.file = "(shared rig page)";
@@ -170,8 +187,11 @@ void SdlImageStore::ShareRigPages() {
     made.height = bestH;
     made.lastDrawn = frame_;
     pages_.push_back(made);
-    for (size_t i = 0; i < order.size(); ++i)
-        Place(entries_[order[i]], shared, at[i].first, at[i].second, bestW, bestH);
+    for (size_t i = 0; i < order.size(); ++i) {
+        Entry& e = entries_[order[i]];
+        e.fresh = false;
+        if (copied[i]) Place(e, shared, at[i].first, at[i].second, bestW, bestH);
+    }
     // The pages copied from, when nothing else draws from them now.
     std::vector<bool> used(pages_.size(), false);
     for (const Entry& e : entries_)
@@ -208,12 +228,19 @@ bool SdlImageStore::Load(Entry& entry, int id) {
         auto [it, added] = pageByFile_.try_emplace(place->page, static_cast<int>(pages_.size()));
         if (added) pages_.push_back(Page{place->page});
         const size_t page = static_cast<size_t>(it->second);
-        if (!PageOf(page)) return false;
+        const bool rig = entry.file.rfind("EnemyGraphics/", 0) == 0;
+        // A rig's page loads when the rigs share theirs (one page at a time), or when drawn.
+        if (rig) {
+            entry.fresh = true;
+            sharePending_ = true;
+        } else if (!PageOf(page)) {
+            return false;
+        }
         if (entry.texture) SDL_DestroyTexture(entry.texture);
         entry.texture = nullptr;
         entry.w = place->w;
         entry.h = place->h;
-        entry.rig = entry.file.rfind("EnemyGraphics/", 0) == 0;
+        entry.rig = rig;
         entry.basePage = static_cast<int>(page);
         entry.baseX = place->x;
         entry.baseY = place->y;

@@ -74,8 +74,9 @@ class SdlImageStore : public ImageStore {
         AlphaMap alpha;
         uint64_t lastDrawn = 0;
         bool reloadFailed = false;
-        bool rig = false;  // an enemy rig's image: shares a page with the other kinds'
-        int x = 0, y = 0;  // kept box in its page, pixels
+        bool rig = false;    // an enemy rig's image: shares a page with the other kinds'
+        bool fresh = false;  // found since the rigs last shared a page
+        int x = 0, y = 0;    // kept box in its page, pixels
         int w = 0, h = 0;
         int basePage = -1;  // the page artgen packed it on, and its place there
         int baseX = 0, baseY = 0;
