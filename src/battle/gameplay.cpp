@@ -209,7 +209,7 @@ void StartGameplay(BattleState& b) {
 namespace {
 // The player's blows that landed this tick, and the deaths, heard.
 void HearEvents(BattleState& b) {
-    const bool saw = b.WeaponUsageType == usage::Fuel;
+    const bool saw = b.Weapon.WeaponUsageType == usage::Fuel;
     for (const HitEvent& hit : b.Events.hits)
         b.game.audio.PlayHitSFX(!hit.melee ? AudioSystem::Hit::Gun
                                 : saw      ? AudioSystem::Hit::Saw

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -182,6 +183,22 @@ class MixWorld {
     Game game_;
 };
 
+// Where a recording goes: a temporary file, or with BM_MIX_KEEP set a file in that folder, kept
+// to be listened to.
+std::string RawFile(const std::string& name) {
+    const char* keep = std::getenv("BM_MIX_KEEP");
+    if (keep && *keep) return (fs::path(keep) / (name + ".f32")).string();
+    return (fs::temp_directory_path() / ("bm-mix-" + name + "-" + std::to_string(::getpid()) + ".f32"))
+        .string();
+}
+
+void Done(const std::string& raw) {
+    const char* keep = std::getenv("BM_MIX_KEEP");
+    if (keep && *keep) return;
+    std::error_code ec;
+    fs::remove(raw, ec);
+}
+
 // ---- the measures
 
 struct Measures {
@@ -253,8 +270,8 @@ std::vector<float> ReadRaw(const std::string& file, size_t first, size_t last, b
 // The front-most zombie (or thrown crowbar) in reach, and the point to strike: the middle of its
 // head or body.
 bool Target(BattleState& b, float& x, float& y) {
-    if (!b.EnemyLayer) return false;
-    Group& layer = *b.EnemyLayer;
+    if (!b.Layers.EnemyLayer) return false;
+    Group& layer = *b.Layers.EnemyLayer;
     for (size_t i = layer.NumChildren(); i-- > 0;) {
         auto* object = dynamic_cast<LayerObject*>(layer.ChildAt(i));
         if (!object) continue;
@@ -285,7 +302,7 @@ BattleState* Battle(Runtime& rt) { return BattleOf(rt.CurrentScene()); }
 // Over once the battle has ended (won or lost) and its end screen is up.
 bool Playing(Runtime& rt) {
     BattleState* b = Battle(rt);
-    return b && !(b->GameState == "Gameplay" && !rt.HasFrameHandler("GameAnimation"));
+    return b && !(b->Stage.GameState == "Gameplay" && !rt.HasFrameHandler("GameAnimation"));
 }
 
 // A blade: a short stroke across the nearest zombie every `period` ticks.
@@ -368,6 +385,11 @@ Measures Record(const BattleCase& c, const std::string& raw, std::map<std::strin
     return Measure(ReadRaw(raw, first, last, floats));
 }
 
+std::string WeaponName(int i) {
+    static const char* const kNames[] = {"Knife", "Chainsaw", "Shotgun", "Rifle"};
+    return kNames[i];
+}
+
 const BattleCase& CaseAt(int i) {
     static const std::vector<BattleCase> kCases = {
         {"knife, area 1", 1, 1, 45, Blade(4), {"Sound/slash", "Sound/HitBlade", "Sound/ZombieDeath"}},
@@ -396,12 +418,10 @@ const BattleCase& CaseAt(int i) {
 TEST_P(Mix, ABusyBattleNeverClipsAndSitsAtItsLoudness) {
     const BattleCase& c = CaseAt(GetParam());
     SCOPED_TRACE(c.name);
-    const std::string raw =
-        (fs::temp_directory_path() / ("bm-mix-" + std::to_string(::getpid()) + ".f32")).string();
+    const std::string raw = RawFile(std::string("battle-") + WeaponName(GetParam()));
     std::map<std::string, int> played;
     const Measures m = Record(c, raw, played);
-    std::error_code ec;
-    fs::remove(raw, ec);
+    Done(raw);
     std::printf(
         "%-40s %6.1f s  integrated %6.2f LUFS  true peak %6.2f dBTP  full scale %zu  seconds over "
         "-1 dBTP %d  short-term max %6.2f LUFS\n",
@@ -421,8 +441,7 @@ TEST_P(Mix, ABusyBattleNeverClipsAndSitsAtItsLoudness) {
 }
 
 TEST(MixMenus, TheMenuMusicAloneNeverClips) {
-    const std::string raw =
-        (fs::temp_directory_path() / ("bm-mix-menu-" + std::to_string(::getpid()) + ".raw")).string();
+    const std::string raw = RawFile("menus");
     Measures m;
     {
         MixWorld world(raw);
@@ -447,12 +466,9 @@ TEST(MixMenus, TheMenuMusicAloneNeverClips) {
     EXPECT_GT(m.integrated, -24.0) << "the menu music is heard";
 }
 
-std::string WeaponName(const ::testing::TestParamInfo<int>& info) {
-    static const char* const kNames[] = {"Knife", "Chainsaw", "Shotgun", "Rifle"};
-    return kNames[info.param];
-}
+std::string CaseName(const ::testing::TestParamInfo<int>& info) { return WeaponName(info.param); }
 
-INSTANTIATE_TEST_SUITE_P(Weapons, Mix, ::testing::Range(0, 4), WeaponName);
+INSTANTIATE_TEST_SUITE_P(Weapons, Mix, ::testing::Range(0, 4), CaseName);
 
 }  // namespace
 }  // namespace bm
