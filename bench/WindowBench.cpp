@@ -672,7 +672,7 @@ long PlayResident(const std::string& listFile) {
     long most = 0;
     size_t busiest = 0;
     for (int f = 0; f < kMaxBattleFrames; ++f) {
-        if (b.GameState == "Gameplay" && !world.rt.HasFrameHandler("GameAnimation")) break;
+        if (b.Stage.GameState == "Gameplay" && !world.rt.HasFrameHandler("GameAnimation")) break;
         player.Act(b);
         frame();
         if (f % 15 == 0) most = std::max(most, ResidentKb());
