@@ -2,16 +2,22 @@
 
 namespace bm {
 
-int RandomCycle::Next() {
-    if (values.empty()) return 0;
-    position = (position + 1) % values.size();
-    return values[position];
-}
-
 int NextSpawnPattern(BattleState& b) { return b.Stage.SpawnPatternCycle.Next(); }
 int NextSide(BattleState& b) { return b.Stage.SideCycle.Next(); }
 int NextCamPopsCount(BattleState& b) { return b.Stage.CamPopsCycle.Next(); }
 
 void ResetCamSpawnPoints(BattleState& b) { b.Stage.CamSpawnPoints = {1, 2, 3, 4, 5, 6, 7, 8}; }
+
+int BattleState::CameraX() const { return Camera.CameraOffset; }
+bool BattleState::CameraIdle() const { return Camera.CameraMode == camera::Idle; }
+void BattleState::PlayerStruck(int damage, HitDirectionWord direction, AttackTypeWord attackType) {
+    HurtPlayer(*this, damage, direction, attackType);
+}
+void BattleState::ScoreKill(int score) {
+    End.BattleScore += score;
+    ShowScore(*this);
+}
+void BattleState::PickLongsPoint() { PickLongsSpawnPoint(*this); }
+int BattleState::NextSpawnSide() { return NextSide(*this); }
 
 }  // namespace bm

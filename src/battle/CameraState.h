@@ -2,7 +2,7 @@
 // The camera's state: where the world group stands (CameraOffset), its mode and the pan, shake or
 // jolt in progress. Camera.cpp changes it.
 
-#include "battle/StateWords.h"
+#include "battle/enemies/StateWords.h"
 
 namespace bm {
 

@@ -4,8 +4,8 @@
 
 #include "battle/BattleState.h"
 #include "battle/Handlers.h"
-#include "battle/StateWords.h"
 #include "battle/enemies/Enemy.h"
+#include "battle/enemies/StateWords.h"
 #include "platform/Runtime.h"
 #include "profile/varibles.h"
 #include "widgets/ui.h"

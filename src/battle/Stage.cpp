@@ -6,6 +6,7 @@
 
 #include "battle/BattleEnd.h"
 #include "battle/Camera.h"
+#include "battle/enemies/Enemy.h"
 #include "battle/enemies/Kinds.h"
 
 namespace bm {

@@ -6,7 +6,7 @@ BUILD="$1"; SRC="$2"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 compiles() {
-    printf '#include "battle/StateWords.h"\nusing namespace bm;\n%s\n' "$1" > "$tmp/word.cpp"
+    printf '#include "battle/enemies/StateWords.h"\nusing namespace bm;\n%s\n' "$1" > "$tmp/word.cpp"
     c++ -std=c++20 -fsyntax-only -I"$SRC/src" "$tmp/word.cpp" 2>/dev/null
 }
 good=(

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/BattleState.h"
 #include "battle/enemies/Enemy.h"
 #include "battle/enemies/RigData.h"
 #include "sim/BattleDump.h"

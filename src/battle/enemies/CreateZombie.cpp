@@ -11,7 +11,7 @@ namespace bm {
 namespace {
 
 // Takes the screen x of a rising zombie from FreeLanes, clearing the lanes it will stand over.
-int TakeFrontLane(BattleState& b) {
+int TakeFrontLane(EnemyHost& b) {
     auto& lanes = b.Stage.FreeLanes;
     if (lanes.empty()) return b.rt.Rng().Int(100, 380);
     if (lanes.size() == 1) {
@@ -26,7 +26,7 @@ int TakeFrontLane(BattleState& b) {
 
 }  // namespace
 
-void CreateZombie(BattleState& b, PlacementWord placement) {
+void CreateZombie(EnemyHost& b, PlacementWord placement) {
     if (!b.Layers.EnemyLayer) return;
     b.Stage.EnemiesSpawned += 1;
     auto& rng = b.rt.Rng();
@@ -37,19 +37,19 @@ void CreateZombie(BattleState& b, PlacementWord placement) {
     int side = 0;
     ActionWord action = action::Walking;
     if (placement == placement::Longs) {
-        PickLongsSpawnPoint(b);
+        b.PickLongsPoint();
         const size_t i = static_cast<size_t>(b.Stage.SpawnPointIndex - 1);
         if (i < b.Stage.SpawnXpoint.size() && i < b.Stage.SpawnYpoint.size()) {
             x = b.Stage.SpawnXpoint[i];
             y = b.Stage.SpawnYpoint[i];
         }
     } else if (placement == placement::SidePops) {
-        side = NextSide(b);
-        x = side == 1 ? -b.Camera.CameraOffset - 50 : -b.Camera.CameraOffset + 530;
+        side = b.NextSpawnSide();
+        x = side == 1 ? -b.CameraX() - 50 : -b.CameraX() + 530;
         y = rng.Int(190, b.Stage.GroundY - 30);
         action = action::MoveFromSide;
     } else if (placement == placement::FrontPops) {
-        x = TakeFrontLane(b) - b.Camera.CameraOffset;
+        x = TakeFrontLane(b) - b.CameraX();
         y = b.Stage.GroundY;  // the first depth scale is taken at the front line; moved below it further on
         action = action::MoveFromBottom;
     } else {  // "CamPops"
@@ -60,7 +60,7 @@ void CreateZombie(BattleState& b, PlacementWord placement) {
             b.Stage.CamSpawnPoints.erase(b.Stage.CamSpawnPoints.begin() + (k - 1));
         }
         const int column = slot > 4 ? slot - 4 : slot;
-        x = -b.Camera.CameraOffset + 70 * column + 70;
+        x = -b.CameraX() + 70 * column + 70;
         y = rng.Int(b.Stage.GroundY - 40, b.Stage.GroundY - 20) - (slot > 4 ? 50 : 0);
     }
 
@@ -75,7 +75,7 @@ void CreateZombie(BattleState& b, PlacementWord placement) {
     if (side != 0) {
         const int r = rng.Int(15, 30);
         const double d = std::ceil(r * 5 * s0 + 5);
-        introSlidePoint = side == 1 ? -b.Camera.CameraOffset + d : -b.Camera.CameraOffset + 480 - d;
+        introSlidePoint = side == 1 ? -b.CameraX() + d : -b.CameraX() + 480 - d;
     }
     if (placement == placement::FrontPops) y = b.Stage.GroundY + 300;
 
@@ -89,7 +89,7 @@ void CreateZombie(BattleState& b, PlacementWord placement) {
     b.Layers.EnemyLayer->InsertAt(0, e);
 }
 
-void PreloadRigImages(BattleState& b) {
+void PreloadRigImages(EnemyHost& b) {
     auto fielded = [&b](KindId kind) {
         const size_t k = static_cast<size_t>(kind);
         return k < b.Stage.KindWeights.size() && b.Stage.KindWeights[k] > 0;

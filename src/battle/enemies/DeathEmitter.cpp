@@ -7,7 +7,7 @@
 
 namespace bm {
 
-void DeathEmitter(BattleState& b, float x, float y, float scale) {
+void DeathEmitter(EnemyHost& b, float x, float y, float scale) {
     Runtime& rt = b.rt;
     auto splash = std::make_shared<DeathSplash>();
     splash->x = x;

@@ -71,7 +71,7 @@ const char* PartName(PartId id) {
 
 // ---------------------------------------------------------------------------------------------
 
-Enemy::Enemy(BattleState& b) : LayerObject(layer::Enemy), battle(b) {
+Enemy::Enemy(EnemyHost& b) : LayerObject(layer::Enemy), battle(b) {
     for (size_t i = 0; i < kPartCount; ++i) {
         parts_[i].id = static_cast<PartId>(i);
         parts_[i].Name = PartName(parts_[i].id);
@@ -94,8 +94,7 @@ void Enemy::DealDamage(double damage, std::string_view part) {
     Life = kDeathMark;
     battle.rt.SetFocus(nullptr);
     RemoveSelf();
-    battle.End.BattleScore += Score;
-    ShowScore(battle);
+    battle.ScoreKill(Score);
 }
 
 EnemyPart* Enemy::PartOf(const DisplayObject* child) {
@@ -197,7 +196,7 @@ double Enemy::DepthScale() const {
            SizeModifier;
 }
 
-std::shared_ptr<Enemy> NewEnemy(BattleState& b, KindId kind) {
+std::shared_ptr<Enemy> NewEnemy(EnemyHost& b, KindId kind) {
     auto e = std::make_shared<Enemy>(b);
     e->kind = kind;
     e->Name = std::string(RowOf(kind).name);
@@ -226,7 +225,7 @@ const std::vector<std::string>& RigFrames(KindId kind, PartId part) {
 
 // ---------------------------------------------------------------------------------------------
 
-ThrownObject::ThrownObject(BattleState& b) : LayerObject(layer::Mover), battle(b) {}
+ThrownObject::ThrownObject(EnemyHost& b) : LayerObject(layer::Mover), battle(b) {}
 
 void ThrownObject::DealDamage(double damage) {
     if (!Destructable) return;

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/BattleState.h"
+#include "battle/enemies/EnemyHost.h"
 #include "battle/enemies/Kinds.h"
 #include "battle/enemies/Parts.h"
 #include "widgets/movieclip.h"
@@ -38,7 +38,7 @@ struct EnemyPart {
 
 class Enemy : public LayerObject {
   public:
-    explicit Enemy(BattleState& battle);
+    explicit Enemy(EnemyHost& battle);
 
     // ---- the enemy record
     std::string Name;  // the kind's name (Kinds.h)
@@ -98,7 +98,7 @@ class Enemy : public LayerObject {
     /// Depth scale at the current y with the kind's size factor, uncapped.
     double DepthScale() const;
 
-    BattleState& battle;
+    EnemyHost& battle;
     KindId kind = KindId::Basic;  // Name as a kind
     const KindRow& Row() const { return RowOf(kind); }
 
@@ -112,7 +112,7 @@ class Enemy : public LayerObject {
 /// A crowbar in flight ("Mover"): grows and turns until it reaches the player.
 class ThrownObject : public LayerObject {
   public:
-    explicit ThrownObject(BattleState& battle);
+    explicit ThrownObject(EnemyHost& battle);
     double SetScale = 1;
     double Life = 5;
     bool Destructable = true;
@@ -121,7 +121,7 @@ class ThrownObject : public LayerObject {
     /// The first hit only lowers Life; a hit that finds Life at or below 0 destroys the object.
     void DealDamage(double damage);
 
-    BattleState& battle;
+    EnemyHost& battle;
     std::shared_ptr<movieclip::Anim> sprite;
 };
 
@@ -148,9 +148,19 @@ inline ThrownObject* AsThrown(DisplayObject* child) { return AsThrown(AsLayerObj
 /// Builds a zombie of a kind without placing it (no random draws but Speed and MoveRate, and the
 /// record's statistics for the battle's Difficulty). CreateZombie uses it; tests use it to set up
 /// a scene by hand. The caller positions it, sets Action and calls ApplyScale.
-std::shared_ptr<Enemy> NewEnemy(BattleState& battle, KindId kind);
+std::shared_ptr<Enemy> NewEnemy(EnemyHost& battle, KindId kind);
 
 /// The frames of a part, in frame order ("EnemyGraphics/BasicFrontHead.png", ...).
 const std::vector<std::string>& RigFrames(KindId kind, PartId part);
+
+// ---- operations of the enemy modules
+void CreateZombie(EnemyHost& b, PlacementWord placement);
+void PreloadRigImages(EnemyHost& b);
+/// Step 7 of a battle frame: every child of EnemyLayer, top-most first.
+void EnemyLoop(EnemyHost& b);
+void DeathEmitter(EnemyHost& b, float x, float y, float scale);
+/// A thrown object of the kind of blow it deals; "Crowbar" is the only one there is. `thrower` is
+/// the kind whose arm it strikes with.
+void CreateProjectile(EnemyHost& b, AttackTypeWord kind, float x, float y, KindId thrower = KindId::Thrower);
 
 }  // namespace bm

@@ -14,7 +14,7 @@ namespace bm {
 
 namespace {
 
-bool CameraIdle(const BattleState& b) { return b.Camera.CameraMode == camera::Idle; }
+bool CameraIdle(const EnemyHost& b) { return b.CameraIdle(); }
 bool Stunned(const Enemy& e) { return e.StunCounter != 0; }
 
 bool& AttachedFlag(Enemy& e, PartId id) {
@@ -88,9 +88,9 @@ bool LimbsAndStun(Enemy& e) {
     return true;
 }
 
-void ClaimLanes(BattleState& b, const Enemy& e) {
+void ClaimLanes(EnemyHost& b, const Enemy& e) {
     if (e.y >= b.Stage.GroundY - 5) {
-        const double screenX = e.x + b.Camera.CameraOffset;
+        const double screenX = e.x + b.CameraX();
         const double reach = 0.75 * e.ProxyWidth;
         for (size_t k = 0; k < b.Stage.LaneX.size() && k < b.Stage.LaneFree.size(); ++k) {
             if (std::fabs(b.Stage.LaneX[k] - screenX) <= reach) b.Stage.LaneFree[k] = false;
@@ -102,17 +102,17 @@ void ClaimLanes(BattleState& b, const Enemy& e) {
     }
 }
 
-void ScreenClamp(BattleState& b, Enemy& e) {
+void ScreenClamp(EnemyHost& b, Enemy& e) {
     if (!CameraIdle(b)) return;
     if (e.Action != action::Walking && e.Action != action::Attacking && e.Action != action::MoveFromBottom)
         return;
-    const double screenX = e.x + b.Camera.CameraOffset;
+    const double screenX = e.x + b.CameraX();
     const double lo = 80 * e.SetScale;
     const double hi = 480 - 80 * e.SetScale;
     if (screenX < lo)
-        e.x = static_cast<float>(lo - b.Camera.CameraOffset);
+        e.x = static_cast<float>(lo - b.CameraX());
     else if (screenX > hi)
-        e.x = static_cast<float>(hi - b.Camera.CameraOffset);
+        e.x = static_cast<float>(hi - b.CameraX());
 }
 
 // The horizontal window within which `other` stands in front of `z`.
@@ -121,9 +121,9 @@ bool InWindow(const Enemy& z, const Enemy& other) {
     return std::fabs(z.x - other.x) <= window;
 }
 
-void SeekSideStep(BattleState& b, Enemy& z, const std::vector<Enemy*>& zombies) {
+void SeekSideStep(EnemyHost& b, Enemy& z, const std::vector<Enemy*>& zombies) {
     const double step = z.Speed * z.SetScale + z.Speed;
-    const double screenX = z.x + b.Camera.CameraOffset;
+    const double screenX = z.x + b.CameraX();
     bool rightOpen = true, leftOpen = true;
     for (Enemy* n : zombies) {
         if (!n->IsActive() || std::fabs(n->SetScale - z.SetScale) >= 0.05) continue;
@@ -160,7 +160,7 @@ void SeekSideStep(BattleState& b, Enemy& z, const std::vector<Enemy*>& zombies) 
     z.PosTimer = z.MoveRate;
 }
 
-void PathCheck(BattleState& b, Enemy& z, const std::vector<Enemy*>& zombies) {
+void PathCheck(EnemyHost& b, Enemy& z, const std::vector<Enemy*>& zombies) {
     const bool thrower = z.Row().behaviour.throws;
     if (!(z.Action == action::Walking || (thrower && z.Action == action::AltAttack))) return;
 
@@ -205,7 +205,7 @@ void StepForward(Enemy& e, bool fullStep) {
     e.PosTimer = 0;
 }
 
-void Walk(BattleState& b, Enemy& e) {
+void Walk(EnemyHost& b, Enemy& e) {
     if (e.y >= b.Stage.GroundY) {
         e.Action = action::Attacking;
         e.Position = 1;
@@ -305,7 +305,7 @@ void MoveFromSide(Enemy& e) {
     }
 }
 
-void MoveFromBottom(BattleState& b, Enemy& e) {
+void MoveFromBottom(EnemyHost& b, Enemy& e) {
     if (e.Position != e.NextPosition) {
         e.Position = 1;
         e.NextPosition = 1;
@@ -342,7 +342,7 @@ Pose StrikePose(const Enemy& e) {
 
 // One frame of the attack cycle (walk A, raised, strike). `ranged` throws a crowbar at the strike
 // instead of landing a blow.
-void AttackStep(BattleState& b, Enemy& e, bool ranged) {
+void AttackStep(EnemyHost& b, Enemy& e, bool ranged) {
     const bool idle = CameraIdle(b);
     if (!idle && e.NextPosition <= 1) return;
 
@@ -367,7 +367,7 @@ void AttackStep(BattleState& b, Enemy& e, bool ranged) {
             } else {
                 const HitDirectionWord from = e.RightLowerArmAttached ? hitfrom::CamLeft : hitfrom::CamRight;
                 b.Events.blows.push_back({e.kind, e.AttackPower, from, e.Row().attack});
-                HurtPlayer(b, e.AttackPower, from, e.Row().attack);
+                b.PlayerStruck(e.AttackPower, from, e.Row().attack);
             }
         }
     } else {
@@ -375,7 +375,7 @@ void AttackStep(BattleState& b, Enemy& e, bool ranged) {
     }
 }
 
-void ActionStep(BattleState& b, Enemy& e) {
+void ActionStep(EnemyHost& b, Enemy& e) {
     const ActionWord now = e.Action;
     if (now == action::Walking) {
         Walk(b, e);
@@ -396,7 +396,7 @@ void ActionStep(BattleState& b, Enemy& e) {
     }
 }
 
-void ThrownStep(BattleState& b, ThrownObject& t) {
+void ThrownStep(EnemyHost& b, ThrownObject& t) {
     if (t.SetScale < 2) {
         t.SetScale += 0.1;
         t.rotation -= 1;
@@ -408,12 +408,12 @@ void ThrownStep(BattleState& b, ThrownObject& t) {
     // A crowbar strikes as hard as the arm that threw it.
     const int power = RowOf(t.Thrower).AttackPowerAt(b.Stage.Difficulty);
     b.Events.blows.push_back({t.Thrower, power, hitfrom::Thrown, attack::Crowbar});
-    HurtPlayer(b, power, hitfrom::Thrown, attack::Crowbar);
+    b.PlayerStruck(power, hitfrom::Thrown, attack::Crowbar);
 }
 
 }  // namespace
 
-void SeekSideStep(BattleState& b, Enemy& z) {
+void SeekSideStep(EnemyHost& b, Enemy& z) {
     std::vector<Enemy*> zombies;
     if (b.Layers.EnemyLayer) {
         for (const ObjectRef& child : b.Layers.EnemyLayer->Children()) {
@@ -423,10 +423,10 @@ void SeekSideStep(BattleState& b, Enemy& z) {
     SeekSideStep(b, z, zombies);
 }
 
-void EnemyLoop(BattleState& b) {
+void EnemyLoop(EnemyHost& b) {
     if (!b.Layers.EnemyLayer) return;
     const GroupRef layer = b.Layers.EnemyLayer;  // the loop finishes even if the battle lets go of it
-    BattleState::LoopScratch& scratch = b.Scratch;
+    EnemyHost::LoopScratch& scratch = b.Scratch;
     scratch.visit.assign(layer->Children().begin(), layer->Children().end());
     scratch.zombies.clear();
     for (const ObjectRef& child : scratch.visit) {

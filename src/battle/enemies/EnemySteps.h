@@ -8,6 +8,6 @@ namespace bm {
 /// The side-step choice of a blocked zombie: with FreeLanes as they stand, heads `z` for the
 /// farthest free lane on its open side (Action "StepNegitiveDirection"/"StepPositiveDirection",
 /// Position 2, NextPosition 1, PosTimer = MoveRate), or leaves it as it is.
-void SeekSideStep(BattleState& b, Enemy& z);
+void SeekSideStep(EnemyHost& b, Enemy& z);
 
 }  // namespace bm

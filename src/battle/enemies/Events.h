@@ -12,9 +12,9 @@
 
 #include <vector>
 
-#include "battle/StateWords.h"
 #include "battle/enemies/Kinds.h"
 #include "battle/enemies/Parts.h"
+#include "battle/enemies/StateWords.h"
 
 namespace bm {
 

@@ -14,8 +14,8 @@
 #include <optional>
 #include <string_view>
 
-#include "battle/StateWords.h"
 #include "battle/enemies/Parts.h"
+#include "battle/enemies/StateWords.h"
 
 namespace bm {
 

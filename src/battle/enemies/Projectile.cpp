@@ -10,7 +10,7 @@
 
 namespace bm {
 
-void CreateProjectile(BattleState& b, AttackTypeWord kind, float x, float y, KindId thrower) {
+void CreateProjectile(EnemyHost& b, AttackTypeWord kind, float x, float y, KindId thrower) {
     (void)kind;
     if (!b.Layers.EnemyLayer) return;
     static const std::vector<std::string> frames{std::string(rig::kCrowbar.file)};

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "battle/StateWords.h"
 #include "battle/enemies/Kinds.h"
+#include "battle/enemies/StateWords.h"
 
 namespace bm {
 
@@ -16,7 +16,11 @@ namespace bm {
 struct RandomCycle {
     std::vector<int> values;
     size_t position = 0;  // 0-based index of the element read last; starts at the first element
-    int Next();
+    int Next() {
+        if (values.empty()) return 0;
+        position = (position + 1) % values.size();
+        return values[position];
+    }
 };
 
 struct StageWaves {
