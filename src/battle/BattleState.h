@@ -33,13 +33,10 @@ class Enemy;
 /// stage and waves, the tick's events (what passes between the components) and the enemy loop's
 /// lists are the EnemyHost's (enemies/EnemyHost.h): what the enemy modules see of the battle.
 struct BattleState : std::enable_shared_from_this<BattleState>, EnemyHost {
-    explicit BattleState(Game& game) : EnemyHost(game.rt), game(game) {}
+    explicit BattleState(Game& game) : EnemyHost(game) {}
     BattleState(const BattleState&) = delete;
     BattleState& operator=(const BattleState&) = delete;
     virtual ~BattleState() = default;
-
-    // The game's services the battle plays through (not state of its own); `rt` is the host's.
-    Game& game;
 
     PlayerVitals Vitals;     // Vitals.h
     WeaponInHand Weapon;     // WeaponInHand.h

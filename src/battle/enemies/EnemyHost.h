@@ -13,6 +13,7 @@
 #include "battle/enemies/StateWords.h"
 #include "platform/Display.h"
 #include "platform/Runtime.h"
+#include "world/Game.h"
 
 namespace bm {
 
@@ -36,10 +37,12 @@ inline const LayerObject* AsLayerObject(const DisplayObject* child) {
 
 class EnemyHost {
   public:
-    explicit EnemyHost(Runtime& runtime) : rt(runtime) {}
+    explicit EnemyHost(Game& world) : game(world), rt(world.rt) {}
     EnemyHost(const EnemyHost&) = delete;
     EnemyHost& operator=(const EnemyHost&) = delete;
 
+    // The game's services the battle plays through (not state of its own).
+    Game& game;
     Runtime& rt;
 
     BattleLayers Layers;  // BattleLayers.h
