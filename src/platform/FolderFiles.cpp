@@ -278,14 +278,17 @@ bool FolderFiles::IsTemporaryName(const std::string& file, long& pid) {
     return pid > 0;
 }
 
-void FolderFiles::RemoveLeftovers() {
+void FolderFiles::RemoveLeftovers() { SweepTemporary(false); }
+
+void FolderFiles::SweepTemporary(bool anyProcess) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
         const std::string file = entry.path().filename().string();
         long pid = 0;
         if (!IsTemporaryName(file, pid) || !entry.is_regular_file(ec)) continue;
         // A process of that number still running may be the one writing it.
-        if (pid == static_cast<long>(::getpid()) || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+        if (!anyProcess && (pid == static_cast<long>(::getpid()) || ::kill(static_cast<pid_t>(pid), 0) == 0 ||
+                            errno != ESRCH))
             continue;
         fs_.Unlink(entry.path().c_str());
     }
@@ -363,22 +366,65 @@ bool FolderLock::StillAlone(std::string& why) {
         return false;
     }
     struct stat st {};
+    const bool fileHere = ::lstat(path_.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_;
+    const bool folderHere =
+        dirFd_ < 0 || (::stat(folder_.c_str(), &st) == 0 && st.st_dev == dirDev_ && st.st_ino == dirIno_);
+    if (fileHere && folderHere) return true;
     std::string lost;
-    if (::lstat(path_.c_str(), &st) != 0)
-        lost = "its lock file " + path_ + " was removed";
-    else if (st.st_dev != dev_ || st.st_ino != ino_)
-        lost = "its lock file " + path_ + " was replaced";
-    else if (dirFd_ >= 0 &&
-             (::stat(folder_.c_str(), &st) != 0 || st.st_dev != dirDev_ || st.st_ino != dirIno_))
-        lost = "the folder was removed or replaced";
-    if (lost.empty()) return true;
-    // Another copy may have started on the folder since: nothing more is written from this one.
-    // The locks stay held, so a copy that checks the same folder still finds it taken.
+    if (folderHere) {
+        // The folder itself is still locked, so no other copy can have started on it: the lock
+        // file is made again. Where the folder takes no lock, the lock file was the proof.
+        if (dirFd_ >= 0 && Retake(false)) return true;
+        lost =
+            "its lock file " + path_ + (::lstat(path_.c_str(), &st) == 0 ? " was replaced" : " was removed");
+    } else {
+        // A new folder at the path is taken only while nothing of another copy's is in it.
+        if (Retake(true)) return true;
+        lost = "the folder was removed or replaced, and another copy of the game may be using the new one";
+    }
+    // Nothing more is written from this copy. The locks stay held, so a copy that checks the same
+    // folder still finds it taken.
     state_ = State::Unavailable;
     reason_ = "the game can no longer be sure it is the only copy using " + folder_ + ": " + lost +
               "; nothing more is saved until it is restarted";
     why = reason_;
     return false;
+}
+
+bool FolderLock::Retake(bool newFolder) {
+    if (!newFolder) {
+        // The same folder, still locked by this copy: only the lock file is made again.
+        const int fd =
+            ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+        if (fd < 0) return false;
+        struct stat st {
+        }, at{};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+            ::lstat(path_.c_str(), &at) != 0 || at.st_dev != st.st_dev || at.st_ino != st.st_ino) {
+            ::close(fd);
+            return false;
+        }
+        ::close(fd_);
+        fd_ = fd;
+        dev_ = st.st_dev;
+        ino_ = st.st_ino;
+        return true;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec))
+        if (entry.path().filename() != kFileName) return false;
+    if (ec) return false;
+    FolderLock fresh(folder_);
+    if (fresh.state_ != State::Held) return false;
+    // The old folder's locks go with fresh.
+    std::swap(fresh.fd_, fd_);
+    std::swap(fresh.dev_, dev_);
+    std::swap(fresh.ino_, ino_);
+    std::swap(fresh.dirFd_, dirFd_);
+    std::swap(fresh.dirDev_, dirDev_);
+    std::swap(fresh.dirIno_, dirIno_);
+    return true;
 }
 
 FolderLock::~FolderLock() {

@@ -59,6 +59,11 @@ class FolderFiles : public Files {
     /// True for a name of that form (whatever the pid); pid is then set.
     static bool IsTemporaryName(const std::string& file, long& pid);
 
+  protected:
+    /// Removes the temporary files of that form; with anyProcess, whatever process made them
+    /// (where only one copy can ever run, as in a browser, where every page has the same pid).
+    void SweepTemporary(bool anyProcess);
+
   private:
     template <typename Fill>
     FileWrite WriteThrough(const std::string& name, Fill fill);
@@ -77,8 +82,10 @@ bool IsPlainFileName(const std::string& name);
 /// An exclusive lock on a folder for as long as this object lives: a lock on the folder itself
 /// where the file system takes one, and a lock on a regular file in it that is never a link. It
 /// fails closed: when it cannot be taken for certain the state says so and the reason why, and
-/// once taken it is checked before every save (StillAlone): a lock file or folder removed or
-/// replaced while the game runs ends the proof for the rest of the run.
+/// once taken it is checked before every save (StillAlone). A lock file removed or replaced while
+/// the game runs is made again as long as the folder itself stays locked; a folder removed or
+/// replaced is taken again only while the new one holds nothing of another copy's. Otherwise the
+/// proof is gone for the rest of the run.
 class FolderLock : public FolderGuard {
   public:
     enum class State { Held, HeldElsewhere, Unavailable };
@@ -95,6 +102,9 @@ class FolderLock : public FolderGuard {
 
   private:
     void Fail(const std::string& why);
+    /// Takes the lock again after its file or its folder went: true when held again. newFolder: the
+    /// folder at the path is another one, taken only while nothing but a lock file is in it.
+    bool Retake(bool newFolder);
     std::string folder_, path_;
     int fd_ = -1;
     int dirFd_ = -1;

@@ -46,8 +46,8 @@ for what, plant in [("a folder", plant_folder), ("a link", plant_link), ("a FIFO
     left = [n for n in os.listdir(docs) if n != ".brackenmaw.lock"]
     check(left == [], "%s at the lock: nothing written: %s" % (what, left))
 
-# The lock file removed while a copy runs: a second copy is still kept out, and the first stops
-# saving and says so.
+# The lock file removed while a copy runs: a second copy is still kept out (the folder itself is
+# locked), and the first makes its lock file again and saves on.
 docs = new_docs()
 first = Sim(build, "--date", "2026-12-24", docs=docs)
 first.send("frames 1", "set PlayerCash 4321", "save")
@@ -57,14 +57,16 @@ second = run(docs, "set PlayerCash 1\nsave\nquit\n")
 check("another copy of the game holds" in second.stderr, "the second copy is kept out: %s" % second.stderr[-500:])
 first.send("set PlayerCash 5555", "save")
 d = first.dump()
-check(d["alert"] is not None and d["alert"]["title"] == "NOT SAVED", "the first copy says it cannot save: %s" % d["alert"])
-check(any("only copy" in line for line in d["log"]), "and why")
+check(d["alert"] is None, "the first copy saves on: %s" % d["alert"])
 numbers = open(os.path.join(docs, "ZombieGameData.txt")).read().split()
-check(numbers[8] == "4321", "the file holds the last save made under the lock: %s" % numbers[8])
+check(numbers[8] == "5555", "the file holds the first copy's last save: %s" % numbers[8])
+check(os.path.isfile(os.path.join(docs, ".brackenmaw.lock")), "the lock file is there again")
+second = run(docs, "set PlayerCash 1\nsave\nquit\n")
+check("another copy of the game holds" in second.stderr, "a second copy is still kept out")
 first.finish()
 
 # The folder removed while a copy runs: a new copy on the new folder runs alone, and the first
-# never writes over it.
+# never writes over it. (Without a second copy the first makes the folder again and saves on.)
 docs = new_docs()
 first = Sim(build, "--date", "2026-12-24", docs=docs)
 first.send("frames 1", "set PlayerCash 4321", "save")

@@ -1,7 +1,9 @@
 // The lock that keeps a second copy of the game off a documents folder: it holds only when it can
 // be sure, it is checked before every save, and start-up sweeps away only the game's own leftovers.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 
 #include "CaseName.h"
@@ -114,16 +117,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnprovableLock, ::testing::ValuesIn(LockCases())
 struct LossCase {
     const char* what;
     std::function<void(const fs::path& folder)> undermine;
-    const char* reason;
-    /// A second copy started now is kept out (the folder itself is still locked).
-    bool secondKeptOut;
+    /// Another copy takes the folder (or another lock holds the file) before the next save.
+    std::function<std::shared_ptr<void>(const fs::path& folder)> other;
+    /// The next save goes on (the lock is taken again), else it is refused for the rest of the run.
+    bool saves;
 };
 
 void PrintTo(const LossCase& c, std::ostream* os) { *os << c.what; }
 
 class LostLock : public ::testing::TestWithParam<LossCase> {};
 
-TEST_P(LostLock, StopsEverySaveAndNeverLetsTwoCopiesWrite) {
+TEST_P(LostLock, IsTakenAgainOnlyWhereNoOtherCopyCanBe) {
     const LossCase& c = GetParam();
     test::TempDir dir;
     const fs::path folder = fs::path(dir.path) / "docs";
@@ -135,40 +139,70 @@ TEST_P(LostLock, StopsEverySaveAndNeverLetsTwoCopiesWrite) {
     ASSERT_TRUE(files.WriteFile("save.txt", "first").ok);
 
     c.undermine(folder);
-    const FileWrite refused = files.WriteFile("save.txt", "second");
-    EXPECT_FALSE(refused.ok);
-    EXPECT_NE(refused.reason.find(c.reason), std::string::npos) << refused.reason;
-    EXPECT_NE(refused.reason.find("nothing more is saved"), std::string::npos) << refused.reason;
-
-    // A new folder may be taken by a second copy; then the first never writes again.
-    fs::create_directories(folder);
-    FolderLock second(folder.string());
-    EXPECT_EQ(second.GetState(),
-              c.secondKeptOut ? FolderLock::State::HeldElsewhere : FolderLock::State::Held);
+    std::shared_ptr<void> other = c.other ? c.other(folder) : nullptr;
+    const std::string before = fs::exists(folder / "save.txt") ? ReadDisk(folder / "save.txt") : "";
+    const FileWrite next = files.WriteFile("save.txt", "second");
+    EXPECT_EQ(next.ok, c.saves) << next.reason;
+    if (c.saves) {
+        EXPECT_EQ(ReadDisk(folder / "save.txt"), "second");
+        // Held again: a second copy now is kept out.
+        FolderLock second(folder.string());
+        EXPECT_EQ(second.GetState(), FolderLock::State::HeldElsewhere);
+        EXPECT_TRUE(files.WriteFile("save.txt", "third").ok);
+        return;
+    }
+    EXPECT_NE(next.reason.find("only copy"), std::string::npos) << next.reason;
+    EXPECT_NE(next.reason.find("nothing more is saved"), std::string::npos) << next.reason;
+    other.reset();
     EXPECT_FALSE(files.WriteFile("save.txt", "third").ok) << "the proof is gone for the rest of the run";
     EXPECT_FALSE(files.WriteFile("other.txt", "x").ok);
-    if (fs::exists(folder / "save.txt")) {
-        EXPECT_EQ(ReadDisk(folder / "save.txt"), "first");
+    if (!before.empty()) {
+        EXPECT_EQ(ReadDisk(folder / "save.txt"), before) << "what is there is not written over";
     }
+}
+
+std::shared_ptr<void> SecondCopy(const fs::path& folder) {
+    fs::create_directories(folder);
+    auto second = std::make_shared<FolderLock>(folder.string());
+    EXPECT_EQ(second->GetState(), FolderLock::State::Held) << "the second copy got in on the new folder";
+    return second;
 }
 
 std::vector<LossCase> LossCases() {
     const std::string name = FolderLock::kFileName;
     return {
-        {"the lock file removed", [name](const fs::path& f) { fs::remove(f / name); }, "was removed", true},
+        {"the lock file removed", [name](const fs::path& f) { fs::remove(f / name); }, nullptr, true},
         {"the lock file replaced",
          [name](const fs::path& f) {
              fs::remove(f / name);
              std::ofstream(f / name) << "";
          },
-         "was replaced", true},
-        {"the folder removed", [](const fs::path& f) { fs::remove_all(f); }, "only copy", false},
-        {"the folder replaced",
+         nullptr, true},
+        {"the folder removed", [](const fs::path& f) { fs::remove_all(f); }, nullptr, true},
+        {"the folder replaced by an empty one",
          [](const fs::path& f) {
              fs::rename(f, f.string() + "-old");
              fs::create_directories(f);
          },
-         "only copy", false},
+         nullptr, true},
+        {"the folder removed and a second copy on the new one", [](const fs::path& f) { fs::remove_all(f); },
+         SecondCopy, false},
+        {"the folder replaced by one with another copy's saves",
+         [](const fs::path& f) {
+             fs::rename(f, f.string() + "-old");
+             fs::create_directories(f);
+             std::ofstream(f / "save.txt") << "another copy's";
+         },
+         nullptr, false},
+        {"the lock file replaced by one another program holds",
+         [name](const fs::path& f) { fs::remove(f / name); },
+         [name](const fs::path& f) {
+             // As a copy that locks only the file would.
+             const int fd = ::open((f / name).c_str(), O_RDWR | O_CREAT, 0644);
+             EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+             return std::shared_ptr<void>(static_cast<void*>(nullptr), [fd](void*) { ::close(fd); });
+         },
+         false},
     };
 }
 
@@ -190,23 +224,37 @@ TEST(FolderLock, HeldOnceAndFreeAgainWhenItGoes) {
 
 TEST(FolderLock, TheGameSavesUnderItAndStopsWhenItIsLost) {
     test::TempDir dir;
-    HeadlessBackend backend(dir.path);
+    const fs::path folder = fs::path(dir.path) / "docs";
+    fs::create_directories(folder);
+    HeadlessBackend backend(folder.string());
     GameApp app(backend.Get());
     app.Start();
     ASSERT_TRUE(app.Started());
     app.game().profile.SetPlayerCash(1234);
     app.game().profile.SaveGameData();
-    EXPECT_NE(ReadDisk(fs::path(dir.path) / varibles::kGameDataFile).find(" 1234 "), std::string::npos);
+    EXPECT_NE(ReadDisk(folder / varibles::kGameDataFile).find(" 1234 "), std::string::npos);
     while (app.rt().CurrentAlert()) app.rt().AnswerAlert(1);
 
-    fs::remove(fs::path(dir.path) / FolderLock::kFileName);
+    // The lock file removed: made again, and the save goes on.
+    fs::remove(folder / FolderLock::kFileName);
+    app.game().profile.SetPlayerCash(2345);
+    app.game().profile.SaveGameData();
+    EXPECT_EQ(app.rt().CurrentAlert(), nullptr);
+    EXPECT_NE(ReadDisk(folder / varibles::kGameDataFile).find(" 2345 "), std::string::npos);
+
+    // The folder removed and another copy on the new one: this one stops and says so.
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    FolderLock second(folder.string());
+    ASSERT_EQ(second.GetState(), FolderLock::State::Held);
+    std::ofstream(folder / varibles::kGameDataFile) << "the second copy's";
     app.game().profile.SetPlayerCash(999);
     app.game().profile.SaveGameData();
     const AlertState* alert = app.rt().CurrentAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title, "NOT SAVED");
     EXPECT_NE(alert->message.find("only copy"), std::string::npos) << alert->message;
-    EXPECT_NE(ReadDisk(fs::path(dir.path) / varibles::kGameDataFile).find(" 1234 "), std::string::npos);
+    EXPECT_EQ(ReadDisk(folder / varibles::kGameDataFile), "the second copy's");
 }
 
 // ---- the sweep of leftovers

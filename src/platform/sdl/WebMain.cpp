@@ -70,7 +70,9 @@ FileWrite BrowserFolderFiles::CopyFile(const std::string& from, const std::strin
 }
 
 void BrowserFolderFiles::RemoveLeftovers() {
-    FolderFiles::RemoveLeftovers();
+    // One tab at a time plays (the page makes sure), and every page has the same pid: whatever
+    // temporary file of the game's is here was left by a page that is gone.
+    SweepTemporary(true);
     SyncDocuments();
 }
 
