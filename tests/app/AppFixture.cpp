@@ -3,21 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/Find.h"
+
 namespace bm::test {
-
-namespace {
-
-template <typename Visit>
-void WalkShown(const DisplayObject& object, Visit& visit) {
-    if (!object.visible || object.alpha <= 0) return;
-    if (object.GetKind() == DisplayObject::Kind::Group) {
-        for (const auto& child : static_cast<const Group&>(object).Children()) WalkShown(*child, visit);
-        return;
-    }
-    visit(object);
-}
-
-}  // namespace
 
 std::optional<std::string> TempFolder::Read(const std::string& name) const {
     std::ifstream in(std::filesystem::path(Path()) / name, std::ios::binary);
@@ -27,15 +15,7 @@ std::optional<std::string> TempFolder::Read(const std::string& name) const {
     return content.str();
 }
 
-std::vector<const Image*> ShownImages(Runtime& rt) {
-    std::vector<const Image*> images;
-    auto visit = [&images](const DisplayObject& object) {
-        if (object.GetKind() == DisplayObject::Kind::Image)
-            images.push_back(static_cast<const Image*>(&object));
-    };
-    WalkShown(rt.Stage(), visit);
-    return images;
-}
+std::vector<const Image*> ShownImages(Runtime& rt) { return AllOf<Image>(rt.Stage(), Hidden::Unseen); }
 
 const Image* FindShownImage(Runtime& rt, const std::string& file) {
     for (const Image* image : ShownImages(rt))
@@ -45,11 +25,7 @@ const Image* FindShownImage(Runtime& rt, const std::string& file) {
 
 std::vector<std::string> ShownTexts(Runtime& rt) {
     std::vector<std::string> texts;
-    auto visit = [&texts](const DisplayObject& object) {
-        if (object.GetKind() == DisplayObject::Kind::Text)
-            texts.push_back(static_cast<const Text&>(object).GetText());
-    };
-    WalkShown(rt.Stage(), visit);
+    for (const Text* text : AllOf<Text>(rt.Stage(), Hidden::Unseen)) texts.push_back(text->GetText());
     return texts;
 }
 

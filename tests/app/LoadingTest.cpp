@@ -6,6 +6,7 @@
 #include "AppFixture.h"
 #include "platform/Random.h"
 #include "profile/varibles.h"
+#include "support/Find.h"
 #include "world/preloader.h"
 
 namespace bm::test {
@@ -130,20 +131,11 @@ TEST_F(LoadingScreen, TheLoadingCueMovesAndLeavesTheRandomNumbersAlone) {
     StartAt("mainmenu");
     const int64_t seconds = 1'798'000'005;
     TipAt(seconds);
-    std::function<DisplayObject*(Group&, const std::string&)> find =
-        [&](Group& g, const std::string& name) -> DisplayObject* {
-        for (const ObjectRef& c : g.Children()) {
-            if (c->name == name) return c.get();
-            if (auto* sub = dynamic_cast<Group*>(c.get()))
-                if (DisplayObject* o = find(*sub, name)) return o;
-        }
-        return nullptr;
-    };
     std::set<int> litCounts;
     for (int tick = 0; tick < 45; ++tick) {
         int lit = 0;
         for (int i = 1; i <= 3; ++i) {
-            DisplayObject* dot = find(rt().Stage(), "LoadingDot" + std::to_string(i));
+            DisplayObject* dot = Named(rt().Stage(), "LoadingDot" + std::to_string(i));
             ASSERT_NE(dot, nullptr);
             ASSERT_TRUE(dot->IsShown());
             lit += dot->alpha > 0.5f;

@@ -6,6 +6,7 @@
 #include "audio/AudioSystem.h"
 #include "profile/varibles.h"
 #include "services/GameService.h"
+#include "support/Find.h"
 
 namespace bm::test {
 namespace {
@@ -101,14 +102,8 @@ TEST_F(MainMenu, HighScoreLabelSitsAboveTheValue) {
     Enter();
     const Rect label = Shown("Interface/TotalHighScoreLable.png").ScreenBounds();
     const Text* value = nullptr;
-    std::function<void(const DisplayObject&)> find = [&](const DisplayObject& object) {
-        if (object.GetKind() == DisplayObject::Kind::Group)
-            for (const auto& child : static_cast<const Group&>(object).Children()) find(*child);
-        else if (object.GetKind() == DisplayObject::Kind::Text &&
-                 static_cast<const Text&>(object).GetText() == "42")
-            value = static_cast<const Text*>(&object);
-    };
-    find(rt().Stage());
+    for (const Text* text : AllOf<Text>(rt().Stage()))
+        if (text->GetText() == "42") value = text;
     ASSERT_NE(value, nullptr);
     const Rect text = value->ScreenBounds();
     EXPECT_GE(text.y1, label.y2 - 0.5);

@@ -7,6 +7,7 @@
 #include "battle/BattleEnd.h"
 #include "battle/Camera.h"
 #include "battle/PauseScreen.h"
+#include "support/Find.h"
 
 namespace bm::battletest {
 namespace {
@@ -17,15 +18,7 @@ class PauseTest : public BattleTest {
         BattleTest::SetUp();
         RegisterStandIns({"mainmenu"});
     }
-    DisplayObject* Find(Group& group, const std::string& name) {
-        for (const ObjectRef& child : group.Children()) {
-            if (child->name == name) return child.get();
-            if (child->GetKind() == DisplayObject::Kind::Group) {
-                if (DisplayObject* inner = Find(static_cast<Group&>(*child), name)) return inner;
-            }
-        }
-        return nullptr;
-    }
+    DisplayObject* Find(Group& group, const std::string& name) { return test::Named(group, name); }
     std::string TextOf(BattleState& b, const std::string& name) {
         DisplayObject* t = Find(*b.Layers.ResultLayer, name);
         return t ? static_cast<Text*>(t)->GetText() : "<none>";

@@ -18,6 +18,7 @@
 #include "platform/TestRuntime.h"
 #include "platform/headless/Headless.h"
 #include "profile/varibles.h"
+#include "support/Find.h"
 
 namespace bm::testing {
 
@@ -82,20 +83,22 @@ class CampaignTest : public ::testing::Test {
     }
 
     // ---- what is on screen
-    static void Walk(const DisplayObject& object, const std::function<void(const DisplayObject&)>& visit) {
-        if (!object.visible) return;
-        visit(object);
-        if (object.GetKind() == DisplayObject::Kind::Group)
-            for (const auto& child : static_cast<const Group&>(object).Children()) Walk(*child, visit);
+    /// Visits every object not under an invisible one, in drawing order.
+    static void Walk(const DisplayObject& root, const std::function<void(const DisplayObject&)>& visit) {
+        test::Walk(
+            root,
+            [&](const DisplayObject& object) {
+                visit(object);
+                return false;
+            },
+            test::Hidden::Invisible);
     }
 
     /// Every visible text, in drawing order.
     std::vector<std::string> Texts() {
         std::vector<std::string> texts;
-        Walk(rt().Stage(), [&](const DisplayObject& object) {
-            if (object.GetKind() == DisplayObject::Kind::Text && object.alpha > 0)
-                texts.push_back(static_cast<const Text&>(object).GetText());
-        });
+        for (const Text* text : test::AllOf<Text>(rt().Stage(), test::Hidden::Invisible))
+            if (text->alpha > 0) texts.push_back(text->GetText());
         return texts;
     }
     bool ShowsText(const std::string& text) {
@@ -112,30 +115,14 @@ class CampaignTest : public ::testing::Test {
     /// The visible images showing a file, in drawing order.
     std::vector<const Image*> ImagesOf(const std::string& file) {
         std::vector<const Image*> found;
-        Walk(rt().Stage(), [&](const DisplayObject& object) {
-            if (object.GetKind() == DisplayObject::Kind::Image &&
-                static_cast<const Image&>(object).file == file)
-                found.push_back(static_cast<const Image*>(&object));
-        });
+        for (const Image* image : test::AllOf<Image>(rt().Stage(), test::Hidden::Invisible))
+            if (image->file == file) found.push_back(image);
         return found;
     }
     bool Shows(const std::string& file) { return !ImagesOf(file).empty(); }
 
     /// The first object of the current scene with this name (visible or not).
-    DisplayObject* Named(const std::string& name) {
-        DisplayObject* found = nullptr;
-        std::function<void(DisplayObject&)> search = [&](DisplayObject& object) {
-            if (found) return;
-            if (object.name == name) {
-                found = &object;
-                return;
-            }
-            if (object.GetKind() == DisplayObject::Kind::Group)
-                for (const auto& child : static_cast<Group&>(object).Children()) search(*child);
-        };
-        search(rt().SceneView());
-        return found;
-    }
+    DisplayObject* Named(const std::string& name) { return test::Named(rt().SceneView(), name); }
 
     static void CentreOf(const DisplayObject& object, float& x, float& y) {
         double cx = 0, cy = 0;

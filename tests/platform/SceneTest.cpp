@@ -2,6 +2,7 @@
 
 #include "CaseName.h"
 #include "TestRuntime.h"
+#include "support/Find.h"
 
 namespace bm {
 namespace {
@@ -378,15 +379,7 @@ TEST(Scenes, NewChangeDuringATransitionFinishesTheFirst) {
 
 // ---- alerts
 
-const Text* FindText(const Group& g, const std::string& s) {
-    for (const auto& c : g.Children()) {
-        if (c->GetKind() == DisplayObject::Kind::Text && static_cast<const Text&>(*c).GetText() == s)
-            return static_cast<const Text*>(c.get());
-        if (c->GetKind() == DisplayObject::Kind::Group)
-            if (const Text* t = FindText(static_cast<const Group&>(*c), s)) return t;
-    }
-    return nullptr;
-}
+const Text* FindText(const Group& g, const std::string& s) { return test::TextShowing(g, s); }
 
 TEST(Alerts, BlocksTheSceneWhileTicksGoOn) {
     SceneRig r;

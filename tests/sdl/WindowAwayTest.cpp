@@ -14,21 +14,17 @@
 #include "battle/BattleState.h"
 #include "battle/gameplay.h"
 #include "platform/sdl/Window.h"
+#include "support/Find.h"
 #include "support/WindowGame.h"
 
 namespace bm {
 namespace {
 
-const Image* FindImage(const DisplayObject& object, const std::string& file) {
-    if (const auto* image = dynamic_cast<const Image*>(&object)) {
-        return image->file == file && image->IsShown() ? image : nullptr;
-    }
-    if (const auto* group = dynamic_cast<const Group*>(&object)) {
-        for (size_t i = 0; i < group->NumChildren(); ++i) {
-            if (const Image* found = FindImage(*group->ChildAt(i), file)) return found;
-        }
-    }
-    return nullptr;
+const Image* FindImage(const DisplayObject& root, const std::string& file) {
+    return static_cast<const Image*>(test::Find(root, [&](const DisplayObject& object) {
+        const auto* image = dynamic_cast<const Image*>(&object);
+        return image && image->file == file && image->IsShown();
+    }));
 }
 
 /// Every file of the documents folder with its bytes.
