@@ -112,16 +112,18 @@ void AudioSystem::RunMotor(const std::string& file, bool running) {
         StopMotor();
         return;
     }
-    if (audio_.IsActive(kMotorChannel) && audio_.FileOn(kMotorChannel) == file) {
+    if (motorOn_ && audio_.IsActive(kMotorChannel) && audio_.FileOn(kMotorChannel) == file) {
         if (audio_.IsPaused(kMotorChannel)) audio_.Resume(kMotorChannel);
         return;
     }
     const Audio::Handle handle = Effect(file);
-    if (handle >= 0) audio_.Play(handle, kMotorChannel, -1);
+    motorOn_ = handle >= 0 && audio_.Play(handle, kMotorChannel, -1) == kMotorChannel;
 }
 
 void AudioSystem::StopMotor() {
-    if (audio_.IsActive(kMotorChannel)) audio_.Stop(kMotorChannel);
+    // An effect may have the channel while no motor runs: that one plays out.
+    if (motorOn_ && audio_.IsActive(kMotorChannel)) audio_.Stop(kMotorChannel);
+    motorOn_ = false;
 }
 
 void AudioSystem::PlayTake(Takes& takes) {

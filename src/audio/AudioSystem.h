@@ -1,7 +1,7 @@
 #pragma once
 // Music and the shared sound effects. Channel 1 carries the menu music and channel 2 the level
-// music, channel 3 a running motor's loop (all three reserved, never taken by an effect); effects
-// play on any other free channel, and only while the profile's SoundOn is on. Music is gated by
+// music (both reserved, never taken by an effect), channel 3 a running motor's loop; effects play on
+// any other free channel, channel 3 too while no motor runs, and only while SoundOn is on. Music is gated by
 // the callers (they check MusicOn).
 
 #include <cstdint>
@@ -71,8 +71,8 @@ class AudioSystem {
     void PreloadEffect(const std::string& file);
 
     /// A motor's sound follows its state: while `running` (and SoundOn) `file` loops on channel 3,
-    /// otherwise channel 3 is silent. Repeating the same state changes nothing, so the loop never
-    /// restarts or stacks however often it is asked.
+    /// otherwise no motor sounds there (an effect may then use the channel). Repeating the same state changes
+    /// nothing, so the loop never restarts or stacks however often it is asked.
     void RunMotor(const std::string& file, bool running);
     /// Silences any motor, as RunMotor with running false.
     void StopMotor();
@@ -101,6 +101,7 @@ class AudioSystem {
     std::unordered_map<std::string, Audio::Handle> effects_;
     Audio::Handle menuStream_ = -1;
     Audio::Handle levelStream_ = -1;
+    bool motorOn_ = false;  // channel 3 carries the motor's loop, not an effect
 };
 
 }  // namespace bm

@@ -92,8 +92,8 @@ class TextMetrics {
                          float& height) const = 0;
 };
 
-/// Numbered channels from 1; channels 1 and 2 are reserved for music and 3 for a running motor's
-/// loop (never picked for "any").
+/// Numbered channels from 1; channels 1 and 2 are reserved for music (never picked for "any"), and
+/// 3 is kept for a running motor's loop: "any" picks it last, only while no motor runs on it.
 class Audio {
   public:
     using Handle = int;  // -1: not loaded

@@ -125,6 +125,37 @@ TEST(AudioMotor, LoopsOnItsOwnChannelOnceHoweverOftenItIsAsked) {
     EXPECT_EQ(w.hb.audio.StateName(AudioSystem::kMotorChannel), "playing");
 }
 
+// Only the two music channels are kept from effects for good; the motor's channel is kept only
+// while a motor runs, and is the last an effect takes, so a starting motor rarely cuts one short.
+int ChannelsPlaying(AudioWorld& w) {
+    int playing = 0;
+    for (int c = 1; c <= w.hb.audio.ChannelCount(); ++c) playing += w.hb.audio.IsActive(c) ? 1 : 0;
+    return playing;
+}
+
+TEST(AudioMotor, ItsChannelCarriesAnEffectOnlyWhileNoMotorRuns) {
+    AudioWorld w;
+    const int channels = w.hb.audio.ChannelCount();
+    ASSERT_GE(channels, 8);
+    for (int i = 0; i < channels + 5; ++i) w.audio.PlayClickSFX();
+    EXPECT_EQ(ChannelsPlaying(w), channels - 2) << "every channel but the music's carries an effect";
+    EXPECT_FALSE(w.hb.audio.IsActive(1));
+    EXPECT_FALSE(w.hb.audio.IsActive(2));
+    EXPECT_EQ(w.hb.audio.FileOn(AudioSystem::kMotorChannel), "Sound/Click.mp3") << "taken last";
+    // No motor runs: asking it to stay off leaves the effect playing out.
+    w.audio.RunMotor(kMotor, false);
+    EXPECT_EQ(w.hb.audio.StateName(AudioSystem::kMotorChannel), "playing");
+    EXPECT_EQ(w.hb.audio.FileOn(AudioSystem::kMotorChannel), "Sound/Click.mp3");
+    // A motor that starts takes its channel, and no effect takes it from the motor.
+    w.audio.RunMotor(kMotor, true);
+    EXPECT_EQ(w.hb.audio.FileOn(AudioSystem::kMotorChannel), kMotor);
+    EXPECT_EQ(w.hb.audio.Loops(AudioSystem::kMotorChannel), -1);
+    for (int i = 0; i < 5; ++i) w.audio.PlayClickSFX();
+    EXPECT_EQ(w.hb.audio.FileOn(AudioSystem::kMotorChannel), kMotor);
+    w.audio.StopMotor();
+    EXPECT_FALSE(w.hb.audio.IsActive(AudioSystem::kMotorChannel));
+}
+
 TEST(AudioMotor, FollowsTheSoundSwitch) {
     AudioWorld w;
     w.profile.SetSoundOn(false);

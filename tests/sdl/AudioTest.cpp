@@ -32,7 +32,7 @@ class AudioTest : public ::testing::Test {
     std::unique_ptr<SdlAudio> audio_;
 };
 
-TEST_F(AudioTest, AnyChannelNeverTakesTheMusicOrMotorChannels) {
+TEST_F(AudioTest, AnyChannelNeverTakesTheMusicChannelsAndTakesTheMotorsLast) {
     const auto click = audio_->LoadSound("Sound/Click.wav");
     ASSERT_GE(click, 0);
     std::vector<int> used;
@@ -42,11 +42,24 @@ TEST_F(AudioTest, AnyChannelNeverTakesTheMusicOrMotorChannels) {
         EXPECT_TRUE(audio_->IsActive(ch));
         EXPECT_EQ(audio_->FileOn(ch), "Sound/Click.wav");
     }
-    // Every free one is taken: the next effect plays nowhere, and the reserved channels stay silent.
+    // Every other is taken: with no motor running, the motor's channel carries the next effect.
+    EXPECT_FALSE(audio_->IsActive(3));
+    EXPECT_EQ(audio_->Play(click, 0, 0), 3);
+    EXPECT_EQ(audio_->FileOn(3), "Sound/Click.wav");
+    // Now every free one is taken: the next effect plays nowhere, and the music channels stay silent.
     EXPECT_EQ(audio_->Play(click, 0, 0), 0);
     EXPECT_FALSE(audio_->IsActive(1));
     EXPECT_FALSE(audio_->IsActive(2));
-    EXPECT_FALSE(audio_->IsActive(3));
+}
+
+TEST_F(AudioTest, ARunningMotorKeepsItsChannelFromEffects) {
+    ASSERT_TRUE(test::WriteWav(dir_.File("Sound/Tick.wav"), 40));
+    const auto tick = audio_->LoadSound("Sound/Tick.wav");
+    const auto click = audio_->LoadSound("Sound/Click.wav");
+    ASSERT_EQ(audio_->Play(tick, 3, -1), 3);
+    for (int i = 0; i < audio_->ChannelCount() - 3; ++i) EXPECT_GE(audio_->Play(click, 0, 0), 4);
+    EXPECT_EQ(audio_->Play(click, 0, 0), 0) << "an effect took the running motor's channel";
+    EXPECT_EQ(audio_->FileOn(3), "Sound/Tick.wav");
 }
 
 TEST_F(AudioTest, ALoopOnTheMotorChannelRunsUntilStopped) {

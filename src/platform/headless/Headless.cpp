@@ -306,6 +306,8 @@ int HeadlessAudio::Play(Handle handle, int channel, int loops) {
                 break;
             }
         }
+        // The motor's channel, while no motor runs, is the last free one.
+        if (channel == 0 && !At(3)->active) channel = 3;
         if (channel == 0) return 0;
     }
     Channel* ch = At(channel);

@@ -190,7 +190,10 @@ int SdlAudio::Play(Handle handle, int channel, int loops) {
             Mix_HaltMusic();
             musicOnChannel_ = false;
         }
-        const int got = Mix_PlayChannel(channel == 0 ? -1 : channel - 1, chunk, mixLoops);
+        int got = Mix_PlayChannel(channel == 0 ? -1 : channel - 1, chunk, mixLoops);
+        // The motor's channel is kept for the motor, but while none runs it is the last free one.
+        if (got < 0 && channel == 0 && !Mix_Playing(kMotorChannel - 1))
+            got = Mix_PlayChannel(kMotorChannel - 1, chunk, mixLoops);
         if (got < 0) return 0;
         channel = got + 1;
         Mix_Volume(got, MixVolume(volume_[static_cast<size_t>(channel)]));

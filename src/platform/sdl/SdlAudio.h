@@ -1,7 +1,7 @@
 #pragma once
 // Audio channels on SDL_mixer. The game's channel n is the mixer's channel n - 1; the game's
 // channels 1 to 3 (music and the motor loop) are the mixer's reserved channels 0 to 2, so effects
-// never take them.
+// never take the music's, and take the motor's only when no motor runs and every other is busy.
 //
 // SDL_mixer has one music stream but the game has two music channels (menu music on 1, level music
 // on 2), which overlap for a moment when the battle hands over to the menu. So:
@@ -62,6 +62,7 @@ class SdlAudio : public Audio {
 
   private:
     static constexpr int kMusicChannel = 2;
+    static constexpr int kMotorChannel = 3;
     struct Entry {
         std::string file;
         bool stream = false;
