@@ -272,11 +272,13 @@ TEST(HeadlessAudio, MissingSoundLogsOnceAndStaysSilent) {
 }
 
 TEST(HeadlessAudio, AnyChannelFailsWhenAllAreBusy) {
-    // Channels 1 to 3 are reserved (music and the motor loop): "any" starts at 4.
+    // Channels 1 and 2 are reserved for music; "any" starts at 4 and takes the motor's channel 3
+    // last, while nothing plays on it.
     HeadlessAudio audio("", nullptr, 5);
     Audio::Handle h = audio.LoadSound("x.wav");
     EXPECT_EQ(audio.Play(h, 0, -1), 4);
     EXPECT_EQ(audio.Play(h, 0, -1), 5);
+    EXPECT_EQ(audio.Play(h, 0, 0), 3);
     EXPECT_EQ(audio.Play(h, 0, -1), 0);
     EXPECT_EQ(audio.Play(h, 9, 0), 0);
     EXPECT_EQ(audio.Play(h, 2, 0), 2);
