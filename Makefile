@@ -40,7 +40,13 @@ assets: deps
 # Mesa's software GL (llvmpipe) frees with free() what LLVM allocated with new when a window's
 # context goes away; the mismatch check would stop every window test there, so it stays off.
 # The browser build has no sanitizers: its test runs in `make test` only.
-asan:
+# The images and sounds come from the release build (the asan preset copies them): the generators
+# write the same bytes either way, and their own tests still run here under the sanitizers.
+# The asan preset compiles at -O1 with line tables only: the same checks, reports that still name
+# file and line, in half the compile time of -O2 -g.
+asan: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target assets icon_assets -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ASAN_OPTIONS=alloc_dealloc_mismatch=0 \
 	  $(MAKE) test PRESET=asan WEB=0
 
