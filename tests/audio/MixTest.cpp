@@ -4,8 +4,8 @@
 // second, a battle sits at -16 +/- 2 LUFS and no 3 s stretch passes -10 LUFS.
 //
 // The game's ticks run on the audio thread, from the mixer's own output: after each buffer the
-// ticks up to its end are played, so the battle and the recording keep step exactly, up to ten
-// times as fast as real time.
+// ticks up to its end are played, so the battle and the recording keep step exactly, up to four
+// or five times as fast as real time.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -159,9 +159,9 @@ class MixWorld {
         fs::create_directories(docs);
         SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
         SDL_setenv("SDL_DISKAUDIOFILE", rawFile.c_str(), 1);
-        // 2 ms a buffer of 23: the recording runs up to ten times as fast as real time, and the
-        // file stays small while the game is built.
-        SDL_setenv("SDL_DISKAUDIODELAY", "2", 1);
+        // 5 ms a buffer of 23: the recording runs up to four or five times as fast as real time,
+        // light enough beside the other tests, and the file stays small while the game is built.
+        SDL_setenv("SDL_DISKAUDIODELAY", "5", 1);
         return docs.string();
     }
     Backend WithSdlAudio() {
@@ -382,6 +382,8 @@ Measures Record(const BattleCase& c, const std::string& raw, std::map<std::strin
     const bool floats = format == AUDIO_F32SYS;
     played = world.Played();
     for (const auto& [file, n] : played) std::printf("  %-32s %d\n", file.c_str(), n);
+    // Where the battle lies in the recording, for listening to it.
+    std::printf("  recorded frames %zu to %zu of %s\n", first, last, raw.c_str());
     return Measure(ReadRaw(raw, first, last, floats));
 }
 
