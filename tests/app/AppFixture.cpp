@@ -54,20 +54,17 @@ void Tap(Runtime& rt, float x, float y) {
     rt.HandleTouch(TouchPhase::Ended, x, y);
 }
 
-AppTest::AppTest() : backend(docs.Path(), BM_ASSETS_DIR) {
+AppTest::AppTest() {
     backend.device.SetToday(LocalDate{2026, 12, 23});
     backend.device.SetWallSeconds(1'798'000'000);
 }
 
-void AppTest::StartGame() {
-    app = std::make_unique<GameApp>(backend.Get());
-    app->Start();
-}
+void AppTest::StartGame() { world.Start(); }
 
 void AppTest::StartAt(const std::string& scene) {
     StartGame();
     // The splash's timer always fires; let it go first so it cannot cut into the test.
-    TickUntil(rt(), [this] { return rt().CurrentSceneName() == "mainmenu" && !rt().IsTransitioning(); });
+    world.PastSplash();
     rt().GotoScene(scene, Transition::None);
     SettleTransition(rt());
 }

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Startup.h"
 #include "platform/Runtime.h"
 #include "platform/TestRuntime.h"
 #include "platform/headless/Headless.h"
+#include "support/StartedGame.h"
 
 namespace bm::test {
 
@@ -55,12 +55,14 @@ class AppTest : public ::testing::Test {
     /// with no transition and lets it settle.
     void StartAt(const std::string& scene);
 
-    Runtime& rt() { return app->rt(); }
-    Game& game() { return app->game(); }
+    Runtime& rt() { return world.rt(); }
+    Game& game() { return world.game(); }
 
     TempFolder docs;
-    HeadlessBackend backend;
-    std::unique_ptr<GameApp> app;
+    StartedGame world{docs.Path()};
+    // The world's parts under their own names.
+    HeadlessBackend& backend = world.backend;
+    std::unique_ptr<GameApp>& app = world.app;
 };
 
 }  // namespace bm::test

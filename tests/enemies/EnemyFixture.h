@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Startup.h"
 #include "battle/BattleState.h"
 #include "battle/Camera.h"
 #include "battle/enemies/Enemy.h"
@@ -20,6 +19,7 @@
 #include "platform/Runtime.h"
 #include "platform/headless/Headless.h"
 #include "profile/varibles.h"
+#include "support/StartedGame.h"
 
 namespace bm::testing {
 
@@ -31,13 +31,10 @@ class EnemyTest : public ::testing::Test {
                 ("bm-enemies-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(docs_);
         std::filesystem::create_directories(docs_);
-        backend_ = std::make_unique<HeadlessBackend>(docs_.string(), BM_ASSETS_DIR);
-        app_ = std::make_unique<GameApp>(backend_->Get());
-        app_->Start();
+        world_ = std::make_unique<test::StartedGame>(docs_.string());
+        world_->Start();
         // Past the splash first, so its timer cannot change scene in the middle of a test.
-        for (int i = 0; i < 400 && !(rt().CurrentSceneName() == "mainmenu" && !rt().IsTransitioning()); ++i) {
-            rt().Tick();
-        }
+        world_->PastSplash(400);
         rt().GotoScene("gameplay", Transition::None);
         for (int i = 0; i < 10 && (rt().CurrentSceneName() != "gameplay" || rt().IsTransitioning()); ++i) {
             rt().Tick();
@@ -61,21 +58,20 @@ class EnemyTest : public ::testing::Test {
         b().Vitals.Armor = 0;
         b().Layers.EnemyLayer->Clear();
         b().Stage.FreeLanes.clear();
-        backend_->audio.TakePlayed();
+        backend().audio.TakePlayed();
     }
 
     void TearDown() override {
         b_ = nullptr;
-        app_.reset();
-        backend_.reset();
+        world_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(docs_, ignored);
     }
 
-    Runtime& rt() { return app_->rt(); }
-    Game& game() { return app_->game(); }
+    Runtime& rt() { return world_->rt(); }
+    Game& game() { return world_->game(); }
     BattleState& b() { return *b_; }
-    HeadlessBackend& backend() { return *backend_; }
+    HeadlessBackend& backend() { return world_->backend; }
     Group& layer() { return *b().Layers.EnemyLayer; }
 
     /// A zombie of a kind at world (x, y) with an action, its depth scale taken at y (uncapped),
@@ -101,7 +97,7 @@ class EnemyTest : public ::testing::Test {
         while (rt().NowMs() < until) rt().Tick();
     }
 
-    std::vector<std::string> Played() { return backend_->audio.TakePlayed(); }
+    std::vector<std::string> Played() { return backend().audio.TakePlayed(); }
     static bool Contains(const std::vector<std::string>& files, const std::string& file) {
         for (const auto& f : files) {
             if (f == file) return true;
@@ -120,8 +116,7 @@ class EnemyTest : public ::testing::Test {
 
   private:
     std::filesystem::path docs_;
-    std::unique_ptr<HeadlessBackend> backend_;
-    std::unique_ptr<GameApp> app_;
+    std::unique_ptr<test::StartedGame> world_;
     BattleState* b_ = nullptr;
 };
 

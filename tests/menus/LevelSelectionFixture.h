@@ -13,38 +13,33 @@
 #include <string>
 #include <vector>
 
-#include "app/Startup.h"
 #include "platform/Runtime.h"
 #include "platform/TestRuntime.h"
 #include "platform/headless/Headless.h"
 #include "profile/varibles.h"
 #include "support/Find.h"
+#include "support/StartedGame.h"
 
 namespace bm::testing {
 
 class CampaignTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        backend_ = std::make_unique<HeadlessBackend>(docs_.path, BM_ASSETS_DIR);
-        app_ = std::make_unique<GameApp>(backend_->Get());
-        app_->Start();
+        world_ = std::make_unique<test::StartedGame>(docs_.path);
+        world_->Start();
         // The splash's timer always runs out and changes to the main menu; let it, so it cannot
         // land in the middle of a test.
-        for (int i = 0; i < 400 && !(rt().CurrentSceneName() == "mainmenu" && !rt().IsTransitioning()); ++i)
-            Tick();
+        world_->PastSplash(400);
         ASSERT_EQ(rt().CurrentSceneName(), "mainmenu");
         TakePlayed();
     }
 
-    void TearDown() override {
-        app_.reset();
-        backend_.reset();
-    }
+    void TearDown() override { world_.reset(); }
 
-    Runtime& rt() { return app_->rt(); }
-    Game& game() { return app_->game(); }
-    varibles& profile() { return app_->game().profile; }
-    HeadlessBackend& backend() { return *backend_; }
+    Runtime& rt() { return world_->rt(); }
+    Game& game() { return world_->game(); }
+    varibles& profile() { return world_->game().profile; }
+    HeadlessBackend& backend() { return world_->backend; }
 
     void Tick(int n = 1) {
         for (int i = 0; i < n; ++i) rt().Tick();
@@ -148,7 +143,7 @@ class CampaignTest : public ::testing::Test {
     }
 
     // ---- sound and saves
-    std::vector<std::string> TakePlayed() { return backend_->audio.TakePlayed(); }
+    std::vector<std::string> TakePlayed() { return backend().audio.TakePlayed(); }
     static int Count(const std::vector<std::string>& played, const std::string& file) {
         int n = 0;
         for (const auto& each : played) n += each == file ? 1 : 0;
@@ -157,7 +152,7 @@ class CampaignTest : public ::testing::Test {
 
     std::vector<long long> SavedGameData() {
         std::vector<long long> numbers;
-        const auto content = backend_->files.Read(varibles::kGameDataFile);
+        const auto content = backend().files.Read(varibles::kGameDataFile);
         if (!content) return numbers;
         std::istringstream in(*content);
         long long n = 0;
@@ -178,8 +173,7 @@ class CampaignTest : public ::testing::Test {
 
   private:
     test::TempDir docs_;
-    std::unique_ptr<HeadlessBackend> backend_;
-    std::unique_ptr<GameApp> app_;
+    std::unique_ptr<test::StartedGame> world_;
 };
 
 }  // namespace bm::testing
