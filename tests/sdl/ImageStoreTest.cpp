@@ -207,14 +207,16 @@ TEST_F(ImageStoreTest, AResizeToAnotherVariantDrawsPackedImagesFromThatVariantsP
     EXPECT_EQ(store.Find("Packed/A.png").texture, id);
 }
 
-/// The colour of one texel of a texture (drawn through it as the render target).
+/// The colour of one texel of a texture, copied alone to the output's corner and read back.
 uint32_t TexelOf(SDL_Renderer* renderer, SDL_Texture* texture, int x, int y) {
-    SDL_Texture* was = SDL_GetRenderTarget(renderer);
-    if (SDL_SetRenderTarget(renderer, texture) != 0) return 0;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const SDL_Rect src{x, y, 1, 1}, dst{0, 0, 1, 1};
+    SDL_RenderCopy(renderer, texture, &src, &dst);
+    SDL_SetTextureBlendMode(texture, mode);
     uint32_t pixel = 0;
-    SDL_Rect one{x, y, 1, 1};
-    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA8888, &pixel, 4);
-    SDL_SetRenderTarget(renderer, was);
+    SDL_RenderReadPixels(renderer, &dst, SDL_PIXELFORMAT_RGBA8888, &pixel, 4);
     return pixel;
 }
 

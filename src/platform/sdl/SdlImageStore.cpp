@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/headless/Headless.h"  // ReadImageSize
 
@@ -11,6 +14,15 @@ namespace bm {
 namespace {
 // Page ids of atlas pages start here; below it a page id is the id of an image drawn alone.
 constexpr int kPageBase = 1 << 20;
+
+/// Gives the memory of freed textures back to the system. glibc keeps a large block freed by
+/// the GL driver in its heap (its threshold for mapping blocks of their own grows with each
+/// one freed), so without this a freed page would still count as resident.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 }  // namespace
 
 SdlImageStore::SdlImageStore(SDL_Renderer* renderer, std::string assetsDir, double pixelsPerPoint,
@@ -93,8 +105,10 @@ void SdlImageStore::ShareRigPages() {
     for (size_t id = 0; id < entries_.size(); ++id) {
         const Entry& e = entries_[id];
         if (!e.rig || e.page < 0) continue;
+        // Images already on a shared page stay there: a kind that comes later gets a page of its
+        // own kinds, never a copy of the first one beside it.
         const Page& p = pages_[static_cast<size_t>(e.page)];
-        if (!p.texture && !(e.fresh && !p.shared && !p.loadFailed)) continue;
+        if (p.shared || (!p.texture && !(e.fresh && !p.loadFailed))) continue;
         order.push_back(id);
         if (!from[static_cast<size_t>(e.page)]) ++kinds;
         from[static_cast<size_t>(e.page)] = true;
@@ -140,42 +154,42 @@ void SdlImageStore::ShareRigPages() {
     }
     if (bestW == 0) return;
     SDL_Texture* page =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bestW, bestH);
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bestW, bestH);
     if (!page) return;
     std::vector<std::pair<int, int>> at;
     pack(bestW, &at);
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    if (SDL_SetRenderTarget(renderer_, page) != 0) {
-        SDL_DestroyTexture(page);
-        return;
-    }
-    SDL_SetTextureBlendMode(page, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    // Page by page: one the rigs' pages not yet loaded is loaded, copied from and freed.
+    // Page by page: decoded from its file, its images' boxes and gutters uploaded, and freed, so
+    // no more than one page's pixels are held beside the shared page (no render target either,
+    // which the GL driver would keep a second copy of).
     std::vector<bool> copied(order.size(), false);
     for (size_t p = 0; p < from.size(); ++p) {
         if (!from[p]) continue;
-        SDL_Texture* source = pages_[p].texture;
-        const bool passing = source == nullptr;
-        if (passing) source = LoadTexture(pages_[p].file, nullptr);
-        if (!source) {
+        SDL_Surface* loaded = IMG_Load(Path(pages_[p].file).c_str());
+        ++loads_;
+        SDL_Surface* pixels = loaded && loaded->format->format != SDL_PIXELFORMAT_RGBA32
+                                  ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)
+                                  : loaded;
+        if (pixels != loaded && loaded) SDL_FreeSurface(loaded);
+        if (!pixels) {
+            if (console_) console_->Log("image " + pages_[p].file + " cannot be read: " + IMG_GetError());
             pages_[p].loadFailed = true;
             continue;
         }
-        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_LockSurface(pixels);
         for (size_t i = 0; i < order.size(); ++i) {
             const Entry& e = entries_[order[i]];
             if (e.page != static_cast<int>(p)) continue;
             const SDL_Rect src{e.x - kPad, e.y - kPad, e.w + 2 * kPad, e.h + 2 * kPad};
+            if (src.x < 0 || src.y < 0 || src.x + src.w > pixels->w || src.y + src.h > pixels->h) continue;
             const SDL_Rect dst{at[i].first - kPad, at[i].second - kPad, src.w, src.h};
-            copied[i] = SDL_RenderCopy(renderer_, source, &src, &dst) == 0;
+            const auto* first = static_cast<const uint8_t*>(pixels->pixels) +
+                                static_cast<ptrdiff_t>(src.y) * pixels->pitch +
+                                static_cast<ptrdiff_t>(src.x) * 4;
+            copied[i] = SDL_UpdateTexture(page, &dst, first, pixels->pitch) == 0;
         }
-        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
-        if (passing) SDL_DestroyTexture(source);
+        SDL_UnlockSurface(pixels);
+        SDL_FreeSurface(pixels);
     }
-    SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(page, SDL_ScaleModeLinear);
     const int shared = static_cast<int>(pages_.size());
@@ -202,6 +216,7 @@ void SdlImageStore::ShareRigPages() {
             pages_[p].texture = nullptr;
         }
     }
+    ReturnFreedMemory();
 }
 
 void SdlImageStore::Unshare(size_t page) {
@@ -356,6 +371,7 @@ void SdlImageStore::ReleaseUnused() {
             if (p.shared) Unshare(i);
         }
     }
+    ReturnFreedMemory();
 }
 
 void SdlImageStore::ReleaseUnused(const std::vector<bool>& inUse) {
@@ -376,6 +392,7 @@ void SdlImageStore::ReleaseUnused(const std::vector<bool>& inUse) {
             if (pages_[p].shared) Unshare(p);
         }
     }
+    ReturnFreedMemory();
 }
 
 void SdlImageStore::SetPixelsPerPoint(double pixelsPerPoint) {

@@ -93,8 +93,9 @@ class SdlImageStore : public ImageStore {
     SDL_Texture* LoadTexture(const std::string& file, bool* opaque);
     SDL_Texture* PageOf(size_t page);
     std::string Path(const std::string& file) const;
-    /// Copies the loaded rig images of every kind onto one page (on the GPU), so a street of mixed
-    /// kinds draws in one batch; the kinds' own pages are freed. Skipped when they do not fit.
+    /// Copies the rig images of every kind found since the last time onto one page (on the GPU),
+    /// so a street of mixed kinds draws in one batch; the kinds' pages load one at a time to be
+    /// copied and are freed. Skipped when they do not fit.
     void ShareRigPages();
     /// Puts the images of a released shared page back on their own pages (loaded when drawn).
     void Unshare(size_t page);
