@@ -207,7 +207,7 @@ void Victory(BattleState& b) {
     if (b.Weapon.StartingWeapon == 1 && b.Stage.Difficulty == 100)
         b.game.service.UnlockAchievement(kKnifeOnlyAchievement);
     b.rt.ReleaseUnusedMemory();
-    b.End.BattleTime = b.rt.NowMs() - b.End.BattleStartTime - b.Pause.PausedTime;
+    b.End.BattleTime = b.rt.NowMs() - b.End.BattleStartTime - b.Pause.GetPausedTime();
     StopGame(b);
 
     b.End.MeritTime = b.End.BattleTime < kTimeMeritMs ? 1 : 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "platform/Display.h"
 
@@ -42,12 +43,36 @@ struct EndOfBattleState {
     bool DefeatFalling = false;
 };
 
-struct PauseScreenState {
-    bool Paused = false;
-    int64_t PauseStartTime = 0;
-    int64_t PausedTime = 0;
-    /// The in-battle options screen's switches while it is open.
-    std::shared_ptr<menus::SettingsToggles> PauseOptions;
+/// The pause: whether the battle is paused, since when, the paused time added up over the battle
+/// (the clock of the time merit leaves it out), and the in-battle options screen while it is open.
+/// Changed only by its own operations.
+class PauseScreenState {
+  public:
+    bool GetPaused() const { return Paused_; }
+    int64_t GetPauseStartTime() const { return PauseStartTime_; }
+    int64_t GetPausedTime() const { return PausedTime_; }
+    const std::shared_ptr<menus::SettingsToggles>& GetPauseOptions() const { return PauseOptions_; }
+
+    /// Paused from `now`.
+    void Begin(int64_t now) {
+        Paused_ = true;
+        PauseStartTime_ = now;
+    }
+    /// Resumed at `now`; the pause counts toward PausedTime when `counted` (a pause in play, not
+    /// in the intro).
+    void End(int64_t now, bool counted) {
+        Paused_ = false;
+        if (counted) PausedTime_ += now - PauseStartTime_;
+    }
+    void OpenOptions(std::shared_ptr<menus::SettingsToggles> toggles) { PauseOptions_ = std::move(toggles); }
+    /// The options screen's switches, handed over to be closed; none are kept.
+    std::shared_ptr<menus::SettingsToggles> TakeOptions() { return std::move(PauseOptions_); }
+
+  private:
+    bool Paused_ = false;
+    int64_t PauseStartTime_ = 0;
+    int64_t PausedTime_ = 0;
+    std::shared_ptr<menus::SettingsToggles> PauseOptions_;
 };
 
 }  // namespace bm

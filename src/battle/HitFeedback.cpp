@@ -81,7 +81,8 @@ void Update(BattleState& b, HitFeedbackLayer& layer) {
             const float size = std::max(0.5f, (r.x2 - r.x1) / 30.0f);
             ring.y = r.y1 - 8 * size - b.Layers.WorldGroup->y;
             ring.xScale = ring.yScale = size;
-            if (!b.Pause.Paused) ring.rotation = static_cast<float>(now % 1000) * 0.36f;  // one turn a second
+            if (!b.Pause.GetPaused())
+                ring.rotation = static_cast<float>(now % 1000) * 0.36f;  // one turn a second
         }
     }
     for (size_t i = used; i < layer.rings.size(); ++i) layer.rings[i]->visible = false;

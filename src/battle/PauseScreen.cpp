@@ -103,13 +103,12 @@ void UseSupply(BattleState& b, Supply row) {
 }  // namespace
 
 void PauseF(BattleState& b) {
-    if (b.Pause.Paused || b.End.BattleOver || b.End.Leaving) return;
-    b.Pause.Paused = true;
+    if (b.Pause.GetPaused() || b.End.BattleOver || b.End.Leaving) return;
+    b.Pause.Begin(b.rt.NowMs());
     Audio& audio = b.rt.GetAudio();
     if (audio.IsActive(AudioSystem::kLevelChannel) && !audio.IsPaused(AudioSystem::kLevelChannel)) {
         audio.Pause(AudioSystem::kLevelChannel);
     }
-    b.Pause.PauseStartTime = b.rt.NowMs();
     StopGame(b);
     PauseScreen(b);
     b.game.audio.PlayFadeSFX();
@@ -159,8 +158,9 @@ void PauseScreen(BattleState& b) {
 void RemovePauseScreen(BattleState& b) { b.Layers.ResultLayer->Clear(); }
 
 void ResumeGame(BattleState& b) {
-    if (!b.Pause.Paused || b.End.Leaving) return;
-    b.Pause.Paused = false;
+    if (!b.Pause.GetPaused() || b.End.Leaving) return;
+    // The pause in play adds to the paused time; the clock does not move during this call.
+    b.Pause.End(b.rt.NowMs(), b.Stage.GameState == phase::Gameplay);
     if (b.Stage.GameState != phase::Intro && b.game.profile.GetMusicOn()) {
         Audio& audio = b.rt.GetAudio();
         if (audio.IsPaused(AudioSystem::kLevelChannel))
@@ -170,10 +170,9 @@ void ResumeGame(BattleState& b) {
     }
     ResumePlay(b);
     RemovePauseScreen(b);
-    if (b.Stage.GameState == phase::Gameplay) b.Pause.PausedTime += b.rt.NowMs() - b.Pause.PauseStartTime;
     b.rt.After(10, Guarded(b, [](BattleState& s) {
                    // A battle paused again, ended or left in those 10 ms keeps its input off.
-                   if (!s.Pause.Paused && !s.End.BattleOver && !s.End.Leaving) ResumeInput(s);
+                   if (!s.Pause.GetPaused() && !s.End.BattleOver && !s.End.Leaving) ResumeInput(s);
                }));
     b.game.audio.PlayFadeSFX();
 }
@@ -195,14 +194,15 @@ void PauseOptionsScreen(BattleState& b) {
         b.game, group.get(), menus::SettingsToggles::kColumnX, menus::SettingsToggles::kFirstY,
         menus::SettingsToggles::kSpacing,
         /*menuMusicFollows=*/false);
-    b.Pause.PauseOptions = toggles;
+    b.Pause.OpenOptions(toggles);
     ScreenButton(b, group.get(), "Interface/BackButtonLarge2.png", "Interface/BackButtonLarge2Pressed.png",
                  60, 28,
                  [](BattleState& s, ui::Button*) {
                      s.game.audio.PlayFadeSFX();
-                     if (s.Pause.PauseOptions) s.Pause.PauseOptions->Detach();
+                     std::shared_ptr<menus::SettingsToggles> options = s.Pause.TakeOptions();
+                     if (options) options->Detach();
                      RemovePauseScreen(s);
-                     s.Pause.PauseOptions.reset();
+                     options.reset();
                      PauseScreen(s);
                  })
         ->name = "BackButton";

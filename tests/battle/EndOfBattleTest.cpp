@@ -160,7 +160,7 @@ TEST_F(EndTest, TheTimeMeritNeedsLessThanTwentyFiveSeconds) {
     for (int64_t ms : {24999, 25000}) {
         BattleState& b = StartPlay();
         b.End.BattleStartTime = rt().NowMs() - ms;
-        b.Pause.PausedTime = 0;
+        b.Pause = PauseScreenState{};  // no time paused
         Victory(b);
         EXPECT_EQ(b.End.MeritTime, ms < 25000 ? 1 : 0) << ms;
     }
@@ -169,7 +169,8 @@ TEST_F(EndTest, TheTimeMeritNeedsLessThanTwentyFiveSeconds) {
 TEST_F(EndTest, PausedTimeIsNotBattleTime) {
     BattleState& b = StartPlay();
     b.End.BattleStartTime = rt().NowMs() - 30000;
-    b.Pause.PausedTime = 10000;
+    b.Pause.Begin(0);
+    b.Pause.End(10000, true);  // ten seconds paused in play
     Victory(b);
     EXPECT_EQ(b.End.BattleTime, 20000);
     EXPECT_EQ(b.End.MeritTime, 1);

@@ -88,7 +88,7 @@ TEST_F(LeavingSoundTest, ResumeAfterAPauseMidStrokeLeavesTheSawStopped) {
     rt().Tick();
     ResumeGame(b);
     for (int i = 0; i < 3; ++i) rt().Tick();  // the attack input is back
-    ASSERT_FALSE(b.Pause.Paused);
+    ASSERT_FALSE(b.Pause.GetPaused());
     const double fuel = b.Vitals.Fuel;
     for (int i = 0; i < 30; ++i) rt().Tick();
     EXPECT_FALSE(b.Weapon.ChainsawRunning);

@@ -69,8 +69,8 @@ TEST_F(PauseTest, ResumeBringsPlayBackAndPausedTimeIsNotCounted) {
     Press(b, "ResumeButton");
     EXPECT_TRUE(rt().HasFrameHandler(kGameAnimation));
     EXPECT_EQ(b.Layers.ResultLayer->NumChildren(), 0u);
-    EXPECT_NEAR(static_cast<double>(b.Pause.PausedTime), static_cast<double>(rt().NowMs() - paused), 70);
-    EXPECT_GE(b.Pause.PausedTime, 10000);
+    EXPECT_NEAR(static_cast<double>(b.Pause.GetPausedTime()), static_cast<double>(rt().NowMs() - paused), 70);
+    EXPECT_GE(b.Pause.GetPausedTime(), 10000);
     EXPECT_TRUE(b.Hud.PauseButton->Enabled());
     EXPECT_FALSE(rt().GetAudio().IsPaused(2));
 }
@@ -92,7 +92,7 @@ TEST_F(PauseTest, APauseDuringTheIntroCountsNothing) {
     Frames(300);
     Press(b, "ResumeButton");
     EXPECT_TRUE(rt().HasFrameHandler(kIntroAnimation));
-    EXPECT_EQ(b.Pause.PausedTime, 0);
+    EXPECT_EQ(b.Pause.GetPausedTime(), 0);
     for (int i = 0; i < 200 && b.Stage.GameState == "Intro"; ++i) rt().Tick();
     EXPECT_EQ(b.Stage.GameState, "Gameplay");
 }

@@ -121,7 +121,7 @@ TEST_F(AtlasScreensTest, ACrowdedBattleAndItsScreensLookTheSame) {
     world.rt.HandleTouch(TouchPhase::Began, 456, 24);
     world.rt.HandleTouch(TouchPhase::Ended, 456, 24);
     for (int i = 0; i < 20; ++i) world.rt.Tick();
-    ASSERT_TRUE(b.Pause.Paused);
+    ASSERT_TRUE(b.Pause.GetPaused());
     ExpectSame(world.rt.Stage(), "pause");
 }
 

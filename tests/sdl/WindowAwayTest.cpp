@@ -147,10 +147,11 @@ TEST_P(WindowAwayTest, ABattleInPlayPausesAsByItsButtonAndStaysPausedWhenThePlay
     steps.Add([&] {
         if (!rt().IsAway()) return false;
         BattleState& b = *Battle();
-        EXPECT_TRUE(b.Pause.Paused);
+        EXPECT_TRUE(b.Pause.GetPaused());
         EXPECT_TRUE(PauseScreenUp());
         EXPECT_FALSE(rt().HasFrameHandler(kGameAnimation)) << "the street stands still";
-        EXPECT_NEAR(static_cast<double>(rt().NowMs() - b.Pause.PauseStartTime), 1000.0 / kTicksPerSecond, 1.0)
+        EXPECT_NEAR(static_cast<double>(rt().NowMs() - b.Pause.GetPauseStartTime()), 1000.0 / kTicksPerSecond,
+                    1.0)
             << "paused as the player left, before the tick";
         EXPECT_TRUE(Held(AudioSystem::kLevelChannel)) << "the level music is paused";
         return true;
@@ -163,13 +164,13 @@ TEST_P(WindowAwayTest, ABattleInPlayPausesAsByItsButtonAndStaysPausedWhenThePlay
     steps.Add([&] { return !rt().IsAway(); });
     steps.Add(Wait(15));
     steps.Add([&] {
-        EXPECT_TRUE(Battle()->Pause.Paused) << "back: the pause screen waits for the player";
+        EXPECT_TRUE(Battle()->Pause.GetPaused()) << "back: the pause screen waits for the player";
         EXPECT_TRUE(PauseScreenUp());
         EXPECT_TRUE(Held(AudioSystem::kLevelChannel)) << "back: the music waits with it";
         EXPECT_EQ(Snapshot(dir_.File("docs")), savedBefore) << "leaving and coming back saves nothing";
         return Click("HUDGraphics/Resume.png");
     });
-    steps.Add([&] { return !Battle()->Pause.Paused; });
+    steps.Add([&] { return !Battle()->Pause.GetPaused(); });
     steps.Add([&] {
         EXPECT_FALSE(PauseScreenUp());
         EXPECT_TRUE(Playing(AudioSystem::kLevelChannel)) << "Resume lets the music go on";
@@ -239,7 +240,7 @@ TEST_F(WindowAwayOnceTest, ABattleBuiltWhileThePlayerIsAwayOpensPausedAndSilent)
     steps.Add(Wait(3));
     steps.Add([&] {
         BattleState& b = *Battle();
-        EXPECT_TRUE(b.Pause.Paused);
+        EXPECT_TRUE(b.Pause.GetPaused());
         EXPECT_EQ(b.Stage.GameState, "Intro");
         EXPECT_TRUE(PauseScreenUp());
         // Music a screen starts while nobody listens waits too.
@@ -252,7 +253,7 @@ TEST_F(WindowAwayOnceTest, ABattleBuiltWhileThePlayerIsAwayOpensPausedAndSilent)
     steps.Add([&] { return !rt().IsAway(); });
     steps.Add(Wait(10));
     steps.Add([&] {
-        EXPECT_TRUE(Battle()->Pause.Paused);
+        EXPECT_TRUE(Battle()->Pause.GetPaused());
         EXPECT_EQ(Battle()->Stage.GameState, "Intro") << "the intro waits under the pause screen";
         EXPECT_FALSE(audio().IsActive(AudioSystem::kLevelChannel));
         return true;
@@ -287,7 +288,7 @@ TEST_F(WindowAwayOnceTest, ResumeAfterLeavingMidStrokeLeavesTheSawStopped) {
         test::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
         return true;
     });
-    steps.Add([&] { return rt().IsAway() && Battle()->Pause.Paused; });
+    steps.Add([&] { return rt().IsAway() && Battle()->Pause.GetPaused(); });
     steps.Add([&] {
         EXPECT_FALSE(audio().IsActive(kMotor)) << "the motor sounds through the pause";
         test::PushMouse(SDL_MOUSEBUTTONUP, x, y);
@@ -297,7 +298,7 @@ TEST_F(WindowAwayOnceTest, ResumeAfterLeavingMidStrokeLeavesTheSawStopped) {
     steps.Add([&] { return !rt().IsAway(); });
     steps.Add(Wait(5));
     steps.Add([&] { return Click("HUDGraphics/Resume.png"); });
-    steps.Add([&] { return !Battle()->Pause.Paused; });
+    steps.Add([&] { return !Battle()->Pause.GetPaused(); });
     steps.Add(Wait(5));
     steps.Add([&] {
         fuel = Battle()->Vitals.Fuel;

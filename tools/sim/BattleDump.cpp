@@ -89,8 +89,8 @@ nlohmann::json DumpBattle(const Scene* scene) {
         {"HeadshotKills", b.Stage.HeadshotKills},
         {"Untouched", b.Vitals.Untouched},
         {"BattleStartTime", b.End.BattleStartTime},
-        {"PauseStartTime", b.Pause.PauseStartTime},
-        {"PausedTime", b.Pause.PausedTime},
+        {"PauseStartTime", b.Pause.GetPauseStartTime()},
+        {"PausedTime", b.Pause.GetPausedTime()},
         {"BattleTime", b.End.BattleTime},
         {"SlashSoundReady", b.Weapon.SlashSoundReady},
         {"TrailWidth", b.Weapon.TrailWidth},
@@ -113,7 +113,7 @@ nlohmann::json DumpBattle(const Scene* scene) {
         {"MeritNoHealing", b.End.MeritNoHealing},
         {"ResultScore", b.End.ResultScore},
         {"BattleOver", b.End.BattleOver},
-        {"Paused", b.Pause.Paused},
+        {"Paused", b.Pause.GetPaused()},
         {"WorldGroup", Transform(b.Layers.WorldGroup.get())},
     };
     return j;
