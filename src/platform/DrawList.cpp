@@ -254,8 +254,52 @@ class Flattener {
         quad.x2 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
         quad.y1 = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
         quad.y2 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
-        quad.occluder = plain && opaque && Upright(p);
+        quad.upright = Upright(p);
+        quad.occluder = plain && opaque && (quad.upright || NearlyUpright(p));
+        if (quad.occluder) {
+            // The middle two of the corners' x and of their y: inside a rectangle turned a little
+            // (a camera's roll), the whole box when upright.
+            std::array<float, 4> xs{p[0].x, p[1].x, p[2].x, p[3].x}, ys{p[0].y, p[1].y, p[2].y, p[3].y};
+            std::sort(xs.begin(), xs.end());
+            std::sort(ys.begin(), ys.end());
+            quad.ox1 = quad.upright ? quad.x1 : xs[1];
+            quad.ox2 = quad.upright ? quad.x2 : xs[2];
+            quad.oy1 = quad.upright ? quad.y1 : ys[1];
+            quad.oy2 = quad.upright ? quad.y2 : ys[2];
+            if (!quad.upright) {
+                const Point box[4] = {
+                    {quad.ox1, quad.oy1}, {quad.ox2, quad.oy1}, {quad.ox2, quad.oy2}, {quad.ox1, quad.oy2}};
+                for (const Point& c : box) quad.occluder = quad.occluder && Inside(p, c);
+            }
+        }
         out_.quads.push_back(quad);
+    }
+
+    /// Whether c lies in the convex quad p (on its edges counts).
+    static bool Inside(const std::array<Point, 4>& p, const Point& c) {
+        bool negative = false, positive = false;
+        for (size_t i = 0; i < 4; ++i) {
+            const Point& a = p[i];
+            const Point& b = p[(i + 1) % 4];
+            const float cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+            negative = negative || cross < -1e-3f;
+            positive = positive || cross > 1e-3f;
+        }
+        return !(negative && positive);
+    }
+
+    /// Each edge within about six degrees of an axis.
+    static bool NearlyUpright(const std::array<Point, 4>& p) {
+        for (size_t i = 0; i < 4; ++i) {
+            const Point& a = p[i];
+            const Point& b = p[(i + 1) % 4];
+            const float dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
+            if (!(dx <= 0.1f * dy || dy <= 0.1f * dx)) return false;
+        }
+        // Opposite edges along the same axis: a rectangle's shape, not a bow tie.
+        const bool firstAcross = std::abs(p[1].x - p[0].x) > std::abs(p[1].y - p[0].y);
+        const bool thirdAcross = std::abs(p[3].x - p[2].x) > std::abs(p[3].y - p[2].y);
+        return firstAcross == thirdAcross;
     }
 
     static bool Upright(const std::array<Point, 4>& p) {
@@ -441,11 +485,12 @@ void DropHidden(DrawList& out, float width, float height) {
                     ++out.hidden;
                     continue;
                 }
-                if (quad.occluder && n <= kMaxPieces && DrawOnlyStrips(out, quad, pieces, n)) any = true;
+                if (quad.occluder && quad.upright && n <= kMaxPieces && DrawOnlyStrips(out, quad, pieces, n))
+                    any = true;
             }
         }
         if (quad.occluder && count < kMaxOccluders)
-            occluders[count++] = Box{quad.x1, quad.y1, quad.x2, quad.y2};
+            occluders[count++] = Box{quad.ox1, quad.oy1, quad.ox2, quad.oy2};
     }
     if (!any) return;
     // The index list again without the hidden objects, batch by batch (a cut quad's strips come

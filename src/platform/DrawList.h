@@ -32,8 +32,10 @@ struct DrawBatch {
 struct DrawQuad {
     uint32_t firstIndex = 0, indexCount = 0;
     uint32_t batch = 0;
-    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // output bounds
-    bool occluder = false;                 // an upright opaque rectangle at full alpha
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;      // output bounds
+    bool occluder = false;                     // an opaque rectangle at full alpha, upright or nearly
+    bool upright = false;                      // its edges along the output's axes
+    float ox1 = 0, oy1 = 0, ox2 = 0, oy2 = 0;  // what it surely covers: a box inside it
 };
 
 struct DrawList {

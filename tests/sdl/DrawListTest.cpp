@@ -527,6 +527,29 @@ TEST(DrawListOverdraw, AnOpaqueBackdropMostlyCoveredDrawsOnlyTheStripLeft) {
     }
 }
 
+TEST(DrawListOverdraw, APanelTurnedALittleStillHidesWhatItSurelyCovers) {
+    AtlasStore store;
+    DrawList list;
+    struct Case {
+        float w, h, rotation;
+        int hidden;
+        uint32_t backdropIndices;  // 0: hidden
+    };
+    // Larger than the output and turned 2 degrees: the backdrop is hidden. The output's size and
+    // turned: only the strips along the edges are left. Turned 20 degrees: no cover is assumed.
+    for (const Case& c : {Case{560, 400, 2, 1, 0}, Case{480, 320, 2, 0, 24}, Case{560, 400, 20, 0, 6}}) {
+        Group root;
+        AddImage(root, 240, 160, 480, 320, 4);
+        AddImage(root, 240, 160, c.w, c.h, 4)->rotation = c.rotation;
+        list.Clear();
+        BuildDrawList(root, 1, 1, &store, list);
+        EXPECT_EQ(list.hidden, c.hidden) << c.rotation;
+        uint32_t drawn = 0;
+        for (const DrawBatch& b : list.batches) drawn += b.indexCount;
+        EXPECT_EQ(drawn, c.backdropIndices + 6) << c.w << " " << c.rotation;
+    }
+}
+
 TEST(DrawListMask, AMaskWhollyOpaqueOrClearOverAQuadCostsNoVertices) {
     AtlasStore store;
     struct Case {
