@@ -206,7 +206,10 @@ Mono Squelch(uint64_t seed, double fromHz, double toHz, double length, double q)
     for (size_t i = 0; i < m.size(); ++i) {
         const double t = Time(static_cast<int>(i));
         const double hz = fromHz * std::pow(toHz / fromHz, t / length);
-        m[i] = static_cast<float>(band.Band(rng.Bipolar(), hz, q) * AttackDecay(t, 0.002, length * 0.3));
+        // Faded out over its last fifth, so it never stops on a step.
+        const double tail = std::min(1.0, (length - t) / (0.2 * length));
+        m[i] =
+            static_cast<float>(band.Band(rng.Bipolar(), hz, q) * AttackDecay(t, 0.002, length * 0.3) * tail);
     }
     return m;
 }
@@ -524,7 +527,7 @@ Clip MakeEffect(const std::string& name) {
         const int fall = Samples(length[take] * 0.78);
         AddInto(m, Knock(360, 210, 0.02, 0.06, 0.25, 0.5), fall, 0.6);
         AddInto(m, Burst(seed + 1, 1200, 0.8, 0.02, 0.1), fall, 0.5);
-        AddInto(m, Thump(seed + 2, 180, 110, 0.2, 0.8), fall, 0.3);
+        AddInto(m, Thump(seed + 2, 180, 110, 0.45, 0.8), fall, 0.3);
         Drive(m, 1.4);
         Room(m, 0.25, 0.6, 0.12);
         return Mono16(std::move(m), 0.9);
@@ -534,8 +537,9 @@ Clip MakeEffect(const std::string& name) {
         const int take = name.back() - '1';
         const uint64_t seed = 291 + 10 * static_cast<uint64_t>(take);
         const double base = take == 0 ? 760 : 690;
-        Mono m = MetalStrike(seed, base, {1.0, 2.76, 5.40, 8.93}, 0.7, 0.16, 1.2);
-        AddInto(m, MetalStrike(seed + 1, base * 1.07, {1.0, 2.76, 5.40}, 0.5, 0.1, 0.4), Samples(0.09), 0.35);
+        // Each ring runs until it has died away, so none stops on a click.
+        Mono m = MetalStrike(seed, base, {1.0, 2.76, 5.40, 8.93}, 1.2, 0.16, 1.2);
+        AddInto(m, MetalStrike(seed + 1, base * 1.07, {1.0, 2.76, 5.40}, 0.8, 0.1, 0.4), Samples(0.09), 0.35);
         AddInto(m, Burst(seed + 2, 5200, 0.9, 0.002, 0.02), 0, 0.5);
         Room(m, 0.25, 0.6, 0.12);
         return Mono16(std::move(m), 0.9);
