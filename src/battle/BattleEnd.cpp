@@ -255,11 +255,11 @@ void Defeat(BattleState& b) {
     if (b.End.BattleOver) return;
     b.End.BattleOver = true;
     b.game.audio.PlayDefeatSFX();
-    if (b.Hud.PauseButton) b.Hud.PauseButton->Disable();
+    if (b.Hud.GetPauseButton()) b.Hud.GetPauseButton()->Disable();
     DisableWeapon(b);
     // The weapon panel too: a weapon chosen during the fall would switch the attack input back on.
-    if (b.Hud.ShowItemsButton) b.Hud.ShowItemsButton->Disable();
-    for (const auto& item : b.Hud.ItemButtons) item->Disable();
+    if (b.Hud.GetShowItemsButton()) b.Hud.GetShowItemsButton()->Disable();
+    for (const auto& item : b.Hud.GetItemButtons()) item->Disable();
     // A chainsaw held at the killing blow stops with it: the frame loop runs on through the fall,
     // and with the attack input gone no lifted finger would ever stop the motor drawing fuel.
     b.Weapon.ChainsawRunning = false;

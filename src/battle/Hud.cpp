@@ -56,109 +56,143 @@ void FillBar(Image& bar, double fill) {
     bar.xScale = static_cast<float>(fill);
 }
 
-void BuildItemPanel(BattleState& b) {
-    b.Hud.ItemsGroup = b.rt.NewGroup(b.Layers.HudLayer.get());
-    b.Hud.ItemsGroup->name = "ItemsGroup";
-    const auto& names = varibles::WeaponsNameArray();
-    int placed = 0;
-    for (int i = 1; i <= static_cast<int>(names.size()); ++i) {
-        if (i > varibles::GetWeaponsLevelSize() || b.game.profile.GetWeaponsLevelArray(i) <= 0) continue;
-        ui::ButtonOptions options;
-        options.defaultFile = "HUDGraphics/" + names[static_cast<size_t>(i - 1)] + "IconButton.png";
-        options.width = kItemSize;
-        options.height = kItemSize;
-        options.x = kIconX + kItemSpacing * static_cast<float>(placed);
-        options.y = kItemsY;
-        options.onPress =
-            Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
-        options.onRelease = Guarded(b, [i](BattleState& s, const TouchEvent&) {
-            EquipWeapon(s, i);
-            HideItems(s);
-            s.game.audio.PlayClickSFX();
-        });
-        b.Hud.ItemButtons.push_back(ui::newButton(b.rt, b.Hud.ItemsGroup.get(), options));
-        KeepTaps(*b.Hud.ItemButtons.back());
-        ++placed;
-    }
-    b.Hud.ItemsRestX = 0;
-    b.Hud.ItemsGroup->x = b.Hud.ItemsRestX;
-    b.Hud.ItemsGroup->visible = false;
-}
-
 }  // namespace
 
-void BuildHud(BattleState& b) {
-    Runtime& rt = b.rt;
-    b.Layers.GoreOverlay = std::make_shared<BloodOverlay>();
-    b.Layers.GoreOverlay->name = "GoreOverlay";
-    b.Layers.OverlayLayer->Add(b.Layers.GoreOverlay);
-    rt.NewImage(b.Layers.GoreOverlay.get(), "HUDGraphics/GoreOverlay.png", 680, 560);
-    b.Layers.GoreOverlay->SetPosition(240, 160);
-    b.Layers.GoreOverlay->Amount = 0;
-    b.Layers.GoreOverlay->alpha = 0;
-
-    b.Hud.HudBar = Place(b, b.Layers.HudLayer.get(), "HUDGraphics/HUDBar.png", 480, 72, 240, 36);
-    b.Hud.HudPanel = rt.NewGroup(b.Layers.HudLayer.get());
-    b.Hud.HudPanel->name = "HudPanel";
-    Group* panel = b.Hud.HudPanel.get();
-
-    b.Hud.BarFrame = Place(b, panel, "HUDGraphics/HUDUnderBars.png", 268, 45, kBarsLeft - 2, 25, 0);
-    b.Hud.ArmorBox = Place(b, panel, "HUDGraphics/ArmorBG.png", 70, 22, kArmorX, kLifeY);
-    b.Hud.LifeBar = Place(b, panel, "HUDGraphics/HUDLifeBar.jpg", 264, 20, kBarsLeft, kLifeY, 0);
-    b.Hud.HealthIcon = Place(b, panel, "HUDGraphics/HealthIcon.png", 35, 51, kBarsLeft - 20, 24);
-    b.Hud.StaminaBar = Place(b, panel, "HUDGraphics/HUDStaminaBar.png", 170, 16, kUsageLeft, kUsageY, 0);
-    b.Hud.StaminaMarker =
-        Place(b, panel, "HUDGraphics/HUDStaminaOverlayBar.png", 42.5f, 16, kUsageLeft, kUsageY, 0);
-    b.Hud.FuelBar = Place(b, panel, "HUDGraphics/HUDFuelBar.png", 170, 16, kUsageLeft, kUsageY, 0);
-    b.Hud.AmmoBar = Place(b, panel, "HUDGraphics/HUDAmmoBar.png", 170, 16, kUsageLeft, kUsageY, 0);
-    b.Hud.UsageIcon = movieclip::newAnim(
-        rt, panel,
-        {"HUDGraphics/HUDStaminaIcon.png", "HUDGraphics/HUDFuelIcon.png", "HUDGraphics/HUDAmmoIcon.png"});
-    b.Hud.UsageIcon->SetPosition(kUsageLeft - 12, kUsageY);
-
-    b.Hud.PauseButton = ScreenButton(b, b.Layers.HudLayer.get(), "HUDGraphics/PauseButton.png",
-                                     "HUDGraphics/PauseButtonPressed.png", kPauseX, kPauseY,
-                                     [](BattleState& s, ui::Button*) { PauseF(s); });
-    KeepTaps(*b.Hud.PauseButton);
-
-    // The score's tab under the plate's right end: the digits stand on steel, not on the street. It
-    // is part of the panel, so it goes with the score while the weapon panel is open.
-    Group* tab = rt.NewGroup(panel).get();
-    tab->name = "ScoreTab";
-    rt.NewLine(tab, kTabLeft, kScoreY - 2, 481, kScoreY - 2, 26)->color = {0.66f, 0.31f, 0.12f};
-    rt.NewLine(tab, kTabLeft + 2, kScoreY - 3, 481, kScoreY - 3, 22)->color = {0.13f, 0.14f, 0.17f};
-    LineRef recess = rt.NewLine(tab, kTabLeft + 8, kScoreY - 2, 476, kScoreY - 2, 16);
-    recess->color = {0.03f, 0.035f, 0.045f};
-
-    // Drawn at 55 and 46, shown at half scale.
-    b.Hud.ScoreText = ui::NewLabel(rt, panel, ScoreLabel(0), "Helvetica-BoldOblique", 55 / 2.0f);
-    b.Hud.ScoreText->anchorX = 1;
-    b.Hud.ScoreText->SetPosition(kScoreRight, kScoreY);
-    b.Hud.ArmorText =
-        ui::NewLabel(rt, panel, std::to_string(b.Vitals.Armor), "Helvetica-BoldOblique", 46 / 2.0f);
-    b.Hud.ArmorText->SetPosition(kArmorX + 14, kLifeY);
-
-    std::vector<std::string> icons;
-    for (int i = 1; i <= varibles::GetWeaponsLevelSize(); ++i) {
-        icons.push_back("HUDGraphics/" + varibles::GetWeaponsNameArray(i) + "IconButton.png");
+// The HUD's own operations: only these build the HUD and slide its item panel (HudHandles.h).
+struct HudBuild {
+    static void ItemPanel(BattleState& b) {
+        b.Hud.ItemsGroup = b.rt.NewGroup(b.Layers.HudLayer.get());
+        b.Hud.ItemsGroup->name = "ItemsGroup";
+        const auto& names = varibles::WeaponsNameArray();
+        int placed = 0;
+        for (int i = 1; i <= static_cast<int>(names.size()); ++i) {
+            if (i > varibles::GetWeaponsLevelSize() || b.game.profile.GetWeaponsLevelArray(i) <= 0) continue;
+            ui::ButtonOptions options;
+            options.defaultFile = "HUDGraphics/" + names[static_cast<size_t>(i - 1)] + "IconButton.png";
+            options.width = kItemSize;
+            options.height = kItemSize;
+            options.x = kIconX + kItemSpacing * static_cast<float>(placed);
+            options.y = kItemsY;
+            options.onPress =
+                Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
+            options.onRelease = Guarded(b, [i](BattleState& s, const TouchEvent&) {
+                EquipWeapon(s, i);
+                HideItems(s);
+                s.game.audio.PlayClickSFX();
+            });
+            b.Hud.ItemButtons.push_back(ui::newButton(b.rt, b.Hud.ItemsGroup.get(), options));
+            KeepTaps(*b.Hud.ItemButtons.back());
+            ++placed;
+        }
+        b.Hud.ItemsRestX = 0;
+        b.Hud.ItemsGroup->x = b.Hud.ItemsRestX;
+        b.Hud.ItemsGroup->visible = false;
     }
-    const std::vector<float> iconSizes(icons.size(), kItemSize);
-    b.Hud.WeaponIcon = movieclip::newAnim(rt, panel, icons, 1, &iconSizes, &iconSizes);
-    b.Hud.WeaponIcon->SetPosition(kIconX, kIconY);
 
-    ui::ButtonOptions show;
-    show.defaultFile = "HUDGraphics/ShowItemsButton.png";
-    show.x = kIconX;
-    show.y = kIconY;
-    show.onPress = Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
-    show.onRelease = Guarded(b, [](BattleState& s, const TouchEvent&) { ShowItems(s); });
-    b.Hud.ShowItemsButton = ui::newButton(rt, panel, show);
-    KeepTaps(*b.Hud.ShowItemsButton);
+    static void Build(BattleState& b) {
+        Runtime& rt = b.rt;
+        b.Layers.GoreOverlay = std::make_shared<BloodOverlay>();
+        b.Layers.GoreOverlay->name = "GoreOverlay";
+        b.Layers.OverlayLayer->Add(b.Layers.GoreOverlay);
+        rt.NewImage(b.Layers.GoreOverlay.get(), "HUDGraphics/GoreOverlay.png", 680, 560);
+        b.Layers.GoreOverlay->SetPosition(240, 160);
+        b.Layers.GoreOverlay->Amount = 0;
+        b.Layers.GoreOverlay->alpha = 0;
 
-    BuildItemPanel(b);
-    SetLifeBar(b);
-    ShowScore(b);
-}
+        b.Hud.HudBar = Place(b, b.Layers.HudLayer.get(), "HUDGraphics/HUDBar.png", 480, 72, 240, 36);
+        b.Hud.HudPanel = rt.NewGroup(b.Layers.HudLayer.get());
+        b.Hud.HudPanel->name = "HudPanel";
+        Group* panel = b.Hud.HudPanel.get();
+
+        b.Hud.BarFrame = Place(b, panel, "HUDGraphics/HUDUnderBars.png", 268, 45, kBarsLeft - 2, 25, 0);
+        b.Hud.ArmorBox = Place(b, panel, "HUDGraphics/ArmorBG.png", 70, 22, kArmorX, kLifeY);
+        b.Hud.LifeBar = Place(b, panel, "HUDGraphics/HUDLifeBar.jpg", 264, 20, kBarsLeft, kLifeY, 0);
+        b.Hud.HealthIcon = Place(b, panel, "HUDGraphics/HealthIcon.png", 35, 51, kBarsLeft - 20, 24);
+        b.Hud.StaminaBar = Place(b, panel, "HUDGraphics/HUDStaminaBar.png", 170, 16, kUsageLeft, kUsageY, 0);
+        b.Hud.StaminaMarker =
+            Place(b, panel, "HUDGraphics/HUDStaminaOverlayBar.png", 42.5f, 16, kUsageLeft, kUsageY, 0);
+        b.Hud.FuelBar = Place(b, panel, "HUDGraphics/HUDFuelBar.png", 170, 16, kUsageLeft, kUsageY, 0);
+        b.Hud.AmmoBar = Place(b, panel, "HUDGraphics/HUDAmmoBar.png", 170, 16, kUsageLeft, kUsageY, 0);
+        b.Hud.UsageIcon = movieclip::newAnim(
+            rt, panel,
+            {"HUDGraphics/HUDStaminaIcon.png", "HUDGraphics/HUDFuelIcon.png", "HUDGraphics/HUDAmmoIcon.png"});
+        b.Hud.UsageIcon->SetPosition(kUsageLeft - 12, kUsageY);
+
+        b.Hud.PauseButton = ScreenButton(b, b.Layers.HudLayer.get(), "HUDGraphics/PauseButton.png",
+                                         "HUDGraphics/PauseButtonPressed.png", kPauseX, kPauseY,
+                                         [](BattleState& s, ui::Button*) { PauseF(s); });
+        KeepTaps(*b.Hud.PauseButton);
+
+        // The score's tab under the plate's right end: the digits stand on steel, not on the street. It
+        // is part of the panel, so it goes with the score while the weapon panel is open.
+        Group* tab = rt.NewGroup(panel).get();
+        tab->name = "ScoreTab";
+        rt.NewLine(tab, kTabLeft, kScoreY - 2, 481, kScoreY - 2, 26)->color = {0.66f, 0.31f, 0.12f};
+        rt.NewLine(tab, kTabLeft + 2, kScoreY - 3, 481, kScoreY - 3, 22)->color = {0.13f, 0.14f, 0.17f};
+        LineRef recess = rt.NewLine(tab, kTabLeft + 8, kScoreY - 2, 476, kScoreY - 2, 16);
+        recess->color = {0.03f, 0.035f, 0.045f};
+
+        // Drawn at 55 and 46, shown at half scale.
+        b.Hud.ScoreText = ui::NewLabel(rt, panel, ScoreLabel(0), "Helvetica-BoldOblique", 55 / 2.0f);
+        b.Hud.ScoreText->anchorX = 1;
+        b.Hud.ScoreText->SetPosition(kScoreRight, kScoreY);
+        b.Hud.ArmorText =
+            ui::NewLabel(rt, panel, std::to_string(b.Vitals.Armor), "Helvetica-BoldOblique", 46 / 2.0f);
+        b.Hud.ArmorText->SetPosition(kArmorX + 14, kLifeY);
+
+        std::vector<std::string> icons;
+        for (int i = 1; i <= varibles::GetWeaponsLevelSize(); ++i) {
+            icons.push_back("HUDGraphics/" + varibles::GetWeaponsNameArray(i) + "IconButton.png");
+        }
+        const std::vector<float> iconSizes(icons.size(), kItemSize);
+        b.Hud.WeaponIcon = movieclip::newAnim(rt, panel, icons, 1, &iconSizes, &iconSizes);
+        b.Hud.WeaponIcon->SetPosition(kIconX, kIconY);
+
+        ui::ButtonOptions show;
+        show.defaultFile = "HUDGraphics/ShowItemsButton.png";
+        show.x = kIconX;
+        show.y = kIconY;
+        show.onPress = Guarded(b, [](BattleState& s, const TouchEvent&) { s.game.audio.PlayPressedSFX(); });
+        show.onRelease = Guarded(b, [](BattleState& s, const TouchEvent&) { ShowItems(s); });
+        b.Hud.ShowItemsButton = ui::newButton(rt, panel, show);
+        KeepTaps(*b.Hud.ShowItemsButton);
+
+        ItemPanel(b);
+        SetLifeBar(b);
+        ShowScore(b);
+    }
+
+    static void Show(BattleState& b) {
+        Group& items = *b.Hud.ItemsGroup;
+        items.visible = true;
+        const Rect bounds = items.LocalBounds();
+        items.x = b.Hud.ItemsRestX - bounds.Width();
+        TweenSpec slide;
+        slide.time = 500;
+        slide.x = b.Hud.ItemsRestX;
+        if (b.Hud.ItemsSlideTween != 0) b.rt.CancelTween(b.Hud.ItemsSlideTween);
+        b.Hud.ItemsSlideTween =
+            b.rt.To(b.Hud.ItemsGroup, slide, Guarded(b, [](BattleState& s) { s.Hud.ItemsSlideTween = 0; }));
+        b.Hud.HudPanel->alpha = 0;
+        b.Hud.ShowItemsButton->Disable();
+        b.Hud.WeaponIcon->visible = false;
+        b.game.audio.PlayClickSFX();
+    }
+
+    static void Hide(BattleState& b) {
+        if (b.Hud.ItemsSlideTween != 0) {
+            b.rt.CancelTween(b.Hud.ItemsSlideTween);
+            b.Hud.ItemsSlideTween = 0;
+        }
+        b.Hud.ItemsGroup->visible = false;
+        b.Hud.ItemsGroup->x = b.Hud.ItemsRestX;
+        b.Hud.HudPanel->alpha = 1;
+        b.Hud.ShowItemsButton->Enable();
+        b.Hud.WeaponIcon->visible = true;
+    }
+};
+
+void BuildHud(BattleState& b) { HudBuild::Build(b); }
 
 std::string ScoreLabel(double score) {
     const long long shown = static_cast<long long>(std::floor(score));
@@ -203,13 +237,13 @@ void HurtPlayer(BattleState& b, int damage, HitDirectionWord direction, AttackTy
 
 void SetLifeBar(BattleState& b) {
     if (b.Vitals.PlayerLife > 0) {
-        if (b.Hud.LifeBar) {
-            b.Hud.LifeBar->xScale = static_cast<float>(b.Vitals.PlayerLife * 0.01);
-            b.Hud.LifeBar->visible = true;
+        if (b.Hud.GetLifeBar()) {
+            b.Hud.GetLifeBar()->xScale = static_cast<float>(b.Vitals.PlayerLife * 0.01);
+            b.Hud.GetLifeBar()->visible = true;
         }
         return;
     }
-    if (b.Hud.LifeBar) b.Hud.LifeBar->visible = false;
+    if (b.Hud.GetLifeBar()) b.Hud.GetLifeBar()->visible = false;
     Defeat(b);
 }
 
@@ -217,69 +251,44 @@ void SetUsageBar(BattleState& b) {
     if (!b.Weapon.WeaponUsageType) return;
     const UsageWord type = *b.Weapon.WeaponUsageType;
     if (type == usage::Stamina) {
-        if (b.Hud.UsageIcon) b.Hud.UsageIcon->stopAtFrame(1);
-        if (b.Hud.StaminaBar) FillBar(*b.Hud.StaminaBar, b.Vitals.Stamina * 0.01);
+        if (b.Hud.GetUsageIcon()) b.Hud.GetUsageIcon()->stopAtFrame(1);
+        if (b.Hud.GetStaminaBar()) FillBar(*b.Hud.GetStaminaBar(), b.Vitals.Stamina * 0.01);
     } else if (type == usage::Fuel) {
-        if (b.Hud.UsageIcon) b.Hud.UsageIcon->stopAtFrame(2);
-        if (b.Hud.FuelBar) FillBar(*b.Hud.FuelBar, b.Vitals.Fuel * 0.01);
+        if (b.Hud.GetUsageIcon()) b.Hud.GetUsageIcon()->stopAtFrame(2);
+        if (b.Hud.GetFuelBar()) FillBar(*b.Hud.GetFuelBar(), b.Vitals.Fuel * 0.01);
     } else if (type == usage::Ammo) {
-        if (b.Hud.UsageIcon) b.Hud.UsageIcon->stopAtFrame(3);
-        if (!b.Hud.AmmoBar) return;
+        if (b.Hud.GetUsageIcon()) b.Hud.GetUsageIcon()->stopAtFrame(3);
+        if (!b.Hud.GetAmmoBar()) return;
         const double fill = b.Vitals.Ammo * 0.05;
         if (fill <= 0) {
-            b.Hud.AmmoBar->alpha = 0;
+            b.Hud.GetAmmoBar()->alpha = 0;
         } else {
-            b.Hud.AmmoBar->xScale = static_cast<float>(fill);
-            b.Hud.AmmoBar->alpha = 1;
+            b.Hud.GetAmmoBar()->xScale = static_cast<float>(fill);
+            b.Hud.GetAmmoBar()->alpha = 1;
         }
     }
 }
 
 void SetUsageBarType(BattleState& b) {
-    if (!b.Hud.StaminaBar) return;
+    if (!b.Hud.GetStaminaBar()) return;
     const std::optional<UsageWord> type = b.Weapon.WeaponUsageType;
-    b.Hud.StaminaBar->visible = type == usage::Stamina;
-    b.Hud.StaminaMarker->visible = type == usage::Stamina;
-    b.Hud.FuelBar->visible = type == usage::Fuel;
-    b.Hud.AmmoBar->visible = type == usage::Ammo;
+    b.Hud.GetStaminaBar()->visible = type == usage::Stamina;
+    b.Hud.GetStaminaMarker()->visible = type == usage::Stamina;
+    b.Hud.GetFuelBar()->visible = type == usage::Fuel;
+    b.Hud.GetAmmoBar()->visible = type == usage::Ammo;
 }
 
 void ShowScore(BattleState& b) {
-    if (b.Hud.ScoreText) b.Hud.ScoreText->SetText(ScoreLabel(b.End.BattleScore));
+    if (b.Hud.GetScoreText()) b.Hud.GetScoreText()->SetText(ScoreLabel(b.End.BattleScore));
 }
 
 void LoseArmorPoint(BattleState& b) {
     if (b.Vitals.Armor > 0) b.Vitals.Armor -= 1;
-    if (b.Hud.ArmorText) b.Hud.ArmorText->SetText(std::to_string(b.Vitals.Armor));
+    if (b.Hud.GetArmorText()) b.Hud.GetArmorText()->SetText(std::to_string(b.Vitals.Armor));
 }
 
-void ShowItems(BattleState& b) {
-    Group& items = *b.Hud.ItemsGroup;
-    items.visible = true;
-    const Rect bounds = items.LocalBounds();
-    items.x = b.Hud.ItemsRestX - bounds.Width();
-    TweenSpec slide;
-    slide.time = 500;
-    slide.x = b.Hud.ItemsRestX;
-    if (b.Hud.ItemsSlideTween != 0) b.rt.CancelTween(b.Hud.ItemsSlideTween);
-    b.Hud.ItemsSlideTween =
-        b.rt.To(b.Hud.ItemsGroup, slide, Guarded(b, [](BattleState& s) { s.Hud.ItemsSlideTween = 0; }));
-    b.Hud.HudPanel->alpha = 0;
-    b.Hud.ShowItemsButton->Disable();
-    b.Hud.WeaponIcon->visible = false;
-    b.game.audio.PlayClickSFX();
-}
+void ShowItems(BattleState& b) { HudBuild::Show(b); }
 
-void HideItems(BattleState& b) {
-    if (b.Hud.ItemsSlideTween != 0) {
-        b.rt.CancelTween(b.Hud.ItemsSlideTween);
-        b.Hud.ItemsSlideTween = 0;
-    }
-    b.Hud.ItemsGroup->visible = false;
-    b.Hud.ItemsGroup->x = b.Hud.ItemsRestX;
-    b.Hud.HudPanel->alpha = 1;
-    b.Hud.ShowItemsButton->Enable();
-    b.Hud.WeaponIcon->visible = true;
-}
+void HideItems(BattleState& b) { HudBuild::Hide(b); }
 
 }  // namespace bm

@@ -286,7 +286,7 @@ void EquipWeapon(BattleState& b, int index) {
     // The motor stops when the chainsaw leaves the hand: no other weapon's input can stop it, and
     // the frame loop would go on drawing fuel at the new weapon's cost.
     if (!Spends(b, usage::Fuel)) b.Weapon.ChainsawRunning = false;
-    if (b.Hud.WeaponIcon) b.Hud.WeaponIcon->stopAtFrame(index);
+    if (b.Hud.GetWeaponIcon()) b.Hud.GetWeaponIcon()->stopAtFrame(index);
     SetUsageBarType(b);
     SetUsageBar(b);
     EnableWeapon(b);

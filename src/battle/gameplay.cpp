@@ -266,7 +266,7 @@ void LayerManager(BattleState& b) {
 }
 
 void StopGame(BattleState& b) {
-    if (b.Hud.PauseButton) b.Hud.PauseButton->Disable();
+    if (b.Hud.GetPauseButton()) b.Hud.GetPauseButton()->Disable();
     b.rt.SetFocus(nullptr);
     // The touch is let go here and its end never reaches the attack input: the stroke ends now, so
     // a resume waits for a new touch before the motor runs and draws fuel again.
@@ -293,7 +293,7 @@ void ResumePlay(BattleState& b) {
 }
 
 void ResumeInput(BattleState& b) {
-    if (b.Hud.PauseButton) b.Hud.PauseButton->Enable();
+    if (b.Hud.GetPauseButton()) b.Hud.GetPauseButton()->Enable();
     EnableWeapon(b);
 }
 

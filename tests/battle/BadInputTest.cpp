@@ -70,7 +70,7 @@ TEST_F(BadInputTest, ATouchFromTheHudIntoTheField) {
         Touch(TouchPhase::Ended, x - 150, 220);
     }
     EXPECT_EQ(b.Stage.GameState, "Gameplay");
-    EXPECT_TRUE(b.Hud.PauseButton->Enabled());
+    EXPECT_TRUE(b.Hud.GetPauseButton()->Enabled());
     ExpectStillPlayable(b);
 }
 
@@ -127,12 +127,12 @@ TEST_F(BadInputTest, OpeningTheItemPanelMidSwipeAndTouchingUnderIt) {
     Touch(TouchPhase::Began, 200, 200);
     Touch(TouchPhase::Moved, 230, 200);
     Touch(TouchPhase::Ended, 230, 200);
-    Tap(b.Hud.ShowItemsButton->x, b.Hud.ShowItemsButton->y);
-    ASSERT_TRUE(b.Hud.ItemsGroup->visible);
+    Tap(b.Hud.GetShowItemsButton()->x, b.Hud.GetShowItemsButton()->y);
+    ASSERT_TRUE(b.Hud.GetItemsGroup()->visible);
     Swipe(100, 250, 300, 250, 5);  // play goes on under the open panel
-    EXPECT_TRUE(b.Hud.ItemsGroup->visible);
+    EXPECT_TRUE(b.Hud.GetItemsGroup()->visible);
     Frames(20);
-    const Rect r = b.Hud.ItemButtons[1]->ScreenBounds();
+    const Rect r = b.Hud.GetItemButtons()[1]->ScreenBounds();
     Tap((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
     EXPECT_EQ(b.Weapon.EquippedWeapon, "Hatchet");
     ExpectStillPlayable(b);

@@ -320,7 +320,7 @@ TEST_F(EndTest, DefeatFallsThenShowsGameOverWithReplayAndQuit) {
     b.Vitals.PlayerLife = 0;
     SetLifeBar(b);
     ASSERT_TRUE(rt().HasFrameHandler("DefeatAnimation"));
-    EXPECT_FALSE(b.Hud.PauseButton->Enabled());
+    EXPECT_FALSE(b.Hud.GetPauseButton()->Enabled());
     Frames(30);
     EXPECT_LT(b.Layers.WorldGroup->rotation, 0);
     Frames(40);

@@ -52,12 +52,12 @@ TEST_F(HudTest, TwoHitsWithArmourTenUseOnePointEach) {
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
     EXPECT_NEAR(b.Vitals.PlayerLife, 100 - std::sqrt(10.0) * 0.7, 1e-9);
     EXPECT_EQ(b.Vitals.Armor, 9);
-    EXPECT_EQ(b.Hud.ArmorText->GetText(), "9");
+    EXPECT_EQ(b.Hud.GetArmorText()->GetText(), "9");
     b.Camera.CameraMode = "Pan";  // hurts, moves no camera
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
     EXPECT_NEAR(b.Vitals.PlayerLife, 100 - std::sqrt(10.0) * 0.7 - 2.8, 1e-9);
     EXPECT_EQ(b.Vitals.Armor, 8);
-    EXPECT_NEAR(b.Hud.LifeBar->xScale, b.Vitals.PlayerLife * 0.01, 1e-6);
+    EXPECT_NEAR(b.Hud.GetLifeBar()->xScale, b.Vitals.PlayerLife * 0.01, 1e-6);
 }
 
 TEST_F(HudTest, ArmourRunsOutAtZeroAndTheNextHitsLandInFull) {
@@ -73,7 +73,7 @@ TEST_F(HudTest, ArmourRunsOutAtZeroAndTheNextHitsLandInFull) {
         HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
         EXPECT_NEAR(before - b.Vitals.PlayerLife, 7, 1e-9);
         EXPECT_EQ(b.Vitals.Armor, 0);
-        EXPECT_EQ(b.Hud.ArmorText->GetText(), "0");
+        EXPECT_EQ(b.Hud.GetArmorText()->GetText(), "0");
     }
 }
 
@@ -147,9 +147,9 @@ TEST_F(HudTest, TheKillingBlowMovesNoCameraAndEndsPlayOnce) {
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
     EXPECT_LE(b.Vitals.PlayerLife, 0);
     EXPECT_EQ(b.Camera.CameraMode, "false");
-    EXPECT_FALSE(b.Hud.LifeBar->visible);
+    EXPECT_FALSE(b.Hud.GetLifeBar()->visible);
     EXPECT_FALSE(b.Weapon.AttackInputLive);
-    EXPECT_FALSE(b.Hud.PauseButton->Enabled());
+    EXPECT_FALSE(b.Hud.GetPauseButton()->Enabled());
     TakePlayed();
     const int armor = b.Vitals.Armor;
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");  // ignored entirely
@@ -164,47 +164,47 @@ TEST_F(HudTest, UsageBarsShowTheResourceInHand) {
     s.ammo = 20;
     s.fuel = 40;
     BattleState& b = Playing(s);
-    EXPECT_FLOAT_EQ(b.Hud.AmmoBar->xScale, 1);
-    EXPECT_EQ(b.Hud.UsageIcon->CurrentFrame(), 3);
+    EXPECT_FLOAT_EQ(b.Hud.GetAmmoBar()->xScale, 1);
+    EXPECT_EQ(b.Hud.GetUsageIcon()->CurrentFrame(), 3);
     b.Vitals.Ammo = 7;
     SetUsageBar(b);
-    EXPECT_FLOAT_EQ(b.Hud.AmmoBar->xScale, 0.35f);
+    EXPECT_FLOAT_EQ(b.Hud.GetAmmoBar()->xScale, 0.35f);
     EquipWeapon(b, 5);
-    EXPECT_EQ(b.Hud.UsageIcon->CurrentFrame(), 2);
-    EXPECT_FLOAT_EQ(b.Hud.FuelBar->xScale, 0.4f);
-    EXPECT_TRUE(b.Hud.FuelBar->visible);
-    EXPECT_FALSE(b.Hud.AmmoBar->visible);
-    EXPECT_FALSE(b.Hud.StaminaMarker->visible);
+    EXPECT_EQ(b.Hud.GetUsageIcon()->CurrentFrame(), 2);
+    EXPECT_FLOAT_EQ(b.Hud.GetFuelBar()->xScale, 0.4f);
+    EXPECT_TRUE(b.Hud.GetFuelBar()->visible);
+    EXPECT_FALSE(b.Hud.GetAmmoBar()->visible);
+    EXPECT_FALSE(b.Hud.GetStaminaMarker()->visible);
 }
 
 TEST_F(HudTest, TheItemPanelOffersOwnedWeaponsAndChangesTheOneInHand) {
     BattleSetup s;
     s.weaponLevels = {1, 0, 2, 0, 0, 1, 0};
     BattleState& b = Playing(s);
-    ASSERT_EQ(b.Hud.ItemButtons.size(), 3u);
-    EXPECT_EQ(b.Hud.ItemButtons[1]->DefaultImage()->file, "HUDGraphics/MachetteIconButton.png");
-    EXPECT_EQ(b.Hud.ItemButtons[1]->x - b.Hud.ItemButtons[0]->x, 61);
-    EXPECT_EQ(b.Hud.ItemButtons[2]->x - b.Hud.ItemButtons[1]->x, 61);
-    EXPECT_FALSE(b.Hud.ItemsGroup->visible);
+    ASSERT_EQ(b.Hud.GetItemButtons().size(), 3u);
+    EXPECT_EQ(b.Hud.GetItemButtons()[1]->DefaultImage()->file, "HUDGraphics/MachetteIconButton.png");
+    EXPECT_EQ(b.Hud.GetItemButtons()[1]->x - b.Hud.GetItemButtons()[0]->x, 61);
+    EXPECT_EQ(b.Hud.GetItemButtons()[2]->x - b.Hud.GetItemButtons()[1]->x, 61);
+    EXPECT_FALSE(b.Hud.GetItemsGroup()->visible);
 
-    Tap(b.Hud.ShowItemsButton->x, b.Hud.ShowItemsButton->y);
-    EXPECT_TRUE(b.Hud.ItemsGroup->visible);
-    EXPECT_EQ(b.Hud.HudPanel->alpha, 0);
-    EXPECT_FALSE(b.Hud.ShowItemsButton->Enabled());
-    EXPECT_FALSE(b.Hud.WeaponIcon->visible);
-    EXPECT_LT(b.Hud.ItemsGroup->x, 0);  // sliding in from the left
+    Tap(b.Hud.GetShowItemsButton()->x, b.Hud.GetShowItemsButton()->y);
+    EXPECT_TRUE(b.Hud.GetItemsGroup()->visible);
+    EXPECT_EQ(b.Hud.GetHudPanel()->alpha, 0);
+    EXPECT_FALSE(b.Hud.GetShowItemsButton()->Enabled());
+    EXPECT_FALSE(b.Hud.GetWeaponIcon()->visible);
+    EXPECT_LT(b.Hud.GetItemsGroup()->x, 0);  // sliding in from the left
     Frames(20);
-    EXPECT_EQ(b.Hud.ItemsGroup->x, b.Hud.ItemsRestX);
+    EXPECT_EQ(b.Hud.GetItemsGroup()->x, b.Hud.GetItemsRestX());
 
-    const Rect r = b.Hud.ItemButtons[2]->ScreenBounds();
+    const Rect r = b.Hud.GetItemButtons()[2]->ScreenBounds();
     Tap((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
     EXPECT_EQ(b.Weapon.EquippedWeapon, "Shotgun");
     EXPECT_EQ(b.Weapon.StartingWeapon, 0);
-    EXPECT_FALSE(b.Hud.ItemsGroup->visible);
-    EXPECT_EQ(b.Hud.HudPanel->alpha, 1);
-    EXPECT_TRUE(b.Hud.ShowItemsButton->Enabled());
-    EXPECT_TRUE(b.Hud.WeaponIcon->visible);
-    EXPECT_EQ(b.Hud.WeaponIcon->CurrentFrame(), 6);
+    EXPECT_FALSE(b.Hud.GetItemsGroup()->visible);
+    EXPECT_EQ(b.Hud.GetHudPanel()->alpha, 1);
+    EXPECT_TRUE(b.Hud.GetShowItemsButton()->Enabled());
+    EXPECT_TRUE(b.Hud.GetWeaponIcon()->visible);
+    EXPECT_EQ(b.Hud.GetWeaponIcon()->CurrentFrame(), 6);
     const auto played = TakePlayed();
     EXPECT_NE(std::find(played.begin(), played.end(), "Sound/Click.mp3"), played.end());
 }
@@ -213,7 +213,7 @@ TEST_F(HudTest, KillsShowInTheScore) {
     BattleState& b = Playing();
     b.End.BattleScore = 120;
     ShowScore(b);
-    EXPECT_EQ(b.Hud.ScoreText->GetText(), "000120 pts");
+    EXPECT_EQ(b.Hud.GetScoreText()->GetText(), "000120 pts");
 }
 
 // The top strip reads cleanly: no two of its plates, icons, buttons and texts lie over one another,
@@ -229,12 +229,12 @@ TEST_F(HudTest, TheTopStripsElementsStandApart) {
         Rect r;
     };
     const Item items[] = {
-        {"weapon icon", b.Hud.WeaponIcon->ScreenBounds()},
-        {"health icon", b.Hud.HealthIcon->ScreenBounds()},
-        {"bar frame", b.Hud.BarFrame->ScreenBounds()},
-        {"armor box", b.Hud.ArmorBox->ScreenBounds()},
-        {"pause button", b.Hud.PauseButton->ScreenBounds()},
-        {"score", b.Hud.ScoreText->ScreenBounds()},
+        {"weapon icon", b.Hud.GetWeaponIcon()->ScreenBounds()},
+        {"health icon", b.Hud.GetHealthIcon()->ScreenBounds()},
+        {"bar frame", b.Hud.GetBarFrame()->ScreenBounds()},
+        {"armor box", b.Hud.GetArmorBox()->ScreenBounds()},
+        {"pause button", b.Hud.GetPauseButton()->ScreenBounds()},
+        {"score", b.Hud.GetScoreText()->ScreenBounds()},
     };
     auto overlap = [](const Rect& a, const Rect& c) {
         return a.x1 < c.x2 && c.x1 < a.x2 && a.y1 < c.y2 && c.y1 < a.y2;
@@ -249,13 +249,13 @@ TEST_F(HudTest, TheTopStripsElementsStandApart) {
             }
         }
     }
-    const Rect box = b.Hud.ArmorBox->ScreenBounds();
-    const Rect armor = b.Hud.ArmorText->ScreenBounds();
+    const Rect box = b.Hud.GetArmorBox()->ScreenBounds();
+    const Rect armor = b.Hud.GetArmorText()->ScreenBounds();
     EXPECT_TRUE(box.Contains(armor.x1, (armor.y1 + armor.y2) / 2) &&
                 box.Contains(armor.x2, (armor.y1 + armor.y2) / 2))
         << "armor text " << armor.x1 << ".." << armor.x2 << " in box " << box.x1 << ".." << box.x2;
     // The weapon icon and the show-items button over it stay clear of where a chainsaw may start.
-    EXPECT_LE(b.Hud.ShowItemsButton->ScreenBounds().x2, 48);
+    EXPECT_LE(b.Hud.GetShowItemsButton()->ScreenBounds().x2, 48);
 }
 
 // A tap on a HUD button is a press of that button only, even on its lowest edge, below the strip
@@ -266,12 +266,12 @@ TEST_F(HudTest, TappingAHudButtonWithAGunInHandFiresNoShot) {
     s.weaponLevels = {1, 0, 0, 0, 0, 1, 1};
     s.ammo = 20;
     BattleState& b = Playing(s);
-    const Rect show = b.Hud.ShowItemsButton->ScreenBounds();
+    const Rect show = b.Hud.GetShowItemsButton()->ScreenBounds();
     Tap((show.x1 + show.x2) / 2, show.y2 - 0.5f);
-    ASSERT_TRUE(b.Hud.ItemsGroup->visible);
+    ASSERT_TRUE(b.Hud.GetItemsGroup()->visible);
     Frames(20);
-    ASSERT_EQ(b.Hud.ItemButtons.size(), 3u);
-    const Rect shotgun = b.Hud.ItemButtons[1]->ScreenBounds();
+    ASSERT_EQ(b.Hud.GetItemButtons().size(), 3u);
+    const Rect shotgun = b.Hud.GetItemButtons()[1]->ScreenBounds();
     Tap((shotgun.x1 + shotgun.x2) / 2, shotgun.y2 - 0.5f);
     EXPECT_EQ(b.Weapon.EquippedWeapon, "Shotgun");
     EXPECT_EQ(b.Vitals.Ammo, 20);

@@ -44,7 +44,7 @@ TEST_F(PauseTest, PauseStopsPlayAndShowsTheSupplies) {
     b.Vitals.PlayerLife = 87.2;
     PauseNow(b);
     EXPECT_FALSE(rt().HasFrameHandler(kGameAnimation));
-    EXPECT_FALSE(b.Hud.PauseButton->Enabled());
+    EXPECT_FALSE(b.Hud.GetPauseButton()->Enabled());
     EXPECT_TRUE(rt().GetAudio().IsPaused(2));
     EXPECT_EQ(TextOf(b, "HealthCount"), "x2");
     EXPECT_EQ(TextOf(b, "FuelCount"), "x3");
@@ -71,7 +71,7 @@ TEST_F(PauseTest, ResumeBringsPlayBackAndPausedTimeIsNotCounted) {
     EXPECT_EQ(b.Layers.ResultLayer->NumChildren(), 0u);
     EXPECT_NEAR(static_cast<double>(b.Pause.GetPausedTime()), static_cast<double>(rt().NowMs() - paused), 70);
     EXPECT_GE(b.Pause.GetPausedTime(), 10000);
-    EXPECT_TRUE(b.Hud.PauseButton->Enabled());
+    EXPECT_TRUE(b.Hud.GetPauseButton()->Enabled());
     EXPECT_FALSE(rt().GetAudio().IsPaused(2));
 }
 
@@ -79,9 +79,9 @@ TEST_F(PauseTest, ThePauseButtonComesBackOnlyAfterResume) {
     BattleState& b = StartPlay();
     PauseNow(b);
     ResumeGame(b);
-    EXPECT_FALSE(b.Hud.PauseButton->Enabled()) << "not before 10 ms have passed";
+    EXPECT_FALSE(b.Hud.GetPauseButton()->Enabled()) << "not before 10 ms have passed";
     rt().Tick();
-    EXPECT_TRUE(b.Hud.PauseButton->Enabled());
+    EXPECT_TRUE(b.Hud.GetPauseButton()->Enabled());
 }
 
 TEST_F(PauseTest, APauseDuringTheIntroCountsNothing) {

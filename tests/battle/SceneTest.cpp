@@ -33,8 +33,8 @@ TEST_F(BattleTest, FirstValuesComeFromTheProfile) {
     EXPECT_EQ(b.Stage.GameState, "Intro");
     EXPECT_GE(b.Stage.SpawnQuota, 6);
     EXPECT_LE(b.Stage.SpawnQuota, 10);
-    EXPECT_EQ(b.Hud.ArmorText->GetText(), "7");
-    EXPECT_EQ(b.Hud.ScoreText->GetText(), "000000 pts");
+    EXPECT_EQ(b.Hud.GetArmorText()->GetText(), "7");
+    EXPECT_EQ(b.Hud.GetScoreText()->GetText(), "000000 pts");
     EXPECT_FALSE(backend().device.IdleTimerEnabled());
 }
 
@@ -157,7 +157,7 @@ TEST_F(BattleTest, StopGameFreezesPlayAndKeepsTheCameraMode) {
     EXPECT_FALSE(rt().HasFrameHandler(kShakeCameraAnimation));
     EXPECT_FALSE(particles().Running());
     EXPECT_FALSE(b.Weapon.AttackInputLive);
-    EXPECT_FALSE(b.Hud.PauseButton->Enabled());
+    EXPECT_FALSE(b.Hud.GetPauseButton()->Enabled());
     EXPECT_EQ(b.Camera.CameraMode, "Shake");
     const int timer = b.Stage.SpawnTimer;
     Frames(20);
@@ -165,7 +165,7 @@ TEST_F(BattleTest, StopGameFreezesPlayAndKeepsTheCameraMode) {
     ResumePlay(b);
     ResumeInput(b);
     EXPECT_TRUE(rt().HasFrameHandler(kShakeCameraAnimation));
-    EXPECT_TRUE(b.Hud.PauseButton->Enabled());
+    EXPECT_TRUE(b.Hud.GetPauseButton()->Enabled());
     Frames(1);
     EXPECT_NE(b.Stage.SpawnTimer, timer);
 }

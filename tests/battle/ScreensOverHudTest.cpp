@@ -19,10 +19,10 @@ class ScreensOverHudTest : public BattleTest {
     // Touches the weapon panel's opener and then where the hatchet's button lies, as a player who
     // pokes at the top of the screen would.
     void PokeAtTheWeaponPanel(BattleState& b) {
-        Tap(b.Hud.ShowItemsButton->x, b.Hud.ShowItemsButton->y);
+        Tap(b.Hud.GetShowItemsButton()->x, b.Hud.GetShowItemsButton()->y);
         rt().Tick();
         Frames(20);
-        const Rect r = b.Hud.ItemButtons[1]->ScreenBounds();
+        const Rect r = b.Hud.GetItemButtons()[1]->ScreenBounds();
         Tap((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
         rt().Tick();
     }
@@ -73,13 +73,13 @@ TEST_F(ScreensOverHudTest, DuringTheFallAndOnTheGameOverScreen) {
 
 TEST_F(ScreensOverHudTest, AnOpenWeaponPanelGoesDeadWhenTheBattleIsLost) {
     BattleState& b = StartWithTwoWeapons();
-    Tap(b.Hud.ShowItemsButton->x, b.Hud.ShowItemsButton->y);
+    Tap(b.Hud.GetShowItemsButton()->x, b.Hud.GetShowItemsButton()->y);
     Frames(20);
-    ASSERT_TRUE(b.Hud.ItemsGroup->visible);
+    ASSERT_TRUE(b.Hud.GetItemsGroup()->visible);
     b.Vitals.PlayerLife = 0;
     SetLifeBar(b);
     rt().Tick();
-    const Rect r = b.Hud.ItemButtons[1]->ScreenBounds();
+    const Rect r = b.Hud.GetItemButtons()[1]->ScreenBounds();
     Tap((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
     rt().Tick();
     ExpectNoWeaponChange(b);

@@ -103,15 +103,15 @@ TEST_F(WeaponTest, EquipSetsTheRowAndKeepsWhatItDoesNotName) {
     EXPECT_EQ(b.Weapon.WeaponClass, "Range");
     EXPECT_EQ(b.Weapon.TrailWidth, 5);  // the knife's trail stays
     EXPECT_EQ(b.Weapon.TrailTime, 350);
-    EXPECT_EQ(b.Hud.WeaponIcon->CurrentFrame(), 7);
-    EXPECT_TRUE(b.Hud.AmmoBar->visible);
-    EXPECT_FALSE(b.Hud.StaminaBar->visible);
+    EXPECT_EQ(b.Hud.GetWeaponIcon()->CurrentFrame(), 7);
+    EXPECT_TRUE(b.Hud.GetAmmoBar()->visible);
+    EXPECT_FALSE(b.Hud.GetStaminaBar()->visible);
     EquipWeapon(b, 4);
     EXPECT_EQ(b.Weapon.WeaponSplash, 10.125);  // the rifle's splash stays
     EXPECT_EQ(b.Weapon.WeaponDamage, 70);
-    EXPECT_TRUE(b.Hud.StaminaBar->visible);
-    EXPECT_TRUE(b.Hud.StaminaMarker->visible);
-    EXPECT_FALSE(b.Hud.AmmoBar->visible);
+    EXPECT_TRUE(b.Hud.GetStaminaBar()->visible);
+    EXPECT_TRUE(b.Hud.GetStaminaMarker()->visible);
+    EXPECT_FALSE(b.Hud.GetAmmoBar()->visible);
 }
 
 TEST_F(WeaponTest, BladesCostNoStaminaAndNeverWind) {
@@ -159,7 +159,7 @@ TEST_F(WeaponTest, StaminaRegainsHalfAPointAFrameAfterAPauseOf16Frames) {
     EXPECT_FALSE(b.Vitals.StaminaExhausted);
     Frames(10);
     EXPECT_EQ(b.Vitals.Stamina, 55);
-    EXPECT_NEAR(b.Hud.StaminaBar->xScale, 0.55, 1e-6);
+    EXPECT_NEAR(b.Hud.GetStaminaBar()->xScale, 0.55, 1e-6);
     b.Vitals.Stamina = 100;
     b.Vitals.StaminaExhausted = true;
     Frames(20);
@@ -453,7 +453,7 @@ TEST_F(WeaponTest, TapsInTheHudOrWithoutAmmunitionAreIgnoredSilently) {
     b.Vitals.Ammo = 1;
     Tap(200, 200);  // the last round empties the bar
     EXPECT_EQ(b.Vitals.Ammo, 0);
-    EXPECT_EQ(b.Hud.AmmoBar->alpha, 0);
+    EXPECT_EQ(b.Hud.GetAmmoBar()->alpha, 0);
     TakePlayed();
     const size_t marks = b.Layers.DecalLayer->NumChildren();
     Tap(200, 200);

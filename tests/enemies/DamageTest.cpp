@@ -148,8 +148,8 @@ TEST_F(EnemyTest, ScoreOfAKillShowsOnTheHud) {
     auto e = Place("Basic", 200, 230, "Walking");
     b().End.BattleScore = 0;
     e->DealDamage(1000, "Body");
-    ASSERT_TRUE(b().Hud.ScoreText);
-    EXPECT_EQ(b().Hud.ScoreText->GetText(), "000011 pts");
+    ASSERT_TRUE(b().Hud.GetScoreText());
+    EXPECT_EQ(b().Hud.GetScoreText()->GetText(), "000011 pts");
 }
 
 TEST_F(EnemyTest, HeadshotCountsOnlyAFinalBlowToTheHead) {
