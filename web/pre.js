@@ -138,6 +138,164 @@ Module['bmSyncPending'] = function () {
   return bmSync.running || bmSync.again;
 };
 
+// ---- the assets, in parts
+
+// The page downloads the parts of its screen's density one after another: the splash's before the
+// game starts, the main menu's during the splash, the other screens' and the battle's in the
+// background. A scene whose part has not arrived waits (the game asks bmAssetsReady), with a
+// progress bar over it. web-split-assets writes the parts and packages.json.
+var BM_PARTS = ['boot', 'menu', 'menus', 'battle'];
+var bmParts = { listing: null, density: 0, arrived: {}, wanted: null, loaded: 0, total: 0, part: null,
+                failed: null, fsReady: null };
+
+// Pixels per game point the game will see, and from it the variant of its images.
+function bmDensity() {
+  var box = Module['canvas'] && Module['canvas'].getBoundingClientRect();
+  var w = (box && box.width) || window.innerWidth, h = (box && box.height) || window.innerHeight;
+  var ratio = Module['bmPixelRatio']();
+  var sx = ratio * w / 480, sy = ratio * h / 320;
+  var ppp = bmKeepAspect ? Math.min(sx, sy) : Math.max(sx, sy);
+  return ppp >= 2.13 ? 3 : ppp >= 2 ? 2 : 1;
+}
+
+// One part's bytes, counting them as they come (bmParts.loaded) for the progress bar.
+function bmFetchPart(info) {
+  return fetch('assets/' + info.file).then(function (response) {
+    if (!response.ok) throw new Error(info.file + ': HTTP ' + response.status);
+    if (!response.body || !response.body.getReader) return response.arrayBuffer();
+    var reader = response.body.getReader();
+    var chunks = [], got = 0;
+    var pump = function () {
+      return reader.read().then(function (step) {
+        if (step.done) {
+          var all = new Uint8Array(got), at = 0;
+          chunks.forEach(function (c) { all.set(c, at); at += c.length; });
+          return all.buffer;
+        }
+        chunks.push(step.value);
+        got += step.value.length;
+        bmParts.loaded = got;
+        bmShowProgress();
+        return pump();
+      });
+    };
+    return pump();
+  });
+}
+
+function bmUnpack(buffer) {
+  var bytes = new Uint8Array(buffer);
+  var magic = String.fromCharCode.apply(null, bytes.subarray(0, 6));
+  if (magic !== 'BMPK1\n') throw new Error('not a part of the game\'s assets');
+  var length = new DataView(buffer).getUint32(6, true);
+  var list = JSON.parse(new TextDecoder().decode(bytes.subarray(10, 10 + length)));
+  var at = 10 + length, files = [];
+  list.forEach(function (entry) {
+    files.push([entry[0], bytes.subarray(at, at + entry[1])]);
+    at += entry[1];
+  });
+  return files;
+}
+
+function bmInstall(files) {
+  files.forEach(function (file) {
+    var path = '/assets/' + file[0];
+    var folder = path.substring(0, path.lastIndexOf('/'));
+    FS.mkdirTree(folder);
+    FS.writeFile(path, file[1]);
+  });
+}
+
+function bmShowProgress() {
+  var bar = typeof document != 'undefined' && document.getElementById('progress');
+  if (!bar) return;
+  var waiting = !Module['calledRun'] || (bmParts.wanted && !bmParts.arrived[bmParts.wanted]);
+  bar.hidden = !waiting || bmParts.failed !== null;
+  if (bar.hidden) return;
+  // Before the start: the game itself and the splash's part; later the part a screen waits for.
+  var done = 0, total = 0;
+  var listing = bmParts.listing && bmParts.listing.densities[bmParts.density];
+  var upTo = Module['calledRun'] ? BM_PARTS.indexOf(bmParts.wanted) : 0;
+  if (listing) {
+    for (var i = 0; i <= upTo; i++) {
+      var name = BM_PARTS[i], size = listing[name].bytes;
+      total += size;
+      done += bmParts.arrived[name] ? size : bmParts.part === name ? Math.min(bmParts.loaded, size) : 0;
+    }
+  }
+  var mb = function (n) { return (n / 1e6).toFixed(1); };
+  bar.querySelector('.fill').style.width = (total ? 100 * done / total : 0) + '%';
+  bar.querySelector('.text').textContent = 'Loading\u2026 ' + mb(done) + ' of ' + mb(total) + ' MB';
+}
+
+Module['bmAssetsReady'] = function (part) {
+  var upTo = BM_PARTS.indexOf(part);
+  for (var i = 0; i <= upTo; i++) {
+    if (!bmParts.arrived[BM_PARTS[i]]) {
+      if (bmParts.wanted !== part) {
+        bmParts.wanted = part;
+        bmShowProgress();
+      }
+      return false;
+    }
+  }
+  if (bmParts.wanted === part) {
+    bmParts.wanted = null;
+    bmShowProgress();
+  }
+  return true;
+};
+
+// For the browser test and the measurements.
+Module['bmAssetState'] = function () {
+  return { density: bmParts.density, arrived: Object.keys(bmParts.arrived), wanted: bmParts.wanted,
+           failed: bmParts.failed };
+};
+
+(function () {
+  if (typeof window == 'undefined' || typeof fetch == 'undefined') return;
+  var fsReady = new Promise(function (resolve) { bmParts.fsReady = resolve; });
+  var fail = function (error) {
+    bmParts.failed = String(error);
+    var failed = document.getElementById('failed');
+    failed.textContent = 'The game could not be downloaded (' + error + '). Reload the page to try again.';
+    failed.hidden = false;
+    bmShowProgress();
+  };
+  var fetchFrom = function (index) {
+    if (index >= BM_PARTS.length) return Promise.resolve();
+    var name = BM_PARTS[index];
+    var info = bmParts.listing.densities[bmParts.density][name];
+    bmParts.part = name;
+    bmParts.loaded = 0;
+    return bmFetchPart(info).then(function (buffer) {
+      return fsReady.then(function () {
+        bmInstall(bmUnpack(buffer));
+        bmParts.arrived[name] = true;
+        bmShowProgress();
+        if (name === 'boot') removeRunDependency('bm-boot');
+        return fetchFrom(index + 1);
+      });
+    });
+  };
+  // Started at once, beside the game's own download.
+  fetch('assets/packages.json').then(function (response) {
+    if (!response.ok) throw new Error('packages.json: HTTP ' + response.status);
+    return response.json();
+  }).then(function (listing) {
+    bmParts.listing = listing;
+    bmParts.density = bmDensity();
+    bmShowProgress();
+    return fetchFrom(0);
+  }).catch(fail);
+})();
+
+Module['preRun'].push(function () {
+  addRunDependency('bm-boot');
+  FS.mkdirTree('/assets');
+  bmParts.fsReady();
+});
+
 Module['preRun'].push(function () {
   addRunDependency('bm-documents');
   bmWhenAlone(function () {

@@ -1,5 +1,6 @@
 # The game for the browser, built by Emscripten (the web preset; `make web`):
-#   build/web/       the page: index.html, brackenmaw.js, brackenmaw.wasm, brackenmaw.data (the assets)
+#   build/web/       the page: index.html, brackenmaw.js, brackenmaw.wasm, assets/ (the images, sounds
+#                    and fonts in parts per density, web/pre.js fetches them), each with a .gz copy
 #   build/web-test/  the same page with the browser test's hook (brackenmaw-webtest target)
 # The libraries come from scripts/build-web-deps, the assets from the native build (artgen and
 # soundgen run on the build machine).
@@ -37,11 +38,15 @@ foreach(stamp ${BM_WEB_ASSET_STAMPS})
   endif()
 endforeach()
 set(BM_WEB_PACKAGE_DIR ${CMAKE_BINARY_DIR}/assets)
+set(BM_WEB_PARTS_DIR ${CMAKE_BINARY_DIR}/asset-parts)
 set(BM_WEB_PACKAGE_STAMP ${CMAKE_BINARY_DIR}/assets.packed)
 add_custom_command(OUTPUT ${BM_WEB_PACKAGE_STAMP}
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-pack-assets ${BM_WEB_ASSETS} ${BM_WEB_PACKAGE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${BM_WEB_PARTS_DIR}
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-split-assets ${BM_WEB_PACKAGE_DIR} ${BM_WEB_PARTS_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${BM_WEB_PACKAGE_STAMP}
   DEPENDS ${BM_WEB_ASSET_STAMPS} ${CMAKE_SOURCE_DIR}/scripts/web-pack-assets
+    ${CMAKE_SOURCE_DIR}/scripts/web-split-assets
   COMMENT "Packing the assets for the web")
 add_custom_target(assets DEPENDS ${BM_WEB_PACKAGE_STAMP})
 
@@ -49,7 +54,6 @@ add_subdirectory(src)
 
 # Shared by the page and the test page.
 set(BM_WEB_LINK_OPTIONS
-  --preload-file ${BM_WEB_PACKAGE_DIR}@/assets
   --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
   --js-library ${CMAKE_SOURCE_DIR}/web/library.js
   -lidbfs.js
@@ -68,10 +72,17 @@ function(bm_web_page target out)
     # -O2 and above run Emscripten's JS optimizer, which needs Debian's acorn module.
     RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
   target_link_options(${target} PRIVATE ${BM_WEB_LINK_OPTIONS})
+  # Servers that send precompressed files find a gzip copy beside each (see the README).
+  add_custom_command(OUTPUT ${out}/brackenmaw.wasm.gz
+    COMMAND gzip -9 -k -f -n ${out}/brackenmaw.js ${out}/brackenmaw.wasm
+    DEPENDS $<TARGET_FILE:${target}>)
   add_custom_command(OUTPUT ${out}/index.html
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${out}/assets ${out}/brackenmaw.data
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${BM_WEB_PARTS_DIR} ${out}/assets
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${out}/index.html
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
-  add_custom_target(${target}-page ALL DEPENDS ${out}/index.html)
+    COMMAND gzip -9 -k -f -n ${out}/index.html
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html ${BM_WEB_PACKAGE_STAMP})
+  add_custom_target(${target}-page ALL DEPENDS ${out}/index.html ${out}/brackenmaw.wasm.gz)
 endfunction()
 
 # The page players get (the brackenmaw target from src/, with the game's own main).

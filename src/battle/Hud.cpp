@@ -219,6 +219,7 @@ void HurtPlayer(BattleState& b, int damage, HitDirectionWord direction, AttackTy
         audio.PlayEnemyBluntAttackSFX();
     }
     b.Vitals.PlayerLife -= LifeLoss(damage, b.Vitals.Armor);
+    if (b.game.profile.GetVibrationOn()) b.rt.GetDevice().Vibrate();
     LoseArmorPoint(b);
     if (b.Layers.GoreOverlay && b.Layers.GoreOverlay->Amount < 150 && b.game.profile.GetBloodOn()) {
         b.Layers.GoreOverlay->Amount += damage * 8.0;

@@ -31,8 +31,13 @@ struct Runtime::Impl {
                                   }}) {
         sceneView->name = "sceneView";
         stage->Add(sceneView);
-        scheduler.SetSceneStarter(
-            [this](const std::string& name, Transition how) { scenes.Start(name, how, nowMs); });
+        scheduler.SetSceneStarter([this](const std::string& name, Transition how) {
+            if (backend.device != nullptr) backend.device->OnSceneStarting(name);
+            scenes.Start(name, how, nowMs);
+        });
+        scheduler.SetSceneGate([this](const std::string& name) {
+            return backend.device == nullptr || backend.device->AssetsReadyFor(name);
+        });
     }
 
     static GroupRef MakeStage() {

@@ -18,6 +18,7 @@ void Scheduler::RunPendingScenes() {
     if (depth_ > 0 || runningScenes_) return;
     runningScenes_ = true;
     while (!pendingScenes_.empty()) {
+        if (sceneReady_ && !sceneReady_(pendingScenes_.front().name)) break;
         SceneRequest req = std::move(pendingScenes_.front());
         pendingScenes_.pop_front();
         if (starter_) starter_(req.name, req.transition);

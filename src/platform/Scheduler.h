@@ -114,6 +114,9 @@ class Scheduler {
     Scheduler();
 
     void SetSceneStarter(SceneStarter starter) { starter_ = std::move(starter); }
+    /// A scene whose files are not all there yet waits (the scene before it stays), asked again
+    /// at every tick.
+    void SetSceneGate(std::function<bool(const std::string& name)> ready) { sceneReady_ = std::move(ready); }
 
     /// New registrations belong to this owner (the current scene).
     OwnerId Owner() const { return owner_; }
@@ -178,6 +181,7 @@ class Scheduler {
     OwnerId owner_ = kRunWide;
     int depth_ = 0;
     std::deque<SceneRequest> pendingScenes_;
+    std::function<bool(const std::string&)> sceneReady_;
     bool runningScenes_ = false;
     NamedList<std::function<void()>> frameHandlers_;
     std::vector<Timer> timers_;

@@ -202,6 +202,17 @@ class Device {
     /// Called by the runtime at every tick with its clock (the headless device moves its wall
     /// clock with it).
     virtual void OnTick(int64_t nowMs) { (void)nowMs; }
+    /// Whether every file the scene of that name shows is there: a page downloads them in parts,
+    /// and a change to a scene waits until its part has arrived.
+    virtual bool AssetsReadyFor(const std::string& scene) const {
+        (void)scene;
+        return true;
+    }
+    /// A short buzz of the device, where it has a motor (the battle asks when a blow hurts the
+    /// player and the vibration switch is on).
+    virtual void Vibrate() {}
+    /// The scene of that name is about to be built.
+    virtual void OnSceneStarting(const std::string& scene) { (void)scene; }
 };
 
 class Console {

@@ -278,5 +278,22 @@ TEST_F(HudTest, TappingAHudButtonWithAGunInHandFiresNoShot) {
     EXPECT_EQ(b.Layers.DecalLayer->NumChildren(), 0u);
 }
 
+// The vibration switch: each blow that hurts buzzes the device once; off, or once the player is
+// down, nothing does.
+TEST_F(HudTest, ABlowThatHurtsVibratesOnlyWithTheSwitchOn) {
+    BattleState& b = Playing();
+    b.CameraMode = "Pan";
+    profile().SetVibrationOn(false);
+    HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
+    EXPECT_EQ(backend().device.Vibrations(), 0);
+    profile().SetVibrationOn(true);
+    HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
+    HurtPlayer(b, 12, "ThrownObject", "Crowbar");
+    EXPECT_EQ(backend().device.Vibrations(), 2);
+    b.PlayerLife = 0;
+    HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
+    EXPECT_EQ(backend().device.Vibrations(), 2) << "a blow after the last one hurts no one";
+}
+
 }  // namespace
 }  // namespace bm::battletest

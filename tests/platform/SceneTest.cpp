@@ -73,6 +73,22 @@ TEST(Scenes, NoTransitionReplacesAtOnce) {
     EXPECT_FALSE(r.rt.HasScene("D"));
 }
 
+// A page still downloading a scene's files: the change waits with the old scene on screen, and
+// happens at the first tick after they arrive.
+TEST(Scenes, AChangeWaitsUntilTheScenesFilesAreThere) {
+    SceneRig r;
+    r.rt.GotoScene("A", Transition::None);
+    r.hb.device.SetAssetsReady("B", false);
+    r.rt.GotoScene("B", Transition::None);
+    r.Ticks(30);
+    EXPECT_EQ(r.rt.CurrentSceneName(), "A");
+    EXPECT_FALSE(r.j.Has("B.new"));
+    r.hb.device.SetAssetsReady("B", true);
+    r.Ticks(1);
+    EXPECT_EQ(r.rt.CurrentSceneName(), "B");
+    EXPECT_TRUE(r.j.Has("A.destroyed"));
+}
+
 TEST(Scenes, UnknownSceneChangesNothing) {
     SceneRig r;
     r.rt.GotoScene("A", Transition::None);

@@ -10,6 +10,7 @@ client for the protocol's messages.
 import base64
 import functools
 import http.server
+import io
 import json
 import os
 import re
@@ -30,21 +31,47 @@ class Failure(Exception):
 # ---- the local server
 
 class _Handler(http.server.SimpleHTTPRequestHandler):
+    """Sends FILE.gz in place of FILE, marked as gzip, to a browser that takes it, as a server set
+    up for precompressed files does."""
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
                           **{".wasm": "application/wasm", ".data": "application/octet-stream",
-                             ".js": "text/javascript"})
+                             ".js": "text/javascript", ".pack": "application/octet-stream",
+                             ".json": "application/json", ".webmanifest": "application/manifest+json"})
+    cache = "no-store"
 
     def log_message(self, *args):
         pass
 
+    def send_head(self):
+        # A held file is sent only once the test lets it go.
+        for word, gate in list(self.server.held.items()):
+            if word in self.path:
+                gate.wait(120)
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        zipped = path + ".gz"
+        if "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(zipped) and os.path.isfile(path):
+            with open(zipped, "rb") as f:
+                body = f.read()
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            return io.BytesIO(body)
+        return super().send_head()
+
     def end_headers(self):
         # Every load of the page must fetch the build as it is now.
-        self.send_header("Cache-Control", "no-store")
+        self.send_header("Cache-Control", self.cache)
         super().end_headers()
 
 
 class _Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
+    held = {}
 
     def handle_error(self, request, client_address):
         # A reload drops the downloads under way; that is no fault of the page.
@@ -57,11 +84,21 @@ class Site:
     def __init__(self, folder):
         handler = functools.partial(_Handler, directory=folder)
         self.server = _Server(("127.0.0.1", 0), handler)
+        self.server.held = {}
         self.port = self.server.server_address[1]
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
 
     def url(self, path):
         return "http://127.0.0.1:%d/%s" % (self.port, path)
+
+    def hold(self, word):
+        """Requests whose path has the word wait until release(word)."""
+        self.server.held[word] = threading.Event()
+
+    def release(self, word):
+        gate = self.server.held.pop(word, None)
+        if gate:
+            gate.set()
 
     def __enter__(self):
         self.thread.start()

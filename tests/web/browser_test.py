@@ -228,7 +228,7 @@ def upgrade_in_shop(game):
     return bought
 
 
-def play_to_battle(game, shots):
+def play_to_battle(game, shots, on_loading=None):
     page = game.page
     state = game.wait_scene("mainmenu", 30)
     game.tap_image(state, "Interface/CampaignButton.png")
@@ -241,6 +241,8 @@ def play_to_battle(game, shots):
     time.sleep(2.3)
     game.tap(240, 160)
     game.wait(lambda s: s["scene"] == "sceneLoad", 10, "the loading screen")
+    if on_loading:
+        on_loading()
     state = game.wait_scene("gameplay", 30)
     page.screenshot(os.path.join(shots, "battle-start.png"))
     return game.wait(lambda s: s["battle"] and s["battle"]["GameState"] == "Gameplay", 30, "play to start")
@@ -352,6 +354,80 @@ def check_without_web_locks(browser, site):
     second.wait_for("!!Module.calledRun", 30, "the second tab to start once the first closed, without Web Locks")
     Game(second).wait_scene("mainmenu", 30)
     browser.close(second)
+
+
+def check_battle_waited_for(game, site):
+    """The battle's part held back by the server: the loading screen stays past its own time, with
+    the progress bar in MB, and the battle comes once the part arrives."""
+    page = game.page
+    time.sleep(4.0 + 1.0)
+    state = game.dump()
+    if state["scene"] != "sceneLoad":
+        raise Failure("without the battle's files the loading screen went on to %s" % state["scene"])
+    text = page.evaluate("!document.getElementById('progress').hidden && document.querySelector('#progress .text').textContent")
+    if not text or " MB" not in text:
+        raise Failure("the loading screen waits for the battle with no progress bar in MB (%r)" % text)
+    site.release("battle-")
+    log("the loading screen waited for the battle's part past its 4 s, showing %r" % text)
+
+
+def watch_network(page, throttle=None):
+    """Counts the bytes on the wire (page.wire()) and the asset parts asked for (page.parts())."""
+    page.call("Network.enable")
+    if throttle:
+        mbps, latency = throttle
+        page.call("Network.emulateNetworkConditions", offline=False, latency=latency,
+                  downloadThroughput=mbps * 1e6 / 8, uploadThroughput=mbps * 1e6 / 8)
+
+    def wire():
+        # Per request the larger of its total at the end and what has come so far.
+        got = {}
+        for e in page.events:
+            method, params = e.get("method"), e.get("params", {})
+            if method == "Network.dataReceived":
+                got[params["requestId"]] = got.get(params["requestId"], 0) + params.get("encodedDataLength", 0)
+            elif method == "Network.loadingFinished":
+                got[params["requestId"]] = max(got.get(params["requestId"], 0), params["encodedDataLength"])
+        return sum(got.values())
+
+    def urls():
+        return [e["params"]["request"]["url"] for e in page.events if e.get("method") == "Network.requestWillBeSent"]
+
+    page.wire = wire
+    page.parts = lambda: sorted(u.rsplit("/", 1)[1] for u in urls() if u.endswith(".pack"))
+
+
+def page_clock_at(page, scene):
+    """The page's own clock (ms from its navigation) once the scene is on screen."""
+    while True:
+        found = page.evaluate(
+            "(typeof Module != 'undefined' && Module.calledRun && JSON.parse(Module.ccall('bm_test_dump', "
+            "'string', [], [])).scene == '%s') ? performance.now() : 0" % scene)
+        if found:
+            return found
+        time.sleep(0.02)
+
+
+def check_first_visit(browser, site):
+    """A first visit at 10 Mbps with 40 ms: the splash within 5 s with at most 3 MB before it, the
+    main menu at most 2 s after the splash's own 5 s, and only the screen's density fetched."""
+    page = browser.open(site.url("index.html"), 960, 640, setup=lambda p: watch_network(p, (10, 40)))
+    splash = page_clock_at(page, "openingScreen")
+    before = page.wire()
+    menu = page_clock_at(page, "mainmenu")
+    if splash > 5000:
+        raise Failure("a first visit at 10 Mbps took %.1f s to the splash" % (splash / 1000))
+    if before > 3e6:
+        raise Failure("%.2f MB came before the splash" % (before / 1e6))
+    if menu - splash > 5000 + 2000 + 600:
+        raise Failure("the main menu came %.1f s after the splash (its own time is 5 s)" % ((menu - splash) / 1000))
+    page.wait_for("Module.bmAssetState().arrived.length == 4", 60, "every part of the assets")
+    parts = page.parts()
+    if not parts or any(not p.endswith("-2.pack") for p in parts):
+        raise Failure("a 960 x 640 screen (2 pixels a point) fetched %s" % parts)
+    browser.close(page)
+    log("first visit at 10 Mbps / 40 ms: splash at %.1f s after %.2f MB, the menu %.1f s after the splash; "
+        "fetched %s" % (splash / 1000, before / 1e6, (menu - splash) / 1000, parts))
 
 
 KEEP_ASPECT_SCREENS = [("19.5:9", 844, 390), ("4:3", 800, 600)]
@@ -502,7 +578,10 @@ def main():
         return 1
 
     with Site(folder) as site, Browser() as browser:
-        # A desktop-sized window, played with touch.
+        check_first_visit(browser, site)
+        # A desktop-sized window, played with touch; the battle's files held back until the
+        # loading screen has waited for them.
+        site.hold("battle-")
         page = browser.open(site.url("index.html"), 960, 640)
         game = Game(page)
         start = time.monotonic()
@@ -516,7 +595,7 @@ def main():
 
         bought = upgrade_in_shop(game)
         log("bought a knife upgrade: cash %d, knife level %d" % (bought["PlayerCash"], bought["WeaponsLevelArray"][0]))
-        state = play_to_battle(game, shots)
+        state = play_to_battle(game, shots, on_loading=lambda: check_battle_waited_for(game, site))
         # Listened for after the page's own handlers: every move of a finger must reach the page
         # with the browser's own reaction (scrolling, pull to refresh) already stopped.
         page.evaluate("window.bmMoves = []; window.addEventListener('touchmove', "

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,18 @@ class HeadlessDevice : public Device {
     void SetIdleTimerEnabled(bool enabled) override { idleTimerEnabled_ = enabled; }
     void OnTick(int64_t nowMs) override { nowMs_ = nowMs; }
     void RequestQuit() override { quitRequested_ = true; }
+    void Vibrate() override { ++vibrations_; }
+    bool AssetsReadyFor(const std::string& scene) const override { return notReady_.count(scene) == 0; }
+    /// A scene whose files have not arrived (as in a page still downloading them), or have now.
+    void SetAssetsReady(const std::string& scene, bool ready) {
+        if (ready) {
+            notReady_.erase(scene);
+        } else {
+            notReady_.insert(scene);
+        }
+    }
+    /// The buzzes asked for so far.
+    int Vibrations() const { return vibrations_; }
     /// The harness ends its run once this is set.
     bool QuitRequested() const { return quitRequested_; }
 
@@ -154,6 +167,8 @@ class HeadlessDevice : public Device {
     bool statusBarHidden_ = false;
     bool idleTimerEnabled_ = true;
     bool quitRequested_ = false;
+    int vibrations_ = 0;
+    std::set<std::string> notReady_;
 };
 
 /// Keeps the console's lines for tests and the harness's dump: the newest kLineLimit of them, so

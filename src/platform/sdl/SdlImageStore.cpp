@@ -229,9 +229,12 @@ void SdlImageStore::Unshare(size_t page) {
 
 bool SdlImageStore::Load(Entry& entry, int id) {
     std::error_code ec;
-    // The variant the factor asks for, else the next smaller one that exists.
+    // The variant the factor asks for, else the next smaller one that exists, else a larger one.
     entry.loaded.clear();
-    for (int scale = VariantScale(pixelsPerPoint_); scale >= 1; --scale) {
+    // A page downloads only its screen's variant: a window made smaller than that finds the larger.
+    const int wanted = VariantScale(pixelsPerPoint_);
+    for (const int scale : {wanted, wanted - 1, wanted - 2, wanted + 1, wanted + 2}) {
+        if (scale < 1 || scale > 3) continue;
         const std::string candidate = ScaledFile(entry.file, scale);
         if (atlas_.Find(candidate) || std::filesystem::is_regular_file(Path(candidate), ec)) {
             entry.loaded = candidate;

@@ -57,6 +57,44 @@ void SyncDocuments() {
 
 }  // namespace
 
+namespace {
+
+// The page's side (web/pre.js).
+EM_JS(void, bm_page_wake_lock, (int on), {
+    if (Module['bmWakeLock']) Module['bmWakeLock'](on != 0);
+});
+EM_JS(void, bm_page_vibrate, (int ms), {
+    if (typeof navigator != 'undefined' && navigator.vibrate) navigator.vibrate(ms);
+});
+EM_JS(int, bm_page_assets_ready, (const char* part),
+      { return Module['bmAssetsReady'] ? (Module['bmAssetsReady'](UTF8ToString(part)) ? 1 : 0) : 1; });
+
+// Long enough to feel in the hand, short enough not to drown the next blow.
+constexpr int kVibrateMs = 80;
+
+}  // namespace
+
+void WebDevice::SetIdleTimerEnabled(bool enabled) {
+    SdlDevice::SetIdleTimerEnabled(enabled);
+    bm_page_wake_lock(enabled ? 0 : 1);
+}
+
+void WebDevice::Vibrate() { bm_page_vibrate(kVibrateMs); }
+
+bool WebDevice::AssetsReadyFor(const std::string& scene) const {
+    // The parts in the order the page fetches them: the splash's, the main menu's, the other
+    // screens', the battle's.
+    const char* part = scene == "openingScreen" ? "boot"
+                       : scene == "mainmenu"    ? "menu"
+                       : scene == "gameplay"    ? "battle"
+                                                : "menus";
+    return bm_page_assets_ready(part) != 0;
+}
+
+void WebDevice::OnSceneStarting(const std::string& scene) {
+    if (scene != "gameplay" && !IdleTimerEnabled()) SetIdleTimerEnabled(true);
+}
+
 FileWrite BrowserFolderFiles::WriteFile(const std::string& name, const std::string& content) {
     FileWrite written = FolderFiles::WriteFile(name, content);
     if (written.ok) SyncDocuments();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/FolderFiles.h"
+#include "platform/sdl/SdlDevice.h"
 
 namespace bm {
 class Runtime;
@@ -20,6 +21,18 @@ void RunMainLoop(Runtime& rt, std::function<bool()> frame);
 /// Called at once (between frames) when the page says the player left or came back in a way SDL
 /// does not report: the page frozen or unloading, the tab hidden, the phone held upright.
 void OnPageAway(std::function<void(bool away)> listener);
+
+/// The device in a page: the screen kept awake during a battle (Screen Wake Lock), a buzz where
+/// the browser has navigator.vibrate, and the files of a scene downloaded before it is built (the
+/// page fetches them in parts, web/pre.js).
+class WebDevice : public SdlDevice {
+  public:
+    void SetIdleTimerEnabled(bool enabled) override;
+    void Vibrate() override;
+    bool AssetsReadyFor(const std::string& scene) const override;
+    /// Any scene but the battle lets the screen sleep again.
+    void OnSceneStarting(const std::string& scene) override;
+};
 
 /// The documents folder in a page: the page mounts it on the browser's storage (IndexedDB) and
 /// fills it before the game starts; every completed write is copied back there at once, so a

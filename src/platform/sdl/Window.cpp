@@ -131,7 +131,11 @@ struct GameWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SdlConsole console;
+#ifdef __EMSCRIPTEN__
+    web::WebDevice device;
+#else
     SdlDevice device;
+#endif
     std::unique_ptr<FolderFiles> files;
     std::unique_ptr<SdlImageStore> images;
     std::unique_ptr<SdlText> text;
