@@ -282,7 +282,7 @@ TEST_F(HudTest, TappingAHudButtonWithAGunInHandFiresNoShot) {
 // down, nothing does.
 TEST_F(HudTest, ABlowThatHurtsVibratesOnlyWithTheSwitchOn) {
     BattleState& b = Playing();
-    b.CameraMode = "Pan";
+    b.Camera.CameraMode = "Pan";
     profile().SetVibrationOn(false);
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
     EXPECT_EQ(backend().device.Vibrations(), 0);
@@ -290,7 +290,7 @@ TEST_F(HudTest, ABlowThatHurtsVibratesOnlyWithTheSwitchOn) {
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
     HurtPlayer(b, 12, "ThrownObject", "Crowbar");
     EXPECT_EQ(backend().device.Vibrations(), 2);
-    b.PlayerLife = 0;
+    b.Vitals.PlayerLife = 0;
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
     EXPECT_EQ(backend().device.Vibrations(), 2) << "a blow after the last one hurts no one";
 }
