@@ -34,7 +34,7 @@ screenshots: build
 
 assets: deps
 	cmake --preset $(PRESET) >/dev/null
-	cmake --build --preset $(PRESET) --target assets -j $(JOBS)
+	cmake --build --preset $(PRESET) --target assets icon_assets -j $(JOBS)
 
 # System libraries (fontconfig, dbus) keep allocations for the life of the process; those are not ours.
 # Mesa's software GL (llvmpipe) frees with free() what LLVM allocated with new when a window's

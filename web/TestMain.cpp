@@ -13,6 +13,7 @@
 #include "Dump.h"
 #include "app/Startup.h"
 #include "battle/BattleState.h"
+#include "battle/Hud.h"
 #include "battle/enemies/Enemy.h"
 #include "platform/sdl/Window.h"
 
@@ -72,6 +73,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bm_test_crowd(int count) {
         b->Layers.EnemyLayer->Add(e);
     }
     return std::max(alive, count);
+}
+
+// One blow on the player in the running battle, as a zombie at the front line strikes: 1 when
+// there was a battle to strike in.
+extern "C" EMSCRIPTEN_KEEPALIVE int bm_test_hurt() {
+    if (!theApp || !theApp->Started()) return 0;
+    bm::BattleState* b = bm::BattleOf(theApp->rt().CurrentScene());
+    if (!b) return 0;
+    bm::HurtPlayer(*b, 5, "HitFromCamLeft", "Slash");
+    return 1;
+}
+
+// Answers the open alert with button n (from 1), as a tap on it would: 1 when one was open.
+extern "C" EMSCRIPTEN_KEEPALIVE int bm_test_answer_alert(int n) {
+    return theApp && theApp->Started() && theApp->rt().AnswerAlert(n) ? 1 : 0;
 }
 
 // The points where the last touches began, as JSON: [[x, y], ...], oldest first.

@@ -112,13 +112,21 @@ function bmWhenAlone(start) {
 
 var bmSync = { running: false, again: false, done: 0, failed: 0 };
 
+// IndexedDB can end a copy without a word (a transaction aborted for want of space): a copy that
+// has not answered in this time counts as failed, and the next save copies again.
+var BM_SYNC_GIVE_UP_MS = 15000;
+
 Module['bmSyncDocuments'] = function () {
   if (bmSync.running) {
     bmSync.again = true;
     return;
   }
   bmSync.running = true;
-  FS.syncfs(false, function (error) {
+  var answered = false;
+  var finish = function (error) {
+    if (answered) return;
+    answered = true;
+    clearTimeout(watchdog);
     bmSync.running = false;
     if (error) {
       bmSync.failed++;
@@ -126,11 +134,22 @@ Module['bmSyncDocuments'] = function () {
     } else {
       bmSync.done++;
     }
+    // The game tells the player once, as when a save fails on a desktop; each save copies again.
+    if (Module['calledRun'] && Module['_bm_web_saves_copied']) {
+      var reason = error ? String((error && (error.name || error.message)) || error) : '';
+      Module.ccall('bm_web_saves_copied', null, ['number', 'string'], [error ? 0 : 1, reason]);
+    }
     if (bmSync.again) {
       bmSync.again = false;
       Module['bmSyncDocuments']();
     }
-  });
+  };
+  var watchdog = setTimeout(function () { finish('no answer from the browser storage'); }, BM_SYNC_GIVE_UP_MS);
+  try {
+    FS.syncfs(false, finish);
+  } catch (error) {
+    finish(error);
+  }
 };
 
 // For the browser test: true while a copy is under way or waiting.
@@ -246,10 +265,22 @@ Module['bmAssetsReady'] = function (part) {
   return true;
 };
 
+// A part fetched before the service worker took the page over is put in its build's cache here,
+// so one visit is enough to play offline.
+function bmKeepForOffline(file, buffer) {
+  if (typeof caches == 'undefined' || !bmParts.listing || !bmParts.listing.build) return;
+  caches.open('brackenmaw-' + bmParts.listing.build).then(function (cache) {
+    var url = 'assets/' + file;
+    return cache.match(url).then(function (hit) {
+      if (!hit) return cache.put(url, new Response(buffer, { headers: { 'Content-Type': 'application/octet-stream' } }));
+    });
+  }).catch(function () {});
+}
+
 // For the browser test and the measurements.
 Module['bmAssetState'] = function () {
   return { density: bmParts.density, arrived: Object.keys(bmParts.arrived), wanted: bmParts.wanted,
-           failed: bmParts.failed };
+           failed: bmParts.failed, build: bmParts.listing && bmParts.listing.build };
 };
 
 (function () {
@@ -269,6 +300,7 @@ Module['bmAssetState'] = function () {
     bmParts.part = name;
     bmParts.loaded = 0;
     return bmFetchPart(info).then(function (buffer) {
+      bmKeepForOffline(info.file, buffer);
       return fsReady.then(function () {
         bmInstall(bmUnpack(buffer));
         bmParts.arrived[name] = true;
@@ -325,6 +357,7 @@ var bmAway = false;
       // Resumed only once a gesture let it run (see below); before that the browser refuses.
       if (!bmAway && context.state === 'suspended' && bmAudioAllowed) context.resume();
     }
+    if (typeof bmFollowWake == 'function') bmFollowWake();
     if (Module['calledRun'] && Module['_bm_web_away'] && bmAway !== told) {
       told = bmAway;
       Module['_bm_web_away'](bmAway ? 1 : 0);
@@ -342,6 +375,65 @@ var bmAway = false;
   Module['postRun'] = [].concat(Module['postRun'] || [], [update]);
   Module['bmUpdateAway'] = update;
 })();
+
+// ---- installable, offline, kept
+
+(function () {
+  if (typeof window == 'undefined' || typeof navigator == 'undefined') return;
+  // The saves live in the site's storage: ask the browser not to clear it under pressure.
+  if (navigator.storage && navigator.storage.persist) {
+    navigator.storage.persisted().then(function (already) {
+      return already || navigator.storage.persist();
+    }).then(function (kept) {
+      Module['bmStoragePersisted'] = kept;
+    }, function () {});
+  }
+  if (navigator.serviceWorker && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(function (error) {
+      console.warn('brackenmaw: no offline play: ' + error);
+    });
+  }
+  // A phone plays full screen: asked for at the first tap (browsers allow it only from a gesture).
+  var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+  var full = function () {
+    window.removeEventListener('touchend', full, true);
+    var root = document.documentElement;
+    var ask = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (ask && !(document.fullscreenElement || document.webkitFullscreenElement)) {
+      var asked = ask.call(root, { navigationUI: 'hide' });
+      if (asked && asked.catch) asked.catch(function () {});
+    }
+  };
+  if (coarse) window.addEventListener('touchend', full, true);
+})();
+
+// ---- the screen awake during a battle
+
+var bmWake = { wanted: false, lock: null, asking: false };
+
+function bmFollowWake() {
+  if (typeof navigator == 'undefined' || !navigator.wakeLock) return;
+  var want = bmWake.wanted && !bmAway;
+  if (want && !bmWake.lock && !bmWake.asking) {
+    bmWake.asking = true;
+    navigator.wakeLock.request('screen').then(function (lock) {
+      bmWake.asking = false;
+      bmWake.lock = lock;
+      lock.addEventListener('release', function () { if (bmWake.lock === lock) bmWake.lock = null; });
+      if (!(bmWake.wanted && !bmAway)) bmFollowWake();
+    }, function () { bmWake.asking = false; });
+  } else if (!want && bmWake.lock) {
+    var lock = bmWake.lock;
+    bmWake.lock = null;
+    lock.release().catch(function () {});
+  }
+}
+
+Module['bmWakeLock'] = function (on) {
+  bmWake.wanted = on;
+  bmFollowWake();
+};
+Module['bmWakeHeld'] = function () { return !!bmWake.lock; };
 
 // ---- audio after the first gesture
 

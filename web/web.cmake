@@ -32,6 +32,11 @@ add_compile_options(-Wno-unknown-warning-option)
 
 # The assets come ready from the native build; the package takes a copy with its PNGs recompressed.
 set(BM_WEB_ASSET_STAMPS ${BM_WEB_ASSETS}/.art-generated ${BM_WEB_ASSETS}/Sound/.generated)
+# The page's icons, drawn by the native build's artgen beside its assets.
+get_filename_component(BM_WEB_ICONS ${BM_WEB_ASSETS}/../web-icons ABSOLUTE)
+if(NOT EXISTS ${BM_WEB_ICONS}/icon-512.png)
+  message(FATAL_ERROR "${BM_WEB_ICONS} is missing: draw the icons first (make web does)")
+endif()
 foreach(stamp ${BM_WEB_ASSET_STAMPS})
   if(NOT EXISTS ${stamp})
     message(FATAL_ERROR "${stamp} is missing: generate the assets first (make web does)")
@@ -77,12 +82,20 @@ function(bm_web_page target out)
     COMMAND gzip -9 -k -f -n ${out}/brackenmaw.js ${out}/brackenmaw.wasm
     DEPENDS $<TARGET_FILE:${target}>)
   add_custom_command(OUTPUT ${out}/index.html
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${out}/assets ${out}/brackenmaw.data
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${out}/assets ${out}/icons ${out}/brackenmaw.data
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${BM_WEB_PARTS_DIR} ${out}/assets
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${BM_WEB_ICONS} ${out}/icons
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${out}/manifest.webmanifest
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${out}/index.html
     COMMAND gzip -9 -k -f -n ${out}/index.html
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html ${BM_WEB_PACKAGE_STAMP})
-  add_custom_target(${target}-page ALL DEPENDS ${out}/index.html ${out}/brackenmaw.wasm.gz)
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${BM_WEB_PACKAGE_STAMP}
+      ${BM_WEB_ICONS}/icon-512.png)
+  # The service worker knows the build's version and files: written once everything else is there.
+  add_custom_command(OUTPUT ${out}/sw.js
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-service-worker ${CMAKE_SOURCE_DIR}/web/sw.js ${out}
+    DEPENDS ${out}/index.html ${out}/brackenmaw.wasm.gz ${CMAKE_SOURCE_DIR}/web/sw.js
+      ${CMAKE_SOURCE_DIR}/scripts/web-service-worker)
+  add_custom_target(${target}-page ALL DEPENDS ${out}/index.html ${out}/brackenmaw.wasm.gz ${out}/sw.js)
 endfunction()
 
 # The page players get (the brackenmaw target from src/, with the game's own main).

@@ -133,18 +133,26 @@ TEST_F(WindowSizeTest, KeepAspectCentresTheScreenAndMapsInputThroughIt) {
         });
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        // Each step once the last one has arrived: a busy machine may run several ticks before the
+        // window reads its events again.
+        int step = 0;
         rt.AddFrameHandler("input", [&] {
-            if (rt.Frame() == 2) test::PushMouse(SDL_MOUSEBUTTONDOWN, 420, 160);
-            if (rt.Frame() == 3) test::PushMouse(SDL_MOUSEBUTTONUP, 420, 160);
-            if (rt.Frame() == 5) {
+            if (step == 0) {
+                test::PushMouse(SDL_MOUSEBUTTONDOWN, 420, 160);
+                test::PushMouse(SDL_MOUSEBUTTONUP, 420, 160);
+                ++step;
+            } else if (step == 1 && began.size() == 1) {
                 SDL_Event finger{};
                 finger.type = SDL_FINGERDOWN;
                 finger.tfinger.fingerId = 7;
                 finger.tfinger.x = 1080.0f / 1200;
                 finger.tfinger.y = 0.5f;
                 SDL_PushEvent(&finger);
+                ++step;
+            } else if ((step == 2 && began.size() == 2) || rt.Frame() > 30 * 20) {
+                test::PushType(SDL_QUIT);
+                step = 3;
             }
-            if (rt.Frame() == 8) test::PushType(SDL_QUIT);
         });
         EXPECT_EQ(window.Run(rt), 0);
         const Shot shot = Load(dir_.File("shot.png"));

@@ -43,6 +43,11 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
     def send_head(self):
+        if self.server.down:
+            # As good as no server: the connection drops without an answer.
+            self.close_connection = True
+            self.connection.shutdown(socket.SHUT_RDWR)
+            return None
         # A held file is sent only once the test lets it go.
         for word, gate in list(self.server.held.items()):
             if word in self.path:
@@ -72,6 +77,7 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 class _Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
     held = {}
+    down = False
 
     def handle_error(self, request, client_address):
         # A reload drops the downloads under way; that is no fault of the page.
@@ -90,6 +96,13 @@ class Site:
 
     def url(self, path):
         return "http://127.0.0.1:%d/%s" % (self.port, path)
+
+    def down(self):
+        """Every request from now on goes unanswered, as with the server gone."""
+        self.server.down = True
+
+    def up(self):
+        self.server.down = False
 
     def hold(self, word):
         """Requests whose path has the word wait until release(word)."""

@@ -20,6 +20,9 @@ WEB=0 in the environment skips it (exit 77, which ctest reports as skipped), say
 
 import json
 import os
+import re
+import shutil
+import subprocess
 import struct
 import sys
 import tempfile
@@ -423,11 +426,162 @@ def check_first_visit(browser, site):
         raise Failure("the main menu came %.1f s after the splash (its own time is 5 s)" % ((menu - splash) / 1000))
     page.wait_for("Module.bmAssetState().arrived.length == 4", 60, "every part of the assets")
     parts = page.parts()
-    if not parts or any(not p.endswith("-2.pack") for p in parts):
+    if len(parts) != 4 or any(not re.match(r"[a-z]+-2\.[0-9a-f]+\.pack$", p) for p in parts):
         raise Failure("a 960 x 640 screen (2 pixels a point) fetched %s" % parts)
     browser.close(page)
     log("first visit at 10 Mbps / 40 ms: splash at %.1f s after %.2f MB, the menu %.1f s after the splash; "
         "fetched %s" % (splash / 1000, before / 1e6, (menu - splash) / 1000, parts))
+
+
+# Spies on what the page asks of the browser: buzzes and the storage's persistence.
+PHONE_SPIES = """
+window.bmBuzzes = [];
+Object.defineProperty(Navigator.prototype, 'vibrate', { configurable: true, value: function (ms) {
+  window.bmBuzzes.push(ms); return true; } });
+window.bmPersistAsked = 0;
+if (navigator.storage && navigator.storage.persist) {
+  var persist = navigator.storage.persist.bind(navigator.storage);
+  navigator.storage.persist = function () { window.bmPersistAsked++; return persist(); };
+}
+"""
+
+# IndexedDB refusing every write (a full or broken storage), and well again.
+BREAK_IDB = """
+window.bmPut = IDBObjectStore.prototype.put;
+IDBObjectStore.prototype.put = function () {
+  throw new DOMException('the quota is used up', 'QuotaExceededError');
+};
+"""
+MEND_IDB = "IDBObjectStore.prototype.put = window.bmPut;"
+
+
+def toggle(game, name):
+    """Taps one of the options screen's switches (music, sound, vibration, blood from the top)."""
+    state = game.dump()
+    bubbles = sorted((i for i in state["images"] if i["file"].startswith("Options/O") and "Bubble" in i["file"]),
+                     key=lambda i: i["y1"])
+    order = ["music", "sound", "vibration", "blood"]
+    if len(bubbles) < 4:
+        raise Failure("the options screen shows %d switches" % len(bubbles))
+    x, y = autoplayer.centre(bubbles[order.index(name)])
+    game.tap(x, y)
+
+
+def check_saves_fail_visibly(game):
+    """The browser's storage refuses a save: the player sees NOT SAVED, once; the next save, with
+    the storage well again, gets through. The vibration switch is left on."""
+    page = game.page
+    state = game.wait_scene("mainmenu", 30)
+    game.tap_image(state, "Interface/OptionsButton.png")
+    game.wait_scene("OptionsMenu")
+    was = game.dump()["profile"]["VibrationOn"]
+    page.evaluate(BREAK_IDB)
+    toggle(game, "vibration")
+    state = game.wait(lambda s: s["alert"], 10, "the NOT SAVED notice")
+    if state["alert"]["title"] != "NOT SAVED":
+        raise Failure("a refused copy to the browser's storage showed %s" % state["alert"])
+    page.evaluate("Module.ccall('bm_test_answer_alert', 'number', ['number'], [1])")
+    page.evaluate(MEND_IDB)
+    time.sleep(0.5)
+    toggle(game, "vibration")
+    page.wait_for("!Module.bmSyncPending()", 10, "the copy to the browser's storage")
+    time.sleep(0.3)
+    toggle(game, "vibration")
+    state = game.wait(lambda s: s["profile"]["VibrationOn"] != was, 5, "the vibration switch")
+    page.wait_for("!Module.bmSyncPending()", 10, "the copy to the browser's storage")
+    if game.dump()["alert"]:
+        raise Failure("the notice came again once the storage took the save")
+    if not state["profile"]["VibrationOn"]:
+        raise Failure("the vibration switch did not stay on")
+    game.tap_image(state, "Interface/BackButtonLarge2.png")
+    game.wait_scene("mainmenu")
+
+
+def check_phone_in_battle(game):
+    """In a battle on a phone: the screen kept awake, a buzz for a blow that hurts (the vibration
+    switch is on), asked for storage that persists, full screen since the first tap."""
+    page = game.page
+    page.wait_for("Module.bmWakeHeld()", 5, "the screen wake lock in a battle")
+    before = len(page.evaluate("window.bmBuzzes"))
+    if not page.evaluate("Module.ccall('bm_test_hurt', 'number', [], [])"):
+        raise Failure("no battle to strike the player in")
+    buzzes = page.evaluate("window.bmBuzzes")[before:]
+    if len(buzzes) != 1 or not 0 < buzzes[0] <= 200:
+        raise Failure("a blow that hurt buzzed %s" % buzzes)
+    if not page.evaluate("window.bmPersistAsked"):
+        raise Failure("the page never asked for storage that persists")
+    if not page.evaluate("!!document.fullscreenElement"):
+        raise Failure("the first tap on a phone did not ask for full screen")
+
+
+def check_installable_offline(browser, folder, source):
+    """The page is installable (manifest, icons, service worker); a second visit plays with the
+    server gone; a new build replaces the cached one whole, once no page of the old one is open."""
+    work = tempfile.mkdtemp(prefix="bm-web-build-")
+    site_dir = os.path.join(work, "site")
+    shutil.copytree(folder, site_dir)
+    with Site(site_dir) as site:
+        page = browser.open(site.url("index.html"), 960, 640)
+        game = Game(page)
+        game.wait_scene("mainmenu", 30)
+        page.wait_for("Module.bmAssetState().arrived.length == 4 && !!navigator.serviceWorker.controller", 60,
+                      "every part and the service worker")
+        build = page.evaluate("Module.bmAssetState().build")
+        cached = 0
+        end = time.monotonic() + 30
+        while time.monotonic() < end:
+            cached = page.evaluate("caches.open('brackenmaw-%s').then(function (c) { return c.keys(); })"
+                                   ".then(function (k) { return k.length; })" % build, await_promise=True)
+            if cached >= 10:  # the game's own files, the icons and the four parts
+                break
+            time.sleep(0.3)
+        errors = page.call("Page.getInstallabilityErrors")["installabilityErrors"]
+        if errors:
+            raise Failure("the page is not installable: %s" % errors)
+        browser.close(page)
+
+        # The server gone: only the service worker answers.
+        site.down()
+        page = browser.open(site.url("index.html?keep-aspect=0"), 960, 640)
+        Game(page).wait_scene("mainmenu", 30)
+        page.wait_for("Module.bmAssetState().arrived.length == 4", 20, "every part offline")
+        browser.close(page)
+        site.up()
+        log("installable; %d files kept for build %s; a second visit with the server gone reached the main "
+            "menu with every part" % (cached, build))
+
+        # A new build on the server.
+        with open(os.path.join(site_dir, "index.html")) as f:
+            html = f.read()
+        with open(os.path.join(site_dir, "index.html"), "w") as f:
+            f.write(html.replace("</body>", "<!-- the next build -->\n</body>"))
+        os.remove(os.path.join(site_dir, "index.html.gz"))
+        subprocess.run([os.path.join(source, "scripts", "web-service-worker"), os.path.join(source, "web", "sw.js"),
+                        site_dir], check=True)
+        page = browser.open(site.url("index.html"), 960, 640)
+        Game(page).wait_scene("mainmenu", 30)
+        if page.evaluate("document.documentElement.outerHTML.indexOf('the next build') >= 0"):
+            raise Failure("the new build took over a page while the old one's worker served it")
+        page.wait_for("navigator.serviceWorker.getRegistration().then(function (r) { window.bmWaiting = !!(r && r.waiting); }),"
+                      " window.bmWaiting", 60, "the new build's worker to be ready")
+        browser.close(page)
+        new_build = None
+        for _ in range(10):
+            time.sleep(0.5)
+            page = browser.open(site.url("index.html"), 960, 640)
+            Game(page).wait_scene("mainmenu", 30)
+            if page.evaluate("document.documentElement.outerHTML.indexOf('the next build') >= 0"):
+                new_build = page.evaluate("Module.bmAssetState().build")
+                keys = page.evaluate("caches.keys()", await_promise=True)
+                browser.close(page)
+                break
+            browser.close(page)
+        if not new_build:
+            raise Failure("the new build never replaced the cached one")
+        if new_build == build or keys != ["brackenmaw-" + new_build]:
+            raise Failure("after the new build (%s, was %s) the caches are %s" % (new_build, build, keys))
+        log("a new build (%s) replaced the cached one (%s) whole: caches now %s" % (new_build, build, keys))
+    shutil.rmtree(work, ignore_errors=True)
 
 
 KEEP_ASPECT_SCREENS = [("19.5:9", 844, 390), ("4:3", 800, 600)]
@@ -579,6 +733,8 @@ def main():
 
     with Site(folder) as site, Browser() as browser:
         check_first_visit(browser, site)
+    # A fresh profile: nothing kept by the first visit's service worker.
+    with Site(folder) as site, Browser() as browser:
         # A desktop-sized window, played with touch; the battle's files held back until the
         # loading screen has waited for them.
         site.hold("battle-")
@@ -648,7 +804,12 @@ def main():
 
         # A phone on its side at 3 pixels per point: the canvas gets at most 2 pixels a game point
         # (960 across here), so the game chooses the two-times images.
-        phone = browser.open(site.url("index.html"), 844, 390, scale=3, mobile=True, setup=motion_sensors)
+        def phone_setup(p):
+            motion_sensors(p)
+            p.call("Page.addScriptToEvaluateOnNewDocument", source=PHONE_SPIES)
+            p.call("Browser.setPermission", permission={"name": "screen-wake-lock"}, setting="granted")
+
+        phone = browser.open(site.url("index.html"), 844, 390, scale=3, mobile=True, setup=phone_setup)
         game = Game(phone)
         game.wait_scene("mainmenu", 30)
         canvas = phone.evaluate("[Module.canvas.width, Module.canvas.height]")
@@ -668,7 +829,12 @@ def main():
         log("one jolt of the phone paid %d in the credits, and so did the S key" % pay)
         game.tap_image(game.dump(), "Interface/BackButtonLarge2.png")
         phone.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=3, mobile=True)
+        check_saves_fail_visibly(game)
+        log("phone: a refused copy to the browser's storage showed NOT SAVED; the next save got through")
         play_to_battle(game, shots)
+        check_phone_in_battle(game)
+        log("phone: in a battle the screen is kept awake and a blow buzzes once; full screen and lasting "
+            "storage asked for")
         check_upright_pauses(game, shots)
         log("phone: upright in a battle paused it at once and silenced it; turned back, it waits for Resume")
         # Held upright.
@@ -693,6 +859,8 @@ def main():
 
         check_safe_area(browser, site)
         check_keep_aspect(browser, site, shots)
+    with Browser() as browser:
+        check_installable_offline(browser, folder, sys.argv[2])
 
     log("screenshots in " + shots)
     print("web_browser: ok")

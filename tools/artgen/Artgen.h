@@ -51,6 +51,8 @@ void PaintPose(cairo_t* cr, const std::string& kind, int label, double x, double
 
 /// The application icon at every hicolor size, as DIR/NxN/apps/brackenmaw.png; 0 on success.
 int WriteIcons(const std::string& dir);
+/// The page's icons for its web app manifest.
+int WriteWebIcons(const std::string& dir);
 
 /// Writes ARGB32 surfaces; false with a message naming the file on failure.
 bool WritePng(cairo_surface_t* surface, const std::string& file, std::string& error);

@@ -1,6 +1,7 @@
 // The application icon for desktops: a zombie's head cut by a bright slash, on a night tile with
 // a rust rim. Drawn at each size of the freedesktop icon theme; the smallest leave out the detail
-// that would only blur.
+// that would only blur. The page's icons (the sizes phones ask a web app for) come from the same
+// drawing, plain and "maskable" (full-bleed, the tile inside the middle 80 % a launcher keeps).
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -125,6 +126,39 @@ int WriteIcons(const std::string& dir) {
         if (!ok) {
             std::fprintf(stderr, "artgen: %s\n", error.c_str());
             return 1;
+        }
+    }
+    return 0;
+}
+
+int WriteWebIcons(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    for (const bool maskable : {false, true}) {
+        for (const int px : {180, 192, 512}) {
+            if (maskable && px == 180) continue;  // iOS takes the plain one and rounds it itself
+            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, px, px);
+            cairo_t* cr = cairo_create(surface);
+            if (maskable) {
+                VerticalGradient(cr, 0, pal::kDusk, px, pal::kNight);
+                cairo_paint(cr);
+                const double inner = px * 0.72;
+                cairo_translate(cr, (px - inner) / 2, (px - inner) / 2);
+                cairo_scale(cr, inner / 64.0, inner / 64.0);
+            } else {
+                cairo_scale(cr, px / 64.0, px / 64.0);
+            }
+            PaintIcon(cr, px);
+            cairo_destroy(cr);
+            std::string error;
+            const std::string file =
+                dir + "/" + (maskable ? "maskable-" : "icon-") + std::to_string(px) + ".png";
+            const bool ok = WritePng(surface, file, error);
+            cairo_surface_destroy(surface);
+            if (!ok) {
+                std::fprintf(stderr, "artgen: %s\n", error.c_str());
+                return 1;
+            }
         }
     }
     return 0;

@@ -4,6 +4,7 @@
 //   artgen --rigs FILE                                   every enemy pose assembled, for review
 //   artgen --stages FILE                                 every level's panels side by side, for review
 //   artgen --icons DIR                                   the desktop icon at every theme size
+//   artgen --web-icons DIR                               the page's icons (180, 192, 512; maskable)
 //   artgen --atlases DIR --manifest FILE                 packs the drawn images into atlases (Atlas.cpp)
 #include <fontconfig/fontconfig.h>
 
@@ -237,6 +238,10 @@ static int Run(int argc, char** argv) {
             std::string dir;
             if (!value(dir)) ok = false;
             if (ok) return WriteIcons(dir);
+        } else if (a == "--web-icons") {
+            std::string dir;
+            if (!value(dir)) ok = false;
+            if (ok) return WriteWebIcons(dir);
         } else if (a == "--atlases") {
             ok = value(atlases);
         } else if (a == "--only") {

@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <string>
 #include <utility>
 
 #include "platform/Runtime.h"
@@ -42,6 +43,8 @@ void RunMainLoop(Runtime& rt, std::function<bool()> frame) {
     // 0 frames a second: the browser's animation frames, which follow the display.
     emscripten_set_main_loop(OneFrame, 0, 1);
 }
+
+Runtime* LoopRuntime() { return TheLoop().rt; }
 
 void OnPageAway(std::function<void(bool away)> listener) { PageAwayListener() = std::move(listener); }
 
@@ -118,6 +121,26 @@ void BrowserFolderFiles::RemoveLeftovers() {
 
 // Called by the page (web/pre.js) when the device was shaken.
 extern "C" EMSCRIPTEN_KEEPALIVE void bm_web_shake() { ++bm::web::pendingShakes; }
+
+// Called by the page (web/pre.js) after each copy of the documents folder to the browser's storage.
+// A failed copy is told once, as a failed save is on a desktop; every later save copies again, and
+// one that succeeds ends the failing run.
+extern "C" EMSCRIPTEN_KEEPALIVE void bm_web_saves_copied(int ok, const char* reason) {
+    static bool failing = false;
+    if (ok) {
+        failing = false;
+        return;
+    }
+    bm::Runtime* rt = bm::web::LoopRuntime();
+    if (failing || !rt) return;
+    failing = true;
+    const std::string why = reason && *reason ? reason : "it was refused";
+    rt->Log("Could not copy the saves to the browser's storage (" + why + "); the next save tries again");
+    rt->ShowAlert("NOT SAVED",
+                  "Your progress could not be saved in the browser's storage: " + why +
+                      ". The game goes on and tries again at the next save.",
+                  {"OK"}, [](int) {});
+}
 
 // Called by the page (web/pre.js) as soon as the player leaves or comes back: the main loop gets no
 // frames while the tab is hidden, so this cannot wait for one.

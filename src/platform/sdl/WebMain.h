@@ -18,6 +18,9 @@ namespace bm::web {
 /// browser owns the loop from here, and everything made before it stays alive.
 void RunMainLoop(Runtime& rt, std::function<bool()> frame);
 
+/// The runtime the main loop drives (null before it runs).
+Runtime* LoopRuntime();
+
 /// Called at once (between frames) when the page says the player left or came back in a way SDL
 /// does not report: the page frozen or unloading, the tab hidden, the phone held upright.
 void OnPageAway(std::function<void(bool away)> listener);
