@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "app/Scenes.h"
+#include "app/SceneRegistry.h"
 #include "menus/AlertStyle.h"
 #include "platform/FolderFiles.h"
 #include "world/SceneNames.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/Scenes.h"
+#include "app/SceneRegistry.h"
 #include "audio/AudioSystem.h"
 #include "menus/MenuCommon.h"
 #include "platform/Runtime.h"

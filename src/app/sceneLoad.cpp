@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/Scenes.h"
+#include "app/SceneRegistry.h"
 #include "platform/Runtime.h"
 #include "widgets/ui.h"
 #include "world/Game.h"

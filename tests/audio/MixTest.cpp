@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "../../tools/soundgen/Loudness.h"
-#include "app/Scenes.h"
+#include "app/SceneRegistry.h"
 #include "audio/AudioSystem.h"
 #include "battle/BattleState.h"
 #include "battle/Scenes.h"

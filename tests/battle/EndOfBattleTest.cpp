@@ -5,7 +5,7 @@
 
 #include "BattleFixture.h"
 #include "CaseName.h"
-#include "app/Scenes.h"
+#include "app/SceneRegistry.h"
 #include "battle/BattleEnd.h"
 #include "battle/Hud.h"
 #include "battle/Weapons.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/Scenes.h"
+#include "app/SceneRegistry.h"
 #include "battle/Scenes.h"
 #include "battle/gameplay.h"
 #include "menus/Scenes.h"

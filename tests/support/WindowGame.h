@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Scenes.h"
+#include "app/SceneRegistry.h"
 #include "platform/AudioRelay.h"
 #include "platform/Runtime.h"
 #include "world/World.h"

@@ -1,4 +1,4 @@
-#include "app/Scenes.h"
+#include "app/SceneRegistry.h"
 
 #include <iterator>
 #include <string_view>
