@@ -148,16 +148,16 @@ void BM_BattleFrameAllocations(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         b.Vitals.PlayerLife = 100;
-        if (b.Camera.CameraMode == "false") ShakeCamera(b, 6, 2, 2);
+        if (b.Camera.GetCameraMode() == "false") ShakeCamera(b, 6, 2, 2);
         const uint64_t a0 = bench::Allocations();
         const uint64_t f0 = w.images.finds;
-        const std::string mode = b.Camera.CameraMode;
+        const std::string mode = b.Camera.GetCameraMode();
         state.ResumeTiming();
         bench::StartCounting();
         w.rt.Tick();
         bench::StopCounting();
         state.PauseTiming();
-        effectEnds += (mode != b.Camera.CameraMode) ? 1 : 0;
+        effectEnds += (mode != b.Camera.GetCameraMode()) ? 1 : 0;
         const uint64_t made = bench::Allocations() - a0;
         allocs += made;
         framesAllocating += made > 0 ? 1 : 0;

@@ -49,7 +49,7 @@ inline void FillField(BattleState& b) {
 // renewed as they fade (the hit marks recycle their groups and images).
 inline void KeepBusy(BattleState& b, int frame) {
     b.Vitals.PlayerLife = 100;
-    if (b.Camera.CameraMode == "false") ShakeCamera(b, 6, 2, 2);
+    if (b.Camera.GetCameraMode() == "false") ShakeCamera(b, 6, 2, 2);
     if (frame % 14 == 0) {
         b.game.particles.ClearAllParticles();
         MakeDecals(b, 20);

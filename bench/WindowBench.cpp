@@ -532,7 +532,7 @@ Allocs CountAllocations() {
         BuildDrawList(world.rt.Stage(), 2, 2, &images, list);
         for (int frame = 0; frame < kCounted; ++frame) {
             b.Vitals.PlayerLife = 100;
-            if (b.Camera.CameraMode == "false") ShakeCamera(b, 6, 2, 2);
+            if (b.Camera.GetCameraMode() == "false") ShakeCamera(b, 6, 2, 2);
             const uint64_t before = Allocations();
             StartCounting();
             world.rt.Tick();

@@ -129,7 +129,7 @@ void DefeatAnimation(BattleState& b) {
         finished = true;
     }
     // The view jerks up while tilting, then drops and turns over towards -90 degrees.
-    world.pivotX = static_cast<float>(480 - b.Camera.CameraOffset);
+    world.pivotX = static_cast<float>(480 - b.Camera.GetCameraOffset());
     if (!b.End.DefeatFalling) {
         if (world.y > -100) {
             world.y += static_cast<float>(b.End.DefeatLift);
@@ -269,7 +269,7 @@ void Defeat(BattleState& b) {
 
     Group& world = *b.Layers.WorldGroup;
     world.rotation = 0;
-    world.pivotX = static_cast<float>(480 - b.Camera.CameraOffset);
+    world.pivotX = static_cast<float>(480 - b.Camera.GetCameraOffset());
     world.pivotY = 320;
 
     // The closing bars grow from the screen's top edge and from a line under the bottom one's centre.

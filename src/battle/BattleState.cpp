@@ -8,8 +8,8 @@ int NextCamPopsCount(BattleState& b) { return b.Stage.CamPopsCycle.Next(); }
 
 void ResetCamSpawnPoints(BattleState& b) { b.Stage.CamSpawnPoints = {1, 2, 3, 4, 5, 6, 7, 8}; }
 
-int BattleState::CameraX() const { return Camera.CameraOffset; }
-bool BattleState::CameraIdle() const { return Camera.CameraMode == camera::Idle; }
+int BattleState::CameraX() const { return Camera.GetCameraOffset(); }
+bool BattleState::CameraIdle() const { return Camera.GetCameraMode() == camera::Idle; }
 void BattleState::PlayerStruck(int damage, HitDirectionWord direction, AttackTypeWord attackType) {
     HurtPlayer(*this, damage, direction, attackType);
 }

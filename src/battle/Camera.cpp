@@ -8,6 +8,20 @@
 #include "battle/gameplay.h"
 
 namespace bm {
+
+// The camera's own operations reach its private state through this.
+struct CameraOps {
+    struct Fields {
+        int& CameraOffset;
+        int& CameraSpeed;
+        CameraModeWord& CameraMode;
+        PanEffect& CameraPan;
+        ShakeEffect& CameraShake;
+    };
+    static Fields Of(BattleCamera& c) {
+        return {c.CameraOffset, c.CameraSpeed, c.CameraMode, c.CameraPan, c.CameraShake};
+    }
+};
 namespace {
 
 // Names kept as strings: an effect that ends inside a frame then frees nothing and allocates nothing.
@@ -56,14 +70,14 @@ void RegisterPan(BattleState& b) { b.rt.AddFrameHandler(PanName(), Guarded(b, Pa
 void RegisterShake(BattleState& b) { b.rt.AddFrameHandler(ShakeName(), Guarded(b, ShakeCameraAnimation)); }
 
 void EndShake(BattleState& b) {
-    b.Camera.CameraMode = camera::Idle;
-    b.Camera.CameraShake.state = CameraStage::Done;
+    CameraOps::Of(b.Camera).CameraMode = camera::Idle;
+    CameraOps::Of(b.Camera).CameraShake.state = CameraStage::Done;
     b.rt.RemoveFrameHandler(ShakeName());
 }
 
 // One frame of the wobble; the rotation only ever takes whole or half degrees, so it meets 0 exactly.
 void StepShake(BattleState& b) {
-    ShakeEffect& s = b.Camera.CameraShake;
+    ShakeEffect& s = CameraOps::Of(b.Camera).CameraShake;
     Group& world = *b.Layers.WorldGroup;
     if (s.flipPending) {
         s.flipPending = false;
@@ -95,7 +109,7 @@ void StepShake(BattleState& b) {
 }
 
 void StepJolt(BattleState& b) {
-    ShakeEffect& s = b.Camera.CameraShake;
+    ShakeEffect& s = CameraOps::Of(b.Camera).CameraShake;
     Group& world = *b.Layers.WorldGroup;
     switch (s.state) {
         case CameraStage::Travel: {
@@ -127,21 +141,21 @@ void StepJolt(BattleState& b) {
 }  // namespace
 
 void BeginPan(BattleState& b, int target) {
-    PanEffect& p = b.Camera.CameraPan;
+    PanEffect& p = CameraOps::Of(b.Camera).CameraPan;
     if (target > 0) target = -target;
     const int x0 = WorldX(b);
     const double d = std::abs(target - x0);
     p.target = target;
     p.bob = d * 0.5;
     p.bobStep = d > 0 ? 20.0 / (2.0 * d) : 0;
-    p.speed = b.Camera.CameraSpeed * (d / 512.0 + 1.0);
+    p.speed = CameraOps::Of(b.Camera).CameraSpeed * (d / 512.0 + 1.0);
     p.ease = p.speed;
     p.direction = target < x0 ? -1 : 1;
     p.state = target == x0 ? CameraStage::Done : CameraStage::Travel;
 }
 
 bool StepPan(BattleState& b) {
-    PanEffect& p = b.Camera.CameraPan;
+    PanEffect& p = CameraOps::Of(b.Camera).CameraPan;
     Group& world = *b.Layers.WorldGroup;
     switch (p.state) {
         case CameraStage::Travel: {
@@ -174,20 +188,20 @@ bool StepPan(BattleState& b) {
 }
 
 void PanCamera(BattleState& b, int target) {
-    b.Camera.CameraMode = camera::Pan;
+    CameraOps::Of(b.Camera).CameraMode = camera::Pan;
     BeginPan(b, target);
     RegisterPan(b);
 }
 
 void PanCameraAnimation(BattleState& b) {
     if (StepPan(b)) {
-        b.Camera.CameraMode = camera::Idle;
+        CameraOps::Of(b.Camera).CameraMode = camera::Idle;
         b.rt.RemoveFrameHandler(PanName());
     }
 }
 
 void ShakeCamera(BattleState& b, double amplitude, int stepsPerFrame, int swings) {
-    ShakeEffect& s = b.Camera.CameraShake;
+    ShakeEffect& s = CameraOps::Of(b.Camera).CameraShake;
     s = ShakeEffect{};
     s.jolt = false;
     s.amplitude = amplitude;
@@ -195,21 +209,21 @@ void ShakeCamera(BattleState& b, double amplitude, int stepsPerFrame, int swings
     s.swings = 2 * swings;
     s.flipPending = false;
     s.state = CameraStage::Travel;
-    b.Camera.CameraMode = camera::Shake;
-    b.Layers.WorldGroup->pivotX = static_cast<float>(240 - b.Camera.CameraOffset);
+    CameraOps::Of(b.Camera).CameraMode = camera::Shake;
+    b.Layers.WorldGroup->pivotX = static_cast<float>(240 - CameraOps::Of(b.Camera).CameraOffset);
     b.Layers.WorldGroup->pivotY = 160;
     RegisterShake(b);
 }
 
 void HitCamera(BattleState& b, int offset) {
-    ShakeEffect& s = b.Camera.CameraShake;
+    ShakeEffect& s = CameraOps::Of(b.Camera).CameraShake;
     s = ShakeEffect{};
     s.jolt = true;
-    b.Camera.CameraMode = camera::Shake;
+    CameraOps::Of(b.Camera).CameraMode = camera::Shake;
     s.origin = WorldX(b);
     s.knockTo = s.origin + offset;
     const double d = std::abs(offset);
-    s.speed = b.Camera.CameraSpeed * (d / 512.0 + 1.0) * 2.0;
+    s.speed = CameraOps::Of(b.Camera).CameraSpeed * (d / 512.0 + 1.0) * 2.0;
     s.ease = 2.0 * s.speed;
     s.direction = s.knockTo < s.origin ? -1 : 1;
     s.state = s.knockTo == s.origin ? CameraStage::Done : CameraStage::Travel;
@@ -217,7 +231,7 @@ void HitCamera(BattleState& b, int offset) {
 }
 
 void ShakeCameraAnimation(BattleState& b) {
-    if (b.Camera.CameraShake.jolt) {
+    if (CameraOps::Of(b.Camera).CameraShake.jolt) {
         StepJolt(b);
     } else {
         StepShake(b);
@@ -225,17 +239,17 @@ void ShakeCameraAnimation(BattleState& b) {
 }
 
 void StopCameraEffect(BattleState& b) {
-    if (b.Camera.CameraMode == camera::Pan) {
+    if (CameraOps::Of(b.Camera).CameraMode == camera::Pan) {
         b.rt.RemoveFrameHandler(PanName());
-    } else if (b.Camera.CameraMode == camera::Shake) {
+    } else if (CameraOps::Of(b.Camera).CameraMode == camera::Shake) {
         b.rt.RemoveFrameHandler(ShakeName());
     }
 }
 
 void ResumeCameraEffect(BattleState& b) {
-    if (b.Camera.CameraMode == camera::Pan) {
+    if (CameraOps::Of(b.Camera).CameraMode == camera::Pan) {
         RegisterPan(b);
-    } else if (b.Camera.CameraMode == camera::Shake) {
+    } else if (CameraOps::Of(b.Camera).CameraMode == camera::Shake) {
         RegisterShake(b);
     }
 }

@@ -37,7 +37,20 @@ struct ShakeEffect {
     double ease = 0;
 };
 
-struct BattleCamera {
+/// The pan and the shake or jolt in progress change only in the camera's own operations (CameraOps
+/// in Camera.cpp); the mode and the offset have their accessors for the battle's phases.
+class BattleCamera {
+  public:
+    int GetCameraOffset() const { return CameraOffset; }
+    void SetCameraOffset(int offset) { CameraOffset = offset; }
+    int GetCameraSpeed() const { return CameraSpeed; }
+    CameraModeWord GetCameraMode() const { return CameraMode; }
+    void SetCameraMode(CameraModeWord mode) { CameraMode = mode; }
+    const PanEffect& GetCameraPan() const { return CameraPan; }
+    const ShakeEffect& GetCameraShake() const { return CameraShake; }
+
+  private:
+    friend struct CameraOps;
     int CameraOffset = 0;
     int CameraSpeed = 15;
     CameraModeWord CameraMode = camera::Idle;

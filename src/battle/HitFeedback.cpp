@@ -145,7 +145,7 @@ void ShowHit(BattleState& b, Enemy& enemy, EnemyPart& part, float x, float y, bo
             look.angle = kDropTurns[i];
             look.scale = kBloodDrop.scale * scale;
             b.game.particles.CreateDecal(b.Layers.DecalLayer.get(), look,
-                                         x - b.Camera.CameraOffset + kDropOffsets[i][0] * scale,
+                                         x - b.Camera.GetCameraOffset() + kDropOffsets[i][0] * scale,
                                          y + kDropOffsets[i][1] * scale);
         }
     }

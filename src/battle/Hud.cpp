@@ -224,7 +224,7 @@ void HurtPlayer(BattleState& b, int damage, HitDirectionWord direction, AttackTy
     if (b.Layers.GoreOverlay && b.Layers.GoreOverlay->Amount < 150 && b.game.profile.GetBloodOn()) {
         b.Layers.GoreOverlay->Amount += damage * 8.0;
     }
-    if (b.Camera.CameraMode == camera::Idle && b.Vitals.PlayerLife > 0) {
+    if (b.Camera.GetCameraMode() == camera::Idle && b.Vitals.PlayerLife > 0) {
         if (direction == hitfrom::CamRight) {
             HitCamera(b, -25 - damage);
         } else if (direction == hitfrom::CamLeft) {

@@ -52,7 +52,7 @@ std::vector<StageData> MakeStages() {
 
 // 1-based bounds of the spawn points inside the view's inner band; 0 when there is none.
 void InnerBand(const BattleState& b, int& lo, int& hi) {
-    const int v = std::abs(b.Camera.CameraOffset);
+    const int v = std::abs(b.Camera.GetCameraOffset());
     lo = 0;
     hi = 0;
     const int n = static_cast<int>(b.Stage.SpawnXpoint.size());
@@ -174,17 +174,17 @@ void WaveScheduler(BattleState& b) {
             }
             break;
         case 2:
-            if (b.Camera.CameraMode == camera::Shake) break;
+            if (b.Camera.GetCameraMode() == camera::Shake) break;
             if (b.Stage.CameraPresets.empty()) {
                 Victory(b);
                 break;
             }
-            b.Camera.CameraOffset = -b.Stage.CameraPresets.front();
+            b.Camera.SetCameraOffset(-b.Stage.CameraPresets.front());
             b.Stage.CameraPresets.erase(b.Stage.CameraPresets.begin());
             ResetCamSpawnPoints(b);
             Create(b, placement::CamPops, NextCamPopsCount(b));
             b.Stage.SpawnTimer += 1;
-            PanCamera(b, b.Camera.CameraOffset);
+            PanCamera(b, b.Camera.GetCameraOffset());
             b.Stage.WavePhase = 3;
             break;
         default:

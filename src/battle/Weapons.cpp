@@ -343,7 +343,8 @@ bool OnRangedTap(BattleState& b, const TapEvent& event) {
         const float px = static_cast<float>(event.x + b.Weapon.WeaponSplash * std::cos(a));
         const float py = static_cast<float>(event.y + b.Weapon.WeaponSplash * std::sin(c));
         points.push_back({px, py});
-        b.game.particles.CreateDecal(b.Layers.DecalLayer.get(), kGunShotMark, px - b.Camera.CameraOffset, py);
+        b.game.particles.CreateDecal(b.Layers.DecalLayer.get(), kGunShotMark, px - b.Camera.GetCameraOffset(),
+                                     py);
     }
     for (const TrailPoint& p : points) {
         if (PelletSearch(b, p.x, p.y, n)) break;

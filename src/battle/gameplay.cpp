@@ -174,7 +174,7 @@ void gameplay::Clean() {
 }
 
 void StartIntro(BattleState& b) {
-    b.Camera.CameraMode = camera::Pan;
+    b.Camera.SetCameraMode(camera::Pan);
     BeginPan(b, 0);
     b.rt.AddFrameHandler(kIntroAnimation, Guarded(b, IntroAnimation));
     ShowFirstBattleHint(b);
@@ -191,7 +191,7 @@ void IntroAnimation(BattleState& b) {
         return;
     }
     if (!StepPan(b)) return;
-    b.Camera.CameraMode = camera::Idle;
+    b.Camera.SetCameraMode(camera::Idle);
     b.rt.RemoveFrameHandler(kIntroAnimation);
     StartGameplay(b);
 }

@@ -17,7 +17,7 @@ class CameraTest : public BattleTest {
     }
     std::vector<float> XsUntilIdle(BattleState& b, int maxFrames = 200) {
         std::vector<float> xs;
-        for (int i = 0; i < maxFrames && b.Camera.CameraMode != "false"; ++i) {
+        for (int i = 0; i < maxFrames && b.Camera.GetCameraMode() != "false"; ++i) {
             rt().Tick();
             xs.push_back(b.Layers.WorldGroup->x);
         }
@@ -28,7 +28,7 @@ class CameraTest : public BattleTest {
 TEST_F(CameraTest, APanOf1400TravelsAt56ThenOvershootsAndReturns) {
     BattleState& b = Idle();
     PanCamera(b, -1400);
-    EXPECT_EQ(b.Camera.CameraMode, "Pan");
+    EXPECT_EQ(b.Camera.GetCameraMode(), "Pan");
     const auto xs = XsUntilIdle(b);
     ASSERT_GT(xs.size(), 30u);
     for (size_t i = 0; i < 25; ++i) EXPECT_EQ(xs[i], -56.0f * static_cast<float>(i + 1)) << i;
@@ -37,7 +37,7 @@ TEST_F(CameraTest, APanOf1400TravelsAt56ThenOvershootsAndReturns) {
     EXPECT_EQ(xs[27], -1409);  // and 1
     EXPECT_EQ(xs[28], -1409);  // by 0
     EXPECT_EQ(xs.back(), -1400);
-    EXPECT_EQ(b.Camera.CameraMode, "false");
+    EXPECT_EQ(b.Camera.GetCameraMode(), "false");
     EXPECT_FALSE(rt().HasFrameHandler(kPanCameraAnimation));
     // The bob dips the world and brings it back up within a point.
     EXPECT_NEAR(b.Layers.WorldGroup->y, 0, 0.1);
@@ -65,8 +65,8 @@ TEST_F(CameraTest, AShakeOf15TurnsTheWorld15DegreesInOneFrameAndSettlesAtZero) {
     EXPECT_EQ(b.Layers.WorldGroup->pivotY, 160);
     rt().Tick();
     EXPECT_EQ(b.Layers.WorldGroup->rotation, 15);
-    for (int frames = 1; b.Camera.CameraMode != "false" && frames < 300; ++frames) rt().Tick();
-    EXPECT_EQ(b.Camera.CameraMode, "false");
+    for (int frames = 1; b.Camera.GetCameraMode() != "false" && frames < 300; ++frames) rt().Tick();
+    EXPECT_EQ(b.Camera.GetCameraMode(), "false");
     EXPECT_EQ(b.Layers.WorldGroup->rotation, 0);
     EXPECT_EQ(b.Layers.WorldGroup->pivotX, 0);
 }
@@ -75,7 +75,7 @@ TEST_F(CameraTest, ASlowShakeSwingsToBothSides) {
     BattleState& b = Idle();
     ShakeCamera(b, 6, 1, 2);
     float lowest = 0, highest = 0;
-    for (int frames = 0; b.Camera.CameraMode != "false" && frames < 300; ++frames) {
+    for (int frames = 0; b.Camera.GetCameraMode() != "false" && frames < 300; ++frames) {
         rt().Tick();
         lowest = std::min(lowest, b.Layers.WorldGroup->rotation);
         highest = std::max(highest, b.Layers.WorldGroup->rotation);
@@ -92,7 +92,7 @@ TEST_F(CameraTest, AShakeSwingsTwiceAsOftenAsItsSwingCount) {
     ShakeCamera(b, 6, 1, 2);
     int turns = 0, lastDirection = 0;
     float previous = b.Layers.WorldGroup->rotation;
-    for (int frames = 0; b.Camera.CameraMode != "false" && frames < 300; ++frames) {
+    for (int frames = 0; b.Camera.GetCameraMode() != "false" && frames < 300; ++frames) {
         rt().Tick();
         const float now = b.Layers.WorldGroup->rotation;
         const int direction = now > previous ? 1 : now < previous ? -1 : 0;
@@ -102,18 +102,18 @@ TEST_F(CameraTest, AShakeSwingsTwiceAsOftenAsItsSwingCount) {
         }
         previous = now;
     }
-    EXPECT_EQ(b.Camera.CameraMode, "false");
+    EXPECT_EQ(b.Camera.GetCameraMode(), "false");
     EXPECT_EQ(turns, 4);
 }
 
 TEST_F(CameraTest, AShakeAtALaterStopTurnsAboutTheCentreOfTheView) {
     BattleState& b = Idle();
-    b.Camera.CameraOffset = -800;
+    b.Camera.SetCameraOffset(-800);
     b.Layers.WorldGroup->x = -800;
     ShakeCamera(b, 10, 10, 2);
     EXPECT_EQ(b.Layers.WorldGroup->pivotX, 240 + 800);
     EXPECT_EQ(b.Layers.WorldGroup->pivotY, 160);
-    for (int frames = 0; b.Camera.CameraMode != "false" && frames < 300; ++frames) rt().Tick();
+    for (int frames = 0; b.Camera.GetCameraMode() != "false" && frames < 300; ++frames) rt().Tick();
     EXPECT_EQ(b.Layers.WorldGroup->pivotX, 0);
     EXPECT_EQ(b.Layers.WorldGroup->pivotY, 0);
     EXPECT_EQ(b.Layers.WorldGroup->x, -800);
@@ -122,7 +122,7 @@ TEST_F(CameraTest, AShakeAtALaterStopTurnsAboutTheCentreOfTheView) {
 TEST_F(CameraTest, AJoltFromTheLeftKnocksRightAndUpThenComesBack) {
     BattleState& b = Idle();
     HitCamera(b, 35);
-    EXPECT_EQ(b.Camera.CameraMode, "Shake");
+    EXPECT_EQ(b.Camera.GetCameraMode(), "Shake");
     rt().Tick();
     rt().Tick();
     EXPECT_EQ(b.Layers.WorldGroup->x, 35);

@@ -53,7 +53,7 @@ TEST_F(HudTest, TwoHitsWithArmourTenUseOnePointEach) {
     EXPECT_NEAR(b.Vitals.PlayerLife, 100 - std::sqrt(10.0) * 0.7, 1e-9);
     EXPECT_EQ(b.Vitals.Armor, 9);
     EXPECT_EQ(b.Hud.GetArmorText()->GetText(), "9");
-    b.Camera.CameraMode = "Pan";  // hurts, moves no camera
+    b.Camera.SetCameraMode("Pan");  // hurts, moves no camera
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
     EXPECT_NEAR(b.Vitals.PlayerLife, 100 - std::sqrt(10.0) * 0.7 - 2.8, 1e-9);
     EXPECT_EQ(b.Vitals.Armor, 8);
@@ -64,7 +64,7 @@ TEST_F(HudTest, ArmourRunsOutAtZeroAndTheNextHitsLandInFull) {
     BattleSetup s;
     s.armor = 1;
     BattleState& b = Playing(s);
-    b.Camera.CameraMode = "Pan";  // keep the camera out of it
+    b.Camera.SetCameraMode("Pan");  // keep the camera out of it
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
     EXPECT_NEAR(b.Vitals.PlayerLife, 100 - (10 - 1 + 1) * 0.7, 1e-9);
     EXPECT_EQ(b.Vitals.Armor, 0);
@@ -97,20 +97,20 @@ TEST_F(HudTest, EachAttackTypeHasItsSoundAndEachDirectionItsCameraEffect) {
         HurtPlayer(b, 10, c.direction, c.type);
         const auto played = TakePlayed();
         EXPECT_NE(std::find(played.begin(), played.end(), c.sound), played.end());
-        EXPECT_EQ(b.Camera.CameraMode, "Shake");
-        EXPECT_EQ(b.Camera.CameraShake.jolt, c.jolt);
+        EXPECT_EQ(b.Camera.GetCameraMode(), "Shake");
+        EXPECT_EQ(b.Camera.GetCameraShake().jolt, c.jolt);
         if (c.jolt) {
-            EXPECT_EQ(b.Camera.CameraShake.knockTo, c.sign * 35);
+            EXPECT_EQ(b.Camera.GetCameraShake().knockTo, c.sign * 35);
         } else {
-            EXPECT_EQ(b.Camera.CameraShake.amplitude, 10);
+            EXPECT_EQ(b.Camera.GetCameraShake().amplitude, 10);
         }
         // A second hit while the effect runs hurts but starts nothing new.
-        const ShakeEffect running = b.Camera.CameraShake;
+        const ShakeEffect running = b.Camera.GetCameraShake();
         const double life = b.Vitals.PlayerLife;
         HurtPlayer(b, 10, "HitFromCamRight", c.type);
         EXPECT_LT(b.Vitals.PlayerLife, life);
-        EXPECT_EQ(b.Camera.CameraShake.jolt, running.jolt);
-        EXPECT_EQ(b.Camera.CameraShake.knockTo, running.knockTo);
+        EXPECT_EQ(b.Camera.GetCameraShake().jolt, running.jolt);
+        EXPECT_EQ(b.Camera.GetCameraShake().knockTo, running.knockTo);
         TearDown();
         SetUp();
     }
@@ -146,7 +146,7 @@ TEST_F(HudTest, TheKillingBlowMovesNoCameraAndEndsPlayOnce) {
     b.Vitals.PlayerLife = 5;
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
     EXPECT_LE(b.Vitals.PlayerLife, 0);
-    EXPECT_EQ(b.Camera.CameraMode, "false");
+    EXPECT_EQ(b.Camera.GetCameraMode(), "false");
     EXPECT_FALSE(b.Hud.GetLifeBar()->visible);
     EXPECT_FALSE(b.Weapon.AttackInputLive);
     EXPECT_FALSE(b.Hud.GetPauseButton()->Enabled());
@@ -282,7 +282,7 @@ TEST_F(HudTest, TappingAHudButtonWithAGunInHandFiresNoShot) {
 // down, nothing does.
 TEST_F(HudTest, ABlowThatHurtsVibratesOnlyWithTheSwitchOn) {
     BattleState& b = Playing();
-    b.Camera.CameraMode = "Pan";
+    b.Camera.SetCameraMode("Pan");
     profile().SetVibrationOn(false);
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
     EXPECT_EQ(backend().device.Vibrations(), 0);

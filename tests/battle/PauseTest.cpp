@@ -101,7 +101,7 @@ TEST_F(PauseTest, ACameraShakeFinishesFromWhereItStopped) {
     BattleState& b = StartPlay();
     ShakeCamera(b, 10, 10, 2);
     Frames(2);
-    ASSERT_EQ(b.Camera.CameraMode, "Shake");
+    ASSERT_EQ(b.Camera.GetCameraMode(), "Shake");
     const float rotation = b.Layers.WorldGroup->rotation;
     PauseNow(b);
     EXPECT_FALSE(rt().HasFrameHandler(kShakeCameraAnimation));
@@ -109,8 +109,8 @@ TEST_F(PauseTest, ACameraShakeFinishesFromWhereItStopped) {
     EXPECT_FLOAT_EQ(b.Layers.WorldGroup->rotation, rotation);
     Press(b, "ResumeButton");
     EXPECT_TRUE(rt().HasFrameHandler(kShakeCameraAnimation));
-    for (int i = 0; i < 200 && b.Camera.CameraMode == "Shake"; ++i) rt().Tick();
-    EXPECT_EQ(b.Camera.CameraMode, "false");
+    for (int i = 0; i < 200 && b.Camera.GetCameraMode() == "Shake"; ++i) rt().Tick();
+    EXPECT_EQ(b.Camera.GetCameraMode(), "false");
 }
 
 TEST_F(PauseTest, AHealthPackRefillsLifeAndCostsTheNoHealingMerit) {

@@ -112,8 +112,8 @@ TEST_F(BattleTest, IntroPansFromFarRightThenPlayBegins) {
     }
     EXPECT_EQ(b.Stage.GameState, "Gameplay");
     EXPECT_EQ(b.Layers.WorldGroup->x, 0);
-    EXPECT_EQ(b.Camera.CameraMode, "false");
-    EXPECT_EQ(b.Camera.CameraOffset, 0);
+    EXPECT_EQ(b.Camera.GetCameraMode(), "false");
+    EXPECT_EQ(b.Camera.GetCameraOffset(), 0);
     EXPECT_EQ(b.Stage.EnemiesSpawned, 1);
     EXPECT_TRUE(rt().HasFrameHandler(kGameAnimation));
     EXPECT_FALSE(rt().HasFrameHandler(kIntroAnimation));
@@ -158,7 +158,7 @@ TEST_F(BattleTest, StopGameFreezesPlayAndKeepsTheCameraMode) {
     EXPECT_FALSE(particles().Running());
     EXPECT_FALSE(b.Weapon.AttackInputLive);
     EXPECT_FALSE(b.Hud.GetPauseButton()->Enabled());
-    EXPECT_EQ(b.Camera.CameraMode, "Shake");
+    EXPECT_EQ(b.Camera.GetCameraMode(), "Shake");
     const int timer = b.Stage.SpawnTimer;
     Frames(20);
     EXPECT_EQ(b.Stage.SpawnTimer, timer);

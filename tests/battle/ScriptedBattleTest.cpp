@@ -27,7 +27,7 @@ TEST_F(BattleTest, AScriptedPlayerClearsEveryWaveOfLevelOne) {
     EXPECT_EQ(b.Stage.EnemiesSpawned, b.Stage.EnemiesKilled);
     EXPECT_GE(b.Stage.EnemiesKilled, 6 + 6 * 5);
     EXPECT_GT(b.End.BattleScore, 0);
-    EXPECT_EQ(b.Camera.CameraOffset, -600);
+    EXPECT_EQ(b.Camera.GetCameraOffset(), -600);
 }
 
 TEST_F(BattleTest, EveryAreaAtEveryDifficultyCanBeWon) {

@@ -84,10 +84,10 @@ inline std::string BattleFingerprint(const BattleState& b) {
     char line[512];
     std::snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d %.9g %d %.9g %.9g %d %d %d %s %.6f %.6f %.6f|",
                   b.End.BattleScore, b.Stage.EnemiesSpawned, b.Stage.EnemiesKilled, b.Stage.WavePhase,
-                  b.Stage.SpawnTimer, b.Stage.SpawnQuota, b.Camera.CameraOffset, b.Stage.SpawnPointIndex,
+                  b.Stage.SpawnTimer, b.Stage.SpawnQuota, b.Camera.GetCameraOffset(), b.Stage.SpawnPointIndex,
                   b.Vitals.PlayerLife, b.Vitals.Armor, b.Vitals.Stamina, b.Vitals.Fuel, b.Vitals.Ammo,
                   b.Stage.HeadshotKills, static_cast<int>(b.Stage.CameraPresets.size()),
-                  b.Camera.CameraMode.c_str(), b.Layers.WorldGroup->x, b.Layers.WorldGroup->y,
+                  b.Camera.GetCameraMode().c_str(), b.Layers.WorldGroup->x, b.Layers.WorldGroup->y,
                   b.Layers.WorldGroup->rotation);
     out += line;
     for (int lane : b.Stage.FreeLanes) out += std::to_string(lane) + ",";

@@ -95,12 +95,12 @@ TEST_F(BattleTest, LongRangeSpawnsNeedTwoPointsInsideTheInnerBand) {
     // Level 1 at view 0: 147 and 360 lie within 60..420. At view 1400: 1485..1730 lie in 1460..1820.
     // Level 1 at view 200: band 260..620 holds 360, 490, 525.
     for (const Case& c : {Case{0, true}, Case{-1400, true}, Case{-200, true}, Case{-2400, false}}) {
-        b.Camera.CameraOffset = c.offset;
+        b.Camera.SetCameraOffset(c.offset);
         EXPECT_EQ(LongsSpawnPossible(b), c.possible) << c.offset;
     }
     b.Stage.SpawnXpoint = {20000};
     b.Stage.SpawnYpoint = {100};
-    b.Camera.CameraOffset = 0;
+    b.Camera.SetCameraOffset(0);
     EXPECT_FALSE(LongsSpawnPossible(b));
     // One point inside the band is not enough; a second one makes it possible.
     b.Stage.SpawnXpoint = {30, 200, 500};
@@ -113,7 +113,7 @@ TEST_F(BattleTest, LongRangeSpawnsNeedTwoPointsInsideTheInnerBand) {
 
 TEST_F(BattleTest, PickedSpawnPointsStayInTheBandAndNeverRepeat) {
     BattleState& b = Start();
-    b.Camera.CameraOffset = -200;  // indexes 2..4 (360, 490, 525)
+    b.Camera.SetCameraOffset(-200);  // indexes 2..4 (360, 490, 525)
     std::set<int> seen;
     int previous = b.Stage.SpawnPointIndex;
     for (int i = 0; i < 60; ++i) {
@@ -126,7 +126,7 @@ TEST_F(BattleTest, PickedSpawnPointsStayInTheBandAndNeverRepeat) {
     }
     EXPECT_EQ(seen.size(), 3u);
     // Exactly two points in the band (view 0: 147 and 360) alternate.
-    b.Camera.CameraOffset = 0;
+    b.Camera.SetCameraOffset(0);
     std::vector<int> picks;
     for (int i = 0; i < 4; ++i) {
         PickLongsSpawnPoint(b);

@@ -111,12 +111,12 @@ TEST_F(WaveTest, AClearedWaveMovesTheCameraWithCameraPopsAndSettles) {
     b.Stage.CamPopsCycle.position = 0;
     WaveScheduler(b);
     EXPECT_EQ(b.Stage.WavePhase, 3);
-    EXPECT_EQ(b.Camera.CameraOffset, -1400);
+    EXPECT_EQ(b.Camera.GetCameraOffset(), -1400);
     EXPECT_EQ(b.Stage.CameraPresets.size(), 5u);
     EXPECT_EQ(b.Stage.EnemiesSpawned, 3 + 5);
     EXPECT_EQ(b.Stage.CamSpawnPoints.size(), 8u - 5u);
-    EXPECT_EQ(b.Camera.CameraMode, "Pan");
-    EXPECT_EQ(b.Camera.CameraPan.target, -1400);
+    EXPECT_EQ(b.Camera.GetCameraMode(), "Pan");
+    EXPECT_EQ(b.Camera.GetCameraPan().target, -1400);
     EXPECT_EQ(b.Stage.SpawnTimer, 1);
 
     int frames = 0;
@@ -144,11 +144,11 @@ TEST_F(WaveTest, TheQuotaAfterTheLastStopGrowsInstead) {
 TEST_F(WaveTest, AShakeDelaysTheCameraMoveAndAPanDoesNot) {
     BattleState& b = Ready();
     b.Stage.WavePhase = 2;
-    b.Camera.CameraMode = "Shake";
+    b.Camera.SetCameraMode("Shake");
     WaveScheduler(b);
     EXPECT_EQ(b.Stage.WavePhase, 2);
-    EXPECT_EQ(b.Camera.CameraOffset, 0);
-    b.Camera.CameraMode = "Pan";
+    EXPECT_EQ(b.Camera.GetCameraOffset(), 0);
+    b.Camera.SetCameraMode("Pan");
     WaveScheduler(b);
     EXPECT_EQ(b.Stage.WavePhase, 3);
 }

@@ -432,7 +432,7 @@ TEST_F(WeaponTest, AShotgunShotMakesSixMarksAndDamagesAtMostOneZombie) {
 
 TEST_F(WeaponTest, ARifleShotsPelletsLieWithinItsSplash) {
     BattleState& b = Armed(7);
-    b.Camera.CameraOffset = -800;
+    b.Camera.SetCameraOffset(-800);
     b.Layers.WorldGroup->x = -800;
     Tap(200, 150);
     ASSERT_EQ(b.Layers.DecalLayer->NumChildren(), 2u);
@@ -472,7 +472,7 @@ TEST_F(WeaponTest, AShotAtTheHudsEdgeOfY44Fires) {
 
 TEST_F(WeaponTest, EveryPelletLeavesAGunshotMarkWithTheMarkValues) {
     BattleState& b = Armed(7);
-    b.Camera.CameraOffset = -300;
+    b.Camera.SetCameraOffset(-300);
     b.Layers.WorldGroup->x = -300;
     Tap(200, 150);
     ASSERT_EQ(particles().Decals().size(), 2u);

@@ -47,7 +47,7 @@ TEST_F(EnemyTest, OnlyZombiesAtTheFrontLineTakeLanes) {
 }
 
 TEST_F(EnemyTest, LanesAreTheViewsAndFollowTheCamera) {
-    b().Camera.CameraOffset = -800;
+    b().Camera.SetCameraOffset(-800);
     auto e = Place("Basic", 800 + 420, 290, "Attacking");
     e->ProxyWidth = 40;
     Frames(1);
@@ -70,25 +70,25 @@ TEST_F(EnemyTest, RisingZombieInAnEdgeLaneIsPulledOnScreen) {
         CreateZombie(b(), "FrontPops");
         Frames(1);
         auto* e = dynamic_cast<Enemy*>(layer().ChildAt(0));
-        EXPECT_FLOAT_EQ(e->x + b().Camera.CameraOffset, expected) << lane;
+        EXPECT_FLOAT_EQ(e->x + b().Camera.GetCameraOffset(), expected) << lane;
     }
 }
 
 TEST_F(EnemyTest, ClampPullsAZombieLeftBehindIntoTheNewView) {
     auto tank = Place("Tank", 200, 290, "Attacking");
     tank->AttackSpeed = 10000;  // no blows in this test
-    b().Camera.CameraOffset = -1400;
+    b().Camera.SetCameraOffset(-1400);
     Frames(1);
-    EXPECT_FLOAT_EQ(tank->x + b().Camera.CameraOffset, 80 * tank->SetScale);
+    EXPECT_FLOAT_EQ(tank->x + b().Camera.GetCameraOffset(), 80 * tank->SetScale);
 }
 
 TEST_F(EnemyTest, NoClampWhileTheCameraIsBusyOrForOtherActions) {
     auto walker = Place("Basic", 5, 200, "Walking");
     walker->PosTimer = 0;
-    b().Camera.CameraMode = "Pan";
+    b().Camera.SetCameraMode("Pan");
     Frames(1);
     EXPECT_FLOAT_EQ(walker->x, 5);
-    b().Camera.CameraMode = "false";
+    b().Camera.SetCameraMode("false");
     walker->Action = "StepPositiveDirection";
     Frames(1);
     EXPECT_FLOAT_EQ(walker->x, 5);
@@ -398,7 +398,7 @@ TEST_F(EnemyTest, RisingBasicArrivesAtTheFrontWithOneLife) {
 std::vector<int> BlowFrames(EnemyTest* t, BattleState& b, int frames, std::function<void()> each = {}) {
     std::vector<int> hits;
     for (int frame = 0; frame < frames; ++frame) {
-        b.Camera.CameraMode = "false";
+        b.Camera.SetCameraMode("false");
         if (each) each();
         const double life = b.Vitals.PlayerLife;
         EnemyLoop(b);
@@ -423,7 +423,7 @@ TEST_F(EnemyTest, AttackPosesFollowTheCycle) {
     e->AttackSpeed = 2;
     std::vector<Pose> seen;
     for (int i = 0; i < 9; ++i) {
-        b().Camera.CameraMode = "false";
+        b().Camera.SetCameraMode("false");
         Frames(1);
         seen.push_back(e->CurrentPose());
     }
@@ -433,7 +433,7 @@ TEST_F(EnemyTest, AttackPosesFollowTheCycle) {
     e->RightLowerArmAttached = false;
     e->Part(PartId::RightLowerArm).sprite->visible = false;
     e->NextPosition = 3;
-    b().Camera.CameraMode = "false";
+    b().Camera.SetCameraMode("false");
     Frames(1);
     EXPECT_EQ(e->CurrentPose(), Pose::AltStrike);
 }
@@ -446,12 +446,12 @@ TEST_F(EnemyTest, BlowDirectionFollowsTheRightForearm) {
         e->RightLowerArmAttached = rightForearm;
         e->NextPosition = 2;
         e->AttackTimer = e->AttackSpeed;
-        b().Camera.CameraMode = "false";
+        b().Camera.SetCameraMode("false");
         Frames(1);
         ASSERT_LT(b().Vitals.PlayerLife, 1000);
         // A hit from the camera's left knocks the view right, and the other way round.
-        EXPECT_TRUE(b().Camera.CameraShake.jolt);
-        EXPECT_EQ(b().Camera.CameraShake.direction, rightForearm ? 1 : -1);
+        EXPECT_TRUE(b().Camera.GetCameraShake().jolt);
+        EXPECT_EQ(b().Camera.GetCameraShake().direction, rightForearm ? 1 : -1);
     }
 }
 
@@ -464,7 +464,7 @@ TEST_F(EnemyTest, WhileTheCameraPansAnAttackerAtRestStaysFrozen) {
     striking->NextPosition = 3;
     striking->Position = 3;
     striking->AttackTimer = striking->AttackSpeed - 2;
-    b().Camera.CameraMode = "Pan";
+    b().Camera.SetCameraMode("Pan");
     Frames(3);
     EXPECT_EQ(rest->AttackTimer, 7);
     EXPECT_EQ(rest->NextPosition, 1);
@@ -478,13 +478,13 @@ TEST_F(EnemyTest, BasicHoldsItsBlowWhileTheCameraShakes) {
     auto e = Place("Basic", 240, 290, "Attacking");
     e->NextPosition = 2;
     e->AttackTimer = e->AttackSpeed;
-    b().Camera.CameraMode = "Shake";
+    b().Camera.SetCameraMode("Shake");
     const double life = b().Vitals.PlayerLife;
     Frames(1);
     EXPECT_DOUBLE_EQ(b().Vitals.PlayerLife, life);
     EXPECT_EQ(e->NextPosition, 2);
     EXPECT_EQ(e->AttackTimer, 0);  // the wind-up starts over
-    b().Camera.CameraMode = "false";
+    b().Camera.SetCameraMode("false");
     Frames(e->AttackSpeed + 1);
     EXPECT_LT(b().Vitals.PlayerLife, life);
 }

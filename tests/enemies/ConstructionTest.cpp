@@ -101,7 +101,7 @@ TEST_F(EnemyTest, EveryChildOfAZombieMapsToItsPart) {
 // ---- placements
 
 TEST_F(EnemyTest, FirstFrontPopWithNoLanesKnownRisesAtARandomScreenX) {
-    b().Camera.CameraOffset = -800;
+    b().Camera.SetCameraOffset(-800);
     b().Stage.KindPool = {KindId::Basic};
     const int before = b().Stage.EnemiesSpawned;
     CreateZombie(b(), "FrontPops");
@@ -109,7 +109,7 @@ TEST_F(EnemyTest, FirstFrontPopWithNoLanesKnownRisesAtARandomScreenX) {
     ASSERT_EQ(layer().NumChildren(), 1u);
     auto* e = dynamic_cast<Enemy*>(layer().ChildAt(0));
     ASSERT_NE(e, nullptr);
-    const double screenX = e->x + b().Camera.CameraOffset;
+    const double screenX = e->x + b().Camera.GetCameraOffset();
     EXPECT_GE(screenX, 100);
     EXPECT_LE(screenX, 380);
     EXPECT_FLOAT_EQ(e->y, b().Stage.GroundY + 300);
@@ -132,7 +132,7 @@ TEST_F(EnemyTest, FrontPopTakesTheOnlyFreeLane) {
     b().Stage.FreeLanes = {220};
     CreateZombie(b(), "FrontPops");
     auto* e = dynamic_cast<Enemy*>(layer().ChildAt(0));
-    EXPECT_FLOAT_EQ(e->x + b().Camera.CameraOffset, 220);
+    EXPECT_FLOAT_EQ(e->x + b().Camera.GetCameraOffset(), 220);
     EXPECT_TRUE(b().Stage.FreeLanes.empty());
 }
 
@@ -147,7 +147,7 @@ TEST_F(EnemyTest, FrontPopClearsTheLanesAroundTheDrawnOne) {
     b().Stage.FreeLanes = {60, 100, 140, 300};
     CreateZombie(b(), "FrontPops");
     auto* e = dynamic_cast<Enemy*>(layer().ChildAt(0));
-    EXPECT_FLOAT_EQ(e->x + b().Camera.CameraOffset, 100);
+    EXPECT_FLOAT_EQ(e->x + b().Camera.GetCameraOffset(), 100);
     EXPECT_EQ(b().Stage.FreeLanes, (std::vector<int>{300}));
 }
 
@@ -171,7 +171,7 @@ TEST_F(EnemyTest, FrontPopLaneWindowIsOpenAtBothEnds) {
         b().Stage.FreeLanes = all;
         CreateZombie(b(), "FrontPops");
         auto* e = dynamic_cast<Enemy*>(layer().ChildAt(0));
-        EXPECT_FLOAT_EQ(e->x + b().Camera.CameraOffset, c.drawn);
+        EXPECT_FLOAT_EQ(e->x + b().Camera.GetCameraOffset(), c.drawn);
         EXPECT_EQ(b().Stage.FreeLanes, c.left);
     }
 }
@@ -186,7 +186,7 @@ TEST_F(EnemyTest, NewZombiesGoToTheBackOfTheLayer) {
 }
 
 TEST_F(EnemyTest, SidePopStartsOffScreenAndSlidesInByItsDepth) {
-    b().Camera.CameraOffset = -200;
+    b().Camera.SetCameraOffset(-200);
     b().Stage.KindPool = {KindId::Basic, KindId::Tank};
     for (int side : {1, 2}) {
         SCOPED_TRACE(side);
@@ -217,7 +217,7 @@ TEST_F(EnemyTest, SidePopStartsOffScreenAndSlidesInByItsDepth) {
 }
 
 TEST_F(EnemyTest, CameraPopSlotsGiveColumnsAndRows) {
-    b().Camera.CameraOffset = -1400;
+    b().Camera.SetCameraOffset(-1400);
     b().Stage.KindPool = {KindId::Basic};
     const int columnX[] = {140, 210, 280, 350};
     for (int slot = 1; slot <= 8; ++slot) {
@@ -229,7 +229,7 @@ TEST_F(EnemyTest, CameraPopSlotsGiveColumnsAndRows) {
         auto* e = dynamic_cast<Enemy*>(layer().ChildAt(0));
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->Action, "Walking");
-        EXPECT_FLOAT_EQ(e->x + b().Camera.CameraOffset, columnX[(slot - 1) % 4]);
+        EXPECT_FLOAT_EQ(e->x + b().Camera.GetCameraOffset(), columnX[(slot - 1) % 4]);
         const int lift = slot > 4 ? 50 : 0;
         EXPECT_GE(e->y, b().Stage.GroundY - 40 - lift);
         EXPECT_LE(e->y, b().Stage.GroundY - 20 - lift);
@@ -247,7 +247,7 @@ TEST_F(EnemyTest, CameraPopsOfOneBatchNeverShareASlot) {
 
 TEST_F(EnemyTest, LongRangeZombieWalksInFromThePickedSpawnPoint) {
     b().Stage.KindPool = {KindId::Basic};
-    b().Camera.CameraOffset = 0;
+    b().Camera.SetCameraOffset(0);
     b().Stage.SpawnXpoint = {147, 360, 490};
     b().Stage.SpawnYpoint = {199, 190, 200};
     b().Stage.SpawnPointIndex = 1;

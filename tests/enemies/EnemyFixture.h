@@ -47,8 +47,8 @@ class EnemyTest : public ::testing::Test {
              {kIntroAnimation, kGameAnimation, kPanCameraAnimation, kShakeCameraAnimation}) {
             rt().RemoveFrameHandler(name);
         }
-        b().Camera.CameraMode = "false";
-        b().Camera.CameraOffset = 0;
+        b().Camera.SetCameraMode("false");
+        b().Camera.SetCameraOffset(0);
         b().Layers.WorldGroup->x = 0;
         b().Layers.WorldGroup->rotation = 0;
         b().Stage.HorizonY = 178;

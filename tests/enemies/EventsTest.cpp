@@ -32,7 +32,7 @@ TEST_F(EventsTest, EachKindsBlowIsReportedWithItsPowerSideAndKindOfBlow) {
         SCOPED_TRACE(c.kind);
         layer().Clear();
         b().Events.Clear();
-        b().Camera.CameraMode = camera::Idle;
+        b().Camera.SetCameraMode(camera::Idle);
         b().Vitals.PlayerLife = 100;
         auto z = Striker(c.kind, 240);
         Frames(1);

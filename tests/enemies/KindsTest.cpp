@@ -86,10 +86,10 @@ TEST_F(EnemyTest, StrikePoseBlowSideAndSoundByKind) {
         if (*c.lostForearm) e->PartNamed(c.lostForearm)->Life = 0;
         e->NextPosition = 2;
         e->AttackTimer = e->AttackSpeed;
-        b().Camera.CameraMode = "false";
+        b().Camera.SetCameraMode("false");
         Frames(1);
         ASSERT_LT(b().Vitals.PlayerLife, 1000);
-        EXPECT_EQ(b().Camera.CameraShake.direction, c.knock);
+        EXPECT_EQ(b().Camera.GetCameraShake().direction, c.knock);
         EXPECT_TRUE(Contains(Played(), c.sound));
         Frames(1);  // the strike pose shows from the next frame
         EXPECT_EQ(e->CurrentPose(), c.pose);
@@ -106,7 +106,7 @@ TEST_F(EnemyTest, SlasherStrikesDuringAShakeWhileABasicWaits) {
         e->NextPosition = 2;
         e->AttackTimer = e->AttackSpeed;
     }
-    b().Camera.CameraMode = "Shake";
+    b().Camera.SetCameraMode("Shake");
     Frames(1);
     EXPECT_EQ(slasher->NextPosition, 3);
     EXPECT_EQ(basic->NextPosition, 2);
@@ -119,7 +119,7 @@ TEST_F(EnemyTest, NoKindStartsAWindUpWhileTheCameraIsBusy) {
     auto slasher = Place("Slasher", 330, 290, "Attacking");
     slasher->NextPosition = 1;
     slasher->AttackTimer = slasher->AttackSpeed;
-    b().Camera.CameraMode = "Shake";
+    b().Camera.SetCameraMode("Shake");
     Frames(5);
     EXPECT_EQ(slasher->NextPosition, 1);
     EXPECT_EQ(slasher->AttackTimer, slasher->AttackSpeed);
@@ -135,8 +135,8 @@ TEST_F(EnemyTest, OnlyABasicWaitsForTheCameraOncePastItsRest) {
         auto e = Place(kind, 240, 290, "Walking");
         std::vector<int> hits;
         for (int frame = 0; frame < 230; ++frame) {
-            b().Camera.CameraMode =
-                e->NextPosition == 1 || e->Action == "Walking" ? camera::Idle : camera::Shake;
+            b().Camera.SetCameraMode(e->NextPosition == 1 || e->Action == "Walking" ? camera::Idle
+                                                                                    : camera::Shake);
             const double life = b().Vitals.PlayerLife;
             Frames(1);
             if (b().Vitals.PlayerLife < life) hits.push_back(frame);
@@ -197,7 +197,7 @@ TEST_F(EnemyTest, SideStepPoseByKind) {
 std::vector<int> ThrowFrames(EnemyTest& t, BattleState& b, Group& layer, int frames) {
     std::vector<int> throws;
     for (int frame = 0; frame < frames; ++frame) {
-        b.Camera.CameraMode = "false";
+        b.Camera.SetCameraMode("false");
         EnemyLoop(b);
         for (const auto& child : layer.Children()) {
             auto* thrown = dynamic_cast<ThrownObject*>(child.get());
@@ -301,7 +301,7 @@ TEST_F(EnemyTest, ThrowerThatReachesTheFrontStrikesWithItsCrowbar) {
     below->SetScale = 1;  // as made: capped at full size
     std::vector<int> hits;
     for (int frame = 0; frame < 80; ++frame) {
-        b().Camera.CameraMode = "false";
+        b().Camera.SetCameraMode("false");
         const double life = b().Vitals.PlayerLife;
         Frames(1);
         if (b().Vitals.PlayerLife < life) hits.push_back(frame);

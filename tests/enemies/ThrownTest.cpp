@@ -54,7 +54,7 @@ TEST_F(EnemyTest, ThrownFarBackTheCrowbarTakesLonger) {
         ASSERT_DOUBLE_EQ(t->SetScale, c.scale);
         int hit = 0;
         for (int frame = 1; frame <= 30 && hit == 0; ++frame) {
-            b().Camera.CameraMode = "false";
+            b().Camera.SetCameraMode("false");
             Frames(1);
             if (b().Vitals.PlayerLife < 100) hit = frame;
             if (hit == 0) {
