@@ -42,17 +42,20 @@ bool AtlasIndex::Load(const std::string& assetsDir) {
         auto it = places_.find(line.substr(0, tab));
         if (it == places_.end()) continue;
         AtlasPlace& p = it->second;
-        std::vector<MeshRect> mesh;
+        std::vector<long> v;
         std::stringstream numbers(line.substr(tab + 1));
-        bool ok = true;
-        for (long x0, y0, x1, y1; ok && numbers >> x0 >> y0 >> x1 >> y1;) {
-            // Each part within the kept box, or the mesh is ignored.
+        for (long n = 0; numbers >> n;) v.push_back(n);
+        // Whole parts only, every number read, each part within the kept box; else no mesh.
+        bool ok = numbers.eof() && !v.empty() && v.size() % 4 == 0;
+        std::vector<MeshRect> mesh;
+        for (size_t i = 0; ok && i < v.size(); i += 4) {
+            const long x0 = v[i], y0 = v[i + 1], x1 = v[i + 2], y1 = v[i + 3];
             ok = x0 >= p.left && y0 >= p.top && x1 <= p.left + p.w && y1 <= p.top + p.h && x0 < x1 && y0 < y1;
             if (ok)
                 mesh.push_back(MeshRect{static_cast<uint16_t>(x0), static_cast<uint16_t>(y0),
                                         static_cast<uint16_t>(x1), static_cast<uint16_t>(y1)});
         }
-        if (ok && numbers.eof() && !mesh.empty()) p.mesh = std::move(mesh);
+        if (ok) p.mesh = std::move(mesh);
     }
     return !places_.empty();
 }
