@@ -147,7 +147,7 @@ void BM_BattleFrameAllocations(benchmark::State& state) {
     const int64_t liveBefore = bench::LiveBlocks();
     for (auto _ : state) {
         state.PauseTiming();
-        b.Vitals.PlayerLife = 100;
+        b.Vitals.SetPlayerLife(100);
         if (b.Camera.GetCameraMode() == "false") ShakeCamera(b, 6, 2, 2);
         const uint64_t a0 = bench::Allocations();
         const uint64_t f0 = w.images.finds;

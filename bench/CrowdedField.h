@@ -48,7 +48,7 @@ inline void FillField(BattleState& b) {
 // Keeps the crowded field crowded: life topped up, a camera effect always running, the marks
 // renewed as they fade (the hit marks recycle their groups and images).
 inline void KeepBusy(BattleState& b, int frame) {
-    b.Vitals.PlayerLife = 100;
+    b.Vitals.SetPlayerLife(100);
     if (b.Camera.GetCameraMode() == "false") ShakeCamera(b, 6, 2, 2);
     if (frame % 14 == 0) {
         b.game.particles.ClearAllParticles();

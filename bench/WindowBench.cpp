@@ -402,7 +402,7 @@ RealRun RealBattle(const Window& win, SdlImageStore& images, SdlText& text, Fill
             HeldFrame(win, world, drawer, still, run.replayOursMs, run.replayMs);
         }
     }
-    run.won = b.Vitals.PlayerLife > 0 && b.Stage.WavePhase == 2;
+    run.won = b.Vitals.GetPlayerLife() > 0 && b.Stage.WavePhase == 2;
     run.medianMs = Median(times);
     run.p99Ms = Percentile(times, 0.99);
     std::vector<double> blended, opaque;
@@ -531,7 +531,7 @@ Allocs CountAllocations() {
         DrawList list;
         BuildDrawList(world.rt.Stage(), 2, 2, &images, list);
         for (int frame = 0; frame < kCounted; ++frame) {
-            b.Vitals.PlayerLife = 100;
+            b.Vitals.SetPlayerLife(100);
             if (b.Camera.GetCameraMode() == "false") ShakeCamera(b, 6, 2, 2);
             const uint64_t before = Allocations();
             StartCounting();

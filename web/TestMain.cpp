@@ -58,7 +58,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bm_test_crowd(int count) {
     if (!theApp || !theApp->Started()) return 0;
     bm::BattleState* b = bm::BattleOf(theApp->rt().CurrentScene());
     if (!b || !b->Layers.EnemyLayer) return 0;
-    b->Vitals.PlayerLife = 100;
+    b->Vitals.SetPlayerLife(100);
     int alive = 0;
     for (const auto& child : b->Layers.EnemyLayer->Children()) {
         if (auto* e = dynamic_cast<bm::Enemy*>(child.get()); e && e->IsActive()) ++alive;

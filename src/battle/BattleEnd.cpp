@@ -41,8 +41,8 @@ TextRef ScreenText(BattleState& b, Group* parent, const std::string& text, float
 }
 
 void WriteSupplies(BattleState& b) {
-    b.game.profile.SetRemainingPlayerFuel(static_cast<int>(std::ceil(b.Vitals.Fuel)));
-    b.game.profile.SetRemainingPlayerAmmo(static_cast<int>(std::ceil(b.Vitals.Ammo)));
+    b.game.profile.SetRemainingPlayerFuel(static_cast<int>(std::ceil(b.Vitals.GetFuel())));
+    b.game.profile.SetRemainingPlayerAmmo(static_cast<int>(std::ceil(b.Vitals.GetAmmo())));
 }
 
 // The shared start of every way out; false when the battle is already leaving.
@@ -212,7 +212,7 @@ void Victory(BattleState& b) {
 
     b.End.MeritTime = b.End.BattleTime < kTimeMeritMs ? 1 : 0;
     b.End.MeritHeadshots = b.Stage.HeadshotKills >= b.Stage.EnemiesKilled ? 1 : 0;
-    b.End.MeritNoHealing = b.Vitals.Untouched ? 1 : 0;
+    b.End.MeritNoHealing = b.Vitals.GetUntouched() ? 1 : 0;
     const double result =
         ResultOf(b.End.BattleScore, b.Stage.Difficulty,
                  b.End.MeritTime + b.End.MeritHeadshots + b.End.MeritNoHealing, b.End.ScoreMultiplier);

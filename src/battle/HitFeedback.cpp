@@ -67,7 +67,7 @@ void Update(BattleState& b, HitFeedbackLayer& layer) {
     // Stars circle over each stunned zombie's head, in the world's own coordinates: the layer has
     // the same origin as EnemyLayer, and the world only turns once the battle is lost.
     size_t used = 0;
-    const bool upright = b.Layers.WorldGroup->rotation == 0 && b.Vitals.PlayerLife > 0;
+    const bool upright = b.Layers.WorldGroup->rotation == 0 && b.Vitals.GetPlayerLife() > 0;
     if (upright && b.Layers.EnemyLayer) {
         for (size_t i = b.Layers.EnemyLayer->NumChildren(); i-- > 0 && used < layer.rings.size();) {
             const Enemy* e = AsEnemy(AsLayerObject(b.Layers.EnemyLayer->ChildAt(i)));

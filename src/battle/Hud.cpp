@@ -137,7 +137,7 @@ struct HudBuild {
         b.Hud.ScoreText->anchorX = 1;
         b.Hud.ScoreText->SetPosition(kScoreRight, kScoreY);
         b.Hud.ArmorText =
-            ui::NewLabel(rt, panel, std::to_string(b.Vitals.Armor), "Helvetica-BoldOblique", 46 / 2.0f);
+            ui::NewLabel(rt, panel, std::to_string(b.Vitals.GetArmor()), "Helvetica-BoldOblique", 46 / 2.0f);
         b.Hud.ArmorText->SetPosition(kArmorX + 14, kLifeY);
 
         std::vector<std::string> icons;
@@ -207,7 +207,7 @@ double LifeLoss(int damage, int armor) {
 }
 
 void HurtPlayer(BattleState& b, int damage, HitDirectionWord direction, AttackTypeWord attackType) {
-    if (b.Vitals.PlayerLife <= 0) return;
+    if (b.Vitals.GetPlayerLife() <= 0) return;
     AudioSystem& audio = b.game.audio;
     if (attackType == attack::Crowbar) {
         audio.PlayEnemyMetalPipeAttackSFX();
@@ -218,13 +218,13 @@ void HurtPlayer(BattleState& b, int damage, HitDirectionWord direction, AttackTy
     } else if (attackType == attack::Blunt) {
         audio.PlayEnemyBluntAttackSFX();
     }
-    b.Vitals.PlayerLife -= LifeLoss(damage, b.Vitals.Armor);
+    b.Vitals.LoseLife(LifeLoss(damage, b.Vitals.GetArmor()));
     if (b.game.profile.GetVibrationOn()) b.rt.GetDevice().Vibrate();
     LoseArmorPoint(b);
     if (b.Layers.GoreOverlay && b.Layers.GoreOverlay->Amount < 150 && b.game.profile.GetBloodOn()) {
         b.Layers.GoreOverlay->Amount += damage * 8.0;
     }
-    if (b.Camera.GetCameraMode() == camera::Idle && b.Vitals.PlayerLife > 0) {
+    if (b.Camera.GetCameraMode() == camera::Idle && b.Vitals.GetPlayerLife() > 0) {
         if (direction == hitfrom::CamRight) {
             HitCamera(b, -25 - damage);
         } else if (direction == hitfrom::CamLeft) {
@@ -237,9 +237,9 @@ void HurtPlayer(BattleState& b, int damage, HitDirectionWord direction, AttackTy
 }
 
 void SetLifeBar(BattleState& b) {
-    if (b.Vitals.PlayerLife > 0) {
+    if (b.Vitals.GetPlayerLife() > 0) {
         if (b.Hud.GetLifeBar()) {
-            b.Hud.GetLifeBar()->xScale = static_cast<float>(b.Vitals.PlayerLife * 0.01);
+            b.Hud.GetLifeBar()->xScale = static_cast<float>(b.Vitals.GetPlayerLife() * 0.01);
             b.Hud.GetLifeBar()->visible = true;
         }
         return;
@@ -253,14 +253,14 @@ void SetUsageBar(BattleState& b) {
     const UsageWord type = *b.Weapon.WeaponUsageType;
     if (type == usage::Stamina) {
         if (b.Hud.GetUsageIcon()) b.Hud.GetUsageIcon()->stopAtFrame(1);
-        if (b.Hud.GetStaminaBar()) FillBar(*b.Hud.GetStaminaBar(), b.Vitals.Stamina * 0.01);
+        if (b.Hud.GetStaminaBar()) FillBar(*b.Hud.GetStaminaBar(), b.Vitals.GetStamina() * 0.01);
     } else if (type == usage::Fuel) {
         if (b.Hud.GetUsageIcon()) b.Hud.GetUsageIcon()->stopAtFrame(2);
-        if (b.Hud.GetFuelBar()) FillBar(*b.Hud.GetFuelBar(), b.Vitals.Fuel * 0.01);
+        if (b.Hud.GetFuelBar()) FillBar(*b.Hud.GetFuelBar(), b.Vitals.GetFuel() * 0.01);
     } else if (type == usage::Ammo) {
         if (b.Hud.GetUsageIcon()) b.Hud.GetUsageIcon()->stopAtFrame(3);
         if (!b.Hud.GetAmmoBar()) return;
-        const double fill = b.Vitals.Ammo * 0.05;
+        const double fill = b.Vitals.GetAmmo() * 0.05;
         if (fill <= 0) {
             b.Hud.GetAmmoBar()->alpha = 0;
         } else {
@@ -284,8 +284,8 @@ void ShowScore(BattleState& b) {
 }
 
 void LoseArmorPoint(BattleState& b) {
-    if (b.Vitals.Armor > 0) b.Vitals.Armor -= 1;
-    if (b.Hud.GetArmorText()) b.Hud.GetArmorText()->SetText(std::to_string(b.Vitals.Armor));
+    b.Vitals.LoseArmorPoint();
+    if (b.Hud.GetArmorText()) b.Hud.GetArmorText()->SetText(std::to_string(b.Vitals.GetArmor()));
 }
 
 void ShowItems(BattleState& b) { HudBuild::Show(b); }

@@ -39,9 +39,9 @@ std::string CountText(BattleState& b, Supply row) {
 }
 
 std::string LevelText(BattleState& b, Supply row) {
-    if (row == kHealth) return std::to_string(Ceil(b.Vitals.PlayerLife)) + "/100";
-    if (row == kFuelCan) return std::to_string(Ceil(b.Vitals.Fuel)) + "/100";
-    return std::to_string(Ceil(b.Vitals.Ammo)) + "/20";
+    if (row == kHealth) return std::to_string(Ceil(b.Vitals.GetPlayerLife())) + "/100";
+    if (row == kFuelCan) return std::to_string(Ceil(b.Vitals.GetFuel())) + "/100";
+    return std::to_string(Ceil(b.Vitals.GetAmmo())) + "/20";
 }
 
 Text* RowText(BattleState& b, const std::string& name) {
@@ -63,13 +63,13 @@ void UseSupply(BattleState& b, Supply row) {
     bool allowed = false;
     switch (row) {
         case kHealth:
-            allowed = p.GetPlayerHealthPacks() > 0 && b.Vitals.PlayerLife < 100;
+            allowed = p.GetPlayerHealthPacks() > 0 && b.Vitals.GetPlayerLife() < 100;
             break;
         case kFuelCan:
-            allowed = p.GetPlayerFuel() > 0 && b.Vitals.Fuel < 100;
+            allowed = p.GetPlayerFuel() > 0 && b.Vitals.GetFuel() < 100;
             break;
         case kAmmoPack:
-            allowed = p.GetPlayerAmmo() > 0 && b.Vitals.Ammo < 20;
+            allowed = p.GetPlayerAmmo() > 0 && b.Vitals.GetAmmo() < 20;
             break;
     }
     if (!allowed) {
@@ -79,15 +79,15 @@ void UseSupply(BattleState& b, Supply row) {
     switch (row) {
         case kHealth:
             p.SetPlayerHealthPacks(p.GetPlayerHealthPacks() - 1);
-            b.Vitals.PlayerLife = 100;
+            b.Vitals.SetPlayerLife(100);
             break;
         case kFuelCan:
             p.SetPlayerFuel(p.GetPlayerFuel() - 1);
-            b.Vitals.Fuel = 100;
+            b.Vitals.SetFuel(100);
             break;
         case kAmmoPack:
             p.SetPlayerAmmo(p.GetPlayerAmmo() - 1);
-            b.Vitals.Ammo = 20;
+            b.Vitals.SetAmmo(20);
             break;
     }
     RefreshRow(b, row);
@@ -97,7 +97,7 @@ void UseSupply(BattleState& b, Supply row) {
     else
         SetUsageBar(b);
     b.game.audio.PlayClickSFX();
-    if (row == kHealth) b.Vitals.Untouched = false;
+    if (row == kHealth) b.Vitals.SetUntouched(false);
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ void PickLongsSpawnPoint(BattleState& b) {
 }
 
 void WaveScheduler(BattleState& b) {
-    if (b.Vitals.PlayerLife <= 0) return;
+    if (b.Vitals.GetPlayerLife() <= 0) return;
     switch (b.Stage.WavePhase) {
         case 1:
             if (b.Stage.EnemiesSpawned < b.Stage.SpawnQuota) {

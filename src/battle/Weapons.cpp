@@ -96,46 +96,47 @@ void PlayChainsawEmpty(BattleState& b) {
 
 // A swing's or a blow's cost; spending the last of it leaves the player winded.
 void SpendStamina(BattleState& b, double amount) {
-    b.Vitals.Stamina -= amount;
-    if (b.Vitals.Stamina <= 0) {
-        b.Vitals.Winded = true;
-        b.Vitals.Stamina = 0;
+    b.Vitals.SpendStamina(amount);
+    if (b.Vitals.GetStamina() <= 0) {
+        b.Vitals.SetWinded(true);
+        b.Vitals.SetStamina(0);
     }
 }
 
 void StaminaUsage(BattleState& b, const TouchEvent& e) {
-    b.Vitals.StaminaExhausted = true;
-    if (e.phase == TouchPhase::Began && !b.Vitals.Winded && e.y > kSwipeTop)
+    b.Vitals.SetStaminaExhausted(true);
+    if (e.phase == TouchPhase::Began && !b.Vitals.GetWinded() && e.y > kSwipeTop)
         SpendStamina(b, b.Weapon.WeaponCost * 50);
     if (e.y > kSwipeTop) {
-        if ((b.Vitals.Stamina >= 1 && !b.Vitals.Winded) || (b.Vitals.Stamina >= 25 && b.Vitals.Winded)) {
-            b.Vitals.Winded = false;
-            b.Vitals.Stamina -= b.Weapon.WeaponCost;
+        if ((b.Vitals.GetStamina() >= 1 && !b.Vitals.GetWinded()) ||
+            (b.Vitals.GetStamina() >= 25 && b.Vitals.GetWinded())) {
+            b.Vitals.SetWinded(false);
+            b.Vitals.SpendStamina(b.Weapon.WeaponCost);
             SlashSound(b, e.x, e.y, WeaponInHand::kSlashSoundDistance);
             SwipeStep(b, e.x, e.y);
             if (TouchOver(e.phase)) {
                 b.Weapon.SwipeTrail.clear();
-                b.Vitals.StaminaExhausted = false;
+                b.Vitals.SetStaminaExhausted(false);
             }
         } else {
-            b.Vitals.Winded = true;
-            b.Vitals.StaminaExhausted = false;
+            b.Vitals.SetWinded(true);
+            b.Vitals.SetStaminaExhausted(false);
             b.Weapon.SwipeTrail.clear();
         }
     } else {
-        b.Vitals.StaminaExhausted = false;
+        b.Vitals.SetStaminaExhausted(false);
     }
 }
 
 void FuelUsage(BattleState& b, const TouchEvent& e) {
-    b.Vitals.StaminaExhausted = false;
+    b.Vitals.SetStaminaExhausted(false);
     const bool keepRunning = e.y > kSwipeTop && b.Weapon.ChainsawRunning;
     const bool canStart = e.y > kChainsawStartTop && e.x > kChainsawStartLeft && !b.Weapon.ChainsawRunning &&
-                          b.Vitals.Fuel >= b.Weapon.WeaponCost * 75;
+                          b.Vitals.GetFuel() >= b.Weapon.WeaponCost * 75;
     if (keepRunning || canStart) {
-        if (b.Vitals.Fuel >= b.Weapon.WeaponCost) {
+        if (b.Vitals.GetFuel() >= b.Weapon.WeaponCost) {
             if (!b.Weapon.ChainsawRunning) {
-                b.Vitals.Fuel -= b.Weapon.WeaponCost * 75;
+                b.Vitals.SpendFuel(b.Weapon.WeaponCost * 75);
                 SetUsageBar(b);
                 b.Weapon.ChainsawRunning = true;
             }
@@ -321,7 +322,7 @@ bool OnMeleeTouch(BattleState& b, const TouchEvent& event) {
     // However the stroke ended (above the swipe area too), nothing of it is left behind.
     if (TouchOver(event.phase)) b.Weapon.SwipeTrail.clear();
     if (event.y < kSwipeTop) return true;
-    if (Spends(b, usage::Stamina) && b.Vitals.Winded) return true;
+    if (Spends(b, usage::Stamina) && b.Vitals.GetWinded()) return true;
     if (Spends(b, usage::Fuel) && !b.Weapon.ChainsawRunning) return true;
     if (!EnemyLayerExists(b) || event.phase != TouchPhase::Moved) return true;
     SlashSearch(b, event.x, event.y);
@@ -329,8 +330,8 @@ bool OnMeleeTouch(BattleState& b, const TouchEvent& event) {
 }
 
 bool OnRangedTap(BattleState& b, const TapEvent& event) {
-    if (event.y < kShotTop || b.Vitals.Ammo <= 0 || !EnemyLayerExists(b)) return true;
-    b.Vitals.Ammo -= 1;
+    if (event.y < kShotTop || b.Vitals.GetAmmo() <= 0 || !EnemyLayerExists(b)) return true;
+    b.Vitals.SpendRound();
     SetUsageBar(b);
     b.game.audio.PlayEffect(std::string(InHand(b).sounds.shot));
     const double n = PelletFactor(b.Weapon.WeaponDamage, b.Weapon.WeaponSplash);

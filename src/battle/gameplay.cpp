@@ -96,9 +96,9 @@ GroupRef gameplay::New() {
     b.End.ScoreMultiplier = profile.GetPlayerScoreMod() * 0.1;
     b.End.DailyScoreMax = profile.GetDailyScoreArray(b.Stage.Level);
     b.Stage.Difficulty = profile.GetDifficulty();
-    b.Vitals.Armor = profile.GetPlayerArmor();
-    b.Vitals.Ammo = profile.GetRemainingPlayerAmmo();
-    b.Vitals.Fuel = profile.GetRemainingPlayerFuel();
+    b.Vitals.SetArmor(profile.GetPlayerArmor());
+    b.Vitals.SetAmmo(profile.GetRemainingPlayerAmmo());
+    b.Vitals.SetFuel(profile.GetRemainingPlayerFuel());
     b.Stage.SpawnQuota = rt.Rng().Int(6, 10);
     b.Scratch.feet.reserve(128);
     b.Scratch.movers.reserve(128);
@@ -220,24 +220,24 @@ void HearEvents(BattleState& b) {
 
 void GameAnimation(BattleState& b) {
     BloodOverlay& gore = *b.Layers.GoreOverlay;
-    if (gore.Amount > 0.01 && b.Vitals.PlayerLife > 0) {
+    if (gore.Amount > 0.01 && b.Vitals.GetPlayerLife() > 0) {
         gore.alpha = gore.Amount < 90 ? static_cast<float>(gore.Amount * 0.01) : 0.9f;
         gore.Amount *= 0.95;
     }
-    if (b.Vitals.Stamina < 100) {
-        if (!b.Vitals.StaminaExhausted) {
-            b.Vitals.Stamina += b.Vitals.StaminaRegen;
-        } else if (b.Vitals.ExhaustTimer == 15) {
-            b.Vitals.StaminaExhausted = false;
-            b.Vitals.ExhaustTimer = 0;
+    if (b.Vitals.GetStamina() < 100) {
+        if (!b.Vitals.GetStaminaExhausted()) {
+            b.Vitals.RegainStamina();
+        } else if (b.Vitals.GetExhaustTimer() == 15) {
+            b.Vitals.SetStaminaExhausted(false);
+            b.Vitals.SetExhaustTimer(0);
         } else {
-            b.Vitals.ExhaustTimer += 1;
+            b.Vitals.CountExhaust();
         }
         SetUsageBar(b);
     }
     if (b.Weapon.ChainsawRunning) {
         // A resting finger keeps the motor running; the tank never goes below empty.
-        b.Vitals.Fuel = std::max(0.0, b.Vitals.Fuel - b.Weapon.WeaponCost * 0.5);
+        b.Vitals.SetFuel(std::max(0.0, b.Vitals.GetFuel() - b.Weapon.WeaponCost * 0.5));
         SetUsageBar(b);
     }
     if (!b.Layers.EnemyLayer) return;

@@ -82,13 +82,13 @@ TEST_F(BadInputTest, SwipesAndTapsDuringTheIntroUseResourcesButHitNothing) {
     s.fuel = 100;
     BattleState& b = Start(s);
     Tap(240, 200);
-    EXPECT_EQ(b.Vitals.Ammo, 9);
+    EXPECT_EQ(b.Vitals.GetAmmo(), 9);
     EquipWeapon(b, 5);
     Touch(TouchPhase::Began, 240, 200);
     EXPECT_TRUE(b.Weapon.ChainsawRunning);
-    const double fuel = b.Vitals.Fuel;
+    const double fuel = b.Vitals.GetFuel();
     Frames(5);
-    EXPECT_EQ(b.Vitals.Fuel, fuel);  // no drain before play
+    EXPECT_EQ(b.Vitals.GetFuel(), fuel);  // no drain before play
     Touch(TouchPhase::Ended, 240, 200);
     EXPECT_EQ(b.Stage.GameState, "Intro");
     EXPECT_EQ(b.Stage.EnemiesSpawned, 0);
@@ -108,10 +108,10 @@ TEST_F(BadInputTest, ChangingWeaponsMidSwipe) {
     ASSERT_TRUE(b.Weapon.ChainsawRunning);
     EquipWeapon(b, 7);  // the touch goes to no handler now
     EXPECT_FALSE(b.Weapon.ChainsawRunning);
-    const double fuel = b.Vitals.Fuel;
+    const double fuel = b.Vitals.GetFuel();
     Touch(TouchPhase::Moved, 240, 200);
     Frames(10);
-    EXPECT_EQ(b.Vitals.Fuel, fuel);  // a gun in hand draws no fuel
+    EXPECT_EQ(b.Vitals.GetFuel(), fuel);  // a gun in hand draws no fuel
     Touch(TouchPhase::Ended, 240, 200);
     EquipWeapon(b, 2);
     Touch(TouchPhase::Moved, 260, 200);  // the rest of a swipe that began with another weapon

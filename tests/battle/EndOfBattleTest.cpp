@@ -79,7 +79,7 @@ TEST_F(EndTest, ANewDailyBestPaysTheImprovementAndShowsTheCountedResult) {
     BattleState& b = StartPlay(s);
     ASSERT_EQ(b.End.DailyScoreMax, 5000);
     b.End.BattleScore = 800;
-    b.Vitals.Untouched = false;  // two merits: time and headshots
+    b.Vitals.SetUntouched(false);  // two merits: time and headshots
     const int64_t cash = profile().GetPlayerCash();
     const int64_t high = profile().GetPlayerHighScore();
     Victory(b);
@@ -130,7 +130,7 @@ TEST_F(EndTest, AResultBelowTodaysBestWritesNothingOfTheResult) {
     BattleState& b = StartPlay(s);
     b.End.BattleScore = 150;         // with three merits at difficulty 1: 150 + 150
     b.End.BattleStartTime -= 30000;  // too slow for the time merit
-    b.Vitals.Untouched = true;
+    b.Vitals.SetUntouched(true);
     const int64_t cash = profile().GetPlayerCash();
     Victory(b);
     EXPECT_EQ(b.End.ResultScore, 250);
@@ -285,8 +285,8 @@ TEST_F(EndTest, ABattleHasOneOutcome) {
 
 TEST_F(EndTest, ContinueLeadsToTheClosingComicOnceAndSavesSupplies) {
     BattleState& b = StartPlay();
-    b.Vitals.Fuel = 40.2;
-    b.Vitals.Ammo = 7;
+    b.Vitals.SetFuel(40.2);
+    b.Vitals.SetAmmo(7);
     Victory(b);
     Frames(120);
     DisplayObject& next = *InResult(b, "ContinueButton");
@@ -317,7 +317,7 @@ TEST_F(EndTest, DefeatFallsThenShowsGameOverWithReplayAndQuit) {
     BattleSetup s;
     s.blood = false;
     BattleState& b = StartPlay(s);
-    b.Vitals.PlayerLife = 0;
+    b.Vitals.SetPlayerLife(0);
     SetLifeBar(b);
     ASSERT_TRUE(rt().HasFrameHandler("DefeatAnimation"));
     EXPECT_FALSE(b.Hud.GetPauseButton()->Enabled());
@@ -345,13 +345,13 @@ TEST_F(EndTest, AChainsawHeldAtTheKillingBlowDrawsNoFuelDuringTheFall) {
     Touch(TouchPhase::Began, 200, 200);
     Touch(TouchPhase::Moved, 220, 200);
     ASSERT_TRUE(b.Weapon.ChainsawRunning);
-    b.Vitals.PlayerLife = 0;
+    b.Vitals.SetPlayerLife(0);
     SetLifeBar(b);
-    const double fuel = b.Vitals.Fuel;
+    const double fuel = b.Vitals.GetFuel();
     Frames(30);
     Touch(TouchPhase::Ended, 220, 200);  // the finger lifts during the fall
     Frames(60);
-    EXPECT_EQ(b.Vitals.Fuel, fuel);
+    EXPECT_EQ(b.Vitals.GetFuel(), fuel);
     TapObject(*InResult(b, "QuitButton"));
     Settle();
     EXPECT_EQ(profile().GetRemainingPlayerFuel(), static_cast<int>(std::ceil(fuel)));
@@ -359,8 +359,8 @@ TEST_F(EndTest, AChainsawHeldAtTheKillingBlowDrawsNoFuelDuringTheFall) {
 
 TEST_F(EndTest, ReplayGoesThroughTheLoadingScreenToTheSetupOnce) {
     BattleState& b = StartPlay();
-    b.Vitals.Ammo = 3;
-    b.Vitals.PlayerLife = 0;
+    b.Vitals.SetAmmo(3);
+    b.Vitals.SetPlayerLife(0);
     SetLifeBar(b);
     Frames(100);
     DisplayObject& replay = *InResult(b, "ReplayButton");
@@ -379,7 +379,7 @@ TEST_F(EndTest, ReplayGoesThroughTheLoadingScreenToTheSetupOnce) {
 TEST_F(EndTest, QuitFromGameOverGoesToTheMainMenuAndStopsTheMusic) {
     BattleState& b = StartPlay();
     ASSERT_TRUE(rt().GetAudio().IsActive(2));
-    b.Vitals.PlayerLife = 0;
+    b.Vitals.SetPlayerLife(0);
     SetLifeBar(b);
     Frames(100);
     TapObject(*InResult(b, "QuitButton"));

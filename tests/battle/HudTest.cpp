@@ -50,14 +50,14 @@ TEST_F(HudTest, TwoHitsWithArmourTenUseOnePointEach) {
     s.armor = 10;
     BattleState& b = Playing(s);
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
-    EXPECT_NEAR(b.Vitals.PlayerLife, 100 - std::sqrt(10.0) * 0.7, 1e-9);
-    EXPECT_EQ(b.Vitals.Armor, 9);
+    EXPECT_NEAR(b.Vitals.GetPlayerLife(), 100 - std::sqrt(10.0) * 0.7, 1e-9);
+    EXPECT_EQ(b.Vitals.GetArmor(), 9);
     EXPECT_EQ(b.Hud.GetArmorText()->GetText(), "9");
     b.Camera.SetCameraMode("Pan");  // hurts, moves no camera
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
-    EXPECT_NEAR(b.Vitals.PlayerLife, 100 - std::sqrt(10.0) * 0.7 - 2.8, 1e-9);
-    EXPECT_EQ(b.Vitals.Armor, 8);
-    EXPECT_NEAR(b.Hud.GetLifeBar()->xScale, b.Vitals.PlayerLife * 0.01, 1e-6);
+    EXPECT_NEAR(b.Vitals.GetPlayerLife(), 100 - std::sqrt(10.0) * 0.7 - 2.8, 1e-9);
+    EXPECT_EQ(b.Vitals.GetArmor(), 8);
+    EXPECT_NEAR(b.Hud.GetLifeBar()->xScale, b.Vitals.GetPlayerLife() * 0.01, 1e-6);
 }
 
 TEST_F(HudTest, ArmourRunsOutAtZeroAndTheNextHitsLandInFull) {
@@ -66,13 +66,13 @@ TEST_F(HudTest, ArmourRunsOutAtZeroAndTheNextHitsLandInFull) {
     BattleState& b = Playing(s);
     b.Camera.SetCameraMode("Pan");  // keep the camera out of it
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
-    EXPECT_NEAR(b.Vitals.PlayerLife, 100 - (10 - 1 + 1) * 0.7, 1e-9);
-    EXPECT_EQ(b.Vitals.Armor, 0);
+    EXPECT_NEAR(b.Vitals.GetPlayerLife(), 100 - (10 - 1 + 1) * 0.7, 1e-9);
+    EXPECT_EQ(b.Vitals.GetArmor(), 0);
     for (int hit = 0; hit < 2; ++hit) {
-        const double before = b.Vitals.PlayerLife;
+        const double before = b.Vitals.GetPlayerLife();
         HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
-        EXPECT_NEAR(before - b.Vitals.PlayerLife, 7, 1e-9);
-        EXPECT_EQ(b.Vitals.Armor, 0);
+        EXPECT_NEAR(before - b.Vitals.GetPlayerLife(), 7, 1e-9);
+        EXPECT_EQ(b.Vitals.GetArmor(), 0);
         EXPECT_EQ(b.Hud.GetArmorText()->GetText(), "0");
     }
 }
@@ -106,9 +106,9 @@ TEST_F(HudTest, EachAttackTypeHasItsSoundAndEachDirectionItsCameraEffect) {
         }
         // A second hit while the effect runs hurts but starts nothing new.
         const ShakeEffect running = b.Camera.GetCameraShake();
-        const double life = b.Vitals.PlayerLife;
+        const double life = b.Vitals.GetPlayerLife();
         HurtPlayer(b, 10, "HitFromCamRight", c.type);
-        EXPECT_LT(b.Vitals.PlayerLife, life);
+        EXPECT_LT(b.Vitals.GetPlayerLife(), life);
         EXPECT_EQ(b.Camera.GetCameraShake().jolt, running.jolt);
         EXPECT_EQ(b.Camera.GetCameraShake().knockTo, running.knockTo);
         TearDown();
@@ -143,18 +143,18 @@ TEST_F(HudTest, BloodBuildsUpAndFadesAndStaysOffWithoutBlood) {
 TEST_F(HudTest, TheKillingBlowMovesNoCameraAndEndsPlayOnce) {
     BattleState& b = Playing();
     ResumePlay(b);
-    b.Vitals.PlayerLife = 5;
+    b.Vitals.SetPlayerLife(5);
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
-    EXPECT_LE(b.Vitals.PlayerLife, 0);
+    EXPECT_LE(b.Vitals.GetPlayerLife(), 0);
     EXPECT_EQ(b.Camera.GetCameraMode(), "false");
     EXPECT_FALSE(b.Hud.GetLifeBar()->visible);
     EXPECT_FALSE(b.Weapon.AttackInputLive);
     EXPECT_FALSE(b.Hud.GetPauseButton()->Enabled());
     TakePlayed();
-    const int armor = b.Vitals.Armor;
+    const int armor = b.Vitals.GetArmor();
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");  // ignored entirely
     EXPECT_TRUE(TakePlayed().empty());
-    EXPECT_EQ(b.Vitals.Armor, armor);
+    EXPECT_EQ(b.Vitals.GetArmor(), armor);
 }
 
 TEST_F(HudTest, UsageBarsShowTheResourceInHand) {
@@ -166,7 +166,7 @@ TEST_F(HudTest, UsageBarsShowTheResourceInHand) {
     BattleState& b = Playing(s);
     EXPECT_FLOAT_EQ(b.Hud.GetAmmoBar()->xScale, 1);
     EXPECT_EQ(b.Hud.GetUsageIcon()->CurrentFrame(), 3);
-    b.Vitals.Ammo = 7;
+    b.Vitals.SetAmmo(7);
     SetUsageBar(b);
     EXPECT_FLOAT_EQ(b.Hud.GetAmmoBar()->xScale, 0.35f);
     EquipWeapon(b, 5);
@@ -274,7 +274,7 @@ TEST_F(HudTest, TappingAHudButtonWithAGunInHandFiresNoShot) {
     const Rect shotgun = b.Hud.GetItemButtons()[1]->ScreenBounds();
     Tap((shotgun.x1 + shotgun.x2) / 2, shotgun.y2 - 0.5f);
     EXPECT_EQ(b.Weapon.EquippedWeapon, "Shotgun");
-    EXPECT_EQ(b.Vitals.Ammo, 20);
+    EXPECT_EQ(b.Vitals.GetAmmo(), 20);
     EXPECT_EQ(b.Layers.DecalLayer->NumChildren(), 0u);
 }
 
@@ -290,7 +290,7 @@ TEST_F(HudTest, ABlowThatHurtsVibratesOnlyWithTheSwitchOn) {
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
     HurtPlayer(b, 12, "ThrownObject", "Crowbar");
     EXPECT_EQ(backend().device.Vibrations(), 2);
-    b.Vitals.PlayerLife = 0;
+    b.Vitals.SetPlayerLife(0);
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
     EXPECT_EQ(backend().device.Vibrations(), 2) << "a blow after the last one hurts no one";
 }

@@ -89,11 +89,11 @@ TEST_F(LeavingSoundTest, ResumeAfterAPauseMidStrokeLeavesTheSawStopped) {
     ResumeGame(b);
     for (int i = 0; i < 3; ++i) rt().Tick();  // the attack input is back
     ASSERT_FALSE(b.Pause.GetPaused());
-    const double fuel = b.Vitals.Fuel;
+    const double fuel = b.Vitals.GetFuel();
     for (int i = 0; i < 30; ++i) rt().Tick();
     EXPECT_FALSE(b.Weapon.ChainsawRunning);
     EXPECT_FALSE(audio().IsActive(kMotor)) << "the motor runs with no finger down";
-    EXPECT_DOUBLE_EQ(b.Vitals.Fuel, fuel) << "fuel drawn with no finger down";
+    EXPECT_DOUBLE_EQ(b.Vitals.GetFuel(), fuel) << "fuel drawn with no finger down";
     // A new touch starts it again as ever.
     Touch(TouchPhase::Began, 240, 220);
     rt().Tick();

@@ -41,7 +41,7 @@ TEST_F(PauseTest, PauseStopsPlayAndShowsTheSupplies) {
     profile().SetPlayerFuel(3);
     profile().SetPlayerAmmo(0);
     BattleState& b = StartPlay();
-    b.Vitals.PlayerLife = 87.2;
+    b.Vitals.SetPlayerLife(87.2);
     PauseNow(b);
     EXPECT_FALSE(rt().HasFrameHandler(kGameAnimation));
     EXPECT_FALSE(b.Hud.GetPauseButton()->Enabled());
@@ -116,13 +116,13 @@ TEST_F(PauseTest, ACameraShakeFinishesFromWhereItStopped) {
 TEST_F(PauseTest, AHealthPackRefillsLifeAndCostsTheNoHealingMerit) {
     profile().SetPlayerHealthPacks(1);
     BattleState& b = StartPlay();
-    b.Vitals.PlayerLife = 99.5;
+    b.Vitals.SetPlayerLife(99.5);
     PauseNow(b);
     TakePlayed();
     Press(b, "UseHealthPack");
-    EXPECT_DOUBLE_EQ(b.Vitals.PlayerLife, 100);
+    EXPECT_DOUBLE_EQ(b.Vitals.GetPlayerLife(), 100);
     EXPECT_EQ(profile().GetPlayerHealthPacks(), 0);
-    EXPECT_FALSE(b.Vitals.Untouched);
+    EXPECT_FALSE(b.Vitals.GetUntouched());
     EXPECT_EQ(TextOf(b, "HealthCount"), "x0");
     EXPECT_EQ(TextOf(b, "HealthLevel"), "100/100");
     varibles reread(rt(), services().service);
@@ -148,9 +148,9 @@ TEST_P(SupplyRuleTest, UseButtonsNeedStockAndRoomToFill) {
     profile().SetPlayerFuel(c.packs);
     profile().SetPlayerAmmo(c.packs);
     BattleState& b = StartPlay();
-    b.Vitals.PlayerLife = c.life;
-    b.Vitals.Fuel = c.fuel;
-    b.Vitals.Ammo = c.ammo;
+    b.Vitals.SetPlayerLife(c.life);
+    b.Vitals.SetFuel(c.fuel);
+    b.Vitals.SetAmmo(c.ammo);
     PauseNow(b);
     TakePlayed();
     Press(b, c.button);
@@ -209,8 +209,8 @@ TEST_F(PauseTest, MusicSwitchedOnInThePauseStartsTheLevelMusicAtResume) {
 
 TEST_F(PauseTest, QuitSavesSuppliesAndLeavesForTheMainMenu) {
     BattleState& b = StartPlay();
-    b.Vitals.Fuel = 12.5;
-    b.Vitals.Ammo = 4;
+    b.Vitals.SetFuel(12.5);
+    b.Vitals.SetAmmo(4);
     PauseNow(b);
     Press(b, "QuitButton");
     for (int i = 0; i < 300 && rt().IsTransitioning(); ++i) rt().Tick();

@@ -24,12 +24,12 @@ TEST_F(BattleTest, FirstValuesComeFromTheProfile) {
     EXPECT_EQ(b.Weapon.StartingWeapon, 2);
     EXPECT_DOUBLE_EQ(b.End.ScoreMultiplier, 1.5);
     EXPECT_EQ(b.Stage.Difficulty, 34);
-    EXPECT_EQ(b.Vitals.Armor, 7);
-    EXPECT_EQ(b.Vitals.Ammo, 12);
-    EXPECT_EQ(b.Vitals.Fuel, 55);
+    EXPECT_EQ(b.Vitals.GetArmor(), 7);
+    EXPECT_EQ(b.Vitals.GetAmmo(), 12);
+    EXPECT_EQ(b.Vitals.GetFuel(), 55);
     EXPECT_EQ(b.Weapon.EquippedWeapon, "Hatchet");
-    EXPECT_EQ(b.Vitals.PlayerLife, 100);
-    EXPECT_EQ(b.Vitals.Stamina, 100);
+    EXPECT_EQ(b.Vitals.GetPlayerLife(), 100);
+    EXPECT_EQ(b.Vitals.GetStamina(), 100);
     EXPECT_EQ(b.Stage.GameState, "Intro");
     EXPECT_GE(b.Stage.SpawnQuota, 6);
     EXPECT_LE(b.Stage.SpawnQuota, 10);

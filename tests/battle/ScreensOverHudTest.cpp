@@ -60,7 +60,7 @@ TEST_F(ScreensOverHudTest, OnTheResultScreen) {
 
 TEST_F(ScreensOverHudTest, DuringTheFallAndOnTheGameOverScreen) {
     BattleState& b = StartWithTwoWeapons();
-    b.Vitals.PlayerLife = 0;
+    b.Vitals.SetPlayerLife(0);
     SetLifeBar(b);
     Frames(2);
     PokeAtTheWeaponPanel(b);
@@ -76,7 +76,7 @@ TEST_F(ScreensOverHudTest, AnOpenWeaponPanelGoesDeadWhenTheBattleIsLost) {
     Tap(b.Hud.GetShowItemsButton()->x, b.Hud.GetShowItemsButton()->y);
     Frames(20);
     ASSERT_TRUE(b.Hud.GetItemsGroup()->visible);
-    b.Vitals.PlayerLife = 0;
+    b.Vitals.SetPlayerLife(0);
     SetLifeBar(b);
     rt().Tick();
     const Rect r = b.Hud.GetItemButtons()[1]->ScreenBounds();

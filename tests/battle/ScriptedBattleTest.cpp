@@ -22,7 +22,7 @@ TEST_F(BattleTest, AScriptedPlayerClearsEveryWaveOfLevelOne) {
     BattleState& b = StartPlay(StrongPlayer());
     const BattleRun run = PlayBattle(rt(), b, 30 * 60 * 20, false);
     std::printf("scripted battle: %d frames, %d kills\n", run.frames, b.Stage.EnemiesKilled);
-    EXPECT_TRUE(run.won) << "frames " << run.frames << " life " << b.Vitals.PlayerLife << " phase "
+    EXPECT_TRUE(run.won) << "frames " << run.frames << " life " << b.Vitals.GetPlayerLife() << " phase "
                          << b.Stage.WavePhase << " presets left " << b.Stage.CameraPresets.size();
     EXPECT_EQ(b.Stage.EnemiesSpawned, b.Stage.EnemiesKilled);
     EXPECT_GE(b.Stage.EnemiesKilled, 6 + 6 * 5);
@@ -39,7 +39,7 @@ TEST_F(BattleTest, EveryAreaAtEveryDifficultyCanBeWon) {
             s.difficulty = difficulty;
             BattleState& b = StartPlay(s);
             const BattleRun run = PlayBattle(rt(), b, 30 * 60 * 20, false);
-            EXPECT_TRUE(run.won) << "frames " << run.frames << " life " << b.Vitals.PlayerLife
+            EXPECT_TRUE(run.won) << "frames " << run.frames << " life " << b.Vitals.GetPlayerLife()
                                  << " presets left " << b.Stage.CameraPresets.size();
             EXPECT_EQ(b.Stage.EnemiesSpawned, b.Stage.EnemiesKilled);
             TearDown();

@@ -85,8 +85,8 @@ inline std::string BattleFingerprint(const BattleState& b) {
     std::snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d %.9g %d %.9g %.9g %d %d %d %s %.6f %.6f %.6f|",
                   b.End.BattleScore, b.Stage.EnemiesSpawned, b.Stage.EnemiesKilled, b.Stage.WavePhase,
                   b.Stage.SpawnTimer, b.Stage.SpawnQuota, b.Camera.GetCameraOffset(), b.Stage.SpawnPointIndex,
-                  b.Vitals.PlayerLife, b.Vitals.Armor, b.Vitals.Stamina, b.Vitals.Fuel, b.Vitals.Ammo,
-                  b.Stage.HeadshotKills, static_cast<int>(b.Stage.CameraPresets.size()),
+                  b.Vitals.GetPlayerLife(), b.Vitals.GetArmor(), b.Vitals.GetStamina(), b.Vitals.GetFuel(),
+                  b.Vitals.GetAmmo(), b.Stage.HeadshotKills, static_cast<int>(b.Stage.CameraPresets.size()),
                   b.Camera.GetCameraMode().c_str(), b.Layers.WorldGroup->x, b.Layers.WorldGroup->y,
                   b.Layers.WorldGroup->rotation);
     out += line;
@@ -127,8 +127,8 @@ inline BattleRun PlayBattle(Runtime& rt, BattleState& b, int maxFrames, bool has
         rt.Tick();
         if (hash && run.frames % 30 == 0) run.hash = Fnv1a(BattleFingerprint(b), run.hash);
     }
-    run.won = b.Vitals.PlayerLife > 0 && b.Stage.CameraPresets.empty() && b.Stage.WavePhase == 2;
-    run.lost = b.Vitals.PlayerLife <= 0;
+    run.won = b.Vitals.GetPlayerLife() > 0 && b.Stage.CameraPresets.empty() && b.Stage.WavePhase == 2;
+    run.lost = b.Vitals.GetPlayerLife() <= 0;
     if (hash) run.hash = Fnv1a(BattleFingerprint(b), run.hash);
     return run;
 }

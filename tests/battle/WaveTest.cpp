@@ -167,7 +167,7 @@ TEST_F(WaveTest, TheLastClearedWaveIsAVictoryThatStopsPlay) {
 
 TEST_F(WaveTest, NothingHappensOnceThePlayerIsDead) {
     BattleState& b = Ready();
-    b.Vitals.PlayerLife = 0;
+    b.Vitals.SetPlayerLife(0);
     b.Stage.SpawnTimer = 500;
     WaveScheduler(b);
     EXPECT_EQ(b.Stage.EnemiesSpawned, 0);

@@ -117,8 +117,8 @@ TEST_F(WeaponTest, EquipSetsTheRowAndKeepsWhatItDoesNotName) {
 TEST_F(WeaponTest, BladesCostNoStaminaAndNeverWind) {
     BattleState& b = Armed(4);
     Swipe(100, 200, 400, 200, 20);
-    EXPECT_EQ(b.Vitals.Stamina, 100);
-    EXPECT_FALSE(b.Vitals.Winded);
+    EXPECT_EQ(b.Vitals.GetStamina(), 100);
+    EXPECT_FALSE(b.Vitals.GetWinded());
     EXPECT_TRUE(b.Weapon.SwipeTrail.empty());  // the touch ended in the play area
 }
 
@@ -126,71 +126,71 @@ TEST_F(WeaponTest, AStaminaWeaponWithACostWindsAndRecoversAt25) {
     BattleState& b = Armed(1);
     b.Weapon.WeaponCost = 1;  // the rules hold for any stamina weapon that costs something
     Touch(TouchPhase::Began, 100, 200);
-    EXPECT_EQ(b.Vitals.Stamina, 100 - 50 - 1);
+    EXPECT_EQ(b.Vitals.GetStamina(), 100 - 50 - 1);
     for (int i = 0; i < 48; ++i) Touch(TouchPhase::Moved, 100.0f + i, 200);
-    EXPECT_EQ(b.Vitals.Stamina, 1);
-    EXPECT_FALSE(b.Vitals.Winded);
+    EXPECT_EQ(b.Vitals.GetStamina(), 1);
+    EXPECT_FALSE(b.Vitals.GetWinded());
     Touch(TouchPhase::Moved, 160, 200);  // stamina 1: the last unit goes
-    EXPECT_EQ(b.Vitals.Stamina, 0);
+    EXPECT_EQ(b.Vitals.GetStamina(), 0);
     Touch(TouchPhase::Moved, 161, 200);
-    EXPECT_TRUE(b.Vitals.Winded);
+    EXPECT_TRUE(b.Vitals.GetWinded());
     EXPECT_TRUE(b.Weapon.SwipeTrail.empty());
-    EXPECT_FALSE(b.Vitals.StaminaExhausted);
-    b.Vitals.Stamina = 24.5;
+    EXPECT_FALSE(b.Vitals.GetStaminaExhausted());
+    b.Vitals.SetStamina(24.5);
     Touch(TouchPhase::Moved, 170, 200);
-    EXPECT_TRUE(b.Vitals.Winded);
-    b.Vitals.Stamina = 25;
+    EXPECT_TRUE(b.Vitals.GetWinded());
+    b.Vitals.SetStamina(25);
     Touch(TouchPhase::Moved, 180, 200);
-    EXPECT_FALSE(b.Vitals.Winded);
-    EXPECT_EQ(b.Vitals.Stamina, 24);
-    EXPECT_TRUE(b.Vitals.StaminaExhausted);
+    EXPECT_FALSE(b.Vitals.GetWinded());
+    EXPECT_EQ(b.Vitals.GetStamina(), 24);
+    EXPECT_TRUE(b.Vitals.GetStaminaExhausted());
     Touch(TouchPhase::Ended, 180, 200);
-    EXPECT_FALSE(b.Vitals.StaminaExhausted);
+    EXPECT_FALSE(b.Vitals.GetStaminaExhausted());
 }
 
 TEST_F(WeaponTest, StaminaRegainsHalfAPointAFrameAfterAPauseOf16Frames) {
     BattleState& b = Armed(1);
     rt().AddFrameHandler(kGameAnimation, [&b] { GameAnimation(b); });
-    b.Vitals.Stamina = 50;
-    b.Vitals.StaminaExhausted = true;
-    b.Vitals.ExhaustTimer = 0;
+    b.Vitals.SetStamina(50);
+    b.Vitals.SetStaminaExhausted(true);
+    b.Vitals.SetExhaustTimer(0);
     Frames(16);
-    EXPECT_EQ(b.Vitals.Stamina, 50);
-    EXPECT_FALSE(b.Vitals.StaminaExhausted);
+    EXPECT_EQ(b.Vitals.GetStamina(), 50);
+    EXPECT_FALSE(b.Vitals.GetStaminaExhausted());
     Frames(10);
-    EXPECT_EQ(b.Vitals.Stamina, 55);
+    EXPECT_EQ(b.Vitals.GetStamina(), 55);
     EXPECT_NEAR(b.Hud.GetStaminaBar()->xScale, 0.55, 1e-6);
-    b.Vitals.Stamina = 100;
-    b.Vitals.StaminaExhausted = true;
+    b.Vitals.SetStamina(100);
+    b.Vitals.SetStaminaExhausted(true);
     Frames(20);
-    EXPECT_EQ(b.Vitals.ExhaustTimer, 0);  // a full bar skips the step
+    EXPECT_EQ(b.Vitals.GetExhaustTimer(), 0);  // a full bar skips the step
 }
 
 TEST_F(WeaponTest, ChainsawStartCostsFuelAndTheMotorDrainsIt) {
     BattleState& b = Armed(5);
-    b.Vitals.Fuel = 100;
+    b.Vitals.SetFuel(100);
     Touch(TouchPhase::Began, 200, 200);
     EXPECT_TRUE(b.Weapon.ChainsawRunning);
-    EXPECT_NEAR(b.Vitals.Fuel, 100 - 14.7, 1e-9);
+    EXPECT_NEAR(b.Vitals.GetFuel(), 100 - 14.7, 1e-9);
     rt().AddFrameHandler(kGameAnimation, [&b] { GameAnimation(b); });
     Frames(10);
-    EXPECT_NEAR(b.Vitals.Fuel, 100 - 14.7 - 10 * 0.098, 1e-9);
+    EXPECT_NEAR(b.Vitals.GetFuel(), 100 - 14.7 - 10 * 0.098, 1e-9);
     Touch(TouchPhase::Ended, 200, 200);
     EXPECT_FALSE(b.Weapon.ChainsawRunning);
-    const double fuel = b.Vitals.Fuel;
+    const double fuel = b.Vitals.GetFuel();
     Frames(5);
-    EXPECT_EQ(b.Vitals.Fuel, fuel);
+    EXPECT_EQ(b.Vitals.GetFuel(), fuel);
 }
 
 TEST_F(WeaponTest, TooLittleFuelToStartPlaysTheEmptySound) {
     BattleState& b = Armed(5);
-    b.Vitals.Fuel = 14;
+    b.Vitals.SetFuel(14);
     Touch(TouchPhase::Began, 200, 200);
     EXPECT_FALSE(b.Weapon.ChainsawRunning);
-    EXPECT_EQ(b.Vitals.Fuel, 14);
+    EXPECT_EQ(b.Vitals.GetFuel(), 14);
     EXPECT_TRUE(Played(TakePlayed(), "Sound/ChainsawEmpty.mp3"));
     // A start in the HUD strip or over the show-items button does nothing and makes no sound.
-    b.Vitals.Fuel = 100;
+    b.Vitals.SetFuel(100);
     Touch(TouchPhase::Ended, 200, 200);
     Touch(TouchPhase::Began, 30, 100);
     EXPECT_FALSE(b.Weapon.ChainsawRunning);
@@ -202,12 +202,12 @@ TEST_F(WeaponTest, TooLittleFuelToStartPlaysTheEmptySound) {
 
 TEST_F(WeaponTest, RunningShortOfFuelStopsTheMotor) {
     BattleState& b = Armed(5);
-    b.Vitals.Fuel = 15;
+    b.Vitals.SetFuel(15);
     Touch(TouchPhase::Began, 200, 200);
     ASSERT_TRUE(b.Weapon.ChainsawRunning);
-    EXPECT_NEAR(b.Vitals.Fuel, 0.3, 1e-9);
+    EXPECT_NEAR(b.Vitals.GetFuel(), 0.3, 1e-9);
     TakePlayed();
-    b.Vitals.Fuel = 0.1;
+    b.Vitals.SetFuel(0.1);
     Touch(TouchPhase::Moved, 220, 200);
     EXPECT_FALSE(b.Weapon.ChainsawRunning);
     EXPECT_TRUE(b.Weapon.SwipeTrail.empty());
@@ -415,13 +415,13 @@ TEST_F(WeaponTest, HitEnemyPartTakesTwiceTheDamageFromThePart) {
 
 TEST_F(WeaponTest, AShotgunShotMakesSixMarksAndDamagesAtMostOneZombie) {
     BattleState& b = Armed(6);
-    b.Vitals.Ammo = 5;
+    b.Vitals.SetAmmo(5);
     auto a = PlaceZombie(b, "Tank", 240, 290);
     auto c = PlaceZombie(b, "Tank", 250, 290);
     const Rect r = a->Part(PartId::Body).sprite->ScreenBounds();
     const double lifeA = a->Life, lifeC = c->Life;
     Tap((r.x1 + r.x2) / 2, r.y2 - 30);
-    EXPECT_EQ(b.Vitals.Ammo, 4);
+    EXPECT_EQ(b.Vitals.GetAmmo(), 4);
     EXPECT_EQ(b.Layers.DecalLayer->NumChildren(), 6u);
     EXPECT_EQ(particles().Decals().size(), 6u);
     const int damaged = (a->Life != lifeA) + (c->Life != lifeC);
@@ -446,27 +446,27 @@ TEST_F(WeaponTest, ARifleShotsPelletsLieWithinItsSplash) {
 
 TEST_F(WeaponTest, TapsInTheHudOrWithoutAmmunitionAreIgnoredSilently) {
     BattleState& b = Armed(6);
-    b.Vitals.Ammo = 3;
+    b.Vitals.SetAmmo(3);
     Tap(200, 43);
-    EXPECT_EQ(b.Vitals.Ammo, 3);
+    EXPECT_EQ(b.Vitals.GetAmmo(), 3);
     EXPECT_EQ(b.Layers.DecalLayer->NumChildren(), 0u);
-    b.Vitals.Ammo = 1;
+    b.Vitals.SetAmmo(1);
     Tap(200, 200);  // the last round empties the bar
-    EXPECT_EQ(b.Vitals.Ammo, 0);
+    EXPECT_EQ(b.Vitals.GetAmmo(), 0);
     EXPECT_EQ(b.Hud.GetAmmoBar()->alpha, 0);
     TakePlayed();
     const size_t marks = b.Layers.DecalLayer->NumChildren();
     Tap(200, 200);
-    EXPECT_EQ(b.Vitals.Ammo, 0);
+    EXPECT_EQ(b.Vitals.GetAmmo(), 0);
     EXPECT_EQ(b.Layers.DecalLayer->NumChildren(), marks);
     EXPECT_FALSE(Played(TakePlayed(), "Sound/ShotgunShot.mp3"));
 }
 
 TEST_F(WeaponTest, AShotAtTheHudsEdgeOfY44Fires) {
     BattleState& b = Armed(6);
-    b.Vitals.Ammo = 3;
+    b.Vitals.SetAmmo(3);
     Tap(200, 44);
-    EXPECT_EQ(b.Vitals.Ammo, 2);
+    EXPECT_EQ(b.Vitals.GetAmmo(), 2);
     EXPECT_EQ(b.Layers.DecalLayer->NumChildren(), 6u);
 }
 
@@ -498,7 +498,7 @@ TEST_F(WeaponTest, EveryPelletLeavesAGunshotMarkWithTheMarkValues) {
 TEST_F(WeaponTest, APelletStrikesAThrownObjectWithItsShareOfTheUnroundedPelletCount) {
     // Rifle at level 1: damage 270 over n = 2.7 pellets, so each pellet deals 100 (not 270 / 2).
     BattleState& b = Armed(7);
-    b.Vitals.Ammo = 1000;
+    b.Vitals.SetAmmo(1000);
     CreateProjectile(b, "Crowbar", 240, 290);
     auto* crowbar =
         dynamic_cast<ThrownObject*>(b.Layers.EnemyLayer->ChildAt(b.Layers.EnemyLayer->NumChildren() - 1));
@@ -574,7 +574,7 @@ class ChainsawMotorTest : public WeaponTest {
 
 TEST_F(ChainsawMotorTest, StartsWithTheMotorAndNeverStacksWhileSawing) {
     BattleState& b = Armed(5);
-    b.Vitals.Fuel = 100;
+    b.Vitals.SetFuel(100);
     EXPECT_EQ(MotorState(), "stopped");
     Touch(TouchPhase::Began, 100, 200);
     ASSERT_TRUE(b.Weapon.ChainsawRunning);
@@ -597,7 +597,7 @@ TEST_F(ChainsawMotorTest, StartsWithTheMotorAndNeverStacksWhileSawing) {
 
 TEST_F(ChainsawMotorTest, TheSlashSoundRuleStillThrottlesTheAccent) {
     BattleState& b = Armed(5);
-    b.Vitals.Fuel = 100;
+    b.Vitals.SetFuel(100);
     Touch(TouchPhase::Began, 100, 200);
     TakePlayed();
     Touch(TouchPhase::Moved, 125, 200);  // 25: under the chainsaw's 30, no accent
@@ -621,7 +621,7 @@ TEST_F(ChainsawMotorTest, StopsWhenTheMotorStops) {
          [](Runtime& t, BattleState&) { t.HandleTouch(TouchPhase::Moved, 140, 30); }},
         {"the fuel runs short",
          [](Runtime& t, BattleState& b) {
-             b.Vitals.Fuel = 0.1;
+             b.Vitals.SetFuel(0.1);
              t.HandleTouch(TouchPhase::Moved, 180, 200);
          }},
         {"another weapon is taken", [](Runtime&, BattleState& b) { EquipWeapon(b, 1); }},
@@ -630,7 +630,7 @@ TEST_F(ChainsawMotorTest, StopsWhenTheMotorStops) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         BattleState& b = Armed(5);
-        b.Vitals.Fuel = 100;
+        b.Vitals.SetFuel(100);
         Touch(TouchPhase::Began, 100, 200);
         Touch(TouchPhase::Moved, 140, 200);
         ASSERT_EQ(MotorState(), "playing");
@@ -642,7 +642,7 @@ TEST_F(ChainsawMotorTest, StopsWhenTheMotorStops) {
 
 TEST_F(ChainsawMotorTest, APauseSilencesTheMotorAndANewTouchAfterTheResumeStartsItAgain) {
     BattleState& b = Armed(5);
-    b.Vitals.Fuel = 100;
+    b.Vitals.SetFuel(100);
     Touch(TouchPhase::Began, 100, 200);
     ASSERT_EQ(MotorState(), "playing");
     PauseF(b);

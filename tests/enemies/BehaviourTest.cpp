@@ -400,16 +400,16 @@ std::vector<int> BlowFrames(EnemyTest* t, BattleState& b, int frames, std::funct
     for (int frame = 0; frame < frames; ++frame) {
         b.Camera.SetCameraMode("false");
         if (each) each();
-        const double life = b.Vitals.PlayerLife;
+        const double life = b.Vitals.GetPlayerLife();
         EnemyLoop(b);
-        if (b.Vitals.PlayerLife < life) hits.push_back(frame);
+        if (b.Vitals.GetPlayerLife() < life) hits.push_back(frame);
     }
     (void)t;
     return hits;
 }
 
 TEST_F(EnemyTest, BasicStrikesEveryThreeAttackSteps) {
-    b().Vitals.PlayerLife = 1000;
+    b().Vitals.SetPlayerLife(1000);
     auto e = Place("Basic", 240, 290, "Walking");
     ASSERT_EQ(e->AttackSpeed, 25);
     const auto hits = BlowFrames(this, b(), 190);
@@ -418,7 +418,7 @@ TEST_F(EnemyTest, BasicStrikesEveryThreeAttackSteps) {
 }
 
 TEST_F(EnemyTest, AttackPosesFollowTheCycle) {
-    b().Vitals.PlayerLife = 1000;
+    b().Vitals.SetPlayerLife(1000);
     auto e = Place("Basic", 240, 290, "Attacking");
     e->AttackSpeed = 2;
     std::vector<Pose> seen;
@@ -441,14 +441,14 @@ TEST_F(EnemyTest, AttackPosesFollowTheCycle) {
 TEST_F(EnemyTest, BlowDirectionFollowsTheRightForearm) {
     for (bool rightForearm : {true, false}) {
         layer().Clear();
-        b().Vitals.PlayerLife = 1000;
+        b().Vitals.SetPlayerLife(1000);
         auto e = Place("Basic", 240, 290, "Attacking");
         e->RightLowerArmAttached = rightForearm;
         e->NextPosition = 2;
         e->AttackTimer = e->AttackSpeed;
         b().Camera.SetCameraMode("false");
         Frames(1);
-        ASSERT_LT(b().Vitals.PlayerLife, 1000);
+        ASSERT_LT(b().Vitals.GetPlayerLife(), 1000);
         // A hit from the camera's left knocks the view right, and the other way round.
         EXPECT_TRUE(b().Camera.GetCameraShake().jolt);
         EXPECT_EQ(b().Camera.GetCameraShake().direction, rightForearm ? 1 : -1);
@@ -479,14 +479,14 @@ TEST_F(EnemyTest, BasicHoldsItsBlowWhileTheCameraShakes) {
     e->NextPosition = 2;
     e->AttackTimer = e->AttackSpeed;
     b().Camera.SetCameraMode("Shake");
-    const double life = b().Vitals.PlayerLife;
+    const double life = b().Vitals.GetPlayerLife();
     Frames(1);
-    EXPECT_DOUBLE_EQ(b().Vitals.PlayerLife, life);
+    EXPECT_DOUBLE_EQ(b().Vitals.GetPlayerLife(), life);
     EXPECT_EQ(e->NextPosition, 2);
     EXPECT_EQ(e->AttackTimer, 0);  // the wind-up starts over
     b().Camera.SetCameraMode("false");
     Frames(e->AttackSpeed + 1);
-    EXPECT_LT(b().Vitals.PlayerLife, life);
+    EXPECT_LT(b().Vitals.GetPlayerLife(), life);
 }
 
 }  // namespace

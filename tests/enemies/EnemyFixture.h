@@ -54,8 +54,8 @@ class EnemyTest : public ::testing::Test {
         b().Stage.HorizonY = 178;
         b().Stage.GroundY = 290;
         b().Stage.Difficulty = 1;
-        b().Vitals.PlayerLife = 100;
-        b().Vitals.Armor = 0;
+        b().Vitals.SetPlayerLife(100);
+        b().Vitals.SetArmor(0);
         b().Layers.EnemyLayer->Clear();
         b().Stage.FreeLanes.clear();
         backend().audio.TakePlayed();

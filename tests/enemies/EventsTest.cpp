@@ -33,7 +33,7 @@ TEST_F(EventsTest, EachKindsBlowIsReportedWithItsPowerSideAndKindOfBlow) {
         layer().Clear();
         b().Events.Clear();
         b().Camera.SetCameraMode(camera::Idle);
-        b().Vitals.PlayerLife = 100;
+        b().Vitals.SetPlayerLife(100);
         auto z = Striker(c.kind, 240);
         Frames(1);
         ASSERT_EQ(b().Events.blows.size(), 1u);

@@ -80,7 +80,7 @@ TEST_F(EnemyTest, StrikePoseBlowSideAndSoundByKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " without " + c.lostForearm);
         layer().Clear();
-        b().Vitals.PlayerLife = 1000;
+        b().Vitals.SetPlayerLife(1000);
         Played();
         auto e = Place(c.kind, 240, 290, "Attacking");
         if (*c.lostForearm) e->PartNamed(c.lostForearm)->Life = 0;
@@ -88,7 +88,7 @@ TEST_F(EnemyTest, StrikePoseBlowSideAndSoundByKind) {
         e->AttackTimer = e->AttackSpeed;
         b().Camera.SetCameraMode("false");
         Frames(1);
-        ASSERT_LT(b().Vitals.PlayerLife, 1000);
+        ASSERT_LT(b().Vitals.GetPlayerLife(), 1000);
         EXPECT_EQ(b().Camera.GetCameraShake().direction, c.knock);
         EXPECT_TRUE(Contains(Played(), c.sound));
         Frames(1);  // the strike pose shows from the next frame
@@ -99,7 +99,7 @@ TEST_F(EnemyTest, StrikePoseBlowSideAndSoundByKind) {
 }
 
 TEST_F(EnemyTest, SlasherStrikesDuringAShakeWhileABasicWaits) {
-    b().Vitals.PlayerLife = 1000;
+    b().Vitals.SetPlayerLife(1000);
     auto basic = Place("Basic", 150, 290, "Attacking");
     auto slasher = Place("Slasher", 330, 290, "Attacking");
     for (Enemy* e : {basic.get(), slasher.get()}) {
@@ -131,15 +131,15 @@ TEST_F(EnemyTest, OnlyABasicWaitsForTheCameraOncePastItsRest) {
     for (const char* kind : {"Slasher", "Basic"}) {
         SCOPED_TRACE(kind);
         layer().Clear();
-        b().Vitals.PlayerLife = 1000;
+        b().Vitals.SetPlayerLife(1000);
         auto e = Place(kind, 240, 290, "Walking");
         std::vector<int> hits;
         for (int frame = 0; frame < 230; ++frame) {
             b().Camera.SetCameraMode(e->NextPosition == 1 || e->Action == "Walking" ? camera::Idle
                                                                                     : camera::Shake);
-            const double life = b().Vitals.PlayerLife;
+            const double life = b().Vitals.GetPlayerLife();
             Frames(1);
-            if (b().Vitals.PlayerLife < life) hits.push_back(frame);
+            if (b().Vitals.GetPlayerLife() < life) hits.push_back(frame);
         }
         if (std::string(kind) == "Slasher") {
             ASSERT_EQ(e->AttackSpeed, 30);
@@ -218,7 +218,7 @@ TEST_F(EnemyTest, LoneThrowerNeverWalksAndThrowsOnItsCycle) {
         layer().Clear();
         b().Stage.Difficulty = c.difficulty;
         // Crowbars that get through would shake the camera and hold the thrower back a frame.
-        b().Vitals.PlayerLife = 0;
+        b().Vitals.SetPlayerLife(0);
         auto thrower = Place("Thrower", 240, 200, "Walking");
         const float y0 = thrower->y;
         EXPECT_EQ(ThrowFrames(*this, b(), layer(), 170), c.throws);
@@ -234,7 +234,7 @@ TEST_F(EnemyTest, ThrowerNotHeldOnScreenWhileThrowing) {
 }
 
 TEST_F(EnemyTest, LineOfFireClosesAndOpens) {
-    b().Vitals.PlayerLife = 1e6;
+    b().Vitals.SetPlayerLife(1e6);
     auto thrower = Place("Thrower", 240, 200, "Walking");
     Frames(3);
     ASSERT_EQ(thrower->Action, "AltAttack");
@@ -265,7 +265,7 @@ TEST_F(EnemyTest, ThrowerWalksAgainFromAnyPointOfItsCycle) {
     for (int at : {1, 2, 3}) {
         SCOPED_TRACE(at);
         layer().Clear();
-        b().Vitals.PlayerLife = 0;
+        b().Vitals.SetPlayerLife(0);
         auto thrower = Place("Thrower", 240, 200, "AltAttack");
         thrower->Position = at;
         thrower->NextPosition = at;
@@ -293,7 +293,7 @@ TEST_F(EnemyTest, LineOfFireWindowIsHorizontal) {
 }
 
 TEST_F(EnemyTest, ThrowerThatReachesTheFrontStrikesWithItsCrowbar) {
-    b().Vitals.PlayerLife = 1000;
+    b().Vitals.SetPlayerLife(1000);
     auto thrower = Place("Thrower", 240, 290, "Walking");
     // One still rising far below closes its line without blocking it.
     auto below = Place("Basic", 240, 590, "MoveFromBottom");
@@ -302,9 +302,9 @@ TEST_F(EnemyTest, ThrowerThatReachesTheFrontStrikesWithItsCrowbar) {
     std::vector<int> hits;
     for (int frame = 0; frame < 80; ++frame) {
         b().Camera.SetCameraMode("false");
-        const double life = b().Vitals.PlayerLife;
+        const double life = b().Vitals.GetPlayerLife();
         Frames(1);
-        if (b().Vitals.PlayerLife < life) hits.push_back(frame);
+        if (b().Vitals.GetPlayerLife() < life) hits.push_back(frame);
         ASSERT_TRUE(ObjectsOf<ThrownObject>().empty());
     }
     EXPECT_EQ(thrower->Action, "Attacking");

@@ -47,7 +47,7 @@ TEST_F(EnemyTest, ThrownFarBackTheCrowbarTakesLonger) {
     for (const Case& c : {Case{1, 11}, Case{0.9, 12}, Case{0.75, 14}, Case{0.5, 16}, Case{0.2, 19}}) {
         SCOPED_TRACE(c.scale);
         layer().Clear();
-        b().Vitals.PlayerLife = 100;
+        b().Vitals.SetPlayerLife(100);
         CreateProjectile(b(), "Crowbar", 240, static_cast<float>(190 + 100 * c.scale));
         ThrownObject* t = OnlyCrowbar(*this, ObjectsOf<ThrownObject>());
         ASSERT_NE(t, nullptr);
@@ -56,7 +56,7 @@ TEST_F(EnemyTest, ThrownFarBackTheCrowbarTakesLonger) {
         for (int frame = 1; frame <= 30 && hit == 0; ++frame) {
             b().Camera.SetCameraMode("false");
             Frames(1);
-            if (b().Vitals.PlayerLife < 100) hit = frame;
+            if (b().Vitals.GetPlayerLife() < 100) hit = frame;
             if (hit == 0) {
                 ASSERT_EQ(t->Parent(), &layer());
                 EXPECT_NEAR(t->rotation, -frame, 1e-4);
@@ -88,12 +88,12 @@ TEST_F(EnemyTest, CrowbarDamageByDifficulty) {
         SCOPED_TRACE(c.difficulty);
         layer().Clear();
         b().Stage.Difficulty = c.difficulty;
-        b().Vitals.PlayerLife = 100;
-        b().Vitals.Armor = 0;
+        b().Vitals.SetPlayerLife(100);
+        b().Vitals.SetArmor(0);
         CreateProjectile(b(), "Crowbar", 240, 290);
         Played();
         Frames(11);
-        EXPECT_NEAR(b().Vitals.PlayerLife, 100 - c.loss, 1e-9);
+        EXPECT_NEAR(b().Vitals.GetPlayerLife(), 100 - c.loss, 1e-9);
         EXPECT_TRUE(Contains(Played(), "Sound/EnemyMetalPipeAttack.mp3"));
     }
 }
@@ -115,7 +115,7 @@ TEST_F(EnemyTest, OneHitLeavesTheCrowbarFlyingTheSecondDestroysIt) {
     const int killed = b().Stage.EnemiesKilled;
     const int score = b().End.BattleScore;
     Frames(20);
-    EXPECT_DOUBLE_EQ(b().Vitals.PlayerLife, 100);  // it hurts nobody
+    EXPECT_DOUBLE_EQ(b().Vitals.GetPlayerLife(), 100);  // it hurts nobody
     EXPECT_EQ(b().Stage.EnemiesKilled, killed);
     EXPECT_EQ(b().End.BattleScore, score);
     t->DealDamage(25);  // a late hit finds nothing to remove
@@ -150,13 +150,14 @@ TEST_F(EnemyTest, NotDestructableCrowbarIgnoresHits) {
 
 TEST_F(EnemyTest, CrowbarArrivingAfterThePlayersDeathHurtsNothing) {
     CreateProjectile(b(), "Crowbar", 240, 290);
-    b().Vitals.PlayerLife = 0;
-    const int armor = b().Vitals.Armor = 3;
+    b().Vitals.SetPlayerLife(0);
+    b().Vitals.SetArmor(3);
+    const int armor = b().Vitals.GetArmor();
     Played();
     Frames(11);
     EXPECT_TRUE(ObjectsOf<ThrownObject>().empty());  // removed on arrival
-    EXPECT_DOUBLE_EQ(b().Vitals.PlayerLife, 0);
-    EXPECT_EQ(b().Vitals.Armor, armor);
+    EXPECT_DOUBLE_EQ(b().Vitals.GetPlayerLife(), 0);
+    EXPECT_EQ(b().Vitals.GetArmor(), armor);
     EXPECT_FALSE(Contains(Played(), "Sound/EnemyMetalPipeAttack.mp3"));
 }
 

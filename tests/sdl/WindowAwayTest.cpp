@@ -301,7 +301,7 @@ TEST_F(WindowAwayOnceTest, ResumeAfterLeavingMidStrokeLeavesTheSawStopped) {
     steps.Add([&] { return !Battle()->Pause.GetPaused(); });
     steps.Add(Wait(5));
     steps.Add([&] {
-        fuel = Battle()->Vitals.Fuel;
+        fuel = Battle()->Vitals.GetFuel();
         return true;
     });
     steps.Add(Wait(30));
@@ -309,7 +309,7 @@ TEST_F(WindowAwayOnceTest, ResumeAfterLeavingMidStrokeLeavesTheSawStopped) {
         BattleState& b = *Battle();
         EXPECT_FALSE(b.Weapon.ChainsawRunning) << "the saw runs with no finger down";
         EXPECT_FALSE(audio().IsActive(kMotor)) << "the motor sounds with no finger down";
-        EXPECT_DOUBLE_EQ(b.Vitals.Fuel, fuel) << "fuel drawn with no finger down";
+        EXPECT_DOUBLE_EQ(b.Vitals.GetFuel(), fuel) << "fuel drawn with no finger down";
         test::PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
         return true;
     });
