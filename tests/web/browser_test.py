@@ -752,6 +752,11 @@ def main():
         bought = upgrade_in_shop(game)
         log("bought a knife upgrade: cash %d, knife level %d" % (bought["PlayerCash"], bought["WeaponsLevelArray"][0]))
         state = play_to_battle(game, shots, on_loading=lambda: check_battle_waited_for(game, site))
+        # The page has just unpacked the battle's part and its service worker is storing the build:
+        # a busy page gets its finger moves uncancelable, so the swipes wait for it to settle.
+        page.wait_for("Module.bmAssetState().arrived.length == 4 && !!navigator.serviceWorker.controller", 30,
+                      "the page to settle")
+        time.sleep(1.5)
         # Listened for after the page's own handlers: every move of a finger must reach the page
         # with the browser's own reaction (scrolling, pull to refresh) already stopped.
         page.evaluate("window.bmMoves = []; window.addEventListener('touchmove', "
