@@ -47,8 +47,8 @@ void WriteSupplies(BattleState& b) {
 
 // The shared start of every way out; false when the battle is already leaving.
 bool BeginLeaving(BattleState& b, ui::Button* pressed) {
-    if (b.End.Leaving) return false;
-    b.End.Leaving = true;
+    if (b.End.GetLeaving()) return false;
+    b.End.SetLeaving(true);
     b.game.audio.PlayFadeSFX();
     if (pressed) pressed->Disable();
     WriteSupplies(b);
@@ -58,19 +58,19 @@ bool BeginLeaving(BattleState& b, ui::Button* pressed) {
 
 // ---- victory
 void CountUp(BattleState& b) {
-    const double stepScore = b.End.BattleScore / 100.0;
-    const double stepResult = b.End.ResultScore / 100.0;
-    if (b.End.ShownScore + stepScore < b.End.BattleScore) {
-        b.End.ShownScore += stepScore;
-        b.End.ShownResult += stepResult;
+    const double stepScore = b.End.GetBattleScore() / 100.0;
+    const double stepResult = b.End.GetResultScore() / 100.0;
+    if (b.End.GetShownScore() + stepScore < b.End.GetBattleScore()) {
+        b.End.SetShownScore(b.End.GetShownScore() + stepScore);
+        b.End.SetShownResult(b.End.GetShownResult() + stepResult);
     } else {
-        b.End.ShownScore = b.End.BattleScore;
-        b.End.ShownResult = b.End.ResultScore;
+        b.End.SetShownScore(b.End.GetBattleScore());
+        b.End.SetShownResult(b.End.GetResultScore());
         b.rt.RemoveFrameHandler(kCountUp);
-        if (b.End.ContinueButton) b.End.ContinueButton->visible = true;
+        if (b.End.GetContinueButton()) b.End.GetContinueButton()->visible = true;
     }
-    b.End.ResultScoreText->SetText(ResultNumber(b.End.ShownScore));
-    b.End.ResultTotalText->SetText(ResultNumber(b.End.ShownResult));
+    b.End.GetResultScoreText()->SetText(ResultNumber(b.End.GetShownScore()));
+    b.End.GetResultTotalText()->SetText(ResultNumber(b.End.GetShownResult()));
 }
 
 void BuildResultScreen(BattleState& b, bool newBest) {
@@ -79,7 +79,7 @@ void BuildResultScreen(BattleState& b, bool newBest) {
     ImageRef background = rt.NewImage(layer, "HUDGraphics/VictoryScreenBG.png", 480, 360);
     background->SetPosition(240, 160);
     TakeEveryTouch(*background);
-    const int merits[3] = {b.End.MeritTime, b.End.MeritHeadshots, b.End.MeritNoHealing};
+    const int merits[3] = {b.End.GetMeritTime(), b.End.GetMeritHeadshots(), b.End.GetMeritNoHealing()};
     const float meritY[3] = {120, 182, 244};
     for (int n = 1; n <= 3; ++n) {
         const std::string base = "HUDGraphics/Merit" + std::to_string(n) + "Box";
@@ -89,25 +89,26 @@ void BuildResultScreen(BattleState& b, bool newBest) {
         box->SetPosition(55, meritY[n - 1]);
         box->stopAtFrame(merits[n - 1] ? 2 : 1);
     }
-    const int earned = b.End.MeritTime + b.End.MeritHeadshots + b.End.MeritNoHealing;
-    b.End.ResultScoreText = ScreenText(b, layer, ResultNumber(0), 65, kResultColumnX, 60);
-    b.End.ResultScoreText->name = "ResultScore";
+    const int earned = b.End.GetMeritTime() + b.End.GetMeritHeadshots() + b.End.GetMeritNoHealing();
+    b.End.SetResultScoreText(ScreenText(b, layer, ResultNumber(0), 65, kResultColumnX, 60));
+    b.End.GetResultScoreText()->name = "ResultScore";
     ScreenText(b, layer, ResultNumber(50.0 * earned), 65, kResultColumnX, 105)->name = "ResultMerits";
-    ScreenText(b, layer, MultiplierLabel(b.End.ScoreMultiplier), 50, kResultColumnX - 95, 150)->name =
+    ScreenText(b, layer, MultiplierLabel(b.End.GetScoreMultiplier()), 50, kResultColumnX - 95, 150)->name =
         "ResultMultiplier";
-    b.End.ResultTotalText = ScreenText(b, layer, ResultNumber(0), 65, kResultColumnX, 150);
-    b.End.ResultTotalText->name = "ResultTotal";
-    ScreenText(b, layer, ResultNumber(b.End.DailyScoreMax), 65, kResultColumnX, 200)->name =
+    b.End.SetResultTotalText(ScreenText(b, layer, ResultNumber(0), 65, kResultColumnX, 150));
+    b.End.GetResultTotalText()->name = "ResultTotal";
+    ScreenText(b, layer, ResultNumber(b.End.GetDailyScoreMax()), 65, kResultColumnX, 200)->name =
         "ResultPreviousBest";
     ScreenText(b, layer,
-               newBest ? ResultNumber(b.End.ResultScore - static_cast<double>(b.End.DailyScoreMax)) : "00000",
+               newBest ? ResultNumber(b.End.GetResultScore() - static_cast<double>(b.End.GetDailyScoreMax()))
+                       : "00000",
                65, kResultColumnX, 245)
         ->name = "ResultCash";
-    b.End.ContinueButton =
+    b.End.SetContinueButton(
         ScreenButton(b, layer, "HUDGraphics/continue.png", "HUDGraphics/continue.png", 390, 290,
-                     [](BattleState& s, ui::Button* self) { ExitGamePlayComic(s, self); });
-    b.End.ContinueButton->name = "ContinueButton";
-    b.End.ContinueButton->visible = false;
+                     [](BattleState& s, ui::Button* self) { ExitGamePlayComic(s, self); }));
+    b.End.GetContinueButton()->name = "ContinueButton";
+    b.End.GetContinueButton()->visible = false;
 }
 
 // ---- defeat
@@ -116,13 +117,13 @@ void DefeatAnimation(BattleState& b) {
     if (overlay.alpha < 1) overlay.alpha = std::min(1.0f, overlay.alpha + 0.05f);
     Group& world = *b.Layers.WorldGroup;
     bool finished = false;
-    if (b.End.DefeatCounter > 0) {
-        if (b.End.DefeatCounter < 30) {
+    if (b.End.GetDefeatCounter() > 0) {
+        if (b.End.GetDefeatCounter() < 30) {
             for (const ObjectRef& bar : b.Layers.ResultLayer->Children()) bar->yScale += 0.1f;
         }
-        b.End.DefeatCounter -= 1;
+        b.End.SetDefeatCounter(b.End.GetDefeatCounter() - 1);
     }
-    if (b.End.DefeatCounter == 0) {
+    if (b.End.GetDefeatCounter() == 0) {
         b.rt.RemoveFrameHandler(kGameAnimation);
         b.game.particles.PauseParticles();
         b.rt.RemoveFrameHandler(kDefeatAnimation);
@@ -130,25 +131,25 @@ void DefeatAnimation(BattleState& b) {
     }
     // The view jerks up while tilting, then drops and turns over towards -90 degrees.
     world.pivotX = static_cast<float>(480 - b.Camera.GetCameraOffset());
-    if (!b.End.DefeatFalling) {
+    if (!b.End.GetDefeatFalling()) {
         if (world.y > -100) {
-            world.y += static_cast<float>(b.End.DefeatLift);
-            b.End.DefeatLift -= 7;
+            world.y += static_cast<float>(b.End.GetDefeatLift());
+            b.End.SetDefeatLift(b.End.GetDefeatLift() - 7);
             world.rotation -= 2;
         } else {
             world.pivotY = 300;
-            b.End.DefeatLift = 2;
-            b.End.DefeatFalling = true;
+            b.End.SetDefeatLift(2);
+            b.End.SetDefeatFalling(true);
         }
         world.xScale -= 0.001f;
         world.yScale -= 0.001f;
     } else if (world.y < -70) {
-        world.y += static_cast<float>(b.End.DefeatLift);
-        b.End.DefeatLift += 1;
+        world.y += static_cast<float>(b.End.GetDefeatLift());
+        b.End.SetDefeatLift(b.End.GetDefeatLift() + 1);
         world.rotation += 1;
     } else if (world.rotation > -90) {
-        world.rotation -= static_cast<float>(b.End.DefeatTurn);
-        b.End.DefeatTurn += 0.25;
+        world.rotation -= static_cast<float>(b.End.GetDefeatTurn());
+        b.End.SetDefeatTurn(b.End.GetDefeatTurn() + 0.25);
         if (world.x > 220) world.x -= 10;
     } else if (world.rotation < -90) {
         world.rotation = (world.rotation - 90) * 0.5f;
@@ -198,8 +199,8 @@ double ResultOf(int battleScore, int difficulty, int merits, double multiplier) 
 }
 
 void Victory(BattleState& b) {
-    if (b.End.BattleOver) return;
-    b.End.BattleOver = true;
+    if (b.End.GetBattleOver()) return;
+    b.End.SetBattleOver(true);
     varibles& profile = b.game.profile;
     b.game.audio.PlayVictorySFX();
     WriteSupplies(b);
@@ -207,26 +208,27 @@ void Victory(BattleState& b) {
     if (b.Weapon.StartingWeapon == 1 && b.Stage.Difficulty == 100)
         b.game.service.UnlockAchievement(kKnifeOnlyAchievement);
     b.rt.ReleaseUnusedMemory();
-    b.End.BattleTime = b.rt.NowMs() - b.End.BattleStartTime - b.Pause.GetPausedTime();
+    b.End.SetBattleTime(b.rt.NowMs() - b.End.GetBattleStartTime() - b.Pause.GetPausedTime());
     StopGame(b);
 
-    b.End.MeritTime = b.End.BattleTime < kTimeMeritMs ? 1 : 0;
-    b.End.MeritHeadshots = b.Stage.HeadshotKills >= b.Stage.EnemiesKilled ? 1 : 0;
-    b.End.MeritNoHealing = b.Vitals.GetUntouched() ? 1 : 0;
+    b.End.SetMeritTime(b.End.GetBattleTime() < kTimeMeritMs ? 1 : 0);
+    b.End.SetMeritHeadshots(b.Stage.HeadshotKills >= b.Stage.EnemiesKilled ? 1 : 0);
+    b.End.SetMeritNoHealing(b.Vitals.GetUntouched() ? 1 : 0);
     const double result =
-        ResultOf(b.End.BattleScore, b.Stage.Difficulty,
-                 b.End.MeritTime + b.End.MeritHeadshots + b.End.MeritNoHealing, b.End.ScoreMultiplier);
-    b.End.ResultScore =
-        static_cast<int>(std::clamp(std::floor(result), 0.0, static_cast<double>(varibles::kCountCap)));
+        ResultOf(b.End.GetBattleScore(), b.Stage.Difficulty,
+                 b.End.GetMeritTime() + b.End.GetMeritHeadshots() + b.End.GetMeritNoHealing(),
+                 b.End.GetScoreMultiplier());
+    b.End.SetResultScore(
+        static_cast<int>(std::clamp(std::floor(result), 0.0, static_cast<double>(varibles::kCountCap))));
 
     const int level = profile.GetSelectedLevel();
     const bool newBest = result >= profile.GetDailyScoreArray(level);
     if (newBest) {
-        profile.SetDailySniperAwardArray(level, b.End.MeritHeadshots);
-        profile.SetDailyTimeAwardArray(level, b.End.MeritTime);
-        profile.SetDailyInvincibleAwardArray(level, b.End.MeritNoHealing);
-        profile.SetDailyScoreArray(level, b.End.ResultScore);
-        const int64_t earned = static_cast<int64_t>(b.End.ResultScore) - b.End.DailyScoreMax;
+        profile.SetDailySniperAwardArray(level, b.End.GetMeritHeadshots());
+        profile.SetDailyTimeAwardArray(level, b.End.GetMeritTime());
+        profile.SetDailyInvincibleAwardArray(level, b.End.GetMeritNoHealing());
+        profile.SetDailyScoreArray(level, b.End.GetResultScore());
+        const int64_t earned = static_cast<int64_t>(b.End.GetResultScore()) - b.End.GetDailyScoreMax();
         profile.SetPlayerCash(varibles::CappedSum(profile.GetPlayerCash(), earned, varibles::kCashCap));
         profile.SetPlayerHighScore(
             varibles::CappedSum(profile.GetPlayerHighScore(), earned, varibles::kCashCap));
@@ -246,14 +248,14 @@ void Victory(BattleState& b) {
     }
     profile.SaveGameData();
 
-    b.End.ShownScore = 0;
-    b.End.ShownResult = 0;
+    b.End.SetShownScore(0);
+    b.End.SetShownResult(0);
     b.rt.AddFrameHandler(kCountUp, Guarded(b, CountUp));
 }
 
 void Defeat(BattleState& b) {
-    if (b.End.BattleOver) return;
-    b.End.BattleOver = true;
+    if (b.End.GetBattleOver()) return;
+    b.End.SetBattleOver(true);
     b.game.audio.PlayDefeatSFX();
     if (b.Hud.GetPauseButton()) b.Hud.GetPauseButton()->Disable();
     DisableWeapon(b);
@@ -287,10 +289,10 @@ void Defeat(BattleState& b) {
     b.Layers.GoreOverlay->alpha = 0.1f;
     b.Layers.GoreOverlay->SetScale(2);
 
-    b.End.DefeatCounter = 65;
-    b.End.DefeatLift = 0.5;
-    b.End.DefeatTurn = 1;
-    b.End.DefeatFalling = false;
+    b.End.SetDefeatCounter(65);
+    b.End.SetDefeatLift(0.5);
+    b.End.SetDefeatTurn(1);
+    b.End.SetDefeatFalling(false);
     b.rt.AddFrameHandler(kDefeatAnimation, Guarded(b, DefeatAnimation));
 }
 

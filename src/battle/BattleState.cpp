@@ -14,7 +14,7 @@ void BattleState::PlayerStruck(int damage, HitDirectionWord direction, AttackTyp
     HurtPlayer(*this, damage, direction, attackType);
 }
 void BattleState::ScoreKill(int score) {
-    End.BattleScore += score;
+    End.SetBattleScore(End.GetBattleScore() + score);
     ShowScore(*this);
 }
 void BattleState::PickLongsPoint() { PickLongsSpawnPoint(*this); }

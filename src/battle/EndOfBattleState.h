@@ -19,7 +19,53 @@ namespace menus {
 class SettingsToggles;
 }
 
-struct EndOfBattleState {
+/// Read and set through its accessors (the result screen and the defeat fall step it frame by frame).
+class EndOfBattleState {
+  public:
+    int GetBattleScore() const { return BattleScore; }
+    void SetBattleScore(int value) { BattleScore = value; }
+    double GetScoreMultiplier() const { return ScoreMultiplier; }
+    void SetScoreMultiplier(double value) { ScoreMultiplier = value; }
+    int GetDailyScoreMax() const { return DailyScoreMax; }
+    void SetDailyScoreMax(int value) { DailyScoreMax = value; }
+    int64_t GetBattleStartTime() const { return BattleStartTime; }
+    void SetBattleStartTime(int64_t value) { BattleStartTime = value; }
+    int64_t GetBattleTime() const { return BattleTime; }
+    void SetBattleTime(int64_t value) { BattleTime = value; }
+    int GetMeritTime() const { return MeritTime; }
+    void SetMeritTime(int value) { MeritTime = value; }
+    int GetMeritHeadshots() const { return MeritHeadshots; }
+    void SetMeritHeadshots(int value) { MeritHeadshots = value; }
+    int GetMeritNoHealing() const { return MeritNoHealing; }
+    void SetMeritNoHealing(int value) { MeritNoHealing = value; }
+    int GetResultScore() const { return ResultScore; }
+    void SetResultScore(int value) { ResultScore = value; }
+    bool GetBattleOver() const { return BattleOver; }
+    void SetBattleOver(bool value) { BattleOver = value; }
+    bool GetLeaving() const { return Leaving; }
+    void SetLeaving(bool value) { Leaving = value; }
+    bool GetKeepLevelMusic() const { return KeepLevelMusic; }
+    void SetKeepLevelMusic(bool value) { KeepLevelMusic = value; }
+    double GetShownScore() const { return ShownScore; }
+    void SetShownScore(double value) { ShownScore = value; }
+    double GetShownResult() const { return ShownResult; }
+    void SetShownResult(double value) { ShownResult = value; }
+    const TextRef& GetResultScoreText() const { return ResultScoreText; }
+    void SetResultScoreText(TextRef value) { ResultScoreText = std::move(value); }
+    const TextRef& GetResultTotalText() const { return ResultTotalText; }
+    void SetResultTotalText(TextRef value) { ResultTotalText = std::move(value); }
+    const std::shared_ptr<ui::Button>& GetContinueButton() const { return ContinueButton; }
+    void SetContinueButton(std::shared_ptr<ui::Button> value) { ContinueButton = std::move(value); }
+    int GetDefeatCounter() const { return DefeatCounter; }
+    void SetDefeatCounter(int value) { DefeatCounter = value; }
+    double GetDefeatLift() const { return DefeatLift; }
+    void SetDefeatLift(double value) { DefeatLift = value; }
+    double GetDefeatTurn() const { return DefeatTurn; }
+    void SetDefeatTurn(double value) { DefeatTurn = value; }
+    bool GetDefeatFalling() const { return DefeatFalling; }
+    void SetDefeatFalling(bool value) { DefeatFalling = value; }
+
+  private:
     int BattleScore = 0;
     double ScoreMultiplier = 1.0;
     int DailyScoreMax = 0;

@@ -280,7 +280,7 @@ void SetUsageBarType(BattleState& b) {
 }
 
 void ShowScore(BattleState& b) {
-    if (b.Hud.GetScoreText()) b.Hud.GetScoreText()->SetText(ScoreLabel(b.End.BattleScore));
+    if (b.Hud.GetScoreText()) b.Hud.GetScoreText()->SetText(ScoreLabel(b.End.GetBattleScore()));
 }
 
 void LoseArmorPoint(BattleState& b) {

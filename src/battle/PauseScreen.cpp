@@ -103,7 +103,7 @@ void UseSupply(BattleState& b, Supply row) {
 }  // namespace
 
 void PauseF(BattleState& b) {
-    if (b.Pause.GetPaused() || b.End.BattleOver || b.End.Leaving) return;
+    if (b.Pause.GetPaused() || b.End.GetBattleOver() || b.End.GetLeaving()) return;
     b.Pause.Begin(b.rt.NowMs());
     Audio& audio = b.rt.GetAudio();
     if (audio.IsActive(AudioSystem::kLevelChannel) && !audio.IsPaused(AudioSystem::kLevelChannel)) {
@@ -158,7 +158,7 @@ void PauseScreen(BattleState& b) {
 void RemovePauseScreen(BattleState& b) { b.Layers.ResultLayer->Clear(); }
 
 void ResumeGame(BattleState& b) {
-    if (!b.Pause.GetPaused() || b.End.Leaving) return;
+    if (!b.Pause.GetPaused() || b.End.GetLeaving()) return;
     // The pause in play adds to the paused time; the clock does not move during this call.
     b.Pause.End(b.rt.NowMs(), b.Stage.GameState == phase::Gameplay);
     if (b.Stage.GameState != phase::Intro && b.game.profile.GetMusicOn()) {
@@ -172,7 +172,7 @@ void ResumeGame(BattleState& b) {
     RemovePauseScreen(b);
     b.rt.After(10, Guarded(b, [](BattleState& s) {
                    // A battle paused again, ended or left in those 10 ms keeps its input off.
-                   if (!s.Pause.GetPaused() && !s.End.BattleOver && !s.End.Leaving) ResumeInput(s);
+                   if (!s.Pause.GetPaused() && !s.End.GetBattleOver() && !s.End.GetLeaving()) ResumeInput(s);
                }));
     b.game.audio.PlayFadeSFX();
 }

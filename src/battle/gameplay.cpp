@@ -93,8 +93,8 @@ GroupRef gameplay::New() {
     rt.Rng().Seed(static_cast<uint32_t>(seed));
 
     b.Weapon.StartingWeapon = profile.GetSelectedWeapon();
-    b.End.ScoreMultiplier = profile.GetPlayerScoreMod() * 0.1;
-    b.End.DailyScoreMax = profile.GetDailyScoreArray(b.Stage.Level);
+    b.End.SetScoreMultiplier(profile.GetPlayerScoreMod() * 0.1);
+    b.End.SetDailyScoreMax(profile.GetDailyScoreArray(b.Stage.Level));
     b.Stage.Difficulty = profile.GetDifficulty();
     b.Vitals.SetArmor(profile.GetPlayerArmor());
     b.Vitals.SetAmmo(profile.GetRemainingPlayerAmmo());
@@ -157,7 +157,7 @@ void gameplay::Clean() {
     const BattleState* next = nextIsBattle ? BattleOf(rt.CurrentScene()) : nullptr;
     b.Weapon.ChainsawRunning = false;
     if (!next || !next->Weapon.ChainsawRunning) game_.audio.StopMotor();
-    if (!b.End.KeepLevelMusic && (!next || next->Stage.GameState == phase::Intro))
+    if (!b.End.GetKeepLevelMusic() && (!next || next->Stage.GameState == phase::Intro))
         game_.audio.StopLevelMusic();
     // A battle built straight after this one has registered the same names: leave them to it.
     if (nextIsBattle) return;
@@ -203,7 +203,7 @@ void StartGameplay(BattleState& b) {
     b.game.particles.ResumeParticles();
     CreateZombie(b, placement::FrontPops);
     if (b.game.profile.GetMusicOn()) b.game.audio.StartLevelMusic(b.Stage.Level);
-    b.End.BattleStartTime = b.rt.NowMs();
+    b.End.SetBattleStartTime(b.rt.NowMs());
 }
 
 namespace {
@@ -298,7 +298,7 @@ void ResumeInput(BattleState& b) {
 }
 
 void CleanGameplayKeepSound(BattleState& b) {
-    b.End.KeepLevelMusic = true;
+    b.End.SetKeepLevelMusic(true);
     b.rt.RemoveLowMemoryListener(kLowMemoryListener);
     b.game.particles.ClearAllParticles();
 }

@@ -38,7 +38,7 @@ TEST_F(EndLimitsTest, CashAndHighScoreStayAtTheirCap) {
     profile().SetPlayerCash(cap - 10);
     profile().SetPlayerHighScore(cap - 5);
     BattleState& b = StartPlay();
-    b.End.BattleScore = 5000;
+    b.End.SetBattleScore(5000);
     Victory(b);
     EXPECT_EQ(profile().GetPlayerCash(), cap);
     EXPECT_EQ(profile().GetPlayerHighScore(), cap);
@@ -49,9 +49,9 @@ TEST_F(EndLimitsTest, AHugeMultiplierNeverTurnsTheResultNegative) {
     s.scoreMod = 2147483647;
     const int64_t cash = profile().GetPlayerCash();
     BattleState& b = StartPlay(s);
-    b.End.BattleScore = 5000;
+    b.End.SetBattleScore(5000);
     Victory(b);
-    EXPECT_GE(b.End.ResultScore, 0);
+    EXPECT_GE(b.End.GetResultScore(), 0);
     EXPECT_GE(profile().GetPlayerCash(), cash) << "a victory never takes cash away";
 }
 

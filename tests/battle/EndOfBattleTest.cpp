@@ -77,13 +77,13 @@ TEST_F(EndTest, ANewDailyBestPaysTheImprovementAndShowsTheCountedResult) {
     s.level = 2;
     profile().SetDailyScoreArray(2, 5000);
     BattleState& b = StartPlay(s);
-    ASSERT_EQ(b.End.DailyScoreMax, 5000);
-    b.End.BattleScore = 800;
+    ASSERT_EQ(b.End.GetDailyScoreMax(), 5000);
+    b.End.SetBattleScore(800);
     b.Vitals.SetUntouched(false);  // two merits: time and headshots
     const int64_t cash = profile().GetPlayerCash();
     const int64_t high = profile().GetPlayerHighScore();
     Victory(b);
-    EXPECT_EQ(b.End.ResultScore, 6300);
+    EXPECT_EQ(b.End.GetResultScore(), 6300);
     EXPECT_EQ(profile().GetPlayerCash(), cash + 1300);
     EXPECT_EQ(profile().GetPlayerHighScore(), high + 1300);
     EXPECT_EQ(profile().GetDailyScoreArray(2), 6300);
@@ -113,7 +113,7 @@ TEST_F(EndTest, ANewDailyBestPaysTheImprovementAndShowsTheCountedResult) {
 
 TEST_F(EndTest, TheCountUpTakesAboutAHundredFrames) {
     BattleState& b = StartPlay();
-    b.End.BattleScore = 1000;
+    b.End.SetBattleScore(1000);
     Victory(b);
     Frames(90);
     EXPECT_FALSE(InResult(b, "ContinueButton")->visible);
@@ -128,12 +128,12 @@ TEST_F(EndTest, AResultBelowTodaysBestWritesNothingOfTheResult) {
     profile().SetDailyScoreArray(1, 300);
     profile().SetDailyTimeAwardArray(1, 1);
     BattleState& b = StartPlay(s);
-    b.End.BattleScore = 150;         // with three merits at difficulty 1: 150 + 150
-    b.End.BattleStartTime -= 30000;  // too slow for the time merit
+    b.End.SetBattleScore(150);  // with three merits at difficulty 1: 150 + 150
+    b.End.SetBattleStartTime(b.End.GetBattleStartTime() - 30000);  // too slow for the time merit
     b.Vitals.SetUntouched(true);
     const int64_t cash = profile().GetPlayerCash();
     Victory(b);
-    EXPECT_EQ(b.End.ResultScore, 250);
+    EXPECT_EQ(b.End.GetResultScore(), 250);
     EXPECT_EQ(profile().GetDailyTimeAwardArray(1), 1);
     EXPECT_EQ(profile().GetDailyScoreArray(1), 300);
     EXPECT_EQ(profile().GetPlayerCash(), cash);
@@ -145,11 +145,11 @@ TEST_F(EndTest, ResultEqualToTheBestIsANewBestThatPaysNothing) {
     profile().SetDailyScoreArray(1, 250);
     profile().SetDailyTimeAwardArray(1, 1);
     BattleState& b = StartPlay();
-    b.End.BattleScore = 150;
-    b.End.BattleStartTime -= 30000;
+    b.End.SetBattleScore(150);
+    b.End.SetBattleStartTime(b.End.GetBattleStartTime() - 30000);
     const int64_t cash = profile().GetPlayerCash();
     Victory(b);
-    ASSERT_EQ(b.End.ResultScore, 250);
+    ASSERT_EQ(b.End.GetResultScore(), 250);
     EXPECT_EQ(profile().GetDailyTimeAwardArray(1), 0);
     EXPECT_EQ(profile().GetDailySniperAwardArray(1), 1);
     EXPECT_EQ(profile().GetPlayerCash(), cash);
@@ -159,21 +159,21 @@ TEST_F(EndTest, ResultEqualToTheBestIsANewBestThatPaysNothing) {
 TEST_F(EndTest, TheTimeMeritNeedsLessThanTwentyFiveSeconds) {
     for (int64_t ms : {24999, 25000}) {
         BattleState& b = StartPlay();
-        b.End.BattleStartTime = rt().NowMs() - ms;
+        b.End.SetBattleStartTime(rt().NowMs() - ms);
         b.Pause = PauseScreenState{};  // no time paused
         Victory(b);
-        EXPECT_EQ(b.End.MeritTime, ms < 25000 ? 1 : 0) << ms;
+        EXPECT_EQ(b.End.GetMeritTime(), ms < 25000 ? 1 : 0) << ms;
     }
 }
 
 TEST_F(EndTest, PausedTimeIsNotBattleTime) {
     BattleState& b = StartPlay();
-    b.End.BattleStartTime = rt().NowMs() - 30000;
+    b.End.SetBattleStartTime(rt().NowMs() - 30000);
     b.Pause.Begin(0);
     b.Pause.End(10000, true);  // ten seconds paused in play
     Victory(b);
-    EXPECT_EQ(b.End.BattleTime, 20000);
-    EXPECT_EQ(b.End.MeritTime, 1);
+    EXPECT_EQ(b.End.GetBattleTime(), 20000);
+    EXPECT_EQ(b.End.GetMeritTime(), 1);
 }
 
 struct ProgressCase {
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Starts, GunsOnlyTest,
 
 TEST_F(EndTest, ABattleHasOneOutcome) {
     BattleState& b = StartPlay();
-    b.End.BattleScore = 100;
+    b.End.SetBattleScore(100);
     const int64_t cash = profile().GetPlayerCash();
     Victory(b);
     const int64_t afterFirst = profile().GetPlayerCash();

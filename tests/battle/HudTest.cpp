@@ -211,7 +211,7 @@ TEST_F(HudTest, TheItemPanelOffersOwnedWeaponsAndChangesTheOneInHand) {
 
 TEST_F(HudTest, KillsShowInTheScore) {
     BattleState& b = Playing();
-    b.End.BattleScore = 120;
+    b.End.SetBattleScore(120);
     ShowScore(b);
     EXPECT_EQ(b.Hud.GetScoreText()->GetText(), "000120 pts");
 }
@@ -222,7 +222,7 @@ TEST_F(HudTest, TheTopStripsElementsStandApart) {
     BattleSetup s;
     s.armor = 100;
     BattleState& b = Playing(s);
-    b.End.BattleScore = 999999;  // the widest score a battle shows in practice
+    b.End.SetBattleScore(999999);  // the widest score a battle shows in practice
     ShowScore(b);
     struct Item {
         const char* name;

@@ -22,7 +22,7 @@ TEST_F(BattleTest, FirstValuesComeFromTheProfile) {
     s.scoreMod = 15;
     BattleState& b = Start(s);
     EXPECT_EQ(b.Weapon.StartingWeapon, 2);
-    EXPECT_DOUBLE_EQ(b.End.ScoreMultiplier, 1.5);
+    EXPECT_DOUBLE_EQ(b.End.GetScoreMultiplier(), 1.5);
     EXPECT_EQ(b.Stage.Difficulty, 34);
     EXPECT_EQ(b.Vitals.GetArmor(), 7);
     EXPECT_EQ(b.Vitals.GetAmmo(), 12);
@@ -118,7 +118,7 @@ TEST_F(BattleTest, IntroPansFromFarRightThenPlayBegins) {
     EXPECT_TRUE(rt().HasFrameHandler(kGameAnimation));
     EXPECT_FALSE(rt().HasFrameHandler(kIntroAnimation));
     EXPECT_TRUE(particles().Running());
-    EXPECT_EQ(b.End.BattleStartTime, rt().NowMs());
+    EXPECT_EQ(b.End.GetBattleStartTime(), rt().NowMs());
     EXPECT_EQ(backend().audio.FileOn(2), "Sound/Level1.mp3");
     // 26 frames of travel, 4 of overshoot, the return, and the end frame.
     EXPECT_GT(frames, 30);

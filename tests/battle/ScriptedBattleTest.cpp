@@ -26,7 +26,7 @@ TEST_F(BattleTest, AScriptedPlayerClearsEveryWaveOfLevelOne) {
                          << b.Stage.WavePhase << " presets left " << b.Stage.CameraPresets.size();
     EXPECT_EQ(b.Stage.EnemiesSpawned, b.Stage.EnemiesKilled);
     EXPECT_GE(b.Stage.EnemiesKilled, 6 + 6 * 5);
-    EXPECT_GT(b.End.BattleScore, 0);
+    EXPECT_GT(b.End.GetBattleScore(), 0);
     EXPECT_EQ(b.Camera.GetCameraOffset(), -600);
 }
 

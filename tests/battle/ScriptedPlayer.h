@@ -83,7 +83,7 @@ inline std::string BattleFingerprint(const BattleState& b) {
     std::string out;
     char line[512];
     std::snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d %.9g %d %.9g %.9g %d %d %d %s %.6f %.6f %.6f|",
-                  b.End.BattleScore, b.Stage.EnemiesSpawned, b.Stage.EnemiesKilled, b.Stage.WavePhase,
+                  b.End.GetBattleScore(), b.Stage.EnemiesSpawned, b.Stage.EnemiesKilled, b.Stage.WavePhase,
                   b.Stage.SpawnTimer, b.Stage.SpawnQuota, b.Camera.GetCameraOffset(), b.Stage.SpawnPointIndex,
                   b.Vitals.GetPlayerLife(), b.Vitals.GetArmor(), b.Vitals.GetStamina(), b.Vitals.GetFuel(),
                   b.Vitals.GetAmmo(), b.Stage.HeadshotKills, static_cast<int>(b.Stage.CameraPresets.size()),

@@ -129,24 +129,24 @@ TEST_F(EnemyTest, DisarmedTankBleedsOutOverTwoFrames) {
 TEST_F(EnemyTest, AZombieDiesOnce) {
     auto e = Place("Basic", 200, 230, "Walking");
     e->Life = 10;
-    b().End.BattleScore = 5;
+    b().End.SetBattleScore(5);
     e->DealDamage(25, "Body");
     EXPECT_EQ(e->Parent(), nullptr);
     EXPECT_EQ(b().Stage.EnemiesKilled, 1);
-    EXPECT_EQ(b().End.BattleScore, 5 + e->Score);
+    EXPECT_EQ(b().End.GetBattleScore(), 5 + e->Score);
     EXPECT_LT(e->Life, -1e13);
     EXPECT_EQ(ObjectsOf<DeathSplash>().size(), 1u);
 
     e->DealDamage(25, "Head");
     EXPECT_EQ(b().Stage.EnemiesKilled, 1);
     EXPECT_EQ(b().Stage.HeadshotKills, 0);
-    EXPECT_EQ(b().End.BattleScore, 5 + e->Score);
+    EXPECT_EQ(b().End.GetBattleScore(), 5 + e->Score);
     EXPECT_EQ(ObjectsOf<DeathSplash>().size(), 1u);
 }
 
 TEST_F(EnemyTest, ScoreOfAKillShowsOnTheHud) {
     auto e = Place("Basic", 200, 230, "Walking");
-    b().End.BattleScore = 0;
+    b().End.SetBattleScore(0);
     e->DealDamage(1000, "Body");
     ASSERT_TRUE(b().Hud.GetScoreText());
     EXPECT_EQ(b().Hud.GetScoreText()->GetText(), "000011 pts");

@@ -113,11 +113,11 @@ TEST_F(EnemyTest, OneHitLeavesTheCrowbarFlyingTheSecondDestroysIt) {
     EXPECT_EQ(t->Parent(), nullptr);
     EXPECT_DOUBLE_EQ(t->Life, -999999);
     const int killed = b().Stage.EnemiesKilled;
-    const int score = b().End.BattleScore;
+    const int score = b().End.GetBattleScore();
     Frames(20);
     EXPECT_DOUBLE_EQ(b().Vitals.GetPlayerLife(), 100);  // it hurts nobody
     EXPECT_EQ(b().Stage.EnemiesKilled, killed);
-    EXPECT_EQ(b().End.BattleScore, score);
+    EXPECT_EQ(b().End.GetBattleScore(), score);
     t->DealDamage(25);  // a late hit finds nothing to remove
     EXPECT_EQ(t->Parent(), nullptr);
 }
