@@ -204,8 +204,8 @@ void Victory(BattleState& b) {
     varibles& profile = b.game.profile;
     b.game.audio.PlayVictorySFX();
     WriteSupplies(b);
-    if (IsGun(b.Weapon.StartingWeapon)) b.game.service.UnlockAchievement(kGunsOnlyAchievement);
-    if (b.Weapon.StartingWeapon == 1 && b.Stage.Difficulty == 100)
+    if (IsGun(b.Weapon.GetStartingWeapon())) b.game.service.UnlockAchievement(kGunsOnlyAchievement);
+    if (b.Weapon.GetStartingWeapon() == 1 && b.Stage.Difficulty == 100)
         b.game.service.UnlockAchievement(kKnifeOnlyAchievement);
     b.rt.ReleaseUnusedMemory();
     b.End.SetBattleTime(b.rt.NowMs() - b.End.GetBattleStartTime() - b.Pause.GetPausedTime());
@@ -264,8 +264,8 @@ void Defeat(BattleState& b) {
     for (const auto& item : b.Hud.GetItemButtons()) item->Disable();
     // A chainsaw held at the killing blow stops with it: the frame loop runs on through the fall,
     // and with the attack input gone no lifted finger would ever stop the motor drawing fuel.
-    b.Weapon.ChainsawRunning = false;
-    b.Weapon.SwipeTrail.clear();
+    b.Weapon.SetChainsawRunning(false);
+    b.Weapon.ClearTrail();
     StopCameraEffect(b);
     b.rt.ReleaseUnusedMemory();
 

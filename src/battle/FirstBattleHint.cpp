@@ -95,9 +95,9 @@ void ShowFirstBattleHint(BattleState& b) {
     LineRef face = rt.NewLine(hint.get(), -kHalfWidth + 2, 0, kHalfWidth - 2, 0, kHalfHeight * 2 - 4);
     face->color = {0.07f, 0.08f, 0.1f};
     face->alpha = 0.92f;
-    const std::string icon = "HUDGraphics/" + b.Weapon.EquippedWeapon + "IconButton.png";
+    const std::string icon = "HUDGraphics/" + b.Weapon.GetEquippedWeapon() + "IconButton.png";
     rt.NewImage(hint.get(), icon, 30, 30)->SetPosition(0, -11);
-    const bool gun = b.Weapon.WeaponClass == weaponclass::Range;
+    const bool gun = b.Weapon.GetWeaponClass() == weaponclass::Range;
     TextRef label =
         ui::NewLabel(rt, hint.get(), gun ? "TAP TO SHOOT" : "SWIPE TO SLASH", "Helvetica-BoldOblique", 13);
     label->SetPosition(0, 15);

@@ -249,8 +249,8 @@ void SetLifeBar(BattleState& b) {
 }
 
 void SetUsageBar(BattleState& b) {
-    if (!b.Weapon.WeaponUsageType) return;
-    const UsageWord type = *b.Weapon.WeaponUsageType;
+    if (!b.Weapon.GetWeaponUsageType()) return;
+    const UsageWord type = *b.Weapon.GetWeaponUsageType();
     if (type == usage::Stamina) {
         if (b.Hud.GetUsageIcon()) b.Hud.GetUsageIcon()->stopAtFrame(1);
         if (b.Hud.GetStaminaBar()) FillBar(*b.Hud.GetStaminaBar(), b.Vitals.GetStamina() * 0.01);
@@ -272,7 +272,7 @@ void SetUsageBar(BattleState& b) {
 
 void SetUsageBarType(BattleState& b) {
     if (!b.Hud.GetStaminaBar()) return;
-    const std::optional<UsageWord> type = b.Weapon.WeaponUsageType;
+    const std::optional<UsageWord> type = b.Weapon.GetWeaponUsageType();
     b.Hud.GetStaminaBar()->visible = type == usage::Stamina;
     b.Hud.GetStaminaMarker()->visible = type == usage::Stamina;
     b.Hud.GetFuelBar()->visible = type == usage::Fuel;

@@ -30,11 +30,11 @@ bool SoundOn(const BattleState& b) { return b.game.profile.GetSoundOn(); }
 
 // The row of the weapon in hand (the knife's before the first EquipWeapon).
 const WeaponNumbers& InHand(const BattleState& b) {
-    const ItemRow* item = ItemAt(b.Weapon.EquippedIndex);
+    const ItemRow* item = ItemAt(b.Weapon.GetEquippedIndex());
     return (item && item->IsWeapon() ? item : ItemAt(1))->weapon;
 }
 
-bool Spends(const BattleState& b, UsageWord usage) { return b.Weapon.WeaponUsageType == usage; }
+bool Spends(const BattleState& b, UsageWord usage) { return b.Weapon.GetWeaponUsageType() == usage; }
 
 bool EnemyLayerExists(const BattleState& b) {
     return b.Layers.EnemyLayer && b.Layers.EnemyLayer->Parent() != nullptr;
@@ -44,32 +44,31 @@ bool EnemyLayerExists(const BattleState& b) {
 bool TouchOver(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled; }
 
 void SlashSound(BattleState& b, float x, float y, float distance) {
-    if (b.Weapon.SwipeTrail.empty() || !b.Weapon.SlashSoundReady || !SoundOn(b)) return;
-    const TrailPoint& newest = b.Weapon.SwipeTrail.front();
+    if (b.Weapon.GetSwipeTrail().empty() || !b.Weapon.GetSlashSoundReady() || !SoundOn(b)) return;
+    const TrailPoint& newest = b.Weapon.GetSwipeTrail().front();
     if (std::hypot(x - newest.x, y - newest.y) <= distance) return;
     playRandomSlashSound(b);
-    b.Weapon.SlashSoundReady = false;
-    b.Weapon.SlashSoundTimer = b.rt.After(WeaponInHand::kSlashSoundPauseMs, Guarded(b, [](BattleState& s) {
-                                              s.Weapon.SlashSoundReady = true;
-                                              s.Weapon.SlashSoundTimer = 0;
-                                          }));
+    b.Weapon.SetSlashSoundReady(false);
+    b.Weapon.SetSlashSoundTimer(b.rt.After(WeaponInHand::kSlashSoundPauseMs, Guarded(b, [](BattleState& s) {
+                                               s.Weapon.SetSlashSoundReady(true);
+                                               s.Weapon.SetSlashSoundTimer(0);
+                                           })));
 }
 
 float Toward(float from, float to) { return from == to ? from : (from < to ? from - 1 : from + 1); }
 
 void SwipeStep(BattleState& b, float x, float y) {
-    b.Weapon.SwipeTrail.insert(b.Weapon.SwipeTrail.begin(), TrailPoint{x, y});
-    if (b.Weapon.SwipeTrail.size() > WeaponInHand::kTrailLength) b.Weapon.SwipeTrail.pop_back();
+    b.Weapon.AddTrailPoint({x, y});
     if (!b.Layers.TrailLayer) return;
     const bool blade = Spends(b, usage::Stamina);
-    for (const TrailPoint& p : b.Weapon.SwipeTrail) {
+    for (const TrailPoint& p : b.Weapon.GetSwipeTrail()) {
         // Blade trails start a point short of the old position, away from the finger.
         const float sx = blade ? Toward(p.x, x) : p.x;
         const float sy = blade ? Toward(p.y, y) : p.y;
-        LineRef line =
-            b.rt.NewLine(b.Layers.TrailLayer.get(), sx, sy, x, y, static_cast<float>(b.Weapon.TrailWidth));
+        LineRef line = b.rt.NewLine(b.Layers.TrailLayer.get(), sx, sy, x, y,
+                                    static_cast<float>(b.Weapon.GetTrailWidth()));
         TweenSpec narrow;
-        narrow.time = b.Weapon.TrailTime;
+        narrow.time = b.Weapon.GetTrailTime();
         narrow.width = 0.0f;
         std::weak_ptr<Line> weak = line;
         b.rt.To(line, narrow, [weak] {
@@ -87,7 +86,8 @@ void MotorSound(BattleState& b) {
             if (!item.weapon.sounds.motor.empty()) return item.weapon.sounds.motor;
         return std::string_view{};
     }();
-    b.game.audio.RunMotor(std::string(kMotor), b.Weapon.ChainsawRunning && b.Weapon.AttackInputLive);
+    b.game.audio.RunMotor(std::string(kMotor),
+                          b.Weapon.GetChainsawRunning() && b.Weapon.GetAttackInputLive());
 }
 
 void PlayChainsawEmpty(BattleState& b) {
@@ -106,22 +106,22 @@ void SpendStamina(BattleState& b, double amount) {
 void StaminaUsage(BattleState& b, const TouchEvent& e) {
     b.Vitals.SetStaminaExhausted(true);
     if (e.phase == TouchPhase::Began && !b.Vitals.GetWinded() && e.y > kSwipeTop)
-        SpendStamina(b, b.Weapon.WeaponCost * 50);
+        SpendStamina(b, b.Weapon.GetWeaponCost() * 50);
     if (e.y > kSwipeTop) {
         if ((b.Vitals.GetStamina() >= 1 && !b.Vitals.GetWinded()) ||
             (b.Vitals.GetStamina() >= 25 && b.Vitals.GetWinded())) {
             b.Vitals.SetWinded(false);
-            b.Vitals.SpendStamina(b.Weapon.WeaponCost);
+            b.Vitals.SpendStamina(b.Weapon.GetWeaponCost());
             SlashSound(b, e.x, e.y, WeaponInHand::kSlashSoundDistance);
             SwipeStep(b, e.x, e.y);
             if (TouchOver(e.phase)) {
-                b.Weapon.SwipeTrail.clear();
+                b.Weapon.ClearTrail();
                 b.Vitals.SetStaminaExhausted(false);
             }
         } else {
             b.Vitals.SetWinded(true);
             b.Vitals.SetStaminaExhausted(false);
-            b.Weapon.SwipeTrail.clear();
+            b.Weapon.ClearTrail();
         }
     } else {
         b.Vitals.SetStaminaExhausted(false);
@@ -130,30 +130,31 @@ void StaminaUsage(BattleState& b, const TouchEvent& e) {
 
 void FuelUsage(BattleState& b, const TouchEvent& e) {
     b.Vitals.SetStaminaExhausted(false);
-    const bool keepRunning = e.y > kSwipeTop && b.Weapon.ChainsawRunning;
-    const bool canStart = e.y > kChainsawStartTop && e.x > kChainsawStartLeft && !b.Weapon.ChainsawRunning &&
-                          b.Vitals.GetFuel() >= b.Weapon.WeaponCost * 75;
+    const bool keepRunning = e.y > kSwipeTop && b.Weapon.GetChainsawRunning();
+    const bool canStart = e.y > kChainsawStartTop && e.x > kChainsawStartLeft &&
+                          !b.Weapon.GetChainsawRunning() &&
+                          b.Vitals.GetFuel() >= b.Weapon.GetWeaponCost() * 75;
     if (keepRunning || canStart) {
-        if (b.Vitals.GetFuel() >= b.Weapon.WeaponCost) {
-            if (!b.Weapon.ChainsawRunning) {
-                b.Vitals.SpendFuel(b.Weapon.WeaponCost * 75);
+        if (b.Vitals.GetFuel() >= b.Weapon.GetWeaponCost()) {
+            if (!b.Weapon.GetChainsawRunning()) {
+                b.Vitals.SpendFuel(b.Weapon.GetWeaponCost() * 75);
                 SetUsageBar(b);
-                b.Weapon.ChainsawRunning = true;
+                b.Weapon.SetChainsawRunning(true);
             }
             SlashSound(b, e.x, e.y, kChainsawSoundDistance);
             SwipeStep(b, e.x, e.y);
             if (TouchOver(e.phase)) {
-                b.Weapon.SwipeTrail.clear();
-                b.Weapon.ChainsawRunning = false;
+                b.Weapon.ClearTrail();
+                b.Weapon.SetChainsawRunning(false);
             }
         } else {
-            b.Weapon.ChainsawRunning = false;
-            b.Weapon.SwipeTrail.clear();
+            b.Weapon.SetChainsawRunning(false);
+            b.Weapon.ClearTrail();
             PlayChainsawEmpty(b);
         }
     } else {
-        b.Weapon.ChainsawRunning = false;
-        b.Weapon.SwipeTrail.clear();
+        b.Weapon.SetChainsawRunning(false);
+        b.Weapon.ClearTrail();
         if (e.y > kSwipeTop && e.phase == TouchPhase::Began) PlayChainsawEmpty(b);
     }
     MotorSound(b);
@@ -188,7 +189,7 @@ void SlashSearch(BattleState& b, float x, float y) {
         if ((enemy && enemy->StunSlash) || object->Type == layer::Body) return;
         if (ThrownObject* mover = AsThrown(object)) {
             if (mover->ScreenBounds().Contains(x, y)) {
-                mover->DealDamage(b.Weapon.WeaponDamage);
+                mover->DealDamage(b.Weapon.GetWeaponDamage());
                 return;
             }
             continue;
@@ -198,7 +199,7 @@ void SlashSearch(BattleState& b, float x, float y) {
         if (!part) continue;
         enemy->StunSlash = true;
         HitEnemyPart(b, part->Name, *enemy, *part);
-        if (Spends(b, usage::Stamina)) SpendStamina(b, b.Weapon.WeaponCost * 25);
+        if (Spends(b, usage::Stamina)) SpendStamina(b, b.Weapon.GetWeaponCost() * 25);
         ShowHit(b, *enemy, *part, x, y, true);
         return;
     }
@@ -213,7 +214,8 @@ bool PelletSearch(BattleState& b, float x, float y, double pellets) {
         if (!object || object->Type == layer::Body) continue;
         if (ThrownObject* mover = AsThrown(object)) {
             if (mover->Destructable && mover->ScreenBounds().Contains(x, y)) {
-                mover->DealDamage(pellets > 0 ? b.Weapon.WeaponDamage / pellets : b.Weapon.WeaponDamage);
+                mover->DealDamage(pellets > 0 ? b.Weapon.GetWeaponDamage() / pellets
+                                              : b.Weapon.GetWeaponDamage());
                 return true;
             }
             continue;
@@ -269,24 +271,24 @@ void EquipWeapon(BattleState& b, int index) {
     if (index < 1 || index > varibles::kWeaponCount) index = 1;
     DisableWeapon(b);
     // A gun start survives changes between the two guns; any other change away clears it for good.
-    if (IsGun(b.Weapon.StartingWeapon)) {
-        if (!IsGun(index)) b.Weapon.StartingWeapon = 0;
-    } else if (b.Weapon.StartingWeapon != index) {
-        b.Weapon.StartingWeapon = 0;
+    if (IsGun(b.Weapon.GetStartingWeapon())) {
+        if (!IsGun(index)) b.Weapon.SetStartingWeapon(0);
+    } else if (b.Weapon.GetStartingWeapon() != index) {
+        b.Weapon.SetStartingWeapon(0);
     }
     const WeaponStats w = WeaponFor(index, b.game.profile.GetWeaponsLevelArray(index));
-    b.Weapon.EquippedIndex = index;
-    b.Weapon.EquippedWeapon = w.EquippedWeapon;
-    b.Weapon.WeaponClass = w.WeaponClass;
-    b.Weapon.WeaponUsageType = w.WeaponUsageType;
-    b.Weapon.WeaponDamage = w.WeaponDamage;
-    b.Weapon.WeaponCost = w.WeaponCost;
-    if (w.WeaponSplash) b.Weapon.WeaponSplash = *w.WeaponSplash;
-    if (w.TrailWidth) b.Weapon.TrailWidth = *w.TrailWidth;
-    if (w.TrailTime) b.Weapon.TrailTime = *w.TrailTime;
+    b.Weapon.SetEquippedIndex(index);
+    b.Weapon.SetEquippedWeapon(w.EquippedWeapon);
+    b.Weapon.SetWeaponClass(w.WeaponClass);
+    b.Weapon.SetWeaponUsageType(w.WeaponUsageType);
+    b.Weapon.SetWeaponDamage(w.WeaponDamage);
+    b.Weapon.SetWeaponCost(w.WeaponCost);
+    if (w.WeaponSplash) b.Weapon.SetWeaponSplash(*w.WeaponSplash);
+    if (w.TrailWidth) b.Weapon.SetTrailWidth(*w.TrailWidth);
+    if (w.TrailTime) b.Weapon.SetTrailTime(*w.TrailTime);
     // The motor stops when the chainsaw leaves the hand: no other weapon's input can stop it, and
     // the frame loop would go on drawing fuel at the new weapon's cost.
-    if (!Spends(b, usage::Fuel)) b.Weapon.ChainsawRunning = false;
+    if (!Spends(b, usage::Fuel)) b.Weapon.SetChainsawRunning(false);
     if (b.Hud.GetWeaponIcon()) b.Hud.GetWeaponIcon()->stopAtFrame(index);
     SetUsageBarType(b);
     SetUsageBar(b);
@@ -294,12 +296,12 @@ void EquipWeapon(BattleState& b, int index) {
 }
 
 void EnableWeapon(BattleState& b) {
-    if (b.Weapon.WeaponClass == weaponclass::Melee) {
+    if (b.Weapon.GetWeaponClass() == weaponclass::Melee) {
         b.rt.AddTouchListener(kMeleeListener, GuardedListener(b, OnMeleeTouch));
     } else {
         b.rt.AddTapListener(kRangedListener, GuardedListener(b, OnRangedTap));
     }
-    b.Weapon.AttackInputLive = true;
+    b.Weapon.SetAttackInputLive(true);
     MotorSound(b);
 }
 
@@ -307,23 +309,23 @@ void DisableWeapon(BattleState& b) {
     // Both names go: a weapon change may have switched the class since the handler was registered.
     b.rt.RemoveTouchListener(kMeleeListener);
     b.rt.RemoveTapListener(kRangedListener);
-    b.Weapon.AttackInputLive = false;
+    b.Weapon.SetAttackInputLive(false);
     MotorSound(b);
 }
 
 bool OnMeleeTouch(BattleState& b, const TouchEvent& event) {
     // A stroke's trail is its own: a new touch never draws on from where an old one left off.
-    if (event.phase == TouchPhase::Began) b.Weapon.SwipeTrail.clear();
+    if (event.phase == TouchPhase::Began) b.Weapon.ClearTrail();
     if (Spends(b, usage::Fuel)) {
         FuelUsage(b, event);
     } else {
         StaminaUsage(b, event);
     }
     // However the stroke ended (above the swipe area too), nothing of it is left behind.
-    if (TouchOver(event.phase)) b.Weapon.SwipeTrail.clear();
+    if (TouchOver(event.phase)) b.Weapon.ClearTrail();
     if (event.y < kSwipeTop) return true;
     if (Spends(b, usage::Stamina) && b.Vitals.GetWinded()) return true;
-    if (Spends(b, usage::Fuel) && !b.Weapon.ChainsawRunning) return true;
+    if (Spends(b, usage::Fuel) && !b.Weapon.GetChainsawRunning()) return true;
     if (!EnemyLayerExists(b) || event.phase != TouchPhase::Moved) return true;
     SlashSearch(b, event.x, event.y);
     return true;
@@ -334,15 +336,15 @@ bool OnRangedTap(BattleState& b, const TapEvent& event) {
     b.Vitals.SpendRound();
     SetUsageBar(b);
     b.game.audio.PlayEffect(std::string(InHand(b).sounds.shot));
-    const double n = PelletFactor(b.Weapon.WeaponDamage, b.Weapon.WeaponSplash);
+    const double n = PelletFactor(b.Weapon.GetWeaponDamage(), b.Weapon.GetWeaponSplash());
     const int pellets = static_cast<int>(n);
     std::vector<TrailPoint> points;
     points.reserve(static_cast<size_t>(std::max(pellets, 0)));
     for (int k = 0; k < pellets; ++k) {
         const int a = b.rt.Rng().Int(1, 360);
         const int c = b.rt.Rng().Int(1, 360);
-        const float px = static_cast<float>(event.x + b.Weapon.WeaponSplash * std::cos(a));
-        const float py = static_cast<float>(event.y + b.Weapon.WeaponSplash * std::sin(c));
+        const float px = static_cast<float>(event.x + b.Weapon.GetWeaponSplash() * std::cos(a));
+        const float py = static_cast<float>(event.y + b.Weapon.GetWeaponSplash() * std::sin(c));
         points.push_back({px, py});
         b.game.particles.CreateDecal(b.Layers.DecalLayer.get(), kGunShotMark, px - b.Camera.GetCameraOffset(),
                                      py);
@@ -354,10 +356,10 @@ bool OnRangedTap(BattleState& b, const TapEvent& event) {
 }
 
 void HitEnemyPart(BattleState& b, const std::string& partName, Enemy& enemy, EnemyPart& part) {
-    part.Life -= 2 * b.Weapon.WeaponDamage;
+    part.Life -= 2 * b.Weapon.GetWeaponDamage();
     if (enemy.Life <= 0) return;
-    const double damage = b.Weapon.WeaponDamage * PartDamageFactor(partName);
-    b.Events.hits.push_back({enemy.kind, part.id, damage, b.Weapon.WeaponClass == weaponclass::Melee});
+    const double damage = b.Weapon.GetWeaponDamage() * PartDamageFactor(partName);
+    b.Events.hits.push_back({enemy.kind, part.id, damage, b.Weapon.GetWeaponClass() == weaponclass::Melee});
     enemy.DealDamage(damage, partName);
 }
 

@@ -92,7 +92,7 @@ GroupRef gameplay::New() {
         static_cast<int64_t>(today.day) * today.day * today.month * (today.year - 2010) + b.Stage.Level;
     rt.Rng().Seed(static_cast<uint32_t>(seed));
 
-    b.Weapon.StartingWeapon = profile.GetSelectedWeapon();
+    b.Weapon.SetStartingWeapon(profile.GetSelectedWeapon());
     b.End.SetScoreMultiplier(profile.GetPlayerScoreMod() * 0.1);
     b.End.SetDailyScoreMax(profile.GetDailyScoreArray(b.Stage.Level));
     b.Stage.Difficulty = profile.GetDifficulty();
@@ -103,7 +103,7 @@ GroupRef gameplay::New() {
     b.Scratch.feet.reserve(128);
     b.Scratch.movers.reserve(128);
     b.Stage.FreeLanes.reserve(b.Stage.LaneX.size());
-    b.Weapon.SwipeTrail.reserve(WeaponInHand::kTrailLength + 1);
+    b.Weapon.ReserveTrail();
 
     PreloadWeaponSounds(b);
 
@@ -132,7 +132,7 @@ GroupRef gameplay::New() {
     BuildStage(b);
     LoadStageData(b);
     PreloadRigImages(b);
-    EquipWeapon(b, b.Weapon.StartingWeapon);
+    EquipWeapon(b, b.Weapon.GetStartingWeapon());
 
     b.Layers.WorldGroup->x = kIntroStartX;
     StartIntro(b);
@@ -142,9 +142,9 @@ GroupRef gameplay::New() {
 void gameplay::Clean() {
     BattleState& b = *state_;
     Runtime& rt = game_.rt;
-    if (b.Weapon.SlashSoundTimer != 0) {
-        rt.CancelTimer(b.Weapon.SlashSoundTimer);
-        b.Weapon.SlashSoundTimer = 0;
+    if (b.Weapon.GetSlashSoundTimer() != 0) {
+        rt.CancelTimer(b.Weapon.GetSlashSoundTimer());
+        b.Weapon.SetSlashSoundTimer(0);
     }
     if (b.Layers.TrailLayer) {
         b.Layers.TrailLayer->RemoveSelf();
@@ -155,8 +155,8 @@ void gameplay::Clean() {
     // have sound of its own.
     const bool nextIsBattle = IsOtherBattle(rt.CurrentScene(), this);
     const BattleState* next = nextIsBattle ? BattleOf(rt.CurrentScene()) : nullptr;
-    b.Weapon.ChainsawRunning = false;
-    if (!next || !next->Weapon.ChainsawRunning) game_.audio.StopMotor();
+    b.Weapon.SetChainsawRunning(false);
+    if (!next || !next->Weapon.GetChainsawRunning()) game_.audio.StopMotor();
     if (!b.End.GetKeepLevelMusic() && (!next || next->Stage.GameState == phase::Intro))
         game_.audio.StopLevelMusic();
     // A battle built straight after this one has registered the same names: leave them to it.
@@ -167,7 +167,7 @@ void gameplay::Clean() {
     rt.RemoveTouchListener(kMeleeListener);
     rt.RemoveTapListener(kRangedListener);
     rt.RemoveLowMemoryListener(kLowMemoryListener);
-    b.Weapon.AttackInputLive = false;
+    b.Weapon.SetAttackInputLive(false);
     // Marks live in this scene's DecalLayer; none may outlive it.
     game_.particles.PauseParticles();
     game_.particles.ClearAllParticles();
@@ -209,7 +209,7 @@ void StartGameplay(BattleState& b) {
 namespace {
 // The player's blows that landed this tick, and the deaths, heard.
 void HearEvents(BattleState& b) {
-    const bool saw = b.Weapon.WeaponUsageType == usage::Fuel;
+    const bool saw = b.Weapon.GetWeaponUsageType() == usage::Fuel;
     for (const HitEvent& hit : b.Events.hits)
         b.game.audio.PlayHitSFX(!hit.melee ? AudioSystem::Hit::Gun
                                 : saw      ? AudioSystem::Hit::Saw
@@ -235,9 +235,9 @@ void GameAnimation(BattleState& b) {
         }
         SetUsageBar(b);
     }
-    if (b.Weapon.ChainsawRunning) {
+    if (b.Weapon.GetChainsawRunning()) {
         // A resting finger keeps the motor running; the tank never goes below empty.
-        b.Vitals.SetFuel(std::max(0.0, b.Vitals.GetFuel() - b.Weapon.WeaponCost * 0.5));
+        b.Vitals.SetFuel(std::max(0.0, b.Vitals.GetFuel() - b.Weapon.GetWeaponCost() * 0.5));
         SetUsageBar(b);
     }
     if (!b.Layers.EnemyLayer) return;
@@ -270,8 +270,8 @@ void StopGame(BattleState& b) {
     b.rt.SetFocus(nullptr);
     // The touch is let go here and its end never reaches the attack input: the stroke ends now, so
     // a resume waits for a new touch before the motor runs and draws fuel again.
-    b.Weapon.ChainsawRunning = false;
-    b.Weapon.SwipeTrail.clear();
+    b.Weapon.SetChainsawRunning(false);
+    b.Weapon.ClearTrail();
     DisableWeapon(b);
     if (b.Stage.GameState == phase::Intro) {
         b.rt.RemoveFrameHandler(kIntroAnimation);

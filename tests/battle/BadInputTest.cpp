@@ -16,10 +16,10 @@ class BadInputTest : public BattleTest {
         Frames(3);
         EXPECT_TRUE(b.Stage.SpawnTimer != timer || b.Stage.EnemiesSpawned != spawned ||
                     b.Stage.WavePhase != 1);
-        EXPECT_TRUE(b.Weapon.AttackInputLive);
+        EXPECT_TRUE(b.Weapon.GetAttackInputLive());
         Touch(TouchPhase::Began, 100, 200);
         Touch(TouchPhase::Moved, 140, 200);
-        EXPECT_FALSE(b.Weapon.SwipeTrail.empty());
+        EXPECT_FALSE(b.Weapon.GetSwipeTrail().empty());
         Touch(TouchPhase::Ended, 140, 200);
     }
 };
@@ -85,7 +85,7 @@ TEST_F(BadInputTest, SwipesAndTapsDuringTheIntroUseResourcesButHitNothing) {
     EXPECT_EQ(b.Vitals.GetAmmo(), 9);
     EquipWeapon(b, 5);
     Touch(TouchPhase::Began, 240, 200);
-    EXPECT_TRUE(b.Weapon.ChainsawRunning);
+    EXPECT_TRUE(b.Weapon.GetChainsawRunning());
     const double fuel = b.Vitals.GetFuel();
     Frames(5);
     EXPECT_EQ(b.Vitals.GetFuel(), fuel);  // no drain before play
@@ -105,9 +105,9 @@ TEST_F(BadInputTest, ChangingWeaponsMidSwipe) {
     EquipWeapon(b, 5);
     Touch(TouchPhase::Began, 200, 200);
     Touch(TouchPhase::Moved, 220, 200);
-    ASSERT_TRUE(b.Weapon.ChainsawRunning);
+    ASSERT_TRUE(b.Weapon.GetChainsawRunning());
     EquipWeapon(b, 7);  // the touch goes to no handler now
-    EXPECT_FALSE(b.Weapon.ChainsawRunning);
+    EXPECT_FALSE(b.Weapon.GetChainsawRunning());
     const double fuel = b.Vitals.GetFuel();
     Touch(TouchPhase::Moved, 240, 200);
     Frames(10);
@@ -116,7 +116,7 @@ TEST_F(BadInputTest, ChangingWeaponsMidSwipe) {
     EquipWeapon(b, 2);
     Touch(TouchPhase::Moved, 260, 200);  // the rest of a swipe that began with another weapon
     Touch(TouchPhase::Ended, 260, 200);
-    EXPECT_EQ(b.Weapon.EquippedWeapon, "Hatchet");
+    EXPECT_EQ(b.Weapon.GetEquippedWeapon(), "Hatchet");
     ExpectStillPlayable(b);
 }
 
@@ -134,7 +134,7 @@ TEST_F(BadInputTest, OpeningTheItemPanelMidSwipeAndTouchingUnderIt) {
     Frames(20);
     const Rect r = b.Hud.GetItemButtons()[1]->ScreenBounds();
     Tap((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
-    EXPECT_EQ(b.Weapon.EquippedWeapon, "Hatchet");
+    EXPECT_EQ(b.Weapon.GetEquippedWeapon(), "Hatchet");
     ExpectStillPlayable(b);
 }
 

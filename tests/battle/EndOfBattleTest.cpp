@@ -215,7 +215,7 @@ TEST_F(EndTest, GunsOnlyAndKnifeOnlyVictoriesReportTheirAchievements) {
         s.weapon = 6;
         s.weaponLevels = {1, 0, 0, 0, 0, 1, 0};
         BattleState& b = StartPlay(s);
-        ASSERT_EQ(b.Weapon.StartingWeapon, 6);
+        ASSERT_EQ(b.Weapon.GetStartingWeapon(), 6);
         Victory(b);
         EXPECT_EQ(TimesReported(1038682LL), 1);
     }
@@ -230,7 +230,7 @@ TEST_F(EndTest, GunsOnlyAndKnifeOnlyVictoriesReportTheirAchievements) {
         BattleSetup s;
         s.difficulty = 100;
         BattleState& b = StartPlay(s);
-        b.Weapon.StartingWeapon = 0;  // the player changed weapons
+        b.Weapon.SetStartingWeapon(0);  // the player changed weapons
         Victory(b);
         EXPECT_EQ(TimesReported(1038712LL), 1);
     }
@@ -344,7 +344,7 @@ TEST_F(EndTest, AChainsawHeldAtTheKillingBlowDrawsNoFuelDuringTheFall) {
     BattleState& b = StartPlay(s);
     Touch(TouchPhase::Began, 200, 200);
     Touch(TouchPhase::Moved, 220, 200);
-    ASSERT_TRUE(b.Weapon.ChainsawRunning);
+    ASSERT_TRUE(b.Weapon.GetChainsawRunning());
     b.Vitals.SetPlayerLife(0);
     SetLifeBar(b);
     const double fuel = b.Vitals.GetFuel();

@@ -145,7 +145,7 @@ TEST_P(FirstBattleHintBlowTest, GoesAtTheFirstBlowThatLands) {
     const double before = lifeLeft();
     const Rect body = zombies[0]->ScreenBounds();
     const float cx = (body.x1 + body.x2) / 2, cy = std::max(body.y1 + 80, 160.0f);
-    if (b.Weapon.WeaponClass == "Range") {
+    if (b.Weapon.GetWeaponClass() == "Range") {
         Tap(cx, cy);
     } else {
         Swipe(cx - 50, cy, cx + 50, cy, 5);

@@ -148,7 +148,7 @@ TEST_F(HudTest, TheKillingBlowMovesNoCameraAndEndsPlayOnce) {
     EXPECT_LE(b.Vitals.GetPlayerLife(), 0);
     EXPECT_EQ(b.Camera.GetCameraMode(), "false");
     EXPECT_FALSE(b.Hud.GetLifeBar()->visible);
-    EXPECT_FALSE(b.Weapon.AttackInputLive);
+    EXPECT_FALSE(b.Weapon.GetAttackInputLive());
     EXPECT_FALSE(b.Hud.GetPauseButton()->Enabled());
     TakePlayed();
     const int armor = b.Vitals.GetArmor();
@@ -198,8 +198,8 @@ TEST_F(HudTest, TheItemPanelOffersOwnedWeaponsAndChangesTheOneInHand) {
 
     const Rect r = b.Hud.GetItemButtons()[2]->ScreenBounds();
     Tap((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
-    EXPECT_EQ(b.Weapon.EquippedWeapon, "Shotgun");
-    EXPECT_EQ(b.Weapon.StartingWeapon, 0);
+    EXPECT_EQ(b.Weapon.GetEquippedWeapon(), "Shotgun");
+    EXPECT_EQ(b.Weapon.GetStartingWeapon(), 0);
     EXPECT_FALSE(b.Hud.GetItemsGroup()->visible);
     EXPECT_EQ(b.Hud.GetHudPanel()->alpha, 1);
     EXPECT_TRUE(b.Hud.GetShowItemsButton()->Enabled());
@@ -273,7 +273,7 @@ TEST_F(HudTest, TappingAHudButtonWithAGunInHandFiresNoShot) {
     ASSERT_EQ(b.Hud.GetItemButtons().size(), 3u);
     const Rect shotgun = b.Hud.GetItemButtons()[1]->ScreenBounds();
     Tap((shotgun.x1 + shotgun.x2) / 2, shotgun.y2 - 0.5f);
-    EXPECT_EQ(b.Weapon.EquippedWeapon, "Shotgun");
+    EXPECT_EQ(b.Weapon.GetEquippedWeapon(), "Shotgun");
     EXPECT_EQ(b.Vitals.GetAmmo(), 20);
     EXPECT_EQ(b.Layers.DecalLayer->NumChildren(), 0u);
 }

@@ -30,7 +30,7 @@ class LeavingSoundTest : public BattleTest {
         Touch(TouchPhase::Began, 240, 220);
         Touch(TouchPhase::Moved, 260, 222);
         rt().Tick();
-        EXPECT_TRUE(b.Weapon.ChainsawRunning);
+        EXPECT_TRUE(b.Weapon.GetChainsawRunning());
         EXPECT_TRUE(audio().IsActive(kMotor));
         EXPECT_EQ(audio().FileOn(kMotor), "Sound/Chainsaw.mp3");
         EXPECT_TRUE(audio().IsActive(kLevelMusic));
@@ -91,13 +91,13 @@ TEST_F(LeavingSoundTest, ResumeAfterAPauseMidStrokeLeavesTheSawStopped) {
     ASSERT_FALSE(b.Pause.GetPaused());
     const double fuel = b.Vitals.GetFuel();
     for (int i = 0; i < 30; ++i) rt().Tick();
-    EXPECT_FALSE(b.Weapon.ChainsawRunning);
+    EXPECT_FALSE(b.Weapon.GetChainsawRunning());
     EXPECT_FALSE(audio().IsActive(kMotor)) << "the motor runs with no finger down";
     EXPECT_DOUBLE_EQ(b.Vitals.GetFuel(), fuel) << "fuel drawn with no finger down";
     // A new touch starts it again as ever.
     Touch(TouchPhase::Began, 240, 220);
     rt().Tick();
-    EXPECT_TRUE(b.Weapon.ChainsawRunning);
+    EXPECT_TRUE(b.Weapon.GetChainsawRunning());
     EXPECT_TRUE(audio().IsActive(kMotor));
 }
 

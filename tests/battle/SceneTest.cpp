@@ -21,13 +21,13 @@ TEST_F(BattleTest, FirstValuesComeFromTheProfile) {
     s.fuel = 55;
     s.scoreMod = 15;
     BattleState& b = Start(s);
-    EXPECT_EQ(b.Weapon.StartingWeapon, 2);
+    EXPECT_EQ(b.Weapon.GetStartingWeapon(), 2);
     EXPECT_DOUBLE_EQ(b.End.GetScoreMultiplier(), 1.5);
     EXPECT_EQ(b.Stage.Difficulty, 34);
     EXPECT_EQ(b.Vitals.GetArmor(), 7);
     EXPECT_EQ(b.Vitals.GetAmmo(), 12);
     EXPECT_EQ(b.Vitals.GetFuel(), 55);
-    EXPECT_EQ(b.Weapon.EquippedWeapon, "Hatchet");
+    EXPECT_EQ(b.Weapon.GetEquippedWeapon(), "Hatchet");
     EXPECT_EQ(b.Vitals.GetPlayerLife(), 100);
     EXPECT_EQ(b.Vitals.GetStamina(), 100);
     EXPECT_EQ(b.Stage.GameState, "Intro");
@@ -141,7 +141,7 @@ TEST_F(BattleTest, PausingTheIntroStopsThePanWhereItIsAndResumingContinuesIt) {
     EXPECT_EQ(b.Layers.WorldGroup->x, x);
     EXPECT_EQ(b.Stage.GameState, "Intro");
     EXPECT_EQ(b.Stage.EnemiesSpawned, 0);
-    EXPECT_FALSE(b.Weapon.AttackInputLive);
+    EXPECT_FALSE(b.Weapon.GetAttackInputLive());
     ResumePlay(b);
     ResumeInput(b);
     Frames(200);
@@ -156,7 +156,7 @@ TEST_F(BattleTest, StopGameFreezesPlayAndKeepsTheCameraMode) {
     EXPECT_FALSE(rt().HasFrameHandler(kGameAnimation));
     EXPECT_FALSE(rt().HasFrameHandler(kShakeCameraAnimation));
     EXPECT_FALSE(particles().Running());
-    EXPECT_FALSE(b.Weapon.AttackInputLive);
+    EXPECT_FALSE(b.Weapon.GetAttackInputLive());
     EXPECT_FALSE(b.Hud.GetPauseButton()->Enabled());
     EXPECT_EQ(b.Camera.GetCameraMode(), "Shake");
     const int timer = b.Stage.SpawnTimer;

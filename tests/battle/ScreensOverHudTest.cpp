@@ -27,8 +27,8 @@ class ScreensOverHudTest : public BattleTest {
         rt().Tick();
     }
     void ExpectNoWeaponChange(BattleState& b) {
-        EXPECT_EQ(b.Weapon.EquippedWeapon, "Knife");
-        EXPECT_FALSE(b.Weapon.AttackInputLive);
+        EXPECT_EQ(b.Weapon.GetEquippedWeapon(), "Knife");
+        EXPECT_FALSE(b.Weapon.GetAttackInputLive());
     }
 };
 

@@ -161,7 +161,7 @@ TEST_F(WaveTest, TheLastClearedWaveIsAVictoryThatStopsPlay) {
     b.Stage.SpawnQuota = 0;
     WaveScheduler(b);
     EXPECT_FALSE(rt().HasFrameHandler(kGameAnimation));
-    EXPECT_FALSE(b.Weapon.AttackInputLive);
+    EXPECT_FALSE(b.Weapon.GetAttackInputLive());
     EXPECT_EQ(b.Stage.WavePhase, 2);
 }
 

@@ -88,9 +88,9 @@ TEST_F(WeaponTest, ChangingWeaponsTracksTheStartingWeapon) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
         BattleState& b = Armed(c.start);
-        EXPECT_EQ(b.Weapon.StartingWeapon, c.start);
+        EXPECT_EQ(b.Weapon.GetStartingWeapon(), c.start);
         for (int w : c.changes) EquipWeapon(b, w);
-        EXPECT_EQ(b.Weapon.StartingWeapon, c.expected);
+        EXPECT_EQ(b.Weapon.GetStartingWeapon(), c.expected);
         TearDown();
         SetUp();
     }
@@ -98,17 +98,17 @@ TEST_F(WeaponTest, ChangingWeaponsTracksTheStartingWeapon) {
 
 TEST_F(WeaponTest, EquipSetsTheRowAndKeepsWhatItDoesNotName) {
     BattleState& b = Armed(1, {3, 1, 1, 1, 1, 1, 1});
-    EXPECT_EQ(b.Weapon.WeaponDamage, 35);  // only the knife's level counts
+    EXPECT_EQ(b.Weapon.GetWeaponDamage(), 35);  // only the knife's level counts
     EquipWeapon(b, 7);
-    EXPECT_EQ(b.Weapon.WeaponClass, "Range");
-    EXPECT_EQ(b.Weapon.TrailWidth, 5);  // the knife's trail stays
-    EXPECT_EQ(b.Weapon.TrailTime, 350);
+    EXPECT_EQ(b.Weapon.GetWeaponClass(), "Range");
+    EXPECT_EQ(b.Weapon.GetTrailWidth(), 5);  // the knife's trail stays
+    EXPECT_EQ(b.Weapon.GetTrailTime(), 350);
     EXPECT_EQ(b.Hud.GetWeaponIcon()->CurrentFrame(), 7);
     EXPECT_TRUE(b.Hud.GetAmmoBar()->visible);
     EXPECT_FALSE(b.Hud.GetStaminaBar()->visible);
     EquipWeapon(b, 4);
-    EXPECT_EQ(b.Weapon.WeaponSplash, 10.125);  // the rifle's splash stays
-    EXPECT_EQ(b.Weapon.WeaponDamage, 70);
+    EXPECT_EQ(b.Weapon.GetWeaponSplash(), 10.125);  // the rifle's splash stays
+    EXPECT_EQ(b.Weapon.GetWeaponDamage(), 70);
     EXPECT_TRUE(b.Hud.GetStaminaBar()->visible);
     EXPECT_TRUE(b.Hud.GetStaminaMarker()->visible);
     EXPECT_FALSE(b.Hud.GetAmmoBar()->visible);
@@ -119,12 +119,12 @@ TEST_F(WeaponTest, BladesCostNoStaminaAndNeverWind) {
     Swipe(100, 200, 400, 200, 20);
     EXPECT_EQ(b.Vitals.GetStamina(), 100);
     EXPECT_FALSE(b.Vitals.GetWinded());
-    EXPECT_TRUE(b.Weapon.SwipeTrail.empty());  // the touch ended in the play area
+    EXPECT_TRUE(b.Weapon.GetSwipeTrail().empty());  // the touch ended in the play area
 }
 
 TEST_F(WeaponTest, AStaminaWeaponWithACostWindsAndRecoversAt25) {
     BattleState& b = Armed(1);
-    b.Weapon.WeaponCost = 1;  // the rules hold for any stamina weapon that costs something
+    b.Weapon.SetWeaponCost(1);  // the rules hold for any stamina weapon that costs something
     Touch(TouchPhase::Began, 100, 200);
     EXPECT_EQ(b.Vitals.GetStamina(), 100 - 50 - 1);
     for (int i = 0; i < 48; ++i) Touch(TouchPhase::Moved, 100.0f + i, 200);
@@ -134,7 +134,7 @@ TEST_F(WeaponTest, AStaminaWeaponWithACostWindsAndRecoversAt25) {
     EXPECT_EQ(b.Vitals.GetStamina(), 0);
     Touch(TouchPhase::Moved, 161, 200);
     EXPECT_TRUE(b.Vitals.GetWinded());
-    EXPECT_TRUE(b.Weapon.SwipeTrail.empty());
+    EXPECT_TRUE(b.Weapon.GetSwipeTrail().empty());
     EXPECT_FALSE(b.Vitals.GetStaminaExhausted());
     b.Vitals.SetStamina(24.5);
     Touch(TouchPhase::Moved, 170, 200);
@@ -170,13 +170,13 @@ TEST_F(WeaponTest, ChainsawStartCostsFuelAndTheMotorDrainsIt) {
     BattleState& b = Armed(5);
     b.Vitals.SetFuel(100);
     Touch(TouchPhase::Began, 200, 200);
-    EXPECT_TRUE(b.Weapon.ChainsawRunning);
+    EXPECT_TRUE(b.Weapon.GetChainsawRunning());
     EXPECT_NEAR(b.Vitals.GetFuel(), 100 - 14.7, 1e-9);
     rt().AddFrameHandler(kGameAnimation, [&b] { GameAnimation(b); });
     Frames(10);
     EXPECT_NEAR(b.Vitals.GetFuel(), 100 - 14.7 - 10 * 0.098, 1e-9);
     Touch(TouchPhase::Ended, 200, 200);
-    EXPECT_FALSE(b.Weapon.ChainsawRunning);
+    EXPECT_FALSE(b.Weapon.GetChainsawRunning());
     const double fuel = b.Vitals.GetFuel();
     Frames(5);
     EXPECT_EQ(b.Vitals.GetFuel(), fuel);
@@ -186,17 +186,17 @@ TEST_F(WeaponTest, TooLittleFuelToStartPlaysTheEmptySound) {
     BattleState& b = Armed(5);
     b.Vitals.SetFuel(14);
     Touch(TouchPhase::Began, 200, 200);
-    EXPECT_FALSE(b.Weapon.ChainsawRunning);
+    EXPECT_FALSE(b.Weapon.GetChainsawRunning());
     EXPECT_EQ(b.Vitals.GetFuel(), 14);
     EXPECT_TRUE(Played(TakePlayed(), "Sound/ChainsawEmpty.mp3"));
     // A start in the HUD strip or over the show-items button does nothing and makes no sound.
     b.Vitals.SetFuel(100);
     Touch(TouchPhase::Ended, 200, 200);
     Touch(TouchPhase::Began, 30, 100);
-    EXPECT_FALSE(b.Weapon.ChainsawRunning);
+    EXPECT_FALSE(b.Weapon.GetChainsawRunning());
     Touch(TouchPhase::Ended, 30, 100);
     Touch(TouchPhase::Began, 200, 40);
-    EXPECT_FALSE(b.Weapon.ChainsawRunning);
+    EXPECT_FALSE(b.Weapon.GetChainsawRunning());
     Touch(TouchPhase::Ended, 200, 40);
 }
 
@@ -204,13 +204,13 @@ TEST_F(WeaponTest, RunningShortOfFuelStopsTheMotor) {
     BattleState& b = Armed(5);
     b.Vitals.SetFuel(15);
     Touch(TouchPhase::Began, 200, 200);
-    ASSERT_TRUE(b.Weapon.ChainsawRunning);
+    ASSERT_TRUE(b.Weapon.GetChainsawRunning());
     EXPECT_NEAR(b.Vitals.GetFuel(), 0.3, 1e-9);
     TakePlayed();
     b.Vitals.SetFuel(0.1);
     Touch(TouchPhase::Moved, 220, 200);
-    EXPECT_FALSE(b.Weapon.ChainsawRunning);
-    EXPECT_TRUE(b.Weapon.SwipeTrail.empty());
+    EXPECT_FALSE(b.Weapon.GetChainsawRunning());
+    EXPECT_TRUE(b.Weapon.GetSwipeTrail().empty());
     EXPECT_TRUE(Played(TakePlayed(), "Sound/ChainsawEmpty.mp3"));
 }
 
@@ -224,9 +224,9 @@ TEST_F(WeaponTest, SlashSoundsAreThrottledTo150Ms) {
                              [](const std::string& f) { return f.rfind("Sound/slash", 0) == 0; });
     };
     EXPECT_EQ(slashes(TakePlayed()), 1);
-    EXPECT_FALSE(b.Weapon.SlashSoundReady);
+    EXPECT_FALSE(b.Weapon.GetSlashSoundReady());
     Frames(6);  // 200 ms
-    EXPECT_TRUE(b.Weapon.SlashSoundReady);
+    EXPECT_TRUE(b.Weapon.GetSlashSoundReady());
     Touch(TouchPhase::Moved, 170, 200);  // only 10 away: none
     EXPECT_EQ(slashes(TakePlayed()), 0);
     Touch(TouchPhase::Moved, 200, 200);
@@ -238,9 +238,9 @@ TEST_F(WeaponTest, TheTrailKeepsTwoPointsAndItsLinesNarrowAway) {
     Touch(TouchPhase::Began, 100, 200);
     Touch(TouchPhase::Moved, 150, 210);
     Touch(TouchPhase::Moved, 200, 220);
-    ASSERT_EQ(b.Weapon.SwipeTrail.size(), 2u);
-    EXPECT_EQ(b.Weapon.SwipeTrail[0].x, 200);
-    EXPECT_EQ(b.Weapon.SwipeTrail[1].x, 150);
+    ASSERT_EQ(b.Weapon.GetSwipeTrail().size(), 2u);
+    EXPECT_EQ(b.Weapon.GetSwipeTrail()[0].x, 200);
+    EXPECT_EQ(b.Weapon.GetSwipeTrail()[1].x, 150);
     ASSERT_EQ(b.Layers.TrailLayer->NumChildren(), 5u);  // one line, then two per event
     const auto* line = dynamic_cast<const Line*>(b.Layers.TrailLayer->ChildAt(4));
     ASSERT_NE(line, nullptr);
@@ -545,12 +545,12 @@ TEST_P(StrokeEnd, LeavesNothingRunningAndNoTrail) {
     Touch(TouchPhase::Moved, 350, 120);
     Touch(TouchPhase::Moved, c.endX, c.endY);
     Touch(TouchPhase::Ended, c.endX, c.endY);
-    EXPECT_FALSE(b.Weapon.ChainsawRunning);
-    EXPECT_TRUE(b.Weapon.SwipeTrail.empty());
+    EXPECT_FALSE(b.Weapon.GetChainsawRunning());
+    EXPECT_TRUE(b.Weapon.GetSwipeTrail().empty());
     Touch(TouchPhase::Began, 100, 250);
-    ASSERT_EQ(b.Weapon.SwipeTrail.size(), 1u);
-    EXPECT_EQ(b.Weapon.SwipeTrail.front().x, 100);
-    EXPECT_EQ(b.Weapon.SwipeTrail.front().y, 250);
+    ASSERT_EQ(b.Weapon.GetSwipeTrail().size(), 1u);
+    EXPECT_EQ(b.Weapon.GetSwipeTrail().front().x, 100);
+    EXPECT_EQ(b.Weapon.GetSwipeTrail().front().y, 250);
     Touch(TouchPhase::Ended, 100, 250);
 }
 
@@ -577,7 +577,7 @@ TEST_F(ChainsawMotorTest, StartsWithTheMotorAndNeverStacksWhileSawing) {
     b.Vitals.SetFuel(100);
     EXPECT_EQ(MotorState(), "stopped");
     Touch(TouchPhase::Began, 100, 200);
-    ASSERT_TRUE(b.Weapon.ChainsawRunning);
+    ASSERT_TRUE(b.Weapon.GetChainsawRunning());
     EXPECT_EQ(MotorState(), "playing");
     EXPECT_EQ(backend().audio.FileOn(AudioSystem::kMotorChannel), "Sound/Chainsaw.mp3");
     EXPECT_EQ(backend().audio.Loops(AudioSystem::kMotorChannel), -1);
@@ -605,7 +605,7 @@ TEST_F(ChainsawMotorTest, TheSlashSoundRuleStillThrottlesTheAccent) {
     Touch(TouchPhase::Moved, 160, 200);  // 35: an accent
     Touch(TouchPhase::Moved, 200, 200);  // within 150 ms of it: none
     EXPECT_EQ(Count(TakePlayed(), "Sound/ChainsawCut.mp3"), 1);
-    EXPECT_FALSE(b.Weapon.SlashSoundReady);
+    EXPECT_FALSE(b.Weapon.GetSlashSoundReady());
 }
 
 TEST_F(ChainsawMotorTest, StopsWhenTheMotorStops) {
@@ -635,7 +635,7 @@ TEST_F(ChainsawMotorTest, StopsWhenTheMotorStops) {
         Touch(TouchPhase::Moved, 140, 200);
         ASSERT_EQ(MotorState(), "playing");
         c.stop(rt(), b);
-        EXPECT_FALSE(b.Weapon.ChainsawRunning);
+        EXPECT_FALSE(b.Weapon.GetChainsawRunning());
         EXPECT_EQ(MotorState(), "stopped");
     }
 }
@@ -648,7 +648,7 @@ TEST_F(ChainsawMotorTest, APauseSilencesTheMotorAndANewTouchAfterTheResumeStarts
     PauseF(b);
     rt().Tick();
     // The pause lets go of the touch, so its end never reaches the saw: the stroke ends here.
-    EXPECT_FALSE(b.Weapon.ChainsawRunning);
+    EXPECT_FALSE(b.Weapon.GetChainsawRunning());
     EXPECT_EQ(MotorState(), "stopped");
     ResumeGame(b);
     Frames(3);  // the attack input comes back 10 ms later
@@ -662,7 +662,7 @@ TEST_F(ChainsawMotorTest, APauseSilencesTheMotorAndANewTouchAfterTheResumeStarts
     ResumeGame(b);
     Frames(3);
     Touch(TouchPhase::Began, 100, 200);
-    EXPECT_TRUE(b.Weapon.ChainsawRunning);
+    EXPECT_TRUE(b.Weapon.GetChainsawRunning());
     EXPECT_EQ(MotorState(), "stopped");
 }
 

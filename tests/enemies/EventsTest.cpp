@@ -93,7 +93,7 @@ TEST_F(EventsTest, AHitThatKillsIsAHitThenAKillAndAHeadshotOnlyOnTheHead) {
         b().Events.Clear();
         auto z = Place("Stalker", 200, 250, "Walking");
         z->Life = 1;
-        b().Weapon.WeaponDamage = 10;
+        b().Weapon.SetWeaponDamage(10);
         EnemyPart& part = z->Part(c.part);
         HitEnemyPart(b(), part.Name, *z, part);
         ASSERT_EQ(b().Events.hits.size(), 1u);
@@ -110,7 +110,7 @@ TEST_F(EventsTest, AHitThatKillsIsAHitThenAKillAndAHeadshotOnlyOnTheHead) {
 
 TEST_F(EventsTest, AHitThatLeavesTheZombieStandingIsNoKill) {
     auto z = Place("Tank", 200, 250, "Walking");
-    b().Weapon.WeaponDamage = 1;
+    b().Weapon.SetWeaponDamage(1);
     EnemyPart& body = z->Part(PartId::Body);
     HitEnemyPart(b(), body.Name, *z, body);
     EXPECT_EQ(b().Events.hits.size(), 1u);

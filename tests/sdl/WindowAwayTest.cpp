@@ -283,7 +283,7 @@ TEST_F(WindowAwayOnceTest, ResumeAfterLeavingMidStrokeLeavesTheSawStopped) {
         test::PushMouse(SDL_MOUSEMOTION, x += 40, y);
         return true;
     });
-    steps.Add([&] { return Battle()->Weapon.ChainsawRunning && Playing(kMotor); });
+    steps.Add([&] { return Battle()->Weapon.GetChainsawRunning() && Playing(kMotor); });
     steps.Add([&] {
         test::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
         return true;
@@ -307,13 +307,13 @@ TEST_F(WindowAwayOnceTest, ResumeAfterLeavingMidStrokeLeavesTheSawStopped) {
     steps.Add(Wait(30));
     steps.Add([&] {
         BattleState& b = *Battle();
-        EXPECT_FALSE(b.Weapon.ChainsawRunning) << "the saw runs with no finger down";
+        EXPECT_FALSE(b.Weapon.GetChainsawRunning()) << "the saw runs with no finger down";
         EXPECT_FALSE(audio().IsActive(kMotor)) << "the motor sounds with no finger down";
         EXPECT_DOUBLE_EQ(b.Vitals.GetFuel(), fuel) << "fuel drawn with no finger down";
         test::PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
         return true;
     });
-    steps.Add([&] { return Battle()->Weapon.ChainsawRunning && Playing(kMotor); });
+    steps.Add([&] { return Battle()->Weapon.GetChainsawRunning() && Playing(kMotor); });
     steps.Add([&] {
         test::PushMouse(SDL_MOUSEBUTTONUP, x, y);
         return true;
