@@ -115,6 +115,11 @@ inline void PushMouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
     SDL_PushEvent(&e);
 }
 
+/// True while mouse events pushed by the test still wait in SDL's queue for the window to read.
+inline bool MouseEventsUnread() {
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEWHEEL) > 0;
+}
+
 inline void PushKey(SDL_Keycode key) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;

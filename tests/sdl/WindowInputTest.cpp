@@ -155,6 +155,9 @@ TEST_F(WindowInputTest, AHeldChainsawRunsItsMotorLoopOnTheMixerUntilReleased) {
             if (b == nullptr || b->Stage.GameState != "Gameplay") return;
             tick = 0;
         }
+        // A busy machine runs several ticks between two reads of the window's events: the mouse
+        // moves on only once the window has read what was pushed before.
+        if (test::MouseEventsUnread()) return;
         if (tick == 0) test::PushMouse(SDL_MOUSEBUTTONDOWN, x, 440);
         if (tick > 0 && tick < 40) {
             // Back and forth along the street, the button held.
