@@ -25,9 +25,23 @@ def script(run):
                   "set SoundOn %s" % sound, "save"]
     return "\n".join(lines) + "\nquit\n"
 
+seen = set()  # the save files some run has written: once there, a kill may never take them away
+
+
+def present(run, name):
+    if os.path.exists(os.path.join(docs, name)):
+        seen.add(name)
+        return True
+    # A busy machine can kill the first runs before the game has written anything.
+    check(name not in seen, "run %d: %s was there before and is gone" % (run, name))
+    return False
+
+
 def check_files(run):
     names = os.listdir(docs)
     check(not any(n.endswith(".damaged") for n in names), "run %d: nothing was repaired: %s" % (run, names))
+    if not present(run, "ZombieGameData.txt") or not present(run, "ZombieSettingsData.txt"):
+        return
     game = open(os.path.join(docs, "ZombieGameData.txt")).read()
     check(re.fullmatch(r"\d+( \d+){58}", game) is not None, "run %d: game data is 59 numbers: %r" % (run, game[:300]))
     numbers = [int(n) for n in game.split()]
@@ -57,6 +71,7 @@ for run in range(50):
     check_files(run)
 
 check(kills >= 40, "most runs were killed while saving: %d of 50" % kills)
+check(len(seen) == 2, "the runs wrote both save files: %s" % sorted(seen))
 
 # The next start loads the last save unchanged and leaves no temporary file behind.
 proc = subprocess.run([sim, "--docs", docs, "--date", "2026-12-24"], input="frames 1\nquit\n",
