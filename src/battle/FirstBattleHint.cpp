@@ -105,6 +105,16 @@ void ShowFirstBattleHint(BattleState& b) {
     rt.AddFrameHandler(kHandlerName, Guarded(b, Follow));
 }
 
+void RetellFirstBattleHint(BattleState& b) {
+    Group* hint = FindHint(b);
+    if (!hint) return;  // never shown, or the lesson already learnt
+    const float x = hint->x;
+    b.rt.RemoveFrameHandler(kHandlerName);
+    hint->RemoveSelf();
+    ShowFirstBattleHint(b);
+    if (Group* again = FindHint(b)) again->x = x;
+}
+
 void DismissFirstBattleHint(BattleState& b) {
     if (Group* hint = FindHint(b)) Fade(b, *hint);
 }

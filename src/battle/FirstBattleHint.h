@@ -15,6 +15,9 @@ void ShowFirstBattleHint(BattleState& b);
 /// A blow has landed: the lesson has been learnt, so the hint fades and goes.
 void DismissFirstBattleHint(BattleState& b);
 
+/// The weapon in hand changed: a hint still up tells the new weapon's lesson, where it stood.
+void RetellFirstBattleHint(BattleState& b);
+
 /// Name of the hint's group in HudLayer.
 inline constexpr const char* kFirstBattleHint = "FirstBattleHint";
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/AudioSystem.h"
+#include "battle/FirstBattleHint.h"
 #include "battle/Handlers.h"
 #include "battle/HitFeedback.h"
 #include "battle/Hud.h"
@@ -293,6 +294,7 @@ void EquipWeapon(BattleState& b, int index) {
     SetUsageBarType(b);
     SetUsageBar(b);
     EnableWeapon(b);
+    RetellFirstBattleHint(b);
 }
 
 void EnableWeapon(BattleState& b) {

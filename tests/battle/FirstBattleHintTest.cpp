@@ -3,6 +3,7 @@
 
 #include "BattleFixture.h"
 #include "battle/FirstBattleHint.h"
+#include "battle/Weapons.h"
 #include "battle/enemies/Enemy.h"
 
 namespace bm::battletest {
@@ -157,6 +158,41 @@ TEST_P(FirstBattleHintBlowTest, GoesAtTheFirstBlowThatLands) {
 
 INSTANTIATE_TEST_SUITE_P(Weapons, FirstBattleHintBlowTest, ::testing::Values(1, 6),
                          [](const auto& weapon) { return weapon.param == 1 ? "Knife" : "Shotgun"; });
+
+struct SwitchCase {
+    const char* name;
+    int from, to;
+    const char* lesson;
+};
+
+class FirstBattleHintSwitchTest : public BattleTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+// A weapon taken from the weapon panel before any blow has landed: the lesson is the new weapon's,
+// on one plate.
+TEST_P(FirstBattleHintSwitchTest, TellsTheWeaponNowInHand) {
+    const SwitchCase& c = GetParam();
+    BattleSetup setup;
+    setup.weapon = c.from;
+    setup.weaponLevels = {1, 1, 1, 1, 1, 1, 1};
+    BattleState& b = StartPlay(setup);
+    ASSERT_NE(Hint(b), nullptr);
+    EquipWeapon(b, c.to);
+    Frames(9);  // past any fade
+    ASSERT_NE(Hint(b), nullptr) << "the lesson went with the switch, no blow landed";
+    EXPECT_EQ(TextsOf(Hint(b)), std::string(c.lesson) + "|");
+    int plates = 0;
+    for (size_t i = 0; i < b.Layers.HudLayer->NumChildren(); ++i) {
+        DisplayObject* child = b.Layers.HudLayer->ChildAt(i);
+        if (child->name.rfind(kFirstBattleHint, 0) == 0 && child->IsShown() && child->alpha > 0) ++plates;
+    }
+    EXPECT_EQ(plates, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, FirstBattleHintSwitchTest,
+                         ::testing::Values(SwitchCase{"KnifeToShotgun", 1, 6, "TAP TO SHOOT"},
+                                           SwitchCase{"RifleToChainsaw", 7, 5, "SWIPE TO SLASH"},
+                                           SwitchCase{"KnifeToAxe", 1, 4, "SWIPE TO SLASH"}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace bm::battletest
