@@ -119,7 +119,7 @@ void BM_BattleFrame(benchmark::State& state) {
         ++frames;
     }
     size_t zombies = 0, bodies = 0;
-    for (const auto& child : b.Layers.EnemyLayer->Children()) {
+    for (const auto& child : b.Layers.GetEnemyLayer()->Children()) {
         if (auto* e = dynamic_cast<Enemy*>(child.get()); e && e->IsActive()) ++zombies;
         if (dynamic_cast<DeathSplash*>(child.get())) ++bodies;
     }

@@ -14,14 +14,14 @@ namespace bm::bench {
 
 inline void MakeDecals(BattleState& b, int count) {
     for (int i = 0; i < count; ++i) {
-        b.game.particles.CreateDecal(b.Layers.DecalLayer.get(), "ParticleGraphics/GunShot.png", 1,
+        b.game.particles.CreateDecal(b.Layers.GetDecalLayer().get(), "ParticleGraphics/GunShot.png", 1,
                                      60 + 19 * i, 120 + 7 * i, 1, 20, 0, 40, 8, 0.1, true, false, 100, 100);
     }
 }
 
 // The wave is "full" (the quota is reached) so the scheduler spawns nothing more while they are alive.
 inline void FillField(BattleState& b) {
-    b.Layers.EnemyLayer->Clear();
+    b.Layers.GetEnemyLayer()->Clear();
     const KindId kinds[] = {KindId::Basic, KindId::Stalker, KindId::Tank};
     for (int i = 0; i < 40; ++i) {
         auto e = NewEnemy(b, kinds[i % 3]);
@@ -29,14 +29,14 @@ inline void FillField(BattleState& b) {
         e->Action = "Walking";
         e->SetScale = std::min(e->DepthScale(), e->SizeModifier);
         e->ApplyScale();
-        b.Layers.EnemyLayer->Add(e);
+        b.Layers.GetEnemyLayer()->Add(e);
     }
     for (int i = 0; i < 10; ++i) {
         auto splash = std::make_shared<DeathSplash>();
         splash->SetPosition(40.0f + 40 * i, 220);
         b.rt.NewImage(splash.get(), "ParticleGraphics/BloodRemains.png", 206, 206);
         b.rt.NewImage(splash.get(), "ParticleGraphics/BloodSpatter.png", 213, 213);
-        b.Layers.EnemyLayer->Add(splash);
+        b.Layers.GetEnemyLayer()->Add(splash);
     }
     b.Stage.EnemiesSpawned = 40;
     b.Stage.EnemiesKilled = 0;

@@ -90,20 +90,20 @@ double NowMs() {
 
 /// A trail as a swipe leaves it: lines fanning back from the finger, made once.
 void AddTrail(BattleState& b) {
-    if (!b.Layers.TrailLayer) return;
+    if (!b.Layers.GetTrailLayer()) return;
     for (int i = 0; i < 8; ++i) {
-        b.rt.NewLine(b.Layers.TrailLayer.get(), 120.0f + 14 * i, 200.0f - 9 * i, 240, 110, 10.0f - i);
+        b.rt.NewLine(b.Layers.GetTrailLayer().get(), 120.0f + 14 * i, 200.0f - 9 * i, 240, 110, 10.0f - i);
     }
 }
 
 /// The battle's layers: the groups directly under the battle and its moving world.
 int Layers(const BattleState& b) {
     int n = 0;
-    for (const Group* g : {b.Layers.BattleGroup.get(), b.Layers.WorldGroup.get()}) {
+    for (const Group* g : {b.Layers.GetBattleGroup().get(), b.Layers.GetWorldGroup().get()}) {
         for (const ObjectRef& child : g->Children())
             n += child->GetKind() == DisplayObject::Kind::Group ? 1 : 0;
     }
-    return n + (b.Layers.TrailLayer ? 1 : 0);
+    return n + (b.Layers.GetTrailLayer() ? 1 : 0);
 }
 
 using Capture = SdlRenderer::Capture;
@@ -391,7 +391,7 @@ RealRun RealBattle(const Window& win, SdlImageStore& images, SdlText& text, Fill
         run.fills.push_back(f);
         calls.push_back(drawer.LastStats().batches);
         int zombies = 0;
-        for (const ObjectRef& child : b.Layers.EnemyLayer->Children())
+        for (const ObjectRef& child : b.Layers.GetEnemyLayer()->Children())
             zombies += dynamic_cast<const Enemy*>(child.get()) ? 1 : 0;
         run.maxZombies = std::max(run.maxZombies, zombies);
         probe.Step();

@@ -57,10 +57,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE double bm_test_frames() {
 extern "C" EMSCRIPTEN_KEEPALIVE int bm_test_crowd(int count) {
     if (!theApp || !theApp->Started()) return 0;
     bm::BattleState* b = bm::BattleOf(theApp->rt().CurrentScene());
-    if (!b || !b->Layers.EnemyLayer) return 0;
+    if (!b || !b->Layers.GetEnemyLayer()) return 0;
     b->Vitals.SetPlayerLife(100);
     int alive = 0;
-    for (const auto& child : b->Layers.EnemyLayer->Children()) {
+    for (const auto& child : b->Layers.GetEnemyLayer()->Children()) {
         if (auto* e = dynamic_cast<bm::Enemy*>(child.get()); e && e->IsActive()) ++alive;
     }
     static const bm::KindId kKinds[] = {bm::KindId::Basic, bm::KindId::Stalker, bm::KindId::Tank};
@@ -70,7 +70,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bm_test_crowd(int count) {
         e->Action = bm::action::Walking;
         e->SetScale = std::min(e->DepthScale(), e->SizeModifier);
         e->ApplyScale();
-        b->Layers.EnemyLayer->Add(e);
+        b->Layers.GetEnemyLayer()->Add(e);
     }
     return std::max(alive, count);
 }

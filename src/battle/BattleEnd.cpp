@@ -75,7 +75,7 @@ void CountUp(BattleState& b) {
 
 void BuildResultScreen(BattleState& b, bool newBest) {
     Runtime& rt = b.rt;
-    Group* layer = b.Layers.ResultLayer.get();
+    Group* layer = b.Layers.GetResultLayer().get();
     ImageRef background = rt.NewImage(layer, "HUDGraphics/VictoryScreenBG.png", 480, 360);
     background->SetPosition(240, 160);
     TakeEveryTouch(*background);
@@ -113,13 +113,13 @@ void BuildResultScreen(BattleState& b, bool newBest) {
 
 // ---- defeat
 void DefeatAnimation(BattleState& b) {
-    BloodOverlay& overlay = *b.Layers.GoreOverlay;
+    BloodOverlay& overlay = *b.Layers.GetGoreOverlay();
     if (overlay.alpha < 1) overlay.alpha = std::min(1.0f, overlay.alpha + 0.05f);
-    Group& world = *b.Layers.WorldGroup;
+    Group& world = *b.Layers.GetWorldGroup();
     bool finished = false;
     if (b.End.GetDefeatCounter() > 0) {
         if (b.End.GetDefeatCounter() < 30) {
-            for (const ObjectRef& bar : b.Layers.ResultLayer->Children()) bar->yScale += 0.1f;
+            for (const ObjectRef& bar : b.Layers.GetResultLayer()->Children()) bar->yScale += 0.1f;
         }
         b.End.SetDefeatCounter(b.End.GetDefeatCounter() - 1);
     }
@@ -269,25 +269,26 @@ void Defeat(BattleState& b) {
     StopCameraEffect(b);
     b.rt.ReleaseUnusedMemory();
 
-    Group& world = *b.Layers.WorldGroup;
+    Group& world = *b.Layers.GetWorldGroup();
     world.rotation = 0;
     world.pivotX = static_cast<float>(480 - b.Camera.GetCameraOffset());
     world.pivotY = 320;
 
     // The closing bars grow from the screen's top edge and from a line under the bottom one's centre.
-    ImageRef top = b.rt.NewImage(b.Layers.ResultLayer.get(), "HUDGraphics/FadeoutTop.png", 480, 181);
+    ImageRef top = b.rt.NewImage(b.Layers.GetResultLayer().get(), "HUDGraphics/FadeoutTop.png", 480, 181);
     top->SetPosition(240, 90);
     top->pivotY = -90;
     top->yScale = 0.01f;
     top->name = "FadeoutTop";
-    ImageRef bottom = b.rt.NewImage(b.Layers.ResultLayer.get(), "HUDGraphics/FadeoutBottom.png", 480, 181);
+    ImageRef bottom =
+        b.rt.NewImage(b.Layers.GetResultLayer().get(), "HUDGraphics/FadeoutBottom.png", 480, 181);
     bottom->SetPosition(240, 270);
     bottom->pivotY = 45;
     bottom->yScale = 0.01f;
     bottom->name = "FadeoutBottom";
 
-    b.Layers.GoreOverlay->alpha = 0.1f;
-    b.Layers.GoreOverlay->SetScale(2);
+    b.Layers.GetGoreOverlay()->alpha = 0.1f;
+    b.Layers.GetGoreOverlay()->SetScale(2);
 
     b.End.SetDefeatCounter(65);
     b.End.SetDefeatLift(0.5);
@@ -298,7 +299,7 @@ void Defeat(BattleState& b) {
 
 void ShowGameOver(BattleState& b) {
     Runtime& rt = b.rt;
-    Group* layer = b.Layers.ResultLayer.get();
+    Group* layer = b.Layers.GetResultLayer().get();
     ImageRef background = rt.NewImage(layer, "HUDGraphics/GameOverScreenBG.png", 480, 360);
     background->SetPosition(240, 160);
     TakeEveryTouch(*background);
@@ -319,7 +320,7 @@ void ShowGameOver(BattleState& b) {
 
     rt.To(arm, TweenSpec{.time = 500, .delay = 100, .ease = Ease::InQuad, .rotation = 45.0f},
           Guarded(b, [](BattleState& s) {
-              Group* l = s.Layers.ResultLayer.get();
+              Group* l = s.Layers.GetResultLayer().get();
               ScreenButton(s, l, "HUDGraphics/Replay.png", "HUDGraphics/ReplayPressed.png", 100, 155,
                            [](BattleState& st, ui::Button*) { RestartGame(st); })
                   ->name = "ReplayButton";

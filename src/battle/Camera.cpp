@@ -34,8 +34,8 @@ const std::string& ShakeName() {
     return name;
 }
 
-int WorldX(const BattleState& b) { return static_cast<int>(std::lround(b.Layers.WorldGroup->x)); }
-void SetWorldX(BattleState& b, int x) { b.Layers.WorldGroup->x = static_cast<float>(x); }
+int WorldX(const BattleState& b) { return static_cast<int>(std::lround(b.Layers.GetWorldGroup()->x)); }
+void SetWorldX(BattleState& b, int x) { b.Layers.GetWorldGroup()->x = static_cast<float>(x); }
 
 // Both camera moves end alike: an overshoot past the far point that dies away (CameraStage::Overshoot), then
 // a return to the resting x one pixel at a time, a pixel more each frame (CameraStage::Return).
@@ -78,7 +78,7 @@ void EndShake(BattleState& b) {
 // One frame of the wobble; the rotation only ever takes whole or half degrees, so it meets 0 exactly.
 void StepShake(BattleState& b) {
     ShakeEffect& s = CameraOps::Of(b.Camera).CameraShake;
-    Group& world = *b.Layers.WorldGroup;
+    Group& world = *b.Layers.GetWorldGroup();
     if (s.flipPending) {
         s.flipPending = false;
         s.amplitude = -s.amplitude;
@@ -110,7 +110,7 @@ void StepShake(BattleState& b) {
 
 void StepJolt(BattleState& b) {
     ShakeEffect& s = CameraOps::Of(b.Camera).CameraShake;
-    Group& world = *b.Layers.WorldGroup;
+    Group& world = *b.Layers.GetWorldGroup();
     switch (s.state) {
         case CameraStage::Travel: {
             const int steps = static_cast<int>(std::floor(s.speed));
@@ -156,7 +156,7 @@ void BeginPan(BattleState& b, int target) {
 
 bool StepPan(BattleState& b) {
     PanEffect& p = CameraOps::Of(b.Camera).CameraPan;
-    Group& world = *b.Layers.WorldGroup;
+    Group& world = *b.Layers.GetWorldGroup();
     switch (p.state) {
         case CameraStage::Travel: {
             const int steps = static_cast<int>(std::floor(p.speed));
@@ -210,8 +210,8 @@ void ShakeCamera(BattleState& b, double amplitude, int stepsPerFrame, int swings
     s.flipPending = false;
     s.state = CameraStage::Travel;
     CameraOps::Of(b.Camera).CameraMode = camera::Shake;
-    b.Layers.WorldGroup->pivotX = static_cast<float>(240 - CameraOps::Of(b.Camera).CameraOffset);
-    b.Layers.WorldGroup->pivotY = 160;
+    b.Layers.GetWorldGroup()->pivotX = static_cast<float>(240 - CameraOps::Of(b.Camera).CameraOffset);
+    b.Layers.GetWorldGroup()->pivotY = 160;
     RegisterShake(b);
 }
 

@@ -22,9 +22,9 @@ constexpr float kMargin = 6;
 constexpr double kFadeMs = 250;
 
 Group* FindHint(BattleState& b) {
-    if (!b.Layers.HudLayer) return nullptr;
-    for (size_t i = 0; i < b.Layers.HudLayer->NumChildren(); ++i) {
-        DisplayObject* child = b.Layers.HudLayer->ChildAt(i);
+    if (!b.Layers.GetHudLayer()) return nullptr;
+    for (size_t i = 0; i < b.Layers.GetHudLayer()->NumChildren(); ++i) {
+        DisplayObject* child = b.Layers.GetHudLayer()->ChildAt(i);
         if (child->name == kFirstBattleHint) return dynamic_cast<Group*>(child);
     }
     return nullptr;
@@ -37,9 +37,9 @@ bool NeverWon(const varibles& profile) {
 // The zombies now in the street and the screen box of the first one.
 int ZombiesIn(BattleState& b, Rect& first) {
     int count = 0;
-    if (!b.Layers.EnemyLayer) return 0;
-    for (size_t i = 0; i < b.Layers.EnemyLayer->NumChildren(); ++i) {
-        const Enemy* enemy = AsEnemy(b.Layers.EnemyLayer->ChildAt(i));
+    if (!b.Layers.GetEnemyLayer()) return 0;
+    for (size_t i = 0; i < b.Layers.GetEnemyLayer()->NumChildren(); ++i) {
+        const Enemy* enemy = AsEnemy(b.Layers.GetEnemyLayer()->ChildAt(i));
         if (!enemy) continue;
         if (count++ == 0) first = enemy->ScreenBounds();
     }
@@ -84,9 +84,9 @@ void Follow(BattleState& b) {
 }  // namespace
 
 void ShowFirstBattleHint(BattleState& b) {
-    if (!NeverWon(b.game.profile) || !b.Layers.HudLayer) return;
+    if (!NeverWon(b.game.profile) || !b.Layers.GetHudLayer()) return;
     Runtime& rt = b.rt;
-    GroupRef hint = rt.NewGroup(b.Layers.HudLayer.get());
+    GroupRef hint = rt.NewGroup(b.Layers.GetHudLayer().get());
     hint->name = kFirstBattleHint;
     hint->SetPosition(240, kCentreY);
     // A dark plate with a rust rim, as the menus' panels: the weapon's HUD icon (already loaded for

@@ -47,10 +47,10 @@ class HitFeedbackLayer : public Group {
 };
 
 HitFeedbackLayer* LayerOf(BattleState& b) {
-    if (!b.Layers.WorldGroup) return nullptr;
-    for (size_t i = 0; i < b.Layers.WorldGroup->NumChildren(); ++i) {
-        if (b.Layers.WorldGroup->ChildAt(i)->name == kHitFeedbackLayer)
-            return static_cast<HitFeedbackLayer*>(b.Layers.WorldGroup->ChildAt(i));
+    if (!b.Layers.GetWorldGroup()) return nullptr;
+    for (size_t i = 0; i < b.Layers.GetWorldGroup()->NumChildren(); ++i) {
+        if (b.Layers.GetWorldGroup()->ChildAt(i)->name == kHitFeedbackLayer)
+            return static_cast<HitFeedbackLayer*>(b.Layers.GetWorldGroup()->ChildAt(i));
     }
     return nullptr;
 }
@@ -67,19 +67,19 @@ void Update(BattleState& b, HitFeedbackLayer& layer) {
     // Stars circle over each stunned zombie's head, in the world's own coordinates: the layer has
     // the same origin as EnemyLayer, and the world only turns once the battle is lost.
     size_t used = 0;
-    const bool upright = b.Layers.WorldGroup->rotation == 0 && b.Vitals.GetPlayerLife() > 0;
-    if (upright && b.Layers.EnemyLayer) {
-        for (size_t i = b.Layers.EnemyLayer->NumChildren(); i-- > 0 && used < layer.rings.size();) {
-            const Enemy* e = AsEnemy(AsLayerObject(b.Layers.EnemyLayer->ChildAt(i)));
+    const bool upright = b.Layers.GetWorldGroup()->rotation == 0 && b.Vitals.GetPlayerLife() > 0;
+    if (upright && b.Layers.GetEnemyLayer()) {
+        for (size_t i = b.Layers.GetEnemyLayer()->NumChildren(); i-- > 0 && used < layer.rings.size();) {
+            const Enemy* e = AsEnemy(AsLayerObject(b.Layers.GetEnemyLayer()->ChildAt(i)));
             if (!e || !e->StunSlash || !e->IsActive()) continue;
             const EnemyPart& head = e->Part(PartId::Head);
             if (!head.sprite || !head.sprite->IsShown()) continue;
             const Rect r = head.sprite->ScreenBounds();
             Group& ring = *layer.rings[used++];
             ring.visible = true;
-            ring.x = (r.x1 + r.x2) / 2 - b.Layers.WorldGroup->x;
+            ring.x = (r.x1 + r.x2) / 2 - b.Layers.GetWorldGroup()->x;
             const float size = std::max(0.5f, (r.x2 - r.x1) / 30.0f);
-            ring.y = r.y1 - 8 * size - b.Layers.WorldGroup->y;
+            ring.y = r.y1 - 8 * size - b.Layers.GetWorldGroup()->y;
             ring.xScale = ring.yScale = size;
             if (!b.Pause.GetPaused())
                 ring.rotation = static_cast<float>(now % 1000) * 0.36f;  // one turn a second
@@ -92,7 +92,7 @@ HitFeedbackLayer& EnsureLayer(BattleState& b) {
     if (HitFeedbackLayer* found = LayerOf(b)) return *found;
     auto layer = std::make_shared<HitFeedbackLayer>();
     layer->name = kHitFeedbackLayer;
-    b.Layers.WorldGroup->Add(layer);
+    b.Layers.GetWorldGroup()->Add(layer);
     for (GroupRef& ring : layer->rings) {
         ring = b.rt.NewGroup(layer.get());
         ring->visible = false;
@@ -119,7 +119,7 @@ HitFeedbackLayer& EnsureLayer(BattleState& b) {
 }  // namespace
 
 void ShowHit(BattleState& b, Enemy& enemy, EnemyPart& part, float x, float y, bool melee) {
-    if (!b.Layers.WorldGroup) return;
+    if (!b.Layers.GetWorldGroup()) return;
     DismissFirstBattleHint(b);
     HitFeedbackLayer& layer = EnsureLayer(b);
     if (part.sprite) {
@@ -138,13 +138,13 @@ void ShowHit(BattleState& b, Enemy& enemy, EnemyPart& part, float x, float y, bo
         slot->untilMs = b.rt.NowMs() + kHitFlashMs;
     }
     // A shot already leaves its marks where it struck; a slash throws blood.
-    if (melee && b.game.profile.GetBloodOn() && b.Layers.DecalLayer) {
+    if (melee && b.game.profile.GetBloodOn() && b.Layers.GetDecalLayer()) {
         const double scale = std::max(0.3, enemy.SetScale);
         for (size_t i = 0; i < std::size(kDropTurns); ++i) {
             DecalLook look = kBloodDrop;
             look.angle = kDropTurns[i];
             look.scale = kBloodDrop.scale * scale;
-            b.game.particles.CreateDecal(b.Layers.DecalLayer.get(), look,
+            b.game.particles.CreateDecal(b.Layers.GetDecalLayer().get(), look,
                                          x - b.Camera.GetCameraOffset() + kDropOffsets[i][0] * scale,
                                          y + kDropOffsets[i][1] * scale);
         }

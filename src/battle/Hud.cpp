@@ -61,7 +61,7 @@ void FillBar(Image& bar, double fill) {
 // The HUD's own operations: only these build the HUD and slide its item panel (HudHandles.h).
 struct HudBuild {
     static void ItemPanel(BattleState& b) {
-        b.Hud.ItemsGroup = b.rt.NewGroup(b.Layers.HudLayer.get());
+        b.Hud.ItemsGroup = b.rt.NewGroup(b.Layers.GetHudLayer().get());
         b.Hud.ItemsGroup->name = "ItemsGroup";
         const auto& names = varibles::WeaponsNameArray();
         int placed = 0;
@@ -91,16 +91,16 @@ struct HudBuild {
 
     static void Build(BattleState& b) {
         Runtime& rt = b.rt;
-        b.Layers.GoreOverlay = std::make_shared<BloodOverlay>();
-        b.Layers.GoreOverlay->name = "GoreOverlay";
-        b.Layers.OverlayLayer->Add(b.Layers.GoreOverlay);
-        rt.NewImage(b.Layers.GoreOverlay.get(), "HUDGraphics/GoreOverlay.png", 680, 560);
-        b.Layers.GoreOverlay->SetPosition(240, 160);
-        b.Layers.GoreOverlay->Amount = 0;
-        b.Layers.GoreOverlay->alpha = 0;
+        b.Layers.SetGoreOverlay(std::make_shared<BloodOverlay>());
+        b.Layers.GetGoreOverlay()->name = "GoreOverlay";
+        b.Layers.GetOverlayLayer()->Add(b.Layers.GetGoreOverlay());
+        rt.NewImage(b.Layers.GetGoreOverlay().get(), "HUDGraphics/GoreOverlay.png", 680, 560);
+        b.Layers.GetGoreOverlay()->SetPosition(240, 160);
+        b.Layers.GetGoreOverlay()->Amount = 0;
+        b.Layers.GetGoreOverlay()->alpha = 0;
 
-        b.Hud.HudBar = Place(b, b.Layers.HudLayer.get(), "HUDGraphics/HUDBar.png", 480, 72, 240, 36);
-        b.Hud.HudPanel = rt.NewGroup(b.Layers.HudLayer.get());
+        b.Hud.HudBar = Place(b, b.Layers.GetHudLayer().get(), "HUDGraphics/HUDBar.png", 480, 72, 240, 36);
+        b.Hud.HudPanel = rt.NewGroup(b.Layers.GetHudLayer().get());
         b.Hud.HudPanel->name = "HudPanel";
         Group* panel = b.Hud.HudPanel.get();
 
@@ -118,7 +118,7 @@ struct HudBuild {
             {"HUDGraphics/HUDStaminaIcon.png", "HUDGraphics/HUDFuelIcon.png", "HUDGraphics/HUDAmmoIcon.png"});
         b.Hud.UsageIcon->SetPosition(kUsageLeft - 12, kUsageY);
 
-        b.Hud.PauseButton = ScreenButton(b, b.Layers.HudLayer.get(), "HUDGraphics/PauseButton.png",
+        b.Hud.PauseButton = ScreenButton(b, b.Layers.GetHudLayer().get(), "HUDGraphics/PauseButton.png",
                                          "HUDGraphics/PauseButtonPressed.png", kPauseX, kPauseY,
                                          [](BattleState& s, ui::Button*) { PauseF(s); });
         KeepTaps(*b.Hud.PauseButton);
@@ -221,8 +221,8 @@ void HurtPlayer(BattleState& b, int damage, HitDirectionWord direction, AttackTy
     b.Vitals.LoseLife(LifeLoss(damage, b.Vitals.GetArmor()));
     if (b.game.profile.GetVibrationOn()) b.rt.GetDevice().Vibrate();
     LoseArmorPoint(b);
-    if (b.Layers.GoreOverlay && b.Layers.GoreOverlay->Amount < 150 && b.game.profile.GetBloodOn()) {
-        b.Layers.GoreOverlay->Amount += damage * 8.0;
+    if (b.Layers.GetGoreOverlay() && b.Layers.GetGoreOverlay()->Amount < 150 && b.game.profile.GetBloodOn()) {
+        b.Layers.GetGoreOverlay()->Amount += damage * 8.0;
     }
     if (b.Camera.GetCameraMode() == camera::Idle && b.Vitals.GetPlayerLife() > 0) {
         if (direction == hitfrom::CamRight) {

@@ -45,7 +45,7 @@ std::string LevelText(BattleState& b, Supply row) {
 }
 
 Text* RowText(BattleState& b, const std::string& name) {
-    for (const ObjectRef& child : b.Layers.ResultLayer->Children()) {
+    for (const ObjectRef& child : b.Layers.GetResultLayer()->Children()) {
         if (child->name == name) return static_cast<Text*>(child.get());
     }
     return nullptr;
@@ -116,7 +116,7 @@ void PauseF(BattleState& b) {
 
 void PauseScreen(BattleState& b) {
     Runtime& rt = b.rt;
-    Group* layer = b.Layers.ResultLayer.get();
+    Group* layer = b.Layers.GetResultLayer().get();
     ImageRef background = rt.NewImage(layer, "HUDGraphics/PauseBG.png", 480, 360);
     background->SetPosition(240, 160);
     TakeEveryTouch(*background);
@@ -155,7 +155,7 @@ void PauseScreen(BattleState& b) {
         ->name = "QuitButton";
 }
 
-void RemovePauseScreen(BattleState& b) { b.Layers.ResultLayer->Clear(); }
+void RemovePauseScreen(BattleState& b) { b.Layers.GetResultLayer()->Clear(); }
 
 void ResumeGame(BattleState& b) {
     if (!b.Pause.GetPaused() || b.End.GetLeaving()) return;
@@ -185,7 +185,7 @@ void OpenPauseOptions(BattleState& b) {
 
 void PauseOptionsScreen(BattleState& b) {
     Runtime& rt = b.rt;
-    GroupRef group = rt.NewGroup(b.Layers.ResultLayer.get());
+    GroupRef group = rt.NewGroup(b.Layers.GetResultLayer().get());
     group->name = "PauseOptions";
     ImageRef background = rt.NewImage(group.get(), "Options/OptionsMenuBG.png", 480, 360);
     background->SetPosition(240, 160);

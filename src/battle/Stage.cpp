@@ -121,7 +121,7 @@ void LoadStageData(BattleState& b) {
 
 void BuildStage(BattleState& b) {
     const std::string base = "BGGraphics/Stage" + std::to_string(b.Stage.Level);
-    auto backdrop = b.rt.NewImage(b.Layers.BackdropLayer.get(), base + "BG0.jpg", 480, 320);
+    auto backdrop = b.rt.NewImage(b.Layers.GetBackdropLayer().get(), base + "BG0.jpg", 480, 320);
     backdrop->SetPosition(240, 160);
     struct Panel {
         const char* suffix;
@@ -131,7 +131,7 @@ void BuildStage(BattleState& b) {
     const Panel panels[] = {{"BGa.jpg", 240},  {"BGb.jpg", 752},  {"BGc.jpg", 1264},
                             {"BGd.jpg", 1776}, {"BGa.jpg", 2288}, {"BGd.jpg", -272}};
     for (const Panel& panel : panels) {
-        auto image = b.rt.NewImage(b.Layers.StageLayer.get(), base + panel.suffix, 512, 512);
+        auto image = b.rt.NewImage(b.Layers.GetStageLayer().get(), base + panel.suffix, 512, 512);
         image->SetPosition(panel.x, 216);
     }
 }

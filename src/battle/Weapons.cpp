@@ -38,7 +38,7 @@ const WeaponNumbers& InHand(const BattleState& b) {
 bool Spends(const BattleState& b, UsageWord usage) { return b.Weapon.GetWeaponUsageType() == usage; }
 
 bool EnemyLayerExists(const BattleState& b) {
-    return b.Layers.EnemyLayer && b.Layers.EnemyLayer->Parent() != nullptr;
+    return b.Layers.GetEnemyLayer() && b.Layers.GetEnemyLayer()->Parent() != nullptr;
 }
 
 // The end of a touch, however it ended; a cancelled touch leaves no finger on the screen either.
@@ -60,13 +60,13 @@ float Toward(float from, float to) { return from == to ? from : (from < to ? fro
 
 void SwipeStep(BattleState& b, float x, float y) {
     b.Weapon.AddTrailPoint({x, y});
-    if (!b.Layers.TrailLayer) return;
+    if (!b.Layers.GetTrailLayer()) return;
     const bool blade = Spends(b, usage::Stamina);
     for (const TrailPoint& p : b.Weapon.GetSwipeTrail()) {
         // Blade trails start a point short of the old position, away from the finger.
         const float sx = blade ? Toward(p.x, x) : p.x;
         const float sy = blade ? Toward(p.y, y) : p.y;
-        LineRef line = b.rt.NewLine(b.Layers.TrailLayer.get(), sx, sy, x, y,
+        LineRef line = b.rt.NewLine(b.Layers.GetTrailLayer().get(), sx, sy, x, y,
                                     static_cast<float>(b.Weapon.GetTrailWidth()));
         TweenSpec narrow;
         narrow.time = b.Weapon.GetTrailTime();
@@ -179,7 +179,7 @@ bool Strikable(const Enemy& enemy, float x, float y) {
 }
 
 void SlashSearch(BattleState& b, float x, float y) {
-    Group& layer = *b.Layers.EnemyLayer;
+    Group& layer = *b.Layers.GetEnemyLayer();
     for (size_t i = layer.NumChildren(); i-- > 0;) {
         // Held, since a blow can take the object out of the layer.
         ObjectRef held = layer.ChildRefAt(i);
@@ -208,7 +208,7 @@ void SlashSearch(BattleState& b, float x, float y) {
 
 // One pellet against the layer, top-most object first; returns whether it struck something.
 bool PelletSearch(BattleState& b, float x, float y, double pellets) {
-    Group& layer = *b.Layers.EnemyLayer;
+    Group& layer = *b.Layers.GetEnemyLayer();
     for (size_t i = layer.NumChildren(); i-- > 0;) {
         ObjectRef held = layer.ChildRefAt(i);
         LayerObject* object = AsLayerObject(held.get());
@@ -348,8 +348,8 @@ bool OnRangedTap(BattleState& b, const TapEvent& event) {
         const float px = static_cast<float>(event.x + b.Weapon.GetWeaponSplash() * std::cos(a));
         const float py = static_cast<float>(event.y + b.Weapon.GetWeaponSplash() * std::sin(c));
         points.push_back({px, py});
-        b.game.particles.CreateDecal(b.Layers.DecalLayer.get(), kGunShotMark, px - b.Camera.GetCameraOffset(),
-                                     py);
+        b.game.particles.CreateDecal(b.Layers.GetDecalLayer().get(), kGunShotMark,
+                                     px - b.Camera.GetCameraOffset(), py);
     }
     for (const TrailPoint& p : points) {
         if (PelletSearch(b, p.x, p.y, n)) break;

@@ -39,7 +39,7 @@ double FootOf(const DisplayObject& child) {
 }
 
 void SwapLayerPositions(BattleState& b, size_t i, size_t j) {
-    b.Layers.EnemyLayer->Swap(i, j);
+    b.Layers.GetEnemyLayer()->Swap(i, j);
     std::swap(b.Scratch.feet[i], b.Scratch.feet[j]);
     std::swap(b.Scratch.movers[i], b.Scratch.movers[j]);
 }
@@ -81,8 +81,8 @@ GroupRef gameplay::New() {
     Runtime& rt = game_.rt;
     varibles& profile = game_.profile;
 
-    b.Layers.BattleGroup = rt.NewGroup(nullptr);
-    b.Layers.BattleGroup->name = "BattleGroup";
+    b.Layers.SetBattleGroup(rt.NewGroup(nullptr));
+    b.Layers.GetBattleGroup()->name = "BattleGroup";
     rt.GetDevice().SetIdleTimerEnabled(false);
 
     // Every battle of one level on one day starts from the same seed.
@@ -116,17 +116,17 @@ GroupRef gameplay::New() {
         group->name = name;
         return group;
     };
-    b.Layers.PreloadLayer = layer(b.Layers.BattleGroup.get(), "PreloadLayer");
-    b.Layers.BackdropLayer = layer(b.Layers.BattleGroup.get(), "BackdropLayer");
-    b.Layers.WorldGroup = layer(b.Layers.BattleGroup.get(), "WorldGroup");
-    b.Layers.StageLayer = layer(b.Layers.WorldGroup.get(), "StageLayer");
-    b.Layers.EnemyLayer = layer(b.Layers.WorldGroup.get(), "EnemyLayer");
-    b.Layers.DecalLayer = layer(b.Layers.WorldGroup.get(), "DecalLayer");
-    b.Layers.OverlayLayer = layer(b.Layers.BattleGroup.get(), "OverlayLayer");
-    b.Layers.HudLayer = layer(b.Layers.BattleGroup.get(), "HudLayer");
-    b.Layers.ResultLayer = layer(b.Layers.BattleGroup.get(), "ResultLayer");
-    b.Layers.PreloadLayer->visible = false;
-    b.Layers.TrailLayer = layer(&rt.Stage(), "SwipeTrail");
+    b.Layers.SetPreloadLayer(layer(b.Layers.GetBattleGroup().get(), "PreloadLayer"));
+    b.Layers.SetBackdropLayer(layer(b.Layers.GetBattleGroup().get(), "BackdropLayer"));
+    b.Layers.SetWorldGroup(layer(b.Layers.GetBattleGroup().get(), "WorldGroup"));
+    b.Layers.SetStageLayer(layer(b.Layers.GetWorldGroup().get(), "StageLayer"));
+    b.Layers.SetEnemyLayer(layer(b.Layers.GetWorldGroup().get(), "EnemyLayer"));
+    b.Layers.SetDecalLayer(layer(b.Layers.GetWorldGroup().get(), "DecalLayer"));
+    b.Layers.SetOverlayLayer(layer(b.Layers.GetBattleGroup().get(), "OverlayLayer"));
+    b.Layers.SetHudLayer(layer(b.Layers.GetBattleGroup().get(), "HudLayer"));
+    b.Layers.SetResultLayer(layer(b.Layers.GetBattleGroup().get(), "ResultLayer"));
+    b.Layers.GetPreloadLayer()->visible = false;
+    b.Layers.SetTrailLayer(layer(&rt.Stage(), "SwipeTrail"));
 
     BuildHud(b);
     BuildStage(b);
@@ -134,9 +134,9 @@ GroupRef gameplay::New() {
     PreloadRigImages(b);
     EquipWeapon(b, b.Weapon.GetStartingWeapon());
 
-    b.Layers.WorldGroup->x = kIntroStartX;
+    b.Layers.GetWorldGroup()->x = kIntroStartX;
     StartIntro(b);
-    return b.Layers.BattleGroup;
+    return b.Layers.GetBattleGroup();
 }
 
 void gameplay::Clean() {
@@ -146,9 +146,9 @@ void gameplay::Clean() {
         rt.CancelTimer(b.Weapon.GetSlashSoundTimer());
         b.Weapon.SetSlashSoundTimer(0);
     }
-    if (b.Layers.TrailLayer) {
-        b.Layers.TrailLayer->RemoveSelf();
-        b.Layers.TrailLayer.reset();
+    if (b.Layers.GetTrailLayer()) {
+        b.Layers.GetTrailLayer()->RemoveSelf();
+        b.Layers.SetTrailLayer(nullptr);
     }
     // However the battle is left, none of its sound plays on into the next scene; only the comic
     // after a victory takes the level music on. A battle built straight after this one may already
@@ -219,7 +219,7 @@ void HearEvents(BattleState& b) {
 }  // namespace
 
 void GameAnimation(BattleState& b) {
-    BloodOverlay& gore = *b.Layers.GoreOverlay;
+    BloodOverlay& gore = *b.Layers.GetGoreOverlay();
     if (gore.Amount > 0.01 && b.Vitals.GetPlayerLife() > 0) {
         gore.alpha = gore.Amount < 90 ? static_cast<float>(gore.Amount * 0.01) : 0.9f;
         gore.Amount *= 0.95;
@@ -240,7 +240,7 @@ void GameAnimation(BattleState& b) {
         b.Vitals.SetFuel(std::max(0.0, b.Vitals.GetFuel() - b.Weapon.GetWeaponCost() * 0.5));
         SetUsageBar(b);
     }
-    if (!b.Layers.EnemyLayer) return;
+    if (!b.Layers.GetEnemyLayer()) return;
     LayerManager(b);
     WaveScheduler(b);
     b.Stage.LaneFree.assign(b.Stage.LaneFree.size(), true);
@@ -251,7 +251,7 @@ void GameAnimation(BattleState& b) {
 }
 
 void LayerManager(BattleState& b) {
-    Group& layer = *b.Layers.EnemyLayer;
+    Group& layer = *b.Layers.GetEnemyLayer();
     const size_t n = layer.NumChildren();
     b.Scratch.feet.resize(n);
     b.Scratch.movers.resize(n);

@@ -270,8 +270,8 @@ std::vector<float> ReadRaw(const std::string& file, size_t first, size_t last, b
 // The front-most zombie (or thrown crowbar) in reach, and the point to strike: the middle of its
 // head or body.
 bool Target(BattleState& b, float& x, float& y) {
-    if (!b.Layers.EnemyLayer) return false;
-    Group& layer = *b.Layers.EnemyLayer;
+    if (!b.Layers.GetEnemyLayer()) return false;
+    Group& layer = *b.Layers.GetEnemyLayer();
     for (size_t i = layer.NumChildren(); i-- > 0;) {
         auto* object = dynamic_cast<LayerObject*>(layer.ChildAt(i));
         if (!object) continue;

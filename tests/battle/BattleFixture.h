@@ -143,7 +143,7 @@ class BattleTest : public ::testing::Test {
         e->Action = ActionWord::Named(action).value();
         e->SetScale = std::min(e->DepthScale(), e->SizeModifier);
         e->ApplyScale();
-        b.Layers.EnemyLayer->Add(e);
+        b.Layers.GetEnemyLayer()->Add(e);
         b.Stage.EnemiesSpawned += 1;
         return e;
     }

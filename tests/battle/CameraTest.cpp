@@ -11,15 +11,15 @@ class CameraTest : public BattleTest {
     BattleState& Idle() {
         BattleState& b = StartPlay();
         StopGame(b);  // the frame loop stays out; only the effect under test runs
-        b.Layers.EnemyLayer->Clear();
-        b.Layers.WorldGroup->y = 0;  // the intro's bob leaves a fraction of a point
+        b.Layers.GetEnemyLayer()->Clear();
+        b.Layers.GetWorldGroup()->y = 0;  // the intro's bob leaves a fraction of a point
         return b;
     }
     std::vector<float> XsUntilIdle(BattleState& b, int maxFrames = 200) {
         std::vector<float> xs;
         for (int i = 0; i < maxFrames && b.Camera.GetCameraMode() != "false"; ++i) {
             rt().Tick();
-            xs.push_back(b.Layers.WorldGroup->x);
+            xs.push_back(b.Layers.GetWorldGroup()->x);
         }
         return xs;
     }
@@ -40,14 +40,14 @@ TEST_F(CameraTest, APanOf1400TravelsAt56ThenOvershootsAndReturns) {
     EXPECT_EQ(b.Camera.GetCameraMode(), "false");
     EXPECT_FALSE(rt().HasFrameHandler(kPanCameraAnimation));
     // The bob dips the world and brings it back up within a point.
-    EXPECT_NEAR(b.Layers.WorldGroup->y, 0, 0.1);
+    EXPECT_NEAR(b.Layers.GetWorldGroup()->y, 0, 0.1);
 }
 
 TEST_F(CameraTest, APositiveTargetPansToItsNegative) {
     BattleState& b = Idle();
     PanCamera(b, 800);
     XsUntilIdle(b);
-    EXPECT_EQ(b.Layers.WorldGroup->x, -800);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->x, -800);
 }
 
 TEST_F(CameraTest, APanToTheCurrentPositionEndsInTheNextFrame) {
@@ -55,20 +55,20 @@ TEST_F(CameraTest, APanToTheCurrentPositionEndsInTheNextFrame) {
     PanCamera(b, 0);
     const auto xs = XsUntilIdle(b);
     EXPECT_EQ(xs.size(), 1u);
-    EXPECT_EQ(b.Layers.WorldGroup->x, 0);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->x, 0);
 }
 
 TEST_F(CameraTest, AShakeOf15TurnsTheWorld15DegreesInOneFrameAndSettlesAtZero) {
     BattleState& b = Idle();
     ShakeCamera(b, 15, 15, 2);
-    EXPECT_EQ(b.Layers.WorldGroup->pivotX, 240);
-    EXPECT_EQ(b.Layers.WorldGroup->pivotY, 160);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->pivotX, 240);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->pivotY, 160);
     rt().Tick();
-    EXPECT_EQ(b.Layers.WorldGroup->rotation, 15);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->rotation, 15);
     for (int frames = 1; b.Camera.GetCameraMode() != "false" && frames < 300; ++frames) rt().Tick();
     EXPECT_EQ(b.Camera.GetCameraMode(), "false");
-    EXPECT_EQ(b.Layers.WorldGroup->rotation, 0);
-    EXPECT_EQ(b.Layers.WorldGroup->pivotX, 0);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->rotation, 0);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->pivotX, 0);
 }
 
 TEST_F(CameraTest, ASlowShakeSwingsToBothSides) {
@@ -77,12 +77,12 @@ TEST_F(CameraTest, ASlowShakeSwingsToBothSides) {
     float lowest = 0, highest = 0;
     for (int frames = 0; b.Camera.GetCameraMode() != "false" && frames < 300; ++frames) {
         rt().Tick();
-        lowest = std::min(lowest, b.Layers.WorldGroup->rotation);
-        highest = std::max(highest, b.Layers.WorldGroup->rotation);
+        lowest = std::min(lowest, b.Layers.GetWorldGroup()->rotation);
+        highest = std::max(highest, b.Layers.GetWorldGroup()->rotation);
     }
     EXPECT_GE(highest, 5);
     EXPECT_LE(lowest, -3);
-    EXPECT_EQ(b.Layers.WorldGroup->rotation, 0);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->rotation, 0);
 }
 
 TEST_F(CameraTest, AShakeSwingsTwiceAsOftenAsItsSwingCount) {
@@ -91,10 +91,10 @@ TEST_F(CameraTest, AShakeSwingsTwiceAsOftenAsItsSwingCount) {
     BattleState& b = Idle();
     ShakeCamera(b, 6, 1, 2);
     int turns = 0, lastDirection = 0;
-    float previous = b.Layers.WorldGroup->rotation;
+    float previous = b.Layers.GetWorldGroup()->rotation;
     for (int frames = 0; b.Camera.GetCameraMode() != "false" && frames < 300; ++frames) {
         rt().Tick();
-        const float now = b.Layers.WorldGroup->rotation;
+        const float now = b.Layers.GetWorldGroup()->rotation;
         const int direction = now > previous ? 1 : now < previous ? -1 : 0;
         if (direction != 0) {
             if (lastDirection != 0 && direction != lastDirection) ++turns;
@@ -109,14 +109,14 @@ TEST_F(CameraTest, AShakeSwingsTwiceAsOftenAsItsSwingCount) {
 TEST_F(CameraTest, AShakeAtALaterStopTurnsAboutTheCentreOfTheView) {
     BattleState& b = Idle();
     b.Camera.SetCameraOffset(-800);
-    b.Layers.WorldGroup->x = -800;
+    b.Layers.GetWorldGroup()->x = -800;
     ShakeCamera(b, 10, 10, 2);
-    EXPECT_EQ(b.Layers.WorldGroup->pivotX, 240 + 800);
-    EXPECT_EQ(b.Layers.WorldGroup->pivotY, 160);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->pivotX, 240 + 800);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->pivotY, 160);
     for (int frames = 0; b.Camera.GetCameraMode() != "false" && frames < 300; ++frames) rt().Tick();
-    EXPECT_EQ(b.Layers.WorldGroup->pivotX, 0);
-    EXPECT_EQ(b.Layers.WorldGroup->pivotY, 0);
-    EXPECT_EQ(b.Layers.WorldGroup->x, -800);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->pivotX, 0);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->pivotY, 0);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->x, -800);
 }
 
 TEST_F(CameraTest, AJoltFromTheLeftKnocksRightAndUpThenComesBack) {
@@ -125,16 +125,16 @@ TEST_F(CameraTest, AJoltFromTheLeftKnocksRightAndUpThenComesBack) {
     EXPECT_EQ(b.Camera.GetCameraMode(), "Shake");
     rt().Tick();
     rt().Tick();
-    EXPECT_EQ(b.Layers.WorldGroup->x, 35);
-    EXPECT_EQ(b.Layers.WorldGroup->y, -108);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->x, 35);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->y, -108);
     rt().Tick();
-    EXPECT_EQ(b.Layers.WorldGroup->x, 44);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->x, 44);
     rt().Tick();
-    EXPECT_EQ(b.Layers.WorldGroup->x, 45);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->x, 45);
     const auto xs = XsUntilIdle(b);
-    EXPECT_EQ(b.Layers.WorldGroup->x, 0);
-    EXPECT_LT(b.Layers.WorldGroup->y, 0);  // a little of the lift remains
-    EXPECT_GT(b.Layers.WorldGroup->y, -20);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->x, 0);
+    EXPECT_LT(b.Layers.GetWorldGroup()->y, 0);  // a little of the lift remains
+    EXPECT_GT(b.Layers.GetWorldGroup()->y, -20);
 }
 
 TEST_F(CameraTest, AJoltFromTheRightKnocksLeft) {
@@ -142,7 +142,7 @@ TEST_F(CameraTest, AJoltFromTheRightKnocksLeft) {
     HitCamera(b, -35);
     rt().Tick();
     rt().Tick();
-    EXPECT_EQ(b.Layers.WorldGroup->x, -35);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->x, -35);
 }
 
 // The same effect with and without a pause in the middle ends the same way, frame for frame.
@@ -166,17 +166,17 @@ TEST_F(CameraTest, PausedEffectsResumeWhereTheyStopped) {
             for (int i = 0; i < 120; ++i) {
                 if (pause && i == 4) {
                     StopGame(b);
-                    const float x = b.Layers.WorldGroup->x, r = b.Layers.WorldGroup->rotation;
+                    const float x = b.Layers.GetWorldGroup()->x, r = b.Layers.GetWorldGroup()->rotation;
                     Frames(15);
-                    EXPECT_EQ(b.Layers.WorldGroup->x, x);
-                    EXPECT_EQ(b.Layers.WorldGroup->rotation, r);
+                    EXPECT_EQ(b.Layers.GetWorldGroup()->x, x);
+                    EXPECT_EQ(b.Layers.GetWorldGroup()->rotation, r);
                     ResumePlay(b);
                     rt().RemoveFrameHandler(kGameAnimation);  // only the effect runs here
                 }
                 rt().Tick();
-                trace.push_back(b.Layers.WorldGroup->x);
-                trace.push_back(b.Layers.WorldGroup->y);
-                trace.push_back(b.Layers.WorldGroup->rotation);
+                trace.push_back(b.Layers.GetWorldGroup()->x);
+                trace.push_back(b.Layers.GetWorldGroup()->y);
+                trace.push_back(b.Layers.GetWorldGroup()->rotation);
             }
             TearDown();
             SetUp();

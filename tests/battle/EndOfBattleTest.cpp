@@ -24,12 +24,12 @@ class EndTest : public BattleTest {
     }
 
     Text* TextNamed(BattleState& b, const std::string& name) {
-        for (const ObjectRef& child : b.Layers.ResultLayer->Children())
+        for (const ObjectRef& child : b.Layers.GetResultLayer()->Children())
             if (child->name == name) return static_cast<Text*>(child.get());
         return nullptr;
     }
     DisplayObject* InResult(BattleState& b, const std::string& name) {
-        for (const ObjectRef& child : b.Layers.ResultLayer->Children())
+        for (const ObjectRef& child : b.Layers.GetResultLayer()->Children())
             if (child->name == name) return child.get();
         return nullptr;
     }
@@ -322,12 +322,12 @@ TEST_F(EndTest, DefeatFallsThenShowsGameOverWithReplayAndQuit) {
     ASSERT_TRUE(rt().HasFrameHandler("DefeatAnimation"));
     EXPECT_FALSE(b.Hud.GetPauseButton()->Enabled());
     Frames(30);
-    EXPECT_LT(b.Layers.WorldGroup->rotation, 0);
+    EXPECT_LT(b.Layers.GetWorldGroup()->rotation, 0);
     Frames(40);
     EXPECT_FALSE(rt().HasFrameHandler("DefeatAnimation"));
     EXPECT_FALSE(rt().HasFrameHandler(kGameAnimation));
-    EXPECT_EQ(b.Layers.WorldGroup->NumChildren(), 0u);
-    EXPECT_FLOAT_EQ(b.Layers.GoreOverlay->alpha, 1.0f) << "the red overlay rises with blood off too";
+    EXPECT_EQ(b.Layers.GetWorldGroup()->NumChildren(), 0u);
+    EXPECT_FLOAT_EQ(b.Layers.GetGoreOverlay()->alpha, 1.0f) << "the red overlay rises with blood off too";
     ASSERT_NE(InResult(b, "GameOverText"), nullptr);
     EXPECT_EQ(InResult(b, "ReplayButton"), nullptr) << "buttons come after the tweens";
     rt().Tick();

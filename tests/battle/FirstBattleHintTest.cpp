@@ -10,15 +10,16 @@ namespace bm::battletest {
 namespace {
 
 DisplayObject* Hint(BattleState& b) {
-    for (size_t i = 0; i < b.Layers.HudLayer->NumChildren(); ++i)
-        if (b.Layers.HudLayer->ChildAt(i)->name == kFirstBattleHint) return b.Layers.HudLayer->ChildAt(i);
+    for (size_t i = 0; i < b.Layers.GetHudLayer()->NumChildren(); ++i)
+        if (b.Layers.GetHudLayer()->ChildAt(i)->name == kFirstBattleHint)
+            return b.Layers.GetHudLayer()->ChildAt(i);
     return nullptr;
 }
 
 // Anything of the hint still drawn, fading or not.
 bool HintDrawn(BattleState& b) {
-    for (size_t i = 0; i < b.Layers.HudLayer->NumChildren(); ++i) {
-        DisplayObject* child = b.Layers.HudLayer->ChildAt(i);
+    for (size_t i = 0; i < b.Layers.GetHudLayer()->NumChildren(); ++i) {
+        DisplayObject* child = b.Layers.GetHudLayer()->ChildAt(i);
         if (child->name.rfind(kFirstBattleHint, 0) == 0 && child->IsShown() && child->alpha > 0) return true;
     }
     return false;
@@ -34,8 +35,8 @@ std::string TextsOf(DisplayObject* hint) {
 
 std::vector<Enemy*> Zombies(BattleState& b) {
     std::vector<Enemy*> out;
-    for (size_t i = 0; i < b.Layers.EnemyLayer->NumChildren(); ++i)
-        if (Enemy* e = AsEnemy(b.Layers.EnemyLayer->ChildAt(i))) out.push_back(e);
+    for (size_t i = 0; i < b.Layers.GetEnemyLayer()->NumChildren(); ++i)
+        if (Enemy* e = AsEnemy(b.Layers.GetEnemyLayer()->ChildAt(i))) out.push_back(e);
     return out;
 }
 

@@ -22,7 +22,7 @@ class HitFeedbackTest : public BattleTest {
         s.weaponLevels = {1, 0, 0, 0, 0, 1, 1};
         BattleState& b = StartPlay(s);
         rt().RemoveFrameHandler(kGameAnimation);
-        b.Layers.EnemyLayer->Clear();
+        b.Layers.GetEnemyLayer()->Clear();
         return b;
     }
     /// A slash of one move across the zombie's body: the move is what strikes.
@@ -61,13 +61,13 @@ class HitFeedbackTest : public BattleTest {
         return static_cast<size_t>(
             std::count_if(particles().Decals().begin(), particles().Decals().end(), [&](const auto& d) {
                 return d->Texture == "ParticleGraphics/BloodSpatter.png" &&
-                       d->Parent() == b.Layers.DecalLayer.get();
+                       d->Parent() == b.Layers.GetDecalLayer().get();
             }));
     }
     Group* Stars(BattleState& b) {
-        for (size_t i = 0; i < b.Layers.WorldGroup->NumChildren(); ++i)
-            if (b.Layers.WorldGroup->ChildAt(i)->name == kHitFeedbackLayer)
-                return static_cast<Group*>(b.Layers.WorldGroup->ChildAt(i));
+        for (size_t i = 0; i < b.Layers.GetWorldGroup()->NumChildren(); ++i)
+            if (b.Layers.GetWorldGroup()->ChildAt(i)->name == kHitFeedbackLayer)
+                return static_cast<Group*>(b.Layers.GetWorldGroup()->ChildAt(i));
         return nullptr;
     }
     int VisibleRings(BattleState& b) {

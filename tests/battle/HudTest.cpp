@@ -39,7 +39,7 @@ class HudTest : public BattleTest {
     BattleState& Playing(BattleSetup s = {}) {
         BattleState& b = StartPlay(s);
         rt().RemoveFrameHandler(kGameAnimation);
-        b.Layers.EnemyLayer->Clear();
+        b.Layers.GetEnemyLayer()->Clear();
         TakePlayed();
         return b;
     }
@@ -119,25 +119,25 @@ TEST_F(HudTest, EachAttackTypeHasItsSoundAndEachDirectionItsCameraEffect) {
 TEST_F(HudTest, BloodBuildsUpAndFadesAndStaysOffWithoutBlood) {
     BattleState& b = Playing();
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
-    EXPECT_EQ(b.Layers.GoreOverlay->Amount, 80);
-    b.Layers.GoreOverlay->Amount = 150;
+    EXPECT_EQ(b.Layers.GetGoreOverlay()->Amount, 80);
+    b.Layers.GetGoreOverlay()->Amount = 150;
     HurtPlayer(b, 10, "HitFromCamLeft", "Slash");
-    EXPECT_EQ(b.Layers.GoreOverlay->Amount, 150);  // no more above 150
+    EXPECT_EQ(b.Layers.GetGoreOverlay()->Amount, 150);  // no more above 150
     GameAnimation(b);
-    EXPECT_FLOAT_EQ(b.Layers.GoreOverlay->alpha, 0.9f);
-    EXPECT_DOUBLE_EQ(b.Layers.GoreOverlay->Amount, 142.5);
-    b.Layers.GoreOverlay->Amount = 50;
+    EXPECT_FLOAT_EQ(b.Layers.GetGoreOverlay()->alpha, 0.9f);
+    EXPECT_DOUBLE_EQ(b.Layers.GetGoreOverlay()->Amount, 142.5);
+    b.Layers.GetGoreOverlay()->Amount = 50;
     GameAnimation(b);
-    EXPECT_FLOAT_EQ(b.Layers.GoreOverlay->alpha, 0.5f);
+    EXPECT_FLOAT_EQ(b.Layers.GetGoreOverlay()->alpha, 0.5f);
     TearDown();
     SetUp();
     BattleSetup s;
     s.blood = false;
     BattleState& dry = Playing(s);
     HurtPlayer(dry, 10, "HitFromCamLeft", "Slash");
-    EXPECT_EQ(dry.Layers.GoreOverlay->Amount, 0);
+    EXPECT_EQ(dry.Layers.GetGoreOverlay()->Amount, 0);
     GameAnimation(dry);
-    EXPECT_EQ(dry.Layers.GoreOverlay->alpha, 0);
+    EXPECT_EQ(dry.Layers.GetGoreOverlay()->alpha, 0);
 }
 
 TEST_F(HudTest, TheKillingBlowMovesNoCameraAndEndsPlayOnce) {
@@ -275,7 +275,7 @@ TEST_F(HudTest, TappingAHudButtonWithAGunInHandFiresNoShot) {
     Tap((shotgun.x1 + shotgun.x2) / 2, shotgun.y2 - 0.5f);
     EXPECT_EQ(b.Weapon.GetEquippedWeapon(), "Shotgun");
     EXPECT_EQ(b.Vitals.GetAmmo(), 20);
-    EXPECT_EQ(b.Layers.DecalLayer->NumChildren(), 0u);
+    EXPECT_EQ(b.Layers.GetDecalLayer()->NumChildren(), 0u);
 }
 
 // The vibration switch: each blow that hurts buzzes the device once; off, or once the player is

@@ -20,11 +20,11 @@ class PauseTest : public BattleTest {
     }
     DisplayObject* Find(Group& group, const std::string& name) { return test::Named(group, name); }
     std::string TextOf(BattleState& b, const std::string& name) {
-        DisplayObject* t = Find(*b.Layers.ResultLayer, name);
+        DisplayObject* t = Find(*b.Layers.GetResultLayer(), name);
         return t ? static_cast<Text*>(t)->GetText() : "<none>";
     }
     void Press(BattleState& b, const std::string& name) {
-        DisplayObject* object = Find(*b.Layers.ResultLayer, name);
+        DisplayObject* object = Find(*b.Layers.GetResultLayer(), name);
         ASSERT_NE(object, nullptr) << name;
         const Rect box = object->ScreenBounds();
         Tap((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
@@ -56,9 +56,9 @@ TEST_F(PauseTest, PauseStopsPlayAndShowsTheSupplies) {
 TEST_F(PauseTest, PausingTwiceBuildsOneScreen) {
     BattleState& b = StartPlay();
     PauseNow(b);
-    const size_t shown = b.Layers.ResultLayer->NumChildren();
+    const size_t shown = b.Layers.GetResultLayer()->NumChildren();
     PauseNow(b);
-    EXPECT_EQ(b.Layers.ResultLayer->NumChildren(), shown);
+    EXPECT_EQ(b.Layers.GetResultLayer()->NumChildren(), shown);
 }
 
 TEST_F(PauseTest, ResumeBringsPlayBackAndPausedTimeIsNotCounted) {
@@ -68,7 +68,7 @@ TEST_F(PauseTest, ResumeBringsPlayBackAndPausedTimeIsNotCounted) {
     for (int i = 0; i < 300; ++i) rt().Tick();  // ten seconds
     Press(b, "ResumeButton");
     EXPECT_TRUE(rt().HasFrameHandler(kGameAnimation));
-    EXPECT_EQ(b.Layers.ResultLayer->NumChildren(), 0u);
+    EXPECT_EQ(b.Layers.GetResultLayer()->NumChildren(), 0u);
     EXPECT_NEAR(static_cast<double>(b.Pause.GetPausedTime()), static_cast<double>(rt().NowMs() - paused), 70);
     EXPECT_GE(b.Pause.GetPausedTime(), 10000);
     EXPECT_TRUE(b.Hud.GetPauseButton()->Enabled());
@@ -102,11 +102,11 @@ TEST_F(PauseTest, ACameraShakeFinishesFromWhereItStopped) {
     ShakeCamera(b, 10, 10, 2);
     Frames(2);
     ASSERT_EQ(b.Camera.GetCameraMode(), "Shake");
-    const float rotation = b.Layers.WorldGroup->rotation;
+    const float rotation = b.Layers.GetWorldGroup()->rotation;
     PauseNow(b);
     EXPECT_FALSE(rt().HasFrameHandler(kShakeCameraAnimation));
     Frames(30);
-    EXPECT_FLOAT_EQ(b.Layers.WorldGroup->rotation, rotation);
+    EXPECT_FLOAT_EQ(b.Layers.GetWorldGroup()->rotation, rotation);
     Press(b, "ResumeButton");
     EXPECT_TRUE(rt().HasFrameHandler(kShakeCameraAnimation));
     for (int i = 0; i < 200 && b.Camera.GetCameraMode() == "Shake"; ++i) rt().Tick();
@@ -181,14 +181,14 @@ TEST_F(PauseTest, OptionsToggleSavesAndBackShowsThePauseScreenAgain) {
     BattleState& b = StartPlay();
     PauseNow(b);
     Press(b, "OptionsButton");
-    ASSERT_NE(Find(*b.Layers.ResultLayer, "MusicToggle"), nullptr);
+    ASSERT_NE(Find(*b.Layers.GetResultLayer(), "MusicToggle"), nullptr);
     Press(b, "MusicToggle");
     EXPECT_FALSE(profile().GetMusicOn());
     const auto file = backend().files.Read(varibles::kSettingsFile).value_or("");
     EXPECT_EQ(file.rfind("false", 0), 0u) << file;
     Press(b, "BackButton");
-    EXPECT_EQ(Find(*b.Layers.ResultLayer, "MusicToggle"), nullptr);
-    ASSERT_NE(Find(*b.Layers.ResultLayer, "ResumeButton"), nullptr);
+    EXPECT_EQ(Find(*b.Layers.GetResultLayer(), "MusicToggle"), nullptr);
+    ASSERT_NE(Find(*b.Layers.GetResultLayer(), "ResumeButton"), nullptr);
     Press(b, "ResumeButton");
     EXPECT_TRUE(rt().GetAudio().IsPaused(2)) << "music switched off stays paused";
 }

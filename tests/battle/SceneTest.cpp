@@ -40,19 +40,19 @@ TEST_F(BattleTest, FirstValuesComeFromTheProfile) {
 
 TEST_F(BattleTest, LayersAreStackedInTheirOrder) {
     BattleState& b = Start();
-    ASSERT_EQ(b.Layers.BattleGroup->NumChildren(), 6u);
-    const Group* expected[] = {b.Layers.PreloadLayer.get(), b.Layers.BackdropLayer.get(),
-                               b.Layers.WorldGroup.get(),   b.Layers.OverlayLayer.get(),
-                               b.Layers.HudLayer.get(),     b.Layers.ResultLayer.get()};
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(b.Layers.BattleGroup->ChildAt(i), expected[i]) << i;
-    ASSERT_EQ(b.Layers.WorldGroup->NumChildren(), 3u);
-    EXPECT_EQ(b.Layers.WorldGroup->ChildAt(0), b.Layers.StageLayer.get());
-    EXPECT_EQ(b.Layers.WorldGroup->ChildAt(1), b.Layers.EnemyLayer.get());
-    EXPECT_EQ(b.Layers.WorldGroup->ChildAt(2), b.Layers.DecalLayer.get());
-    EXPECT_FALSE(b.Layers.PreloadLayer->visible);
-    EXPECT_GT(b.Layers.PreloadLayer->NumChildren(), 0u);
-    EXPECT_EQ(b.Layers.GoreOverlay->Parent(), b.Layers.OverlayLayer.get());
-    EXPECT_EQ(b.Layers.GoreOverlay->alpha, 0);
+    ASSERT_EQ(b.Layers.GetBattleGroup()->NumChildren(), 6u);
+    const Group* expected[] = {b.Layers.GetPreloadLayer().get(), b.Layers.GetBackdropLayer().get(),
+                               b.Layers.GetWorldGroup().get(),   b.Layers.GetOverlayLayer().get(),
+                               b.Layers.GetHudLayer().get(),     b.Layers.GetResultLayer().get()};
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(b.Layers.GetBattleGroup()->ChildAt(i), expected[i]) << i;
+    ASSERT_EQ(b.Layers.GetWorldGroup()->NumChildren(), 3u);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->ChildAt(0), b.Layers.GetStageLayer().get());
+    EXPECT_EQ(b.Layers.GetWorldGroup()->ChildAt(1), b.Layers.GetEnemyLayer().get());
+    EXPECT_EQ(b.Layers.GetWorldGroup()->ChildAt(2), b.Layers.GetDecalLayer().get());
+    EXPECT_FALSE(b.Layers.GetPreloadLayer()->visible);
+    EXPECT_GT(b.Layers.GetPreloadLayer()->NumChildren(), 0u);
+    EXPECT_EQ(b.Layers.GetGoreOverlay()->Parent(), b.Layers.GetOverlayLayer().get());
+    EXPECT_EQ(b.Layers.GetGoreOverlay()->alpha, 0);
 }
 
 // Plays the state a battle draws at build into comparable values.
@@ -102,7 +102,7 @@ TEST(RandomCycles, FirstReadGivesTheSecondElementAndTheFirstComesAfterAFullTurn)
 TEST_F(BattleTest, IntroPansFromFarRightThenPlayBegins) {
     BattleState& b = Start();
     // The first tick already ran one frame of 60 points (1536 away).
-    EXPECT_EQ(b.Layers.WorldGroup->x, -1536 + 60);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->x, -1536 + 60);
     EXPECT_EQ(b.Stage.EnemiesSpawned, 0);
     EXPECT_FALSE(rt().HasFrameHandler(kGameAnimation));
     int frames = 1;
@@ -111,7 +111,7 @@ TEST_F(BattleTest, IntroPansFromFarRightThenPlayBegins) {
         ++frames;
     }
     EXPECT_EQ(b.Stage.GameState, "Gameplay");
-    EXPECT_EQ(b.Layers.WorldGroup->x, 0);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->x, 0);
     EXPECT_EQ(b.Camera.GetCameraMode(), "false");
     EXPECT_EQ(b.Camera.GetCameraOffset(), 0);
     EXPECT_EQ(b.Stage.EnemiesSpawned, 1);
@@ -136,9 +136,9 @@ TEST_F(BattleTest, PausingTheIntroStopsThePanWhereItIsAndResumingContinuesIt) {
     BattleState& b = Start();
     Frames(5);
     StopGame(b);
-    const float x = b.Layers.WorldGroup->x;
+    const float x = b.Layers.GetWorldGroup()->x;
     Frames(30);
-    EXPECT_EQ(b.Layers.WorldGroup->x, x);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->x, x);
     EXPECT_EQ(b.Stage.GameState, "Intro");
     EXPECT_EQ(b.Stage.EnemiesSpawned, 0);
     EXPECT_FALSE(b.Weapon.GetAttackInputLive());
@@ -146,7 +146,7 @@ TEST_F(BattleTest, PausingTheIntroStopsThePanWhereItIsAndResumingContinuesIt) {
     ResumeInput(b);
     Frames(200);
     EXPECT_EQ(b.Stage.GameState, "Gameplay");
-    EXPECT_EQ(b.Layers.WorldGroup->x, 0);
+    EXPECT_EQ(b.Layers.GetWorldGroup()->x, 0);
 }
 
 TEST_F(BattleTest, StopGameFreezesPlayAndKeepsTheCameraMode) {
@@ -217,7 +217,7 @@ TEST_F(BattleTest, DumpNamesEveryFieldAndTheWorldTransform) {
     }
     EXPECT_EQ(j["GameState"], "Gameplay");
     EXPECT_EQ(j["LaneX"][5], 240);
-    EXPECT_EQ(j["WorldGroup"]["x"], b.Layers.WorldGroup->x);
+    EXPECT_EQ(j["WorldGroup"]["x"], b.Layers.GetWorldGroup()->x);
     EXPECT_TRUE(j["WorldGroup"].contains("yScale"));
     EXPECT_TRUE(DumpBattle(nullptr).is_null());
 }
@@ -225,25 +225,25 @@ TEST_F(BattleTest, DumpNamesEveryFieldAndTheWorldTransform) {
 TEST_F(BattleTest, DepthOrderingBringsNearerObjectsToTheFrontOverFrames) {
     BattleState& b = StartPlay();
     StopGame(b);
-    b.Layers.EnemyLayer->Clear();
+    b.Layers.GetEnemyLayer()->Clear();
     // Back to front: nearest first, farthest last; the ordering must reverse them.
     std::vector<std::shared_ptr<Enemy>> zombies;
     for (int i = 0; i < 8; ++i) zombies.push_back(PlaceZombie(b, "Basic", 100.0f + 30 * i, 285.0f - 10 * i));
     for (int frame = 0; frame < 20; ++frame) LayerManager(b);
-    for (size_t i = 1; i < b.Layers.EnemyLayer->NumChildren(); ++i) {
-        EXPECT_LE(b.Layers.EnemyLayer->ChildAt(i - 1)->y, b.Layers.EnemyLayer->ChildAt(i)->y);
+    for (size_t i = 1; i < b.Layers.GetEnemyLayer()->NumChildren(); ++i) {
+        EXPECT_LE(b.Layers.GetEnemyLayer()->ChildAt(i - 1)->y, b.Layers.GetEnemyLayer()->ChildAt(i)->y);
     }
 }
 
 TEST_F(BattleTest, DepthOrderingLeavesThrownObjectsOutOfItsComparisons) {
     BattleState& b = StartPlay();
     StopGame(b);
-    b.Layers.EnemyLayer->Clear();
+    b.Layers.GetEnemyLayer()->Clear();
     auto front = PlaceZombie(b, "Basic", 200, 280);
     CreateProjectile(b, "Crowbar", 240, 200);
-    ASSERT_EQ(b.Layers.EnemyLayer->NumChildren(), 2u);
+    ASSERT_EQ(b.Layers.GetEnemyLayer()->NumChildren(), 2u);
     LayerManager(b);
-    EXPECT_EQ(b.Layers.EnemyLayer->ChildAt(0), front.get());
+    EXPECT_EQ(b.Layers.GetEnemyLayer()->ChildAt(0), front.get());
 }
 
 }  // namespace

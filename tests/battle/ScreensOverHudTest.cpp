@@ -66,7 +66,7 @@ TEST_F(ScreensOverHudTest, DuringTheFallAndOnTheGameOverScreen) {
     PokeAtTheWeaponPanel(b);
     ExpectNoWeaponChange(b);
     Frames(100);
-    ASSERT_TRUE(b.Layers.WorldGroup->NumChildren() == 0);
+    ASSERT_TRUE(b.Layers.GetWorldGroup()->NumChildren() == 0);
     PokeAtTheWeaponPanel(b);
     ExpectNoWeaponChange(b);
 }

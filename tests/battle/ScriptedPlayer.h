@@ -20,8 +20,8 @@ class ScriptedPlayer {
 
     /// Call once a frame, before the tick.
     void Act(BattleState& b) {
-        if (++frame_ % period_ != 0 || !b.Layers.EnemyLayer) return;
-        Group& layer = *b.Layers.EnemyLayer;
+        if (++frame_ % period_ != 0 || !b.Layers.GetEnemyLayer()) return;
+        Group& layer = *b.Layers.GetEnemyLayer();
         for (size_t i = layer.NumChildren(); i-- > 0;) {
             auto* object = dynamic_cast<LayerObject*>(layer.ChildAt(i));
             if (!object) continue;
@@ -87,11 +87,11 @@ inline std::string BattleFingerprint(const BattleState& b) {
                   b.Stage.SpawnTimer, b.Stage.SpawnQuota, b.Camera.GetCameraOffset(), b.Stage.SpawnPointIndex,
                   b.Vitals.GetPlayerLife(), b.Vitals.GetArmor(), b.Vitals.GetStamina(), b.Vitals.GetFuel(),
                   b.Vitals.GetAmmo(), b.Stage.HeadshotKills, static_cast<int>(b.Stage.CameraPresets.size()),
-                  b.Camera.GetCameraMode().c_str(), b.Layers.WorldGroup->x, b.Layers.WorldGroup->y,
-                  b.Layers.WorldGroup->rotation);
+                  b.Camera.GetCameraMode().c_str(), b.Layers.GetWorldGroup()->x, b.Layers.GetWorldGroup()->y,
+                  b.Layers.GetWorldGroup()->rotation);
     out += line;
     for (int lane : b.Stage.FreeLanes) out += std::to_string(lane) + ",";
-    for (const auto& child : b.Layers.EnemyLayer->Children()) {
+    for (const auto& child : b.Layers.GetEnemyLayer()->Children()) {
         const auto* object = dynamic_cast<const LayerObject*>(child.get());
         if (!object) continue;
         std::snprintf(line, sizeof line, "|%s %.4f %.4f", object->Type.c_str(), child->x, child->y);

@@ -65,15 +65,15 @@ TEST_F(BattleTest, StagePanelsCoverTheWholeStreetWithoutGaps) {
     BattleSetup setup;
     setup.level = 3;
     BattleState& b = Start(setup);
-    ASSERT_EQ(b.Layers.BackdropLayer->NumChildren(), 1u);
-    const auto* backdrop = dynamic_cast<const Image*>(b.Layers.BackdropLayer->ChildAt(0));
+    ASSERT_EQ(b.Layers.GetBackdropLayer()->NumChildren(), 1u);
+    const auto* backdrop = dynamic_cast<const Image*>(b.Layers.GetBackdropLayer()->ChildAt(0));
     ASSERT_NE(backdrop, nullptr);
     EXPECT_EQ(backdrop->file, "BGGraphics/Stage3BG0.jpg");
     EXPECT_EQ(backdrop->x, 240);
-    ASSERT_EQ(b.Layers.StageLayer->NumChildren(), 6u);
+    ASSERT_EQ(b.Layers.GetStageLayer()->NumChildren(), 6u);
     std::vector<std::pair<float, float>> spans;
     for (size_t i = 0; i < 6; ++i) {
-        const auto* panel = dynamic_cast<const Image*>(b.Layers.StageLayer->ChildAt(i));
+        const auto* panel = dynamic_cast<const Image*>(b.Layers.GetStageLayer()->ChildAt(i));
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->file.rfind("BGGraphics/Stage3BG", 0), 0u);
         EXPECT_EQ(panel->width, 512);

@@ -15,7 +15,7 @@ class WaveTest : public BattleTest {
         s.level = level;
         BattleState& b = StartPlay(s);
         StopGame(b);
-        b.Layers.EnemyLayer->Clear();
+        b.Layers.GetEnemyLayer()->Clear();
         b.Stage.EnemiesSpawned = 0;
         b.Stage.EnemiesKilled = 0;
         b.Stage.SpawnTimer = 0;
@@ -30,11 +30,12 @@ class WaveTest : public BattleTest {
     // Runs one spawn step now and returns the placement actions it created.
     std::vector<std::string> SpawnStepActions(BattleState& b) {
         b.Stage.SpawnTimer = b.Stage.SpawnInterval + 1;
-        const size_t before = b.Layers.EnemyLayer->NumChildren();
+        const size_t before = b.Layers.GetEnemyLayer()->NumChildren();
         WaveScheduler(b);
         std::vector<std::string> actions;
-        for (size_t i = 0; i < b.Layers.EnemyLayer->NumChildren() - before; ++i) {
-            if (auto* e = dynamic_cast<Enemy*>(b.Layers.EnemyLayer->ChildAt(i))) actions.push_back(e->Action);
+        for (size_t i = 0; i < b.Layers.GetEnemyLayer()->NumChildren() - before; ++i) {
+            if (auto* e = dynamic_cast<Enemy*>(b.Layers.GetEnemyLayer()->ChildAt(i)))
+                actions.push_back(e->Action);
         }
         return actions;
     }

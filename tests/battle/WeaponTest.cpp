@@ -67,7 +67,7 @@ class WeaponTest : public BattleTest {
         BattleState& b = StartPlay(s);
         // Freeze the frame loop so only the input under test changes the state.
         rt().RemoveFrameHandler(kGameAnimation);
-        b.Layers.EnemyLayer->Clear();
+        b.Layers.GetEnemyLayer()->Clear();
         TakePlayed();
         return b;
     }
@@ -241,15 +241,15 @@ TEST_F(WeaponTest, TheTrailKeepsTwoPointsAndItsLinesNarrowAway) {
     ASSERT_EQ(b.Weapon.GetSwipeTrail().size(), 2u);
     EXPECT_EQ(b.Weapon.GetSwipeTrail()[0].x, 200);
     EXPECT_EQ(b.Weapon.GetSwipeTrail()[1].x, 150);
-    ASSERT_EQ(b.Layers.TrailLayer->NumChildren(), 5u);  // one line, then two per event
-    const auto* line = dynamic_cast<const Line*>(b.Layers.TrailLayer->ChildAt(4));
+    ASSERT_EQ(b.Layers.GetTrailLayer()->NumChildren(), 5u);  // one line, then two per event
+    const auto* line = dynamic_cast<const Line*>(b.Layers.GetTrailLayer()->ChildAt(4));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->width, 8);
     EXPECT_EQ(line->x1, 149);  // a point short of the old position, away from the finger
     EXPECT_EQ(line->y1, 209);
     Frames(12);  // 400 ms: past the hatchet's 300
-    EXPECT_EQ(b.Layers.TrailLayer->NumChildren(), 0u);
-    EXPECT_EQ(b.Layers.TrailLayer->Parent(), &rt().Stage());
+    EXPECT_EQ(b.Layers.GetTrailLayer()->NumChildren(), 0u);
+    EXPECT_EQ(b.Layers.GetTrailLayer()->Parent(), &rt().Stage());
 }
 
 TEST_F(WeaponTest, OnlyMovedEventsHitAndASlashStunsTheZombie) {
@@ -286,10 +286,10 @@ TEST_F(WeaponTest, AStunnedZombieShieldsWhatIsDrawnBelowIt) {
     // A zombie drawn above the stunned one can still be hit.
     above->StunSlash = false;
     below->StunSlash = true;
-    b.Layers.EnemyLayer->Swap(0, 1);
-    b.Layers.EnemyLayer->ToFront(above.get());
+    b.Layers.GetEnemyLayer()->Swap(0, 1);
+    b.Layers.GetEnemyLayer()->ToFront(above.get());
     below->RemoveSelf();
-    b.Layers.EnemyLayer->InsertAt(0, below);
+    b.Layers.GetEnemyLayer()->InsertAt(0, below);
     const double aboveLife = above->Life;
     Touch(TouchPhase::Began, (r.x1 + r.x2) / 2, r.y2 - 10);
     Touch(TouchPhase::Moved, (r.x1 + r.x2) / 2 + 1, r.y2 - 10);
@@ -422,7 +422,7 @@ TEST_F(WeaponTest, AShotgunShotMakesSixMarksAndDamagesAtMostOneZombie) {
     const double lifeA = a->Life, lifeC = c->Life;
     Tap((r.x1 + r.x2) / 2, r.y2 - 30);
     EXPECT_EQ(b.Vitals.GetAmmo(), 4);
-    EXPECT_EQ(b.Layers.DecalLayer->NumChildren(), 6u);
+    EXPECT_EQ(b.Layers.GetDecalLayer()->NumChildren(), 6u);
     EXPECT_EQ(particles().Decals().size(), 6u);
     const int damaged = (a->Life != lifeA) + (c->Life != lifeC);
     EXPECT_EQ(damaged, 1);
@@ -433,11 +433,11 @@ TEST_F(WeaponTest, AShotgunShotMakesSixMarksAndDamagesAtMostOneZombie) {
 TEST_F(WeaponTest, ARifleShotsPelletsLieWithinItsSplash) {
     BattleState& b = Armed(7);
     b.Camera.SetCameraOffset(-800);
-    b.Layers.WorldGroup->x = -800;
+    b.Layers.GetWorldGroup()->x = -800;
     Tap(200, 150);
-    ASSERT_EQ(b.Layers.DecalLayer->NumChildren(), 2u);
+    ASSERT_EQ(b.Layers.GetDecalLayer()->NumChildren(), 2u);
     for (size_t i = 0; i < 2; ++i) {
-        const DisplayObject* mark = b.Layers.DecalLayer->ChildAt(i);
+        const DisplayObject* mark = b.Layers.GetDecalLayer()->ChildAt(i);
         EXPECT_LE(std::fabs(mark->x - 800 - 200), 10.125f + 1e-3f);  // world x = screen x - offset
         EXPECT_LE(std::fabs(mark->y - 150), 10.125f + 1e-3f);
     }
@@ -449,16 +449,16 @@ TEST_F(WeaponTest, TapsInTheHudOrWithoutAmmunitionAreIgnoredSilently) {
     b.Vitals.SetAmmo(3);
     Tap(200, 43);
     EXPECT_EQ(b.Vitals.GetAmmo(), 3);
-    EXPECT_EQ(b.Layers.DecalLayer->NumChildren(), 0u);
+    EXPECT_EQ(b.Layers.GetDecalLayer()->NumChildren(), 0u);
     b.Vitals.SetAmmo(1);
     Tap(200, 200);  // the last round empties the bar
     EXPECT_EQ(b.Vitals.GetAmmo(), 0);
     EXPECT_EQ(b.Hud.GetAmmoBar()->alpha, 0);
     TakePlayed();
-    const size_t marks = b.Layers.DecalLayer->NumChildren();
+    const size_t marks = b.Layers.GetDecalLayer()->NumChildren();
     Tap(200, 200);
     EXPECT_EQ(b.Vitals.GetAmmo(), 0);
-    EXPECT_EQ(b.Layers.DecalLayer->NumChildren(), marks);
+    EXPECT_EQ(b.Layers.GetDecalLayer()->NumChildren(), marks);
     EXPECT_FALSE(Played(TakePlayed(), "Sound/ShotgunShot.mp3"));
 }
 
@@ -467,17 +467,17 @@ TEST_F(WeaponTest, AShotAtTheHudsEdgeOfY44Fires) {
     b.Vitals.SetAmmo(3);
     Tap(200, 44);
     EXPECT_EQ(b.Vitals.GetAmmo(), 2);
-    EXPECT_EQ(b.Layers.DecalLayer->NumChildren(), 6u);
+    EXPECT_EQ(b.Layers.GetDecalLayer()->NumChildren(), 6u);
 }
 
 TEST_F(WeaponTest, EveryPelletLeavesAGunshotMarkWithTheMarkValues) {
     BattleState& b = Armed(7);
     b.Camera.SetCameraOffset(-300);
-    b.Layers.WorldGroup->x = -300;
+    b.Layers.GetWorldGroup()->x = -300;
     Tap(200, 150);
     ASSERT_EQ(particles().Decals().size(), 2u);
     for (const auto& d : particles().Decals()) {
-        EXPECT_EQ(d->Parent(), b.Layers.DecalLayer.get());
+        EXPECT_EQ(d->Parent(), b.Layers.GetDecalLayer().get());
         EXPECT_EQ(d->Texture, "ParticleGraphics/GunShot.png");
         EXPECT_FLOAT_EQ(d->xScale, 1);
         EXPECT_FLOAT_EQ(d->yScale, 1);
@@ -500,8 +500,8 @@ TEST_F(WeaponTest, APelletStrikesAThrownObjectWithItsShareOfTheUnroundedPelletCo
     BattleState& b = Armed(7);
     b.Vitals.SetAmmo(1000);
     CreateProjectile(b, "Crowbar", 240, 290);
-    auto* crowbar =
-        dynamic_cast<ThrownObject*>(b.Layers.EnemyLayer->ChildAt(b.Layers.EnemyLayer->NumChildren() - 1));
+    auto* crowbar = dynamic_cast<ThrownObject*>(
+        b.Layers.GetEnemyLayer()->ChildAt(b.Layers.GetEnemyLayer()->NumChildren() - 1));
     ASSERT_NE(crowbar, nullptr);
     const Rect r = crowbar->ScreenBounds();
     const float x = (r.x1 + r.x2) / 2, y = (r.y1 + r.y2) / 2;
@@ -514,17 +514,17 @@ TEST_F(WeaponTest, APelletStrikesAThrownObjectWithItsShareOfTheUnroundedPelletCo
 TEST_F(WeaponTest, AThrownCrowbarTakesTwoHitsToDestroy) {
     BattleState& b = Armed(1);
     CreateProjectile(b, "Crowbar", 240, 290);
-    auto* crowbar =
-        dynamic_cast<ThrownObject*>(b.Layers.EnemyLayer->ChildAt(b.Layers.EnemyLayer->NumChildren() - 1));
+    auto* crowbar = dynamic_cast<ThrownObject*>(
+        b.Layers.GetEnemyLayer()->ChildAt(b.Layers.GetEnemyLayer()->NumChildren() - 1));
     ASSERT_NE(crowbar, nullptr);
     const Rect r = crowbar->ScreenBounds();
     const float x = (r.x1 + r.x2) / 2, y = std::max(60.0f, (r.y1 + r.y2) / 2);
     Touch(TouchPhase::Began, x, y);
     Touch(TouchPhase::Moved, x, y);
     EXPECT_LE(crowbar->Life, 0);
-    EXPECT_EQ(crowbar->Parent(), b.Layers.EnemyLayer.get());
+    EXPECT_EQ(crowbar->Parent(), b.Layers.GetEnemyLayer().get());
     Touch(TouchPhase::Moved, x, y);
-    EXPECT_EQ(b.Layers.EnemyLayer->NumChildren(), 0u);
+    EXPECT_EQ(b.Layers.GetEnemyLayer()->NumChildren(), 0u);
 }
 
 // A stroke that begins in the street and ends anywhere (over the HUD, on a button it never

@@ -372,12 +372,12 @@ TEST_F(EnemyTest, ProxyWidthIsTheWalkARigWidth) {
 }
 
 TEST_F(EnemyTest, PreloadLoadsOnlyKindsWithWeight) {
-    b().Layers.PreloadLayer->Clear();
+    b().Layers.GetPreloadLayer()->Clear();
     b().Stage.KindWeights = {0, 0, 3, 4, 3};
     PreloadRigImages(b());
     std::set<std::string> files;
     size_t rigImages = 0;
-    for (const auto& child : b().Layers.PreloadLayer->Children()) {
+    for (const auto& child : b().Layers.GetPreloadLayer()->Children()) {
         auto* img = dynamic_cast<Image*>(child.get());
         ASSERT_NE(img, nullptr);
         files.insert(img->file);
@@ -390,14 +390,14 @@ TEST_F(EnemyTest, PreloadLoadsOnlyKindsWithWeight) {
     EXPECT_TRUE(files.count("EnemyGraphics/TankAltBody.png"));
     EXPECT_TRUE(files.count("EnemyGraphics/ThrowerAttackLeftLowerArm.png"));
     EXPECT_TRUE(files.count("PropGraphics/Crowbar.png"));
-    EXPECT_FALSE(b().Layers.PreloadLayer->visible);
+    EXPECT_FALSE(b().Layers.GetPreloadLayer()->visible);
 }
 
 TEST_F(EnemyTest, PreloadOrderIsPartsThenFrames) {
-    b().Layers.PreloadLayer->Clear();
+    b().Layers.GetPreloadLayer()->Clear();
     b().Stage.KindWeights = {6, 3, 1, 0, 0};
     PreloadRigImages(b());
-    auto file = [&](size_t i) { return static_cast<Image*>(b().Layers.PreloadLayer->ChildAt(i))->file; };
+    auto file = [&](size_t i) { return static_cast<Image*>(b().Layers.GetPreloadLayer()->ChildAt(i))->file; };
     EXPECT_EQ(file(0), "EnemyGraphics/BasicFrontRightUpperArm.png");
     EXPECT_EQ(file(1), "EnemyGraphics/BasicLeftRightUpperArm.png");
     EXPECT_EQ(file(6), "EnemyGraphics/BasicFrontLeftUpperArm.png");

@@ -168,7 +168,7 @@ TEST_F(EnemyTest, HeadshotCountsOnlyAFinalBlowToTheHead) {
 
 TEST_F(EnemyTest, DeathReleasesTheTouchFocus) {
     auto e = Place("Basic", 200, 230, "Walking");
-    rt().SetFocus(b().Layers.BattleGroup.get());
+    rt().SetFocus(b().Layers.GetBattleGroup().get());
     e->DealDamage(500, "Body");
     EXPECT_EQ(rt().Focus(), nullptr);
 }

@@ -49,14 +49,14 @@ class EnemyTest : public ::testing::Test {
         }
         b().Camera.SetCameraMode("false");
         b().Camera.SetCameraOffset(0);
-        b().Layers.WorldGroup->x = 0;
-        b().Layers.WorldGroup->rotation = 0;
+        b().Layers.GetWorldGroup()->x = 0;
+        b().Layers.GetWorldGroup()->rotation = 0;
         b().Stage.HorizonY = 178;
         b().Stage.GroundY = 290;
         b().Stage.Difficulty = 1;
         b().Vitals.SetPlayerLife(100);
         b().Vitals.SetArmor(0);
-        b().Layers.EnemyLayer->Clear();
+        b().Layers.GetEnemyLayer()->Clear();
         b().Stage.FreeLanes.clear();
         backend().audio.TakePlayed();
     }
@@ -72,7 +72,7 @@ class EnemyTest : public ::testing::Test {
     Game& game() { return world_->game(); }
     BattleState& b() { return *b_; }
     HeadlessBackend& backend() { return world_->backend; }
-    Group& layer() { return *b().Layers.EnemyLayer; }
+    Group& layer() { return *b().Layers.GetEnemyLayer(); }
 
     /// A zombie of a kind at world (x, y) with an action, its depth scale taken at y (uncapped),
     /// put on top of EnemyLayer.

@@ -103,10 +103,10 @@ TEST_F(AtlasScreensTest, ACrowdedBattleAndItsScreensLookTheSame) {
     for (int i = 0; i < 20; ++i) {
         auto zombie = NewEnemy(b, kinds[i % 5]);
         zombie->SetPosition(40.0f + 21.0f * static_cast<float>(i), 190.0f + 4.0f * static_cast<float>(i));
-        b.Layers.EnemyLayer->Add(zombie);
+        b.Layers.GetEnemyLayer()->Add(zombie);
     }
     for (int i = 0; i < 8; ++i) {
-        b.game.particles.CreateDecal(b.Layers.DecalLayer.get(), "ParticleGraphics/GunShot.png", 1,
+        b.game.particles.CreateDecal(b.Layers.GetDecalLayer().get(), "ParticleGraphics/GunShot.png", 1,
                                      620 + 31 * i, 140 + 9 * i, 1, 20, 0, 40, 8, 0.1, true, false, 100, 100);
     }
     for (int i = 0; i < 12; ++i) world.rt.Tick();

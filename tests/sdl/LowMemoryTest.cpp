@@ -23,8 +23,8 @@ TEST(LowMemoryTest, AfterAWarningInBattleANewZombieLoadsNoImage) {
 
     SdlImageStore& store = screen.SdlImages();
     // The rigs wait hidden in the preload layer: not drawn, but in use.
-    ASSERT_FALSE(b.Layers.PreloadLayer->visible);
-    ASSERT_GT(b.Layers.PreloadLayer->NumChildren(), 0u);
+    ASSERT_FALSE(b.Layers.GetPreloadLayer()->visible);
+    ASSERT_GT(b.Layers.GetPreloadLayer()->NumChildren(), 0u);
     world.rt.HandleLowMemory();
     ASSERT_TRUE(screen.Draw(world.rt.Stage()));
 
@@ -36,7 +36,7 @@ TEST(LowMemoryTest, AfterAWarningInBattleANewZombieLoadsNoImage) {
     for (KindId kind : kinds) {
         auto zombie = NewEnemy(b, kind);
         zombie->SetPosition(240, 200);
-        b.Layers.EnemyLayer->Add(zombie);
+        b.Layers.GetEnemyLayer()->Add(zombie);
     }
     // Through every pose the walk and the attacks show.
     for (int i = 0; i < 30; ++i) {

@@ -22,8 +22,8 @@ namespace {
 
 // The middle of the front-most active zombie's body on the screen, in logical points.
 bool FrontZombie(BattleState& b, float& x, float& y) {
-    if (!b.Layers.EnemyLayer) return false;
-    Group& layer = *b.Layers.EnemyLayer;
+    if (!b.Layers.GetEnemyLayer()) return false;
+    Group& layer = *b.Layers.GetEnemyLayer();
     for (size_t i = layer.NumChildren(); i-- > 0;) {
         auto* e = dynamic_cast<Enemy*>(layer.ChildAt(i));
         if (!e || !e->IsActive() || e->StunSlash) continue;

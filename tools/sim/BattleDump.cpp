@@ -105,17 +105,18 @@ nlohmann::json DumpBattle(const Scene* scene) {
         {"SpawnPatternCycle", Cycle(b.Stage.SpawnPatternCycle)},
         {"SideCycle", Cycle(b.Stage.SideCycle)},
         {"CamPopsCycle", Cycle(b.Stage.CamPopsCycle)},
-        {"GoreOverlay", b.Layers.GoreOverlay ? nlohmann::json{{"Amount", b.Layers.GoreOverlay->Amount},
-                                                              {"alpha", b.Layers.GoreOverlay->alpha},
-                                                              {"xScale", b.Layers.GoreOverlay->xScale}}
-                                             : nlohmann::json(nullptr)},
+        {"GoreOverlay", b.Layers.GetGoreOverlay()
+                            ? nlohmann::json{{"Amount", b.Layers.GetGoreOverlay()->Amount},
+                                             {"alpha", b.Layers.GetGoreOverlay()->alpha},
+                                             {"xScale", b.Layers.GetGoreOverlay()->xScale}}
+                            : nlohmann::json(nullptr)},
         {"MeritTime", b.End.GetMeritTime()},
         {"MeritHeadshots", b.End.GetMeritHeadshots()},
         {"MeritNoHealing", b.End.GetMeritNoHealing()},
         {"ResultScore", b.End.GetResultScore()},
         {"BattleOver", b.End.GetBattleOver()},
         {"Paused", b.Pause.GetPaused()},
-        {"WorldGroup", Transform(b.Layers.WorldGroup.get())},
+        {"WorldGroup", Transform(b.Layers.GetWorldGroup().get())},
     };
     return j;
 }

@@ -56,8 +56,8 @@ nlohmann::json DumpEnemy(Enemy& e) {
 nlohmann::json DumpEnemies(const Scene* scene) {
     nlohmann::json list = nlohmann::json::array();
     BattleState* b = BattleOf(const_cast<Scene*>(scene));
-    if (!b || !b->Layers.EnemyLayer) return list;
-    for (const ObjectRef& child : b->Layers.EnemyLayer->Children()) {
+    if (!b || !b->Layers.GetEnemyLayer()) return list;
+    for (const ObjectRef& child : b->Layers.GetEnemyLayer()->Children()) {
         if (Enemy* e = AsEnemy(child.get())) {
             list.push_back(DumpEnemy(*e));
         } else if (ThrownObject* t = AsThrown(child.get())) {

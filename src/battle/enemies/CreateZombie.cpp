@@ -27,7 +27,7 @@ int TakeFrontLane(EnemyHost& b) {
 }  // namespace
 
 void CreateZombie(EnemyHost& b, PlacementWord placement) {
-    if (!b.Layers.EnemyLayer) return;
+    if (!b.Layers.GetEnemyLayer()) return;
     b.Stage.EnemiesSpawned += 1;
     auto& rng = b.rt.Rng();
     const double groundSpan = static_cast<double>(b.Stage.GroundY - b.Stage.HorizonY);
@@ -86,7 +86,7 @@ void CreateZombie(EnemyHost& b, PlacementWord placement) {
     e->y = static_cast<float>(y);
     e->SetScale = std::min(e->DepthScale(), e->SizeModifier);
     e->ApplyScale();
-    b.Layers.EnemyLayer->InsertAt(0, e);
+    b.Layers.GetEnemyLayer()->InsertAt(0, e);
 }
 
 void PreloadRigImages(EnemyHost& b) {
@@ -99,14 +99,14 @@ void PreloadRigImages(EnemyHost& b) {
         if (!fielded(kind)) continue;
         throwing = throwing || RowOf(kind).behaviour.throws;
         for (const rig::PartImage& image : rig::PreloadImages(rig::RigOf(kind))) {
-            b.rt.NewImage(b.Layers.PreloadLayer.get(), std::string(image.file));
+            b.rt.NewImage(b.Layers.GetPreloadLayer().get(), std::string(image.file));
         }
     }
     // The splash and the crowbar appear during play too; loading them here keeps image loads
     // off the frame.
-    b.rt.NewImage(b.Layers.PreloadLayer.get(), "ParticleGraphics/BloodRemains.png");
-    b.rt.NewImage(b.Layers.PreloadLayer.get(), "ParticleGraphics/BloodSpatter.png");
-    if (throwing) b.rt.NewImage(b.Layers.PreloadLayer.get(), std::string(rig::kCrowbar.file));
+    b.rt.NewImage(b.Layers.GetPreloadLayer().get(), "ParticleGraphics/BloodRemains.png");
+    b.rt.NewImage(b.Layers.GetPreloadLayer().get(), "ParticleGraphics/BloodSpatter.png");
+    if (throwing) b.rt.NewImage(b.Layers.GetPreloadLayer().get(), std::string(rig::kCrowbar.file));
 }
 
 }  // namespace bm

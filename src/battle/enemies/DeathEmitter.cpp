@@ -14,7 +14,7 @@ void DeathEmitter(EnemyHost& b, float x, float y, float scale) {
     splash->y = y;
     splash->xScale = scale;
     splash->yScale = scale;
-    b.Layers.EnemyLayer->Add(splash);
+    b.Layers.GetEnemyLayer()->Add(splash);
 
     std::weak_ptr<Image> remains = rt.NewImage(splash.get(), "ParticleGraphics/BloodRemains.png", 206, 206);
     std::weak_ptr<Image> spatter = rt.NewImage(splash.get(), "ParticleGraphics/BloodSpatter.png", 213, 213);

@@ -415,8 +415,8 @@ void ThrownStep(EnemyHost& b, ThrownObject& t) {
 
 void SeekSideStep(EnemyHost& b, Enemy& z) {
     std::vector<Enemy*> zombies;
-    if (b.Layers.EnemyLayer) {
-        for (const ObjectRef& child : b.Layers.EnemyLayer->Children()) {
+    if (b.Layers.GetEnemyLayer()) {
+        for (const ObjectRef& child : b.Layers.GetEnemyLayer()->Children()) {
             if (Enemy* e = AsEnemy(child.get())) zombies.push_back(e);
         }
     }
@@ -424,8 +424,8 @@ void SeekSideStep(EnemyHost& b, Enemy& z) {
 }
 
 void EnemyLoop(EnemyHost& b) {
-    if (!b.Layers.EnemyLayer) return;
-    const GroupRef layer = b.Layers.EnemyLayer;  // the loop finishes even if the battle lets go of it
+    if (!b.Layers.GetEnemyLayer()) return;
+    const GroupRef layer = b.Layers.GetEnemyLayer();  // the loop finishes even if the battle lets go of it
     EnemyHost::LoopScratch& scratch = b.Scratch;
     scratch.visit.assign(layer->Children().begin(), layer->Children().end());
     scratch.zombies.clear();

@@ -12,13 +12,13 @@ namespace bm {
 
 void CreateProjectile(EnemyHost& b, AttackTypeWord kind, float x, float y, KindId thrower) {
     (void)kind;
-    if (!b.Layers.EnemyLayer) return;
+    if (!b.Layers.GetEnemyLayer()) return;
     static const std::vector<std::string> frames{std::string(rig::kCrowbar.file)};
     static const std::vector<float> widths{static_cast<float>(rig::kCrowbar.width)};
     static const std::vector<float> heights{static_cast<float>(rig::kCrowbar.height)};
 
     auto t = std::make_shared<ThrownObject>(b);
-    b.Layers.EnemyLayer->Add(t);
+    b.Layers.GetEnemyLayer()->Add(t);
     t->sprite = movieclip::newAnim(b.rt, t.get(), frames, 1, &widths, &heights);
     t->sprite->x = rig::kCrowbarOffset.x;
     t->sprite->y = rig::kCrowbarOffset.y;
