@@ -182,8 +182,8 @@ TEST_P(FirstBattleHintSwitchTest, TellsTheWeaponNowInHand) {
     ASSERT_NE(Hint(b), nullptr) << "the lesson went with the switch, no blow landed";
     EXPECT_EQ(TextsOf(Hint(b)), std::string(c.lesson) + "|");
     int plates = 0;
-    for (size_t i = 0; i < b.Layers.HudLayer->NumChildren(); ++i) {
-        DisplayObject* child = b.Layers.HudLayer->ChildAt(i);
+    for (size_t i = 0; i < b.Layers.GetHudLayer()->NumChildren(); ++i) {
+        DisplayObject* child = b.Layers.GetHudLayer()->ChildAt(i);
         if (child->name.rfind(kFirstBattleHint, 0) == 0 && child->IsShown() && child->alpha > 0) ++plates;
     }
     EXPECT_EQ(plates, 1);
