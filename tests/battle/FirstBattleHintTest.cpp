@@ -138,6 +138,11 @@ TEST_P(FirstBattleHintBlowTest, GoesAtTheFirstBlowThatLands) {
     std::vector<Enemy*> zombies = Zombies(b);
     ASSERT_EQ(zombies.size(), 1u);
     ASSERT_TRUE(HintDrawn(b));
+    // Held, so that a blow that kills it outright still leaves it to read.
+    ObjectRef held;
+    for (const ObjectRef& child : b.Layers.GetEnemyLayer()->Children())
+        if (child.get() == zombies[0]) held = child;
+    ASSERT_TRUE(held);
     auto lifeLeft = [&] {
         double sum = 0;
         for (size_t i = 0; i < zombies[0]->NumChildren(); ++i)

@@ -45,7 +45,10 @@ std::set<std::string> Needed() {
         const size_t open = line.find("Shared library: [");
         if (open == std::string::npos) continue;
         const size_t from = open + 17;
-        names.insert(line.substr(from, line.find(']', from) - from));
+        const std::string name = line.substr(from, line.find(']', from) - from);
+        // A sanitizer build's own runtimes: such a build is never shipped.
+        if (name.rfind("libasan", 0) == 0 || name.rfind("libubsan", 0) == 0) continue;
+        names.insert(name);
     }
     return names;
 }
