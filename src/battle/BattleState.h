@@ -44,6 +44,12 @@ struct BattleState : std::enable_shared_from_this<BattleState>, EnemyHost {
     HudHandles Hud;          // HudHandles.h
     EndOfBattleState End;    // EndOfBattleState.h: score, clock, merits, result
     PauseScreenState Pause;  // EndOfBattleState.h
+    /// The swipe trail's lines, made at the build and used again (Weapons.cpp): a line is free
+    /// when only this list holds it.
+    std::vector<LineRef> TrailLines;
+    /// The flashes' and stars' group (HitFeedback.cpp), made at the build and put into WorldGroup
+    /// at the first blow.
+    GroupRef HitFeedbackLayer;
 
     // ---- EnemyHost
     int CameraX() const override;

@@ -1,6 +1,7 @@
 #include "battle/FirstBattleHint.h"
 
 #include <string>
+#include <string_view>
 
 #include "battle/BattleState.h"
 #include "battle/Handlers.h"
@@ -20,6 +21,8 @@ constexpr float kCentreY = 250;
 constexpr float kHalfWidth = 62, kHalfHeight = 30;
 constexpr float kMargin = 6;
 constexpr double kFadeMs = 250;
+// The plate's name while it fades out: no longer found as the hint.
+constexpr const char* kGoingName = "FirstBattleHintGoing";
 
 Group* FindHint(BattleState& b) {
     if (!b.Layers.GetHudLayer()) return nullptr;
@@ -55,12 +58,10 @@ float BesideX(const Rect& zombie) {
 void Fade(BattleState& b, Group& hint) {
     b.rt.RemoveFrameHandler(kHandlerName);
     if (hint.name != kFirstBattleHint) return;  // already going
-    hint.name = std::string(kFirstBattleHint) + "Going";
+    hint.name = kGoingName;                     // room for it was made with the plate
     GroupRef held = std::static_pointer_cast<Group>(hint.shared_from_this());
-    std::weak_ptr<Group> weak = held;
-    b.rt.To(held, TweenSpec{.time = kFadeMs, .alpha = 0.0f}, [weak] {
-        if (GroupRef gone = weak.lock()) gone->RemoveSelf();
-    });
+    // The tween holds the plate weakly and ends only while it exists.
+    b.rt.To(held, TweenSpec{.time = kFadeMs, .alpha = 0.0f}, [gone = &hint] { gone->RemoveSelf(); });
 }
 
 // Keeps the plate clear of the first zombie through play; a second zombie could come in behind it,
@@ -87,6 +88,7 @@ void ShowFirstBattleHint(BattleState& b) {
     if (!NeverWon(b.game.profile) || !b.Layers.GetHudLayer()) return;
     Runtime& rt = b.rt;
     GroupRef hint = rt.NewGroup(b.Layers.GetHudLayer().get());
+    hint->name.reserve(std::string_view(kGoingName).size());
     hint->name = kFirstBattleHint;
     hint->SetPosition(240, kCentreY);
     // A dark plate with a rust rim, as the menus' panels: the weapon's HUD icon (already loaded for

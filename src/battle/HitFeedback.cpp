@@ -6,6 +6,7 @@
 
 #include "battle/BattleState.h"
 #include "battle/FirstBattleHint.h"
+#include "battle/Weapons.h"
 #include "battle/enemies/Enemy.h"
 #include "effects/Partical.h"
 #include "platform/Runtime.h"
@@ -30,8 +31,16 @@ constexpr float kDropOffsets[][2] = {{-4, -2}, {3, -4}, {1, 3}};
 
 struct Flash {
     std::weak_ptr<movieclip::Anim> sprite;
+    /// The life of the zombie whose part it lit: a zombie used again is not the one struck.
+    std::weak_ptr<DisplayObject> enemy;
+    unsigned life = 0;
     int64_t untilMs = 0;
 };
+
+bool SameLife(const Flash& flash) {
+    const auto enemy = flash.enemy.lock();
+    return enemy && static_cast<const Enemy&>(*enemy).Lives() == flash.life;
+}
 
 void Tint(movieclip::Anim& sprite, Color tint) {
     for (int f = 1; f <= sprite.FrameCount(); ++f) {
@@ -46,21 +55,12 @@ class HitFeedbackLayer : public Group {
     std::array<GroupRef, kStarRings> rings;
 };
 
-HitFeedbackLayer* LayerOf(BattleState& b) {
-    if (!b.Layers.GetWorldGroup()) return nullptr;
-    for (size_t i = 0; i < b.Layers.GetWorldGroup()->NumChildren(); ++i) {
-        if (b.Layers.GetWorldGroup()->ChildAt(i)->name == kHitFeedbackLayer)
-            return static_cast<HitFeedbackLayer*>(b.Layers.GetWorldGroup()->ChildAt(i));
-    }
-    return nullptr;
-}
-
 void Update(BattleState& b, HitFeedbackLayer& layer) {
     const int64_t now = b.rt.NowMs();
     for (Flash& flash : layer.flashes) {
         auto sprite = flash.sprite.lock();
         if (sprite && now >= flash.untilMs) {
-            Tint(*sprite, kNoTint);
+            if (SameLife(flash)) Tint(*sprite, kNoTint);
             flash.sprite.reset();
         }
     }
@@ -88,11 +88,12 @@ void Update(BattleState& b, HitFeedbackLayer& layer) {
     for (size_t i = used; i < layer.rings.size(); ++i) layer.rings[i]->visible = false;
 }
 
-HitFeedbackLayer& EnsureLayer(BattleState& b) {
-    if (HitFeedbackLayer* found = LayerOf(b)) return *found;
+// The layer made ahead, or made now; not yet in WorldGroup.
+HitFeedbackLayer& BuildLayer(BattleState& b) {
+    if (b.HitFeedbackLayer) return static_cast<HitFeedbackLayer&>(*b.HitFeedbackLayer);
     auto layer = std::make_shared<HitFeedbackLayer>();
     layer->name = kHitFeedbackLayer;
-    b.Layers.GetWorldGroup()->Add(layer);
+    b.HitFeedbackLayer = layer;
     for (GroupRef& ring : layer->rings) {
         ring = b.rt.NewGroup(layer.get());
         ring->visible = false;
@@ -108,15 +109,37 @@ HitFeedbackLayer& EnsureLayer(BattleState& b) {
             }
         }
     }
-    HitFeedbackLayer* raw = layer.get();
-    std::weak_ptr<HitFeedbackLayer> weak = layer;
-    b.rt.AddFrameHandler(kHandlerName, [&b, weak] {
-        if (auto held = weak.lock()) Update(b, *held);
-    });
-    return *raw;
+    return *layer;
+}
+
+HitFeedbackLayer& EnsureLayer(BattleState& b) {
+    HitFeedbackLayer& layer = BuildLayer(b);
+    if (!layer.Parent()) b.Layers.GetWorldGroup()->Add(b.HitFeedbackLayer);
+    if (!b.rt.HasFrameHandler(kHandlerName)) StartHitFeedback(b);
+    return layer;
 }
 
 }  // namespace
+
+void PrepareHitFeedback(BattleState& b) {
+    if (!b.Layers.GetWorldGroup()) return;
+    BuildLayer(b);
+    // Its place waits in WorldGroup, so the first blow allocates nothing.
+    b.Layers.GetWorldGroup()->Reserve(b.Layers.GetWorldGroup()->NumChildren() + 1);
+    // A blow throws three drops lasting a few frames each; a shot leaves a mark per pellet.
+    b.game.particles.Prepare(kBloodDrop.texture, 64, 48);
+    b.game.particles.Prepare(kGunShotMark.texture, 64, 48);
+    if (b.Layers.GetDecalLayer()) b.Layers.GetDecalLayer()->Reserve(128);
+}
+
+void StartHitFeedback(BattleState& b) {
+    if (!b.Layers.GetWorldGroup()) return;
+    std::weak_ptr<HitFeedbackLayer> weak =
+        std::static_pointer_cast<HitFeedbackLayer>(BuildLayer(b).shared_from_this());
+    b.rt.AddFrameHandler(kHandlerName, [&b, weak] {
+        if (auto held = weak.lock()) Update(b, *held);
+    });
+}
 
 void ShowHit(BattleState& b, Enemy& enemy, EnemyPart& part, float x, float y, bool melee) {
     if (!b.Layers.GetWorldGroup()) return;
@@ -132,9 +155,11 @@ void ShowHit(BattleState& b, Enemy& enemy, EnemyPart& part, float x, float y, bo
             }
             if (flash.untilMs < slot->untilMs) slot = &flash;
         }
-        if (auto old = slot->sprite.lock(); old && old != part.sprite) Tint(*old, kNoTint);
+        if (auto old = slot->sprite.lock(); old && old != part.sprite && SameLife(*slot)) Tint(*old, kNoTint);
         Tint(*part.sprite, kFlashTint);
         slot->sprite = part.sprite;
+        slot->enemy = enemy.weak_from_this();
+        slot->life = enemy.Lives();
         slot->untilMs = b.rt.NowMs() + kHitFlashMs;
     }
     // A shot already leaves its marks where it struck; a slash throws blood.

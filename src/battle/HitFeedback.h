@@ -12,8 +12,13 @@ struct EnemyPart;
 
 /// A blow that landed on part of enemy at screen point (x, y); melee says whether it was a slash.
 void ShowHit(BattleState& b, Enemy& enemy, EnemyPart& part, float x, float y, bool melee);
+/// At the battle's build: the stars' layer, and the drops and shot marks made ahead, so a blow
+/// makes nothing.
+void PrepareHitFeedback(BattleState& b);
+/// With the first frame of play: the flashes and stars follow every frame from now on.
+void StartHitFeedback(BattleState& b);
 
-/// Name of the group in WorldGroup that holds the stars; made at the first blow.
+/// Name of the group in WorldGroup that holds the stars; made when the battle is built.
 inline constexpr const char* kHitFeedbackLayer = "HitFeedback";
 /// How long a struck part stays lit.
 inline constexpr int kHitFlashMs = 80;

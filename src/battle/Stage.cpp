@@ -136,6 +136,12 @@ void BuildStage(BattleState& b) {
     }
 }
 
+int MostZombiesAtOnce() {
+    constexpr int kLargestQuota = 10;  // the first wave's draw; later waves draw 5..6 and 6..9
+    constexpr int kLargestStep = 4;    // Longs of four
+    return kLargestQuota + kLargestStep - 1;
+}
+
 bool LongsSpawnPossible(BattleState& b) {
     int lo = 0, hi = 0;
     InnerBand(b, lo, hi);

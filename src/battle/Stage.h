@@ -42,6 +42,12 @@ void LoadStageData(BattleState& b);
 /// The fixed backdrop and the six stage panels of the selected level.
 void BuildStage(BattleState& b);
 
+/// The most zombies the wave scheduler ever has on the street at once: a wave's quota less the
+/// kills (at most 10 in the first wave, 6 in a middle one, 9 in the last) and the most one spawn
+/// step overshoots it by (four at once when one was still due). The battle's pools hold as many
+/// of every kind the stage fields.
+int MostZombiesAtOnce();
+
 /// One step of the wave scheduler, once per frame of play.
 void WaveScheduler(BattleState& b);
 

@@ -58,6 +58,19 @@ void SlashSound(BattleState& b, float x, float y, float distance) {
 
 float Toward(float from, float to) { return from == to ? from : (from < to ? from - 1 : from + 1); }
 
+// A free line of the trail's pool (a new one, counted, when every one is drawn).
+LineRef TakeTrailLine(BattleState& b) {
+    for (const LineRef& line : b.TrailLines) {
+        if (line.use_count() == 1) {
+            b.rt.CancelTweensOf(line.get());
+            return line;
+        }
+    }
+    b.Pools.grown += 1;
+    b.TrailLines.push_back(std::make_shared<Line>());
+    return b.TrailLines.back();
+}
+
 void SwipeStep(BattleState& b, float x, float y) {
     b.Weapon.AddTrailPoint({x, y});
     if (!b.Layers.GetTrailLayer()) return;
@@ -66,15 +79,18 @@ void SwipeStep(BattleState& b, float x, float y) {
         // Blade trails start a point short of the old position, away from the finger.
         const float sx = blade ? Toward(p.x, x) : p.x;
         const float sy = blade ? Toward(p.y, y) : p.y;
-        LineRef line = b.rt.NewLine(b.Layers.GetTrailLayer().get(), sx, sy, x, y,
-                                    static_cast<float>(b.Weapon.GetTrailWidth()));
+        LineRef line = TakeTrailLine(b);
+        line->x1 = sx;
+        line->y1 = sy;
+        line->x2 = x;
+        line->y2 = y;
+        line->width = static_cast<float>(b.Weapon.GetTrailWidth());
+        b.Layers.GetTrailLayer()->Add(line);
         TweenSpec narrow;
         narrow.time = b.Weapon.GetTrailTime();
         narrow.width = 0.0f;
-        std::weak_ptr<Line> weak = line;
-        b.rt.To(line, narrow, [weak] {
-            if (auto l = weak.lock()) l->RemoveSelf();
-        });
+        // The tween holds the line weakly and ends only while it exists.
+        b.rt.To(line, narrow, [raw = line.get()] { raw->RemoveSelf(); });
     }
 }
 
@@ -372,6 +388,14 @@ void playRandomSlashSound(BattleState& b) {
         return;
     }
     b.game.audio.PlayEffect(kSlashFiles[b.rt.Rng().Int(1, 3) - 1]);
+}
+
+void PrepareSwipeTrail(BattleState& b) {
+    // A line lasts the trail's time (about ten frames); a stroke draws two at each move.
+    constexpr size_t kTrailLines = 48;
+    b.TrailLines.reserve(2 * kTrailLines);
+    while (b.TrailLines.size() < kTrailLines) b.TrailLines.push_back(std::make_shared<Line>());
+    if (b.Layers.GetTrailLayer()) b.Layers.GetTrailLayer()->Reserve(2 * kTrailLines);
 }
 
 void PreloadWeaponSounds(BattleState& b) {

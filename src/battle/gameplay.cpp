@@ -8,6 +8,7 @@
 #include "battle/Camera.h"
 #include "battle/FirstBattleHint.h"
 #include "battle/Handlers.h"
+#include "battle/HitFeedback.h"
 #include "battle/Hud.h"
 #include "battle/PauseScreen.h"
 #include "battle/Scenes.h"
@@ -23,6 +24,10 @@ namespace bm {
 namespace {
 
 constexpr float kIntroStartX = -1536;
+// A crowbar flies for about half a second and a splash lasts 1.4 s: more than these at once only
+// in a battle busier than any level makes (the pools then grow, and count it).
+constexpr int kCrowbarsAtOnce = 16;
+constexpr int kSplashesAtOnce = 16;
 
 void FillCycle(Random& rng, RandomCycle& cycle, int count, int lo, int hi) {
     cycle.values.clear();
@@ -132,6 +137,10 @@ GroupRef gameplay::New() {
     BuildStage(b);
     LoadStageData(b);
     PreloadRigImages(b);
+    // Every zombie, crowbar and splash the battle shows is made now, so play makes none.
+    BuildEnemyPools(b, MostZombiesAtOnce(), kCrowbarsAtOnce, kSplashesAtOnce);
+    PrepareHitFeedback(b);
+    PrepareSwipeTrail(b);
     EquipWeapon(b, b.Weapon.GetStartingWeapon());
 
     b.Layers.GetWorldGroup()->x = kIntroStartX;
@@ -201,6 +210,7 @@ void StartGameplay(BattleState& b) {
     b.rt.AddFrameHandler(kGameAnimation, Guarded(b, GameAnimation));
     b.rt.AddLowMemoryListener(kLowMemoryListener, Guarded(b, OnLowMemory));
     b.game.particles.ResumeParticles();
+    StartHitFeedback(b);
     CreateZombie(b, placement::FrontPops);
     if (b.game.profile.GetMusicOn()) b.game.audio.StartLevelMusic(b.Stage.Level);
     b.End.SetBattleStartTime(b.rt.NowMs());

@@ -6,6 +6,8 @@ namespace bm {
 
 namespace {
 constexpr float kSpawnAlpha = 0.75f;
+// Marks a prepared decal has room for; the game's looks spawn one each.
+constexpr size_t kMarksPerDecal = 4;
 constexpr float kGrowth = 1.05f;
 constexpr float kFadeGrowth = 1.01f;
 // Alpha is a float: 0.75 less seven steps of 0.1 must still count as "at least 0.05".
@@ -23,7 +25,7 @@ Partical::~Partical() {
     rt_.RemoveFrameHandler(kHandlerName);
 }
 
-Decal& Partical::CreateDecal(Group* layer, const std::string& texture, double scale, double x, double y,
+Decal& Partical::CreateDecal(Group* layer, std::string_view texture, double scale, double x, double y,
                              int spawnAmount, double spray, double angle, double momentum, int lifetime,
                              double fadeOut, bool mask, bool useGravity, float intialWidth,
                              float intialHeight) {
@@ -47,11 +49,34 @@ Decal& Partical::CreateDecal(Group* layer, const std::string& texture, double sc
     decal->UseGravity = useGravity;
     decal->IntialWidth = intialWidth;
     decal->IntialHeight = intialHeight;
-    decal->ClearMask();
     decals_.push_back(decal);
     if (layer) layer->Add(decal);
-    if (mask) rt_.SetMask(*decal, kMaskFile);
+    if (!mask) {
+        decal->ClearMask();
+    } else {
+        // A decal used again keeps the mask it had while the store still gives the same texture.
+        const Group::Mask* kept = decal->GetMask();
+        const ImageInfo info = rt_.Images().Find(maskFile_);
+        if (!kept || kept->file != maskFile_ || kept->texture != (info.found ? info.texture : -1))
+            rt_.SetMask(*decal, maskFile_);
+    }
     return *decal;
+}
+
+void Partical::Prepare(std::string_view texture, size_t decals, size_t marks) {
+    while (freeDecals_.size() < decals) {
+        auto decal = std::make_shared<Decal>();
+        decal->name = "Decal";
+        decal->Reserve(kMarksPerDecal);
+        freeDecals_.push_back(std::move(decal));
+    }
+    // Room for a texture's name in every free decal, so taking one allocates nothing.
+    for (const auto& decal : freeDecals_) decal->Texture.reserve(texture.size());
+    size_t have = 0;
+    for (const ImageRef& image : freeImages_) have += image->file == texture ? 1 : 0;
+    if (freeImages_.capacity() < freeImages_.size() + marks) freeImages_.reserve(freeImages_.size() + marks);
+    for (; have < marks; ++have) freeImages_.push_back(rt_.NewImage(nullptr, std::string(texture)));
+    if (decals_.capacity() < freeDecals_.size()) decals_.reserve(freeDecals_.size());
 }
 
 void Partical::ResumeParticles() {
@@ -67,7 +92,7 @@ void Partical::ClearAllParticles() {
     decals_.clear();
 }
 
-ImageRef Partical::TakeImage(Group* parent, const std::string& file, float width, float height) {
+ImageRef Partical::TakeImage(Group* parent, std::string_view file, float width, float height) {
     // Newest first: the last image freed is the likeliest to share the file.
     for (size_t i = freeImages_.size(); i-- > 0;) {
         if (freeImages_[i]->file != file) continue;
@@ -81,7 +106,7 @@ ImageRef Partical::TakeImage(Group* parent, const std::string& file, float width
         parent->Add(image);
         return image;
     }
-    return rt_.NewImage(parent, file, width, height);
+    return rt_.NewImage(parent, std::string(file), width, height);
 }
 
 void Partical::RemoveMark(Decal& decal, size_t i) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Display.h"
@@ -57,7 +58,7 @@ class Partical {
     Partical& operator=(const Partical&) = delete;
 
     /// Places a decal in layer at (x, y), scaled by scale. No mark shows until the next update.
-    Decal& CreateDecal(Group* layer, const std::string& texture, double scale, double x, double y,
+    Decal& CreateDecal(Group* layer, std::string_view texture, double scale, double x, double y,
                        int spawnAmount, double spray, double angle, double momentum, int lifetime,
                        double fadeOut, bool mask, bool useGravity, float intialWidth, float intialHeight);
     Decal& CreateDecal(Group* layer, const DecalLook& look, double x, double y) {
@@ -65,6 +66,9 @@ class Partical {
                            look.momentum, look.lifetime, look.fadeOut, look.mask, look.useGravity, look.width,
                            look.height);
     }
+    /// Makes ahead at least `decals` free decals and `marks` free mark images of the texture, so
+    /// that play takes them instead of making them.
+    void Prepare(std::string_view texture, size_t decals, size_t marks);
     /// The update runs on every frame from now on.
     void ResumeParticles();
     /// The update stops; live decals stay on screen, frozen.
@@ -82,9 +86,10 @@ class Partical {
     void Recycle(const std::shared_ptr<Decal>& decal);
     /// Takes mark i out of the decal, keeping its image for reuse.
     void RemoveMark(Decal& decal, size_t i);
-    ImageRef TakeImage(Group* parent, const std::string& file, float width, float height);
+    ImageRef TakeImage(Group* parent, std::string_view file, float width, float height);
 
     Runtime& rt_;
+    const std::string maskFile_ = kMaskFile;
     std::vector<std::shared_ptr<Decal>> decals_;
     std::vector<std::shared_ptr<Decal>> freeDecals_;
     std::vector<ImageRef> freeImages_;

@@ -127,6 +127,8 @@ class Group : public DisplayObject {
     void ToBack(DisplayObject* child);
     /// Exchanges the children at two 0-based positions.
     void Swap(size_t i, size_t j);
+    /// Room for `count` children, so that adding up to that many allocates nothing.
+    void Reserve(size_t count) { children_.reserve(count); }
     size_t NumChildren() const { return children_.size(); }
     DisplayObject* ChildAt(size_t index) const { return children_[index].get(); }
     const ObjectRef& ChildRefAt(size_t index) const { return children_[index]; }

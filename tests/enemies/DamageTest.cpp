@@ -225,37 +225,39 @@ TEST_F(EnemyTest, SplashFadesAndGoesOnTheClock) {
     EXPECT_LT(remains.lock()->y, 40);
     EXPECT_LT(spatter.lock()->alpha, 1);
 
-    RunMs(500);  // past 1000 ms: the spatter is gone, the remains have slid 100 x 0.5
-    EXPECT_TRUE(spatter.expired());
+    RunMs(500);                       // past 1000 ms: the spatter is gone, the remains have slid 100 x 0.5
+    ASSERT_FALSE(spatter.expired());  // kept by the battle's pool for the next death
+    EXPECT_EQ(spatter.lock()->Parent(), nullptr);
     ASSERT_FALSE(remains.expired());
     EXPECT_NEAR(remains.lock()->y, 50, 1e-3);
     EXPECT_NEAR(remains.lock()->alpha, 0, 1e-3);
     EXPECT_EQ(s->NumChildren(), 1u);
 
     RunMs(400);  // past 1400 ms
-    EXPECT_TRUE(remains.expired());
+    ASSERT_FALSE(remains.expired());
+    EXPECT_EQ(remains.lock()->Parent(), nullptr);
     EXPECT_EQ(s->NumChildren(), 0u);
     EXPECT_EQ(ObjectsOf<DeathSplash>().size(), 1u);
     Frames(1);  // the empty splash leaves with the next enemy-loop frame
     EXPECT_TRUE(ObjectsOf<DeathSplash>().empty());
 }
 
-TEST_F(EnemyTest, SplashRemovedWithTimersAndTweensPendingLeavesNothing) {
+TEST_F(EnemyTest, SplashRemovedWithTweensPendingLeavesNothing) {
     for (double removeAfter : {0.0, 120.0, 700.0}) {
         SCOPED_TRACE(removeAfter);
         layer().Clear();
         auto e = Place("Basic", 300, 234, "Walking");
         e->DealDamage(500, "Body");
-        std::weak_ptr<DisplayObject> splash = layer().ChildRefAt(layer().NumChildren() - 1);
-        std::weak_ptr<DisplayObject> remains = std::static_pointer_cast<Group>(splash.lock())->ChildRefAt(0);
+        auto splash = std::static_pointer_cast<Group>(layer().ChildRefAt(layer().NumChildren() - 1));
+        std::weak_ptr<DisplayObject> remains = splash->ChildRefAt(0);
         if (removeAfter > 0) RunMs(removeAfter);
-        splash.lock()->RemoveSelf();
-        // Nothing pending keeps the splash or its images alive ...
-        EXPECT_TRUE(splash.expired());
-        EXPECT_TRUE(remains.expired());
-        // ... and the timers and tweens that fire later find nothing to act on.
+        splash->RemoveSelf();
+        splash.reset();
+        // The tweens that end later put nothing back on the layer.
         RunMs(2000);
         EXPECT_EQ(layer().NumChildren(), 0u);
+        ASSERT_FALSE(remains.expired());
+        EXPECT_FALSE(remains.lock()->IsShown());
     }
 }
 

@@ -79,7 +79,7 @@ void CreateZombie(EnemyHost& b, PlacementWord placement) {
     }
     if (placement == placement::FrontPops) y = b.Stage.GroundY + 300;
 
-    auto e = NewEnemy(b, kind);
+    auto e = TakeEnemy(b, kind);
     e->Action = action;
     e->IntroSlidePoint = introSlidePoint;
     e->x = static_cast<float>(x);

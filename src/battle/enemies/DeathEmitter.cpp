@@ -1,5 +1,6 @@
-// The blood splash a zombie leaves where it dies. Its timers and tweens hold the images weakly:
-// once the splash (or the whole battle) is gone they do nothing.
+// The blood splash a zombie leaves where it dies, taken from the battle's pool. Its fades and
+// removals are tweens of its own images, which hold them weakly: a splash taken again cancels
+// what its last death left running.
 
 #include <memory>
 
@@ -7,42 +8,46 @@
 
 namespace bm {
 
+std::shared_ptr<DeathSplash> NewSplash(EnemyHost& b) {
+    auto splash = std::make_shared<DeathSplash>();
+    splash->Reserve(2);
+    splash->remains = b.rt.NewImage(nullptr, "ParticleGraphics/BloodRemains.png", 206, 206);
+    splash->spatter = b.rt.NewImage(nullptr, "ParticleGraphics/BloodSpatter.png", 213, 213);
+    return splash;
+}
+
 void DeathEmitter(EnemyHost& b, float x, float y, float scale) {
     Runtime& rt = b.rt;
-    auto splash = std::make_shared<DeathSplash>();
+    std::shared_ptr<DeathSplash> splash = TakeFree(b.Pools.splashes);
+    if (!splash) {
+        b.Pools.grown += 1;
+        b.Pools.splashes.push_back(NewSplash(b));
+        splash = b.Pools.splashes.back();
+    }
+    splash->Clear();
     splash->x = x;
     splash->y = y;
     splash->xScale = scale;
     splash->yScale = scale;
+    splash->alpha = 1;
+    splash->visible = true;
     b.Layers.GetEnemyLayer()->Add(splash);
+    for (const ImageRef& image : {splash->remains, splash->spatter}) {
+        rt.CancelTweensOf(image.get());
+        image->SetPosition(0, 0);
+        image->alpha = 1;
+        image->visible = true;
+        splash->Add(image);
+    }
 
-    std::weak_ptr<Image> remains = rt.NewImage(splash.get(), "ParticleGraphics/BloodRemains.png", 206, 206);
-    std::weak_ptr<Image> spatter = rt.NewImage(splash.get(), "ParticleGraphics/BloodSpatter.png", 213, 213);
-
-    // Clock time from the moment of death; they run on while the battle is paused.
-    rt.After(50, [&rt, remains, scale] {
-        if (auto image = remains.lock()) {
-            TweenSpec fade;
-            fade.time = 1000;
-            fade.y = image->y + 100 * scale;
-            fade.alpha = 0;
-            rt.To(image, fade);
-        }
-    });
-    rt.After(200, [&rt, spatter] {
-        if (auto image = spatter.lock()) {
-            TweenSpec fade;
-            fade.time = 800;
-            fade.alpha = 0;
-            rt.To(image, fade);
-        }
-    });
-    rt.After(1000, [spatter] {
-        if (auto image = spatter.lock()) image->RemoveSelf();
-    });
-    rt.After(1400, [remains] {
-        if (auto image = remains.lock()) image->RemoveSelf();
-    });
+    // Clock time from the moment of death; they run on while the battle is paused. Each removal
+    // is a tween of its own length that ends when the image goes.
+    Image* remains = splash->remains.get();
+    Image* spatter = splash->spatter.get();
+    rt.To(splash->remains, TweenSpec{.time = 1000, .delay = 50, .y = 100 * scale, .alpha = 0.0f});
+    rt.To(splash->spatter, TweenSpec{.time = 800, .delay = 200, .alpha = 0.0f},
+          [spatter] { spatter->RemoveSelf(); });
+    rt.To(splash->remains, TweenSpec{.time = 1400}, [remains] { remains->RemoveSelf(); });
 }
 
 }  // namespace bm

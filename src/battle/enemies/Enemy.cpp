@@ -117,14 +117,60 @@ EnemyPart* Enemy::PartNamed(std::string_view partName) {
 }
 
 void Enemy::BuildRig() {
-    const double partLife[kPartCount] = {0.2, 0.2, 1.0, 0.5, 0.1, 0.1};
     for (size_t i = 0; i < kPartCount; ++i) {
-        auto& p = parts_[i];
         const PartFrames& f = FramesOf(kind).parts[i];
-        p.sprite = movieclip::newAnim(battle.rt, this, f.files, 1, &f.widths, &f.heights);
-        p.Life = partLife[i] * Life;
+        parts_[i].sprite = movieclip::newAnim(battle.rt, this, f.files, 1, &f.widths, &f.heights);
     }
     ApplyPose(Pose::WalkA);
+}
+
+void Enemy::Revive() {
+    lives_ += 1;
+    Action = action::Walking;
+    StunCounter = 0;
+    StunSlash = false;
+    SetScale = 1;
+    IntroSlidePoint = 0;
+    HeadAttached = LeftUpperArmAttached = RightUpperArmAttached = true;
+    LeftLowerArmAttached = RightLowerArmAttached = true;
+    const KindStats s = RowOf(kind).StatsAt(battle.Stage.Difficulty);
+    AttackPower = s.AttackPower;
+    Life = s.Life;
+    Score = s.Score;
+    AttackSpeed = s.AttackSpeed;
+    Speed = s.SpeedBase + battle.rt.Rng().Int(1, 6);
+    Position = 1;
+    NextPosition = 2;
+    MoveRate = battle.rt.Rng().Int(8, 12);
+    PosTimer = MoveRate;
+    AttackTimer = 0;
+    SizeModifier = s.SizeModifier;
+
+    x = y = 0;
+    rotation = 0;
+    xScale = yScale = 1;
+    pivotX = pivotY = 0;
+    alpha = 1;
+    visible = true;
+    touchListener = nullptr;
+    tapListener = nullptr;
+    const double partLife[kPartCount] = {0.2, 0.2, 1.0, 0.5, 0.1, 0.1};
+    for (size_t i = 0; i < kPartCount; ++i) {
+        EnemyPart& p = parts_[i];
+        p.Life = partLife[i] * Life;
+        movieclip::Anim& sprite = *p.sprite;
+        sprite.visible = true;
+        sprite.alpha = 1;
+        sprite.xScale = sprite.yScale = 1;
+        for (int f = 1; f <= sprite.FrameCount(); ++f) {
+            Image& image = *sprite.FrameImage(f);
+            image.tint = Color{};
+            image.alpha = 1;
+            image.visible = f == sprite.CurrentFrame();
+        }
+    }
+    ApplyPose(Pose::WalkA);
+    ProxyWidth = RigWidth();
 }
 
 void Enemy::ApplyPose(Pose pose) {
@@ -196,26 +242,52 @@ double Enemy::DepthScale() const {
            SizeModifier;
 }
 
-std::shared_ptr<Enemy> NewEnemy(EnemyHost& b, KindId kind) {
+namespace {
+// A zombie of the kind with its rig built and no life yet.
+std::shared_ptr<Enemy> BuildEnemy(EnemyHost& b, KindId kind) {
     auto e = std::make_shared<Enemy>(b);
     e->kind = kind;
     e->Name = std::string(RowOf(kind).name);
-    e->StunCounter = 0;
-    e->StunSlash = false;
-    const KindStats s = RowOf(kind).StatsAt(b.Stage.Difficulty);
-    e->AttackPower = s.AttackPower;
-    e->Life = s.Life;
-    e->Score = s.Score;
-    e->AttackSpeed = s.AttackSpeed;
-    e->Speed = s.SpeedBase + b.rt.Rng().Int(1, 6);
-    e->Position = 1;
-    e->NextPosition = 2;
-    e->MoveRate = b.rt.Rng().Int(8, 12);
-    e->PosTimer = e->MoveRate;
-    e->AttackTimer = 0;
     e->BuildRig();
-    e->ProxyWidth = e->RigWidth();
-    e->SizeModifier = s.SizeModifier;
+    return e;
+}
+}  // namespace
+
+std::shared_ptr<Enemy> NewEnemy(EnemyHost& b, KindId kind) {
+    auto e = BuildEnemy(b, kind);
+    e->Revive();
+    return e;
+}
+
+void BuildEnemyPools(EnemyHost& b, int zombies, int crowbars, int splashes) {
+    for (KindId kind : kKindIds) {
+        const size_t k = static_cast<size_t>(kind);
+        if (k >= b.Stage.KindWeights.size() || b.Stage.KindWeights[k] <= 0) continue;
+        auto& pool = b.Pools.zombies[k];
+        pool.reserve(static_cast<size_t>(zombies) * 2);
+        while (pool.size() < static_cast<size_t>(zombies)) pool.push_back(BuildEnemy(b, kind));
+    }
+    b.Pools.crowbars.reserve(static_cast<size_t>(crowbars) * 2);
+    while (b.Pools.crowbars.size() < static_cast<size_t>(crowbars)) b.Pools.crowbars.push_back(NewCrowbar(b));
+    b.Pools.splashes.reserve(static_cast<size_t>(splashes) * 2);
+    while (b.Pools.splashes.size() < static_cast<size_t>(splashes)) b.Pools.splashes.push_back(NewSplash(b));
+    // Room in the layer and the loop's lists for everything at once.
+    size_t most = b.Pools.crowbars.size() + b.Pools.splashes.size();
+    for (const auto& pool : b.Pools.zombies) most += pool.size();
+    if (b.Layers.GetEnemyLayer()) b.Layers.GetEnemyLayer()->Reserve(2 * most);
+    b.Scratch.visit.reserve(2 * most);
+    b.Scratch.zombies.reserve(2 * most);
+}
+
+std::shared_ptr<Enemy> TakeEnemy(EnemyHost& b, KindId kind) {
+    auto& pool = b.Pools.zombies[static_cast<size_t>(kind)];
+    std::shared_ptr<Enemy> e = TakeFree(pool);
+    if (!e) {
+        b.Pools.grown += 1;
+        pool.push_back(BuildEnemy(b, kind));
+        e = pool.back();
+    }
+    e->Revive();
     return e;
 }
 

@@ -72,8 +72,15 @@ class Enemy : public LayerObject {
     /// "Enemy", alive and with its head on: only such a zombie moves, blocks, attacks and is hit.
     bool IsActive() const;
 
+    /// Starts a life: the record's statistics for the battle's Difficulty (drawing Speed, then
+    /// MoveRate), every part back on at full life and untinted, the group at the origin, posed walk
+    /// A. A zombie taken from the pool carries nothing of its last life.
+    void Revive();
+    /// Lives begun so far: a pooled zombie's count tells one life from the next.
+    unsigned Lives() const { return lives_; }
+
     // ---- the rig
-    /// Builds the six part sprites of `kind` with lives from `Life`, poses walk A.
+    /// Builds the six part sprites of `kind`, posed walk A (no random draw; Revive gives the lives).
     void BuildRig();
     void ApplyPose(Pose pose);
     /// The pose applied last.
@@ -106,6 +113,7 @@ class Enemy : public LayerObject {
     void BoundsAsPosed(double& x1, double& y1, double& x2, double& y2) const;
     std::array<EnemyPart, kPartCount> parts_;
     Pose pose_ = Pose::WalkA;
+    unsigned lives_ = 0;
     double rigWidth_ = 0, rigHeight_ = 0;
 };
 
@@ -129,6 +137,8 @@ class ThrownObject : public LayerObject {
 class DeathSplash : public LayerObject {
   public:
     DeathSplash() : LayerObject(layer::Body) {}
+    /// Its two images, kept for the next death when they leave the splash.
+    ImageRef remains, spatter;
 };
 
 // ---- the objects of EnemyLayer by their Type
@@ -146,9 +156,29 @@ inline const Enemy* AsEnemy(const DisplayObject* child) { return AsEnemy(AsLayer
 inline ThrownObject* AsThrown(DisplayObject* child) { return AsThrown(AsLayerObject(child)); }
 
 /// Builds a zombie of a kind without placing it (no random draws but Speed and MoveRate, and the
-/// record's statistics for the battle's Difficulty). CreateZombie uses it; tests use it to set up
-/// a scene by hand. The caller positions it, sets Action and calls ApplyScale.
+/// record's statistics for the battle's Difficulty). Tests use it to set up a scene by hand; the
+/// battle takes its zombies from the pool (TakeEnemy). The caller positions it, sets Action and
+/// calls ApplyScale.
 std::shared_ptr<Enemy> NewEnemy(EnemyHost& battle, KindId kind);
+
+// ---- the pools (EnemyHost::Pools): what the battle shows is made when it is built
+/// Makes `zombies` ready zombies of every kind the stage fields, and room for crowbars and
+/// splashes. Draws no random number.
+void BuildEnemyPools(EnemyHost& b, int zombies, int crowbars, int splashes);
+/// A pooled zombie nobody else holds, revived (see Enemy::Revive); a new one, counted in
+/// Pools.grown, only when every one of its kind is in use.
+std::shared_ptr<Enemy> TakeEnemy(EnemyHost& b, KindId kind);
+/// A crowbar for CreateProjectile, and a splash with its two images for DeathEmitter, not yet shown.
+std::shared_ptr<ThrownObject> NewCrowbar(EnemyHost& b);
+std::shared_ptr<DeathSplash> NewSplash(EnemyHost& b);
+/// The first object of the pool that the pool alone holds, or nullptr.
+template <class T>
+std::shared_ptr<T> TakeFree(const std::vector<std::shared_ptr<T>>& pool) {
+    for (const auto& object : pool) {
+        if (object.use_count() == 1) return object;
+    }
+    return nullptr;
+}
 
 /// The frames of a part, in frame order ("EnemyGraphics/BasicFrontHead.png", ...).
 const std::vector<std::string>& RigFrames(KindId kind, PartId part);

@@ -4,6 +4,7 @@
 // answers the few questions and blows that go up to the battle (the camera, the player, the score,
 // the spawn pickers). So the enemy floor needs nothing of the battle's own headers.
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,8 @@
 namespace bm {
 
 class Enemy;
+class ThrownObject;
+class DeathSplash;
 
 /// Base of every child of EnemyLayer.
 class LayerObject : public Group {
@@ -57,6 +60,16 @@ class EnemyHost {
         std::vector<double> feet;      // depth ordering: foot line by position
         std::vector<char> movers;      // depth ordering: thrown objects by position
     } Scratch;
+
+    /// The objects EnemyLayer shows, made when the battle is built and used again: an object is
+    /// free when the pool alone holds it (it left the layer and nothing else keeps it).
+    struct EnemyPools {
+        std::array<std::vector<std::shared_ptr<Enemy>>, kKindCount> zombies;  // by KindId
+        std::vector<std::shared_ptr<ThrownObject>> crowbars;
+        std::vector<std::shared_ptr<DeathSplash>> splashes;
+        /// Objects made during play because a pool had none free.
+        int grown = 0;
+    } Pools;
 
     // ---- what goes up to the battle
     /// The world group's x (CameraOffset): screen x = world x + CameraX().

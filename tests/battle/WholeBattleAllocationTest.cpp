@@ -1,0 +1,123 @@
+// A whole real battle, counted frame by frame: once it is built, its frames of play allocate
+// nothing. Zombies, splashes, crowbars, hit marks and the swipe trail come from what the build made.
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "BattleFixture.h"
+#include "ScriptedPlayer.h"
+#include "battle/Camera.h"
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+// Counts this program's allocations while a test asks for it.
+void* operator new(std::size_t size) {
+    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace bm::battletest {
+namespace {
+
+struct WholeBattle {
+    int frames = 0;
+    int kills = 0;
+    bool won = false;
+    long allocations = 0;
+    int framesAllocating = 0;
+    int worstFrame = -1;
+    long worst = 0;
+    // Frames in which the battle registered a frame handler (play starting, a camera move or shake
+    // beginning) or ended: the runtime's handler list allocates for each entry it adds.
+    int registrationFrames = 0;
+    long registrationAllocations = 0;
+    int grown = 0;
+};
+
+class WholeBattleAllocationTest : public BattleTest {
+  protected:
+    // The level-5 battle the benchmark plays: the axe at level 10, a swipe every 8 frames.
+    WholeBattle Play(int level) {
+        BattleSetup s;
+        s.level = level;
+        s.weapon = 4;
+        s.weaponLevels = {1, 0, 0, 10, 0, 0, 0};
+        s.armor = 1000;
+        s.sound = false;
+        s.music = false;
+        BattleState& b = Start(s);
+        ScriptedPlayer player(rt(), 8);
+        WholeBattle run;
+        auto handlers = [this] {
+            return std::string() + (rt().HasFrameHandler(kGameAnimation) ? "g" : "") +
+                   (rt().HasFrameHandler(kPanCameraAnimation) ? "p" : "") +
+                   (rt().HasFrameHandler(kShakeCameraAnimation) ? "s" : "");
+        };
+        for (; run.frames < 30 * 60 * 5; ++run.frames) {
+            if (b.Stage.GameState == "Gameplay" && !rt().HasFrameHandler(kGameAnimation)) break;
+            const std::string before = handlers();
+            gAllocations = 0;
+            gCounting = true;
+            player.Act(b);
+            rt().Tick();
+            gCounting = false;
+            const long made = gAllocations.load();
+            const std::string after = handlers();
+            bool registered = false;
+            for (char c : after) registered = registered || before.find(c) == std::string::npos;
+            const bool ended = before.find('g') != std::string::npos && after.find('g') == std::string::npos;
+            if (registered || ended) {
+                run.registrationFrames += 1;
+                run.registrationAllocations += made;
+                continue;
+            }
+            run.allocations += made;
+            run.framesAllocating += made > 0 ? 1 : 0;
+            if (made > run.worst) {
+                run.worst = made;
+                run.worstFrame = run.frames;
+            }
+        }
+        run.kills = b.Stage.EnemiesKilled;
+        run.won = b.Vitals.GetPlayerLife() > 0 && b.Stage.WavePhase == 2;
+        run.grown = b.Pools.grown;
+        return run;
+    }
+};
+
+TEST_F(WholeBattleAllocationTest, NoFrameOfPlayAllocates) {
+    for (int level : {5, 1, 3}) {
+        SCOPED_TRACE(::testing::Message() << "level " << level);
+        const WholeBattle run = Play(level);
+        std::printf(
+            "level %d: %d frames, %d kills; %d frames allocate (%ld allocations, the worst frame %d with "
+            "%ld); "
+            "%d frames register a handler or end play (%ld allocations); pools grew by %d\n",
+            level, run.frames, run.kills, run.framesAllocating, run.allocations, run.worstFrame, run.worst,
+            run.registrationFrames, run.registrationAllocations, run.grown);
+        EXPECT_TRUE(run.won);
+        EXPECT_GE(run.kills, 30);
+        EXPECT_EQ(run.framesAllocating, 0) << "the worst, frame " << run.worstFrame << ", made " << run.worst;
+        EXPECT_EQ(run.allocations, 0);
+        EXPECT_EQ(run.grown, 0) << "the pools made at the build fell short";
+        // Play starting, a handful of camera moves and shakes, and the end.
+        EXPECT_LT(run.registrationFrames, 20);
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace
+}  // namespace bm::battletest
