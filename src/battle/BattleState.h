@@ -47,6 +47,8 @@ struct BattleState : std::enable_shared_from_this<BattleState>, EnemyHost {
     /// The swipe trail's lines, made at the build and used again (Weapons.cpp): a line is free
     /// when only this list holds it.
     std::vector<LineRef> TrailLines;
+    /// Where a shot's pellets land, kept between shots (Weapons.cpp).
+    std::vector<TrailPoint> PelletPoints;
     /// The flashes' and stars' group (HitFeedback.cpp), made at the build and put into WorldGroup
     /// at the first blow.
     GroupRef HitFeedbackLayer;

@@ -126,9 +126,11 @@ void PrepareHitFeedback(BattleState& b) {
     BuildLayer(b);
     // Its place waits in WorldGroup, so the first blow allocates nothing.
     b.Layers.GetWorldGroup()->Reserve(b.Layers.GetWorldGroup()->NumChildren() + 1);
-    // A blow throws three drops lasting a few frames each; a shot leaves a mark per pellet.
-    b.game.particles.Prepare(kBloodDrop.texture, 64, 48);
-    b.game.particles.Prepare(kGunShotMark.texture, 64, 48);
+    // A blow throws three drops lasting six frames; a shot leaves a mark per pellet for about half
+    // a second, in which a quick player taps four times.
+    b.game.particles.Prepare(kBloodDrop.texture, 64, 64, kBloodDrop.mask);
+    const size_t marks = 4 * static_cast<size_t>(MostPellets(b));
+    b.game.particles.Prepare(kGunShotMark.texture, marks, marks, kGunShotMark.mask);
     if (b.Layers.GetDecalLayer()) b.Layers.GetDecalLayer()->Reserve(128);
 }
 

@@ -29,6 +29,26 @@ constexpr float kShotTop = 44;
 
 bool SoundOn(const BattleState& b) { return b.game.profile.GetSoundOn(); }
 
+// A weapon's sound file as the audio system takes it: each made once, so a blow or a shot
+// builds no name.
+const std::string& SoundFile(std::string_view file) {
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> all(std::begin(kSlashFiles), std::end(kSlashFiles));
+        for (const ItemRow& item : kItems) {
+            const WeaponSounds& s = item.weapon.sounds;
+            for (std::string_view sound : {s.motor, s.stroke, s.empty, s.shot})
+                if (!sound.empty()) all.emplace_back(sound);
+        }
+        return all;
+    }();
+    for (const std::string& known : files) {
+        if (known == file) return known;
+    }
+    static std::string other;
+    other = file;
+    return other;
+}
+
 // The row of the weapon in hand (the knife's before the first EquipWeapon).
 const WeaponNumbers& InHand(const BattleState& b) {
     const ItemRow* item = ItemAt(b.Weapon.GetEquippedIndex());
@@ -103,12 +123,11 @@ void MotorSound(BattleState& b) {
             if (!item.weapon.sounds.motor.empty()) return item.weapon.sounds.motor;
         return std::string_view{};
     }();
-    b.game.audio.RunMotor(std::string(kMotor),
-                          b.Weapon.GetChainsawRunning() && b.Weapon.GetAttackInputLive());
+    b.game.audio.RunMotor(SoundFile(kMotor), b.Weapon.GetChainsawRunning() && b.Weapon.GetAttackInputLive());
 }
 
 void PlayChainsawEmpty(BattleState& b) {
-    if (SoundOn(b)) b.game.audio.PlayEffect(std::string(InHand(b).sounds.empty));
+    if (SoundOn(b)) b.game.audio.PlayEffect(SoundFile(InHand(b).sounds.empty));
 }
 
 // A swing's or a blow's cost; spending the last of it leaves the player winded.
@@ -353,11 +372,11 @@ bool OnRangedTap(BattleState& b, const TapEvent& event) {
     if (event.y < kShotTop || b.Vitals.GetAmmo() <= 0 || !EnemyLayerExists(b)) return true;
     b.Vitals.SpendRound();
     SetUsageBar(b);
-    b.game.audio.PlayEffect(std::string(InHand(b).sounds.shot));
+    b.game.audio.PlayEffect(SoundFile(InHand(b).sounds.shot));
     const double n = PelletFactor(b.Weapon.GetWeaponDamage(), b.Weapon.GetWeaponSplash());
     const int pellets = static_cast<int>(n);
-    std::vector<TrailPoint> points;
-    points.reserve(static_cast<size_t>(std::max(pellets, 0)));
+    std::vector<TrailPoint>& points = b.PelletPoints;
+    points.clear();
     for (int k = 0; k < pellets; ++k) {
         const int a = b.rt.Rng().Int(1, 360);
         const int c = b.rt.Rng().Int(1, 360);
@@ -384,10 +403,20 @@ void HitEnemyPart(BattleState& b, const std::string& partName, Enemy& enemy, Ene
 void playRandomSlashSound(BattleState& b) {
     if (!SoundOn(b)) return;
     if (const std::string_view stroke = InHand(b).sounds.stroke; !stroke.empty()) {
-        b.game.audio.PlayEffect(std::string(stroke));
+        b.game.audio.PlayEffect(SoundFile(stroke));
         return;
     }
-    b.game.audio.PlayEffect(kSlashFiles[b.rt.Rng().Int(1, 3) - 1]);
+    b.game.audio.PlayEffect(SoundFile(kSlashFiles[b.rt.Rng().Int(1, 3) - 1]));
+}
+
+int MostPellets(const BattleState& b) {
+    int most = 0;
+    for (int i = 1; i <= varibles::kWeaponCount; ++i) {
+        if (!IsGun(i)) continue;
+        const WeaponStats w = WeaponFor(i, b.game.profile.GetWeaponsLevelArray(i));
+        most = std::max(most, static_cast<int>(PelletFactor(w.WeaponDamage, w.WeaponSplash.value_or(0))));
+    }
+    return most;
 }
 
 void PrepareSwipeTrail(BattleState& b) {
@@ -396,6 +425,7 @@ void PrepareSwipeTrail(BattleState& b) {
     b.TrailLines.reserve(2 * kTrailLines);
     while (b.TrailLines.size() < kTrailLines) b.TrailLines.push_back(std::make_shared<Line>());
     if (b.Layers.GetTrailLayer()) b.Layers.GetTrailLayer()->Reserve(2 * kTrailLines);
+    b.PelletPoints.reserve(static_cast<size_t>(MostPellets(b)));
 }
 
 void PreloadWeaponSounds(BattleState& b) {
@@ -403,7 +433,7 @@ void PreloadWeaponSounds(BattleState& b) {
     for (const ItemRow& item : kItems) {
         const WeaponSounds& s = item.weapon.sounds;
         for (std::string_view sound : {s.motor, s.stroke, s.empty})
-            if (!sound.empty()) b.game.audio.PreloadEffect(std::string(sound));
+            if (!sound.empty()) b.game.audio.PreloadEffect(SoundFile(sound));
     }
 }
 

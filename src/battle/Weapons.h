@@ -60,6 +60,8 @@ void HitEnemyPart(BattleState& b, const std::string& partName, Enemy& enemy, Ene
 /// With SoundOn: the chainsaw's sawing accent with the chainsaw in hand (its motor loops on
 /// regardless), else one of the three slash sounds.
 void playRandomSlashSound(BattleState& b);
+/// The most pellets a shot of any gun fires at the profile's levels.
+int MostPellets(const BattleState& b);
 /// Makes the swipe trail's lines ahead of play, so a stroke makes none.
 void PrepareSwipeTrail(BattleState& b);
 /// Loads the swing and motor sounds ahead of play, so the first stroke loads nothing.

@@ -29,11 +29,8 @@ Decal& Partical::CreateDecal(Group* layer, std::string_view texture, double scal
                              int spawnAmount, double spray, double angle, double momentum, int lifetime,
                              double fadeOut, bool mask, bool useGravity, float intialWidth,
                              float intialHeight) {
-    std::shared_ptr<Decal> decal;
-    if (!freeDecals_.empty()) {
-        decal = std::move(freeDecals_.back());
-        freeDecals_.pop_back();
-    } else {
+    std::shared_ptr<Decal> decal = TakeDecal(mask);
+    if (!decal) {
         decal = std::make_shared<Decal>();
         decal->name = "Decal";
     }
@@ -54,25 +51,49 @@ Decal& Partical::CreateDecal(Group* layer, std::string_view texture, double scal
     if (!mask) {
         decal->ClearMask();
     } else {
-        // A decal used again keeps the mask it had while the store still gives the same texture.
-        const Group::Mask* kept = decal->GetMask();
-        const ImageInfo info = rt_.Images().Find(maskFile_);
-        if (!kept || kept->file != maskFile_ || kept->texture != (info.found ? info.texture : -1))
-            rt_.SetMask(*decal, maskFile_);
+        Mask(*decal);
     }
     return *decal;
 }
 
-void Partical::Prepare(std::string_view texture, size_t decals, size_t marks) {
-    while (freeDecals_.size() < decals) {
+std::shared_ptr<Decal> Partical::TakeDecal(bool mask) {
+    if (freeDecals_.empty()) return nullptr;
+    // Newest first; a decal masked as asked keeps its mask, so taking it allocates nothing.
+    size_t pick = freeDecals_.size() - 1;
+    for (size_t i = freeDecals_.size(); i-- > 0;) {
+        if ((freeDecals_[i]->GetMask() != nullptr) == mask) {
+            pick = i;
+            break;
+        }
+    }
+    std::shared_ptr<Decal> decal = std::move(freeDecals_[pick]);
+    freeDecals_.erase(freeDecals_.begin() + static_cast<std::ptrdiff_t>(pick));
+    return decal;
+}
+
+void Partical::Mask(Decal& decal) {
+    // Kept from the decal's last use while the store still gives the same texture.
+    const Group::Mask* kept = decal.GetMask();
+    const ImageInfo info = rt_.Images().Find(maskFile_);
+    if (!kept || kept->file != maskFile_ || kept->texture != (info.found ? info.texture : -1))
+        rt_.SetMask(decal, maskFile_);
+}
+
+void Partical::Prepare(std::string_view texture, size_t decals, size_t marks, bool mask) {
+    size_t have = 0;
+    for (const auto& decal : freeDecals_) have += (decal->GetMask() != nullptr) == mask ? 1 : 0;
+    if (freeDecals_.capacity() < freeDecals_.size() + decals)
+        freeDecals_.reserve(freeDecals_.size() + decals);
+    for (; have < decals; ++have) {
         auto decal = std::make_shared<Decal>();
         decal->name = "Decal";
         decal->Reserve(kMarksPerDecal);
+        if (mask) Mask(*decal);
         freeDecals_.push_back(std::move(decal));
     }
     // Room for a texture's name in every free decal, so taking one allocates nothing.
     for (const auto& decal : freeDecals_) decal->Texture.reserve(texture.size());
-    size_t have = 0;
+    have = 0;
     for (const ImageRef& image : freeImages_) have += image->file == texture ? 1 : 0;
     if (freeImages_.capacity() < freeImages_.size() + marks) freeImages_.reserve(freeImages_.size() + marks);
     for (; have < marks; ++have) freeImages_.push_back(rt_.NewImage(nullptr, std::string(texture)));

@@ -66,9 +66,9 @@ class Partical {
                            look.momentum, look.lifetime, look.fadeOut, look.mask, look.useGravity, look.width,
                            look.height);
     }
-    /// Makes ahead at least `decals` free decals and `marks` free mark images of the texture, so
-    /// that play takes them instead of making them.
-    void Prepare(std::string_view texture, size_t decals, size_t marks);
+    /// Makes ahead at least `decals` free decals (masked, or not) and `marks` free mark images of
+    /// the texture, so that play takes them instead of making them.
+    void Prepare(std::string_view texture, size_t decals, size_t marks, bool mask);
     /// The update runs on every frame from now on.
     void ResumeParticles();
     /// The update stops; live decals stay on screen, frozen.
@@ -87,6 +87,9 @@ class Partical {
     /// Takes mark i out of the decal, keeping its image for reuse.
     void RemoveMark(Decal& decal, size_t i);
     ImageRef TakeImage(Group* parent, std::string_view file, float width, float height);
+    /// A free decal, one already masked as asked if there is one; nullptr when none is free.
+    std::shared_ptr<Decal> TakeDecal(bool mask);
+    void Mask(Decal& decal);
 
     Runtime& rt_;
     const std::string maskFile_ = kMaskFile;
