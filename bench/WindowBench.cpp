@@ -309,6 +309,10 @@ struct RealRun {
     // The malloc hook over every frame's tick and drawing (the present left out).
     bool counted = false;
     uint64_t allocations = 0, framesAllocating = 0, worstFrame = 0, tickAllocations = 0;
+    // Ticks that allocate, and those of them that begin play, a camera move or a shake (the
+    // runtime's handler list allocates for each handler added) or end it.
+    uint64_t ticksAllocating = 0, handlerTicks = 0, handlerTickAllocations = 0;
+    int poolsGrown = 0;
 };
 
 double Percentile(std::vector<double> v, double p) {
@@ -344,6 +348,15 @@ void HeldFrame(const Window& win, test::SdlBattle& world, SdlRenderer& drawer, C
 
 constexpr int kMaxBattleFrames = 30 * 60 * 5;
 
+// Which of the battle's play, camera-move and shake handlers are registered.
+std::string HandlersOf(Runtime& rt) {
+    std::string out;
+    if (rt.HasFrameHandler("GameAnimation")) out += 'g';
+    if (rt.HasFrameHandler("PanCameraAnimation")) out += 'p';
+    if (rt.HasFrameHandler("ShakeCameraAnimation")) out += 's';
+    return out;
+}
+
 RealRun RealBattle(const Window& win, SdlImageStore& images, SdlText& text, FillProbe& probe,
                    bool countAllocations) {
     RealRun run;
@@ -370,12 +383,26 @@ RealRun RealBattle(const Window& win, SdlImageStore& images, SdlText& text, Fill
     for (; run.frames < kMaxBattleFrames; ++run.frames) {
         if (b.Stage.GameState == "Gameplay" && !world.rt.HasFrameHandler("GameAnimation")) break;
         drawer.SetCapture(&capture);
+        const std::string handlersBefore = HandlersOf(world.rt);
         const double t0 = NowMs();
         const uint64_t before = Allocations();
         if (run.counted) StartCounting();
         player.Act(b);
         world.rt.Tick();
         const uint64_t mid = Allocations();
+        if (run.counted) {
+            StopCounting();
+            const std::string handlersAfter = HandlersOf(world.rt);
+            bool added =
+                handlersBefore.find('g') != std::string::npos && handlersAfter.find('g') == std::string::npos;
+            for (char c : handlersAfter) added = added || handlersBefore.find(c) == std::string::npos;
+            run.ticksAllocating += mid > before ? 1 : 0;
+            if (added && mid > before) {
+                run.handlerTicks += 1;
+                run.handlerTickAllocations += mid - before;
+            }
+            StartCounting();
+        }
         drawer.Draw(world.rt.Stage(), win.width, win.height);
         if (run.counted) StopCounting();
         const uint64_t made = Allocations() - before;
@@ -403,6 +430,7 @@ RealRun RealBattle(const Window& win, SdlImageStore& images, SdlText& text, Fill
         }
     }
     run.won = b.Vitals.GetPlayerLife() > 0 && b.Stage.WavePhase == 2;
+    run.poolsGrown = b.Pools.grown;
     run.medianMs = Median(times);
     run.p99Ms = Percentile(times, 0.99);
     std::vector<double> blended, opaque;
@@ -807,6 +835,13 @@ int WindowTable(const char* self) {
                     static_cast<unsigned long>(counted.allocations),
                     static_cast<unsigned long>(counted.tickAllocations),
                     static_cast<unsigned long>(counted.worstFrame));
+        std::printf(
+            "|   (ticks: %lu allocate, %lu of them begin play, a camera move or a shake or end play, with "
+            "%lu "
+            "allocations; the pools grew by %d)\n",
+            static_cast<unsigned long>(counted.ticksAllocating),
+            static_cast<unsigned long>(counted.handlerTicks),
+            static_cast<unsigned long>(counted.handlerTickAllocations), counted.poolsGrown);
     }
     const Allocs a = CountAllocations();
     if (a.steady >= 0) {
