@@ -196,8 +196,9 @@ Fill Filled(const Capture& c, int w, int h) {
 /// Draws the captured calls again, as a bare program would: no scene graph, nothing computed.
 void Replay(const Window& win, const Capture& c) { SdlRenderer::Replay(win.renderer, c); }
 
-/// The bare fill rate of this renderer: K full-window quads of a window-sized texture, blended or
-/// not, fitted as fixed + K x per screen.
+/// The bare fill rate of this renderer: K full-window quads, each from window-sized art of its own
+/// (as every layer of a frame samples art of its own, not texels the last quad left in the caches),
+/// blended or not, fitted as fixed + K x per screen.
 struct FillLimit {
     double fixedMs = 0, blendedMs = 0, opaqueMs = 0;  // the frame's fixed cost; one screen each way
     double Of(const Fill& f) const { return fixedMs + f.blended * blendedMs + f.opaque * opaqueMs; }
@@ -207,32 +208,39 @@ struct FillLimit {
 /// machine does weighs on both alike; Fit gives the limit of all it has drawn.
 class FillProbe {
   public:
-    explicit FillProbe(const Window& win) : win_(win) {
-        texture_ = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                     win.width, win.height);
-        if (!texture_) return;
+    /// ownArt false: every quad from the same texture, whose texels the caches then keep (a
+    /// best case no frame of distinct layers reaches; shown beside for comparison).
+    explicit FillProbe(const Window& win, bool ownArt = true) : win_(win), ownArt_(ownArt) {
         std::vector<uint32_t> pixels(static_cast<size_t>(win.width) * win.height);
-        for (int y = 0; y < win.height; ++y) {
-            for (int x = 0; x < win.width; ++x) {
-                const uint32_t a = 64 + ((x * 7 + y * 13) & 127);
-                pixels[static_cast<size_t>(y) * win.width + x] =
-                    (a << 24) | ((x & 255) << 16) | ((y & 255) << 8) | 90;
+        for (int t = 0; t < (ownArt ? kMaxK : 1); ++t) {
+            // The format and filtering of the game's atlas pages.
+            SDL_Texture* texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ABGR8888,
+                                                     SDL_TEXTUREACCESS_STATIC, win.width, win.height);
+            if (!texture) break;
+            for (int y = 0; y < win.height; ++y) {
+                for (int x = 0; x < win.width; ++x) {
+                    const uint32_t a = 64 + ((x * 7 + y * 13 + t * 29) & 127);
+                    pixels[static_cast<size_t>(y) * win.width + x] =
+                        (a << 24) | (((x + t * 37) & 255) << 16) | (((y + t * 53) & 255) << 8) | 90;
+                }
             }
+            SDL_UpdateTexture(texture, nullptr, pixels.data(), win.width * 4);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+            textures_.push_back(texture);
         }
-        SDL_UpdateTexture(texture_, nullptr, pixels.data(), win.width * 4);
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+        if (!Ready()) return;
         for (int i = 0; i < 2 * kCases; ++i) Step();
         times_.clear();
     }
     ~FillProbe() {
-        if (texture_) SDL_DestroyTexture(texture_);
+        for (SDL_Texture* texture : textures_) SDL_DestroyTexture(texture);
     }
     FillProbe(const FillProbe&) = delete;
     FillProbe& operator=(const FillProbe&) = delete;
 
     /// One frame of the next case: K full-window quads, blended or not.
     void Step() {
-        if (!texture_) return;
+        if (!Ready()) return;
         const int c = next_++ % kCases;
         const bool blend = c < kCases / 2;
         const int k = kKs[c % (kCases / 2)];
@@ -245,8 +253,11 @@ class FillProbe {
         const double t0 = NowMs();
         SDL_SetRenderDrawColor(win_.renderer, 0, 0, 0, 255);
         SDL_RenderClear(win_.renderer);
-        SDL_SetTextureBlendMode(texture_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        for (int i = 0; i < k; ++i) SDL_RenderGeometry(win_.renderer, texture_, quad, 4, indices, 6);
+        for (int i = 0; i < k; ++i) {
+            SDL_Texture* texture = textures_[ownArt_ ? static_cast<size_t>(i) : 0];
+            SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_RenderGeometry(win_.renderer, texture, quad, 4, indices, 6);
+        }
         win_.Finish();
         SDL_RenderPresent(win_.renderer);
         times_[c].push_back(NowMs() - t0);
@@ -279,9 +290,12 @@ class FillProbe {
 
   private:
     static constexpr int kKs[] = {1, 2, 3, 4, 6, 8};
+    static constexpr int kMaxK = 8;
     static constexpr int kCases = 2 * static_cast<int>(std::size(kKs));
+    bool Ready() const { return textures_.size() == static_cast<size_t>(ownArt_ ? kMaxK : 1); }
     const Window& win_;
-    SDL_Texture* texture_ = nullptr;
+    const bool ownArt_;
+    std::vector<SDL_Texture*> textures_;
     int next_ = 0;
     std::map<int, std::vector<double>> times_;
 };
@@ -448,6 +462,7 @@ RealRun RealBattle(const Window& win, SdlImageStore& images, SdlText& text, Fill
 
 struct SizeFigures {
     FillLimit fieldLimit, limit;  // measured beside the field, and beside the real battle
+    FillLimit cachedLimit;        // beside the field, every quad from one texture
     Figures field;
     RealRun real;
 };
@@ -461,6 +476,7 @@ SizeFigures Frames(int w, int h, bool countAllocations) {
         return out;
     }
     FillProbe probe(win);
+    FillProbe cached(win, false);
     const double ppp = std::max(win.width / double(kLogicalWidth), win.height / double(kLogicalHeight));
     SdlImageStore images(win.renderer, BM_ASSETS_DIR, ppp);
     SdlText text(BM_ASSETS_DIR);
@@ -511,11 +527,13 @@ SizeFigures Frames(int w, int h, bool countAllocations) {
             SDL_RenderPresent(win.renderer);
             replay.push_back(NowMs() - t0);
             probe.Step();
+            cached.Step();
         }
         drawer.KeepTexts(false);
         f.oursMs = Median(ours);
         f.replayMs = Median(replay);
         out.fieldLimit = probe.Fit();
+        out.cachedLimit = cached.Fit();
         f.limitMs = out.fieldLimit.Of(f.fill);
     }
     FillProbe realProbe(win);
@@ -626,7 +644,8 @@ long OursResident(const std::string& listFile) {
         drawer.Draw(world.rt.Stage(), win.width, win.height);
         SDL_RenderPresent(win.renderer);
     }
-    // Every image file the battle's objects use, as the window loaded it (its variant).
+    // Every image file the battle's objects use, as the window loaded it (its variants: a rig's
+    // lighter one too).
     std::set<std::string> files;
     std::vector<const DisplayObject*> stack{&world.rt.Stage()};
     while (!stack.empty()) {
@@ -634,7 +653,7 @@ long OursResident(const std::string& listFile) {
         stack.pop_back();
         if (o->GetKind() == DisplayObject::Kind::Image) {
             const auto& image = static_cast<const Image&>(*o);
-            if (image.texture >= 0) files.insert(images.LoadedFile(image.texture));
+            for (const std::string& f : images.LoadedFiles(image.texture)) files.insert(f);
         } else if (o->GetKind() == DisplayObject::Kind::Group) {
             for (const ObjectRef& child : static_cast<const Group*>(o)->Children())
                 stack.push_back(child.get());
@@ -654,7 +673,8 @@ long ResidentKb() {
     return 0;
 }
 
-/// Every image file the stage's objects use, as the store loaded it (its variant).
+/// Every image file the stage's objects use, as the store loaded it (its variants: a rig's lighter
+/// one too).
 std::set<std::string> FilesOnStage(const Group& stage, const SdlImageStore& images) {
     std::set<std::string> files;
     std::vector<const DisplayObject*> stack{&stage};
@@ -663,7 +683,7 @@ std::set<std::string> FilesOnStage(const Group& stage, const SdlImageStore& imag
         stack.pop_back();
         if (o->GetKind() == DisplayObject::Kind::Image) {
             const auto& image = static_cast<const Image&>(*o);
-            if (image.texture >= 0) files.insert(images.LoadedFile(image.texture));
+            for (const std::string& f : images.LoadedFiles(image.texture)) files.insert(f);
         } else if (o->GetKind() == DisplayObject::Kind::Group) {
             const auto* group = static_cast<const Group*>(o);
             if (const Group::Mask* mask = group->GetMask(); mask && mask->texture >= 0)
@@ -801,9 +821,11 @@ int WindowTable(const char* self) {
         const std::string at = " " + std::to_string(s.w) + "x" + std::to_string(s.h);
         std::printf(
             "|   fill limit%s: %.3f ms a blended screen, %.3f ms an opaque one, %.3f ms fixed (bare K-quad "
-            "probe, fitted beside the field; beside the real battle %.3f, %.3f, %.3f)\n",
+            "probe, each quad from art of its own, fitted beside the field; beside the real battle %.3f, "
+            "%.3f, %.3f; all K from one texture, its texels cached: %.3f, %.3f, %.3f)\n",
             at.c_str(), all.fieldLimit.blendedMs, all.fieldLimit.opaqueMs, all.fieldLimit.fixedMs,
-            all.limit.blendedMs, all.limit.opaqueMs, all.limit.fixedMs);
+            all.limit.blendedMs, all.limit.opaqueMs, all.limit.fixedMs, all.cachedLimit.blendedMs,
+            all.cachedLimit.opaqueMs, all.cachedLimit.fixedMs);
         Row(("field: frame ms" + at).c_str(), Num(f.oursMs), Num(f.replayMs), Num(f.oursMs / f.replayMs),
             "<= 1.15 x replay", f.oursMs <= 1.15 * f.replayMs);
         Row(("field: frame vs fill limit" + at).c_str(), Num(f.oursMs), Num(f.limitMs),

@@ -56,6 +56,9 @@ constexpr size_t kMaxMasks = 4;
 // enough for a soft, round edge, few enough for a handful of decals.
 constexpr float kMaskCellPixels = 6.0f;
 constexpr int kMaxMaskCells = 32;
+// An image drawn small samples its lighter variant while that still has this many texels for every
+// pixel: fewer texels read for the same picture (at one a pixel its edges would soften a little).
+constexpr float kLighterTexelsPerPixel = 1.2f;
 
 class Flattener {
   public:
@@ -115,6 +118,8 @@ class Flattener {
             Placeholder(box, m, alpha);
             return;
         }
+        if (region.lighter && TexelsPerPixel(*region.lighter, box, m) >= kLighterTexelsPerPixel)
+            region = *region.lighter;
         // Only the drawn part of the box: the rest of it is clear.
         // Multiplied before divided: exact when the edge falls on a whole pixel.
         const float w = box.Width(), h = box.Height();
@@ -139,6 +144,13 @@ class Flattener {
             return;
         }
         Quad(Corners(kept, m), color, DrawBatch::Source::Texture, region.page, nullptr, uv, opaque);
+    }
+
+    /// Texels of the region per output pixel across the drawn box, along its less squeezed axis.
+    static float TexelsPerPixel(const TextureRegion& r, const Rect& box, const Affine& m) {
+        const double across = std::hypot(m.a, m.b) * box.Width(), down = std::hypot(m.c, m.d) * box.Height();
+        if (!(across > 0 && down > 0)) return 0;
+        return static_cast<float>(std::min(r.fullW / across, r.fullH / down));
     }
 
     void VisitText(const Text& text, const Affine& m, float alpha) {

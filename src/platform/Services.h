@@ -60,6 +60,9 @@ struct TextureRegion {
     /// image fills far fewer pixels. Owned by the store, valid while it lives.
     const MeshRect* mesh = nullptr;
     int meshCount = 0;
+    /// The same image at a lower density on the same page, for drawing it small: it samples fewer
+    /// texels for the same pixels. Owned by the store, valid until it next moves images between pages.
+    const TextureRegion* lighter = nullptr;
 };
 
 class ImageStore {

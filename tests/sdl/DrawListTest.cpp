@@ -438,6 +438,62 @@ TEST(DrawListAtlas, ASparseImageDrawsOnlyItsMeshsParts) {
     EXPECT_NEAR(list.vertices[6].v, 1.0f, 1e-6);
 }
 
+/// Texture 1: a 40 x 40 point image whose own variant has 80 texels a side (the page's left half),
+/// with a lighter variant of 40 a side (the right half of the same page).
+class DensityStore : public ImageStore {
+  public:
+    DensityStore() {
+        lighter.page = 70;
+        lighter.u0 = 0.5f;
+        lighter.u1 = 1.0f;
+        lighter.right = lighter.fullW = 40;
+        lighter.bottom = lighter.fullH = 40;
+    }
+    ImageInfo Find(const std::string&) override { return {}; }
+    const AlphaMap* Alpha(int) override { return nullptr; }
+    TextureRegion Region(int) override {
+        TextureRegion r;
+        r.page = 70;
+        r.u1 = 0.5f;
+        r.right = r.fullW = 80;
+        r.bottom = r.fullH = 80;
+        r.lighter = &lighter;
+        return r;
+    }
+    TextureRegion lighter;
+};
+
+TEST(DrawListDensity, AnImageDrawnSmallSamplesItsLighterVariantWhileThatHasATexelAPixel) {
+    struct Case {
+        float scale;       // output pixels per point
+        float scaleX = 0;  // when set, across only (a squeezed image)
+        bool lighter;
+    };
+    const Case cases[] = {
+        {2.0f, 0, false},     // 80 pixels: the own variant's texel a pixel
+        {1.5f, 0, false},     // 60 pixels: the lighter one would be stretched
+        {1.0f, 0, false},     // 40 pixels: the lighter one has a bare texel a pixel, a softer edge
+        {0.8f, 0, true},      // 32 pixels: the lighter one has a texel and a quarter a pixel
+        {0.4f, 0, true},      // far down the street
+        {0.8f, 2.0f, false},  // squeezed down only: stretched across, the lighter one would blur
+    };
+    for (const Case& c : cases) {
+        DensityStore store;
+        Group root;
+        AddImage(root, 100, 100, 40, 40, 1);
+        DrawList list;
+        BuildDrawList(root, c.scaleX > 0 ? c.scaleX : c.scale, c.scale, &store, list);
+        ASSERT_EQ(list.batches.size(), 1u);
+        EXPECT_EQ(list.batches[0].texture, 70) << "the same page either way: the same batch";
+        ASSERT_EQ(list.vertices.size(), 4u);
+        const float u0 = c.lighter ? 0.5f : 0.0f, u1 = c.lighter ? 1.0f : 0.5f;
+        EXPECT_FLOAT_EQ(list.vertices[0].u, u0) << "scale " << c.scale;
+        EXPECT_FLOAT_EQ(list.vertices[1].u, u1) << "scale " << c.scale;
+        // The box on the output is the same whichever variant fills it.
+        EXPECT_NEAR(list.vertices[1].x - list.vertices[0].x, 40 * (c.scaleX > 0 ? c.scaleX : c.scale), 1e-3);
+    }
+}
+
 TEST(DrawListOverdraw, OpaqueImagesAtFullAlphaDrawWithoutBlending) {
     AtlasStore store;
     struct Case {

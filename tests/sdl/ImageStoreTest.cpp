@@ -277,5 +277,66 @@ TEST_F(ImageStoreTest, TheRigsOfTwoKindsShareOnePageWithTheirPixels) {
               0x0000ffffu);
 }
 
+TEST_F(ImageStoreTest, ARigKeepsItsNextSmallerVariantBesideItOnTheSharedPage) {
+    // One kind at 1x (red) and "@2" (green), each on its page as artgen packs them.
+    ASSERT_TRUE(test::WriteSolid(dir_.File("atlases/Basic-0.png"), 24, 14, 0xff0000ffu));
+    ASSERT_TRUE(test::WriteSolid(dir_.File("atlases/Basic-0@2.png"), 44, 24, 0x00ff00ffu));
+    ASSERT_TRUE(test::WriteSolid(dir_.File("EnemyGraphics/BasicA.png"), 20, 10, 0xff0000ff));
+    ASSERT_TRUE(test::WriteSolid(dir_.File("EnemyGraphics/BasicA@2.png"), 40, 20, 0x00ff00ff));
+    std::ofstream(dir_.File("atlases/index.tsv"))
+        << "EnemyGraphics/BasicA.png\tatlases/Basic-0.png\t2\t2\t20\t10\t0\t0\t20\t10\t24\t14\n"
+        << "EnemyGraphics/BasicA@2.png\tatlases/Basic-0@2.png\t2\t2\t40\t20\t0\t0\t40\t20\t44\t24\n";
+    enum class Lighter { Default, On, Off };
+    struct Case {
+        double pixelsPerPoint;
+        Lighter lighterRigs;
+        bool expectLighter;
+    };
+    const Case cases[] = {{2, Lighter::On, true},
+                          {2, Lighter::Off, false},
+                          {1, Lighter::On, false},  // nothing smaller than 1x
+                          // This software renderer takes the nearest texel: the lighter art would show.
+                          {2, Lighter::Default, false}};
+    for (const Case& c : cases) {
+        SdlImageStore store(renderer_, dir_.Path(), c.pixelsPerPoint);
+        if (c.lighterRigs != Lighter::Default) store.SetLighterRigs(c.lighterRigs == Lighter::On);
+        const int a = store.Find("EnemyGraphics/BasicA.png").texture;
+        ASSERT_GE(a, 0);
+        store.BeginFrame();
+        const int loads = store.LoadCount();
+        const TextureRegion r = store.Region(a);
+        ASSERT_EQ(r.lighter != nullptr, c.expectLighter) << "pixels per point " << c.pixelsPerPoint;
+        EXPECT_EQ(store.LoadedFiles(a).size(), c.expectLighter ? 2u : 1u);
+        if (!c.expectLighter) continue;
+        EXPECT_EQ(store.LoadedFiles(a)[1], "EnemyGraphics/BasicA.png");
+        EXPECT_EQ(store.PageFile(a), "(shared rig page)");
+        EXPECT_EQ(r.lighter->page, r.page) << "one page: a far and a near zombie draw in one batch";
+        EXPECT_FLOAT_EQ(r.fullW, 40);
+        EXPECT_FLOAT_EQ(r.lighter->fullW, 20);
+        SDL_Texture* page = store.PageTexture(r.page);
+        ASSERT_NE(page, nullptr);
+        int w = 0, h = 0;
+        SDL_QueryTexture(page, nullptr, nullptr, &w, &h);
+        auto at = [&](const TextureRegion& region, float u, float v) {
+            return TexelOf(renderer_, page, static_cast<int>(region.u0 * w + u),
+                           static_cast<int>(region.v0 * h + v));
+        };
+        EXPECT_EQ(at(r, 0, 0), 0x00ff00ffu);
+        EXPECT_EQ(at(r, 39, 19), 0x00ff00ffu);
+        EXPECT_EQ(at(*r.lighter, 0, 0), 0xff0000ffu);
+        EXPECT_EQ(at(*r.lighter, 19, 9), 0xff0000ffu);
+        EXPECT_NEAR((r.lighter->u1 - r.lighter->u0) * w, 20, 0.1);
+        // Both came with the share; drawing loads nothing more.
+        for (int frame = 0; frame < 3; ++frame) {
+            store.BeginFrame();
+            EXPECT_NE(store.PageTexture(store.Region(a).page), nullptr);
+        }
+        EXPECT_EQ(store.LoadCount(), loads);
+        // Released, the image goes back to its own page, without a lighter variant there.
+        store.ReleaseUnused(std::vector<bool>{});
+        EXPECT_EQ(store.Region(a).lighter, nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace bm

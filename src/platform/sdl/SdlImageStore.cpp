@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -33,6 +35,12 @@ SdlImageStore::SdlImageStore(SDL_Renderer* renderer, std::string assetsDir, doub
       console_(console) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (useAtlases) atlas_.Load(assetsDir_);
+    // SDL's software renderer takes the nearest texel, so the picture of an image drawn small
+    // hangs on which texels it lands on: there the lighter art would show. A filtering renderer
+    // draws the same picture from either while the lighter one has a texel for every pixel.
+    SDL_RendererInfo info;
+    lighterRigs_ =
+        renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
 }
 
 SdlImageStore::~SdlImageStore() {
@@ -79,56 +87,86 @@ SDL_Texture* SdlImageStore::PageOf(size_t page) {
     return p.texture;
 }
 
-void SdlImageStore::Place(Entry& entry, int page, int x, int y, int pageW, int pageH) {
-    entry.page = page;
-    entry.x = x;
-    entry.y = y;
-    TextureRegion& r = entry.region;
+namespace {
+/// The page coordinates and the kept box of a packed variant, in a region.
+void SetBox(TextureRegion& r, const AtlasPlace& place) {
+    r.left = static_cast<float>(place.left);
+    r.top = static_cast<float>(place.top);
+    r.right = static_cast<float>(place.left + place.w);
+    r.bottom = static_cast<float>(place.top + place.h);
+    r.fullW = static_cast<float>(place.fullW);
+    r.fullH = static_cast<float>(place.fullH);
+    r.opaque = false;
+    r.mesh = place.mesh.empty() ? nullptr : place.mesh.data();
+    r.meshCount = static_cast<int>(place.mesh.size());
+}
+
+void SetUv(TextureRegion& r, int page, int x, int y, int w, int h, int pageW, int pageH) {
     r.page = kPageBase + page;
     // A hair inside each texel edge: SDL's software renderer turns an upright quad into a copy
     // of whole texels, truncating u x width, which must not fall one texel short.
     constexpr float kInside = 1.0f / 256;
     r.u0 = (static_cast<float>(x) + kInside) / static_cast<float>(pageW);
     r.v0 = (static_cast<float>(y) + kInside) / static_cast<float>(pageH);
-    r.u1 = (static_cast<float>(x + entry.w) + kInside) / static_cast<float>(pageW);
-    r.v1 = (static_cast<float>(y + entry.h) + kInside) / static_cast<float>(pageH);
+    r.u1 = (static_cast<float>(x + w) + kInside) / static_cast<float>(pageW);
+    r.v1 = (static_cast<float>(y + h) + kInside) / static_cast<float>(pageH);
 }
+
+int ScaleOf(const std::string& variant) {
+    const size_t at = variant.find_last_of('@');
+    return at == std::string::npos || at + 1 >= variant.size() ? 1 : std::max(1, variant[at + 1] - '0');
+}
+}  // namespace
 
 void SdlImageStore::ShareRigPages() {
     sharePending_ = false;
     if (!renderer_) return;
     // The gutter artgen leaves around each kept box, copied with it.
     constexpr int kPad = 2, kMaxSide = 4096;
-    std::vector<size_t> order;
-    std::vector<bool> from(pages_.size(), false);
-    int kinds = 0, widest = 0;
+    // A box to copy: an image's own variant, or its lighter one.
+    struct Item {
+        size_t id;
+        bool lighter;
+        int page, x, y, w, h;
+    };
+    std::vector<Item> items;
     for (size_t id = 0; id < entries_.size(); ++id) {
-        const Entry& e = entries_[id];
+        Entry& e = entries_[id];
         if (!e.rig || e.page < 0) continue;
         // Images already on a shared page stay there: a kind that comes later gets a page of its
         // own kinds, never a copy of the first one beside it.
         const Page& p = pages_[static_cast<size_t>(e.page)];
         if (p.shared || (!p.texture && !(e.fresh && !p.loadFailed))) continue;
-        order.push_back(id);
-        if (!from[static_cast<size_t>(e.page)]) ++kinds;
-        from[static_cast<size_t>(e.page)] = true;
-        widest = std::max(widest, e.w + 2 * kPad);
+        items.push_back(Item{id, false, e.page, e.x, e.y, e.w, e.h});
+        const int scale = ScaleOf(e.loaded);
+        if (!lighterRigs_ || scale <= 1) continue;
+        const std::string file = ScaledFile(e.file, scale - 1);
+        const AtlasPlace* place = atlas_.Find(file);
+        if (!place) continue;
+        auto [it, added] = pageByFile_.try_emplace(place->page, static_cast<int>(pages_.size()));
+        if (added) pages_.push_back(Page{place->page});
+        if (pages_[static_cast<size_t>(it->second)].loadFailed) continue;
+        entries_[id].lighterFile = file;
+        items.push_back(Item{id, true, it->second, place->x, place->y, place->w, place->h});
+    }
+    std::vector<bool> from(pages_.size(), false);
+    int kinds = 0;
+    for (const Item& item : items) {
+        if (!from[static_cast<size_t>(item.page)]) ++kinds;
+        from[static_cast<size_t>(item.page)] = true;
     }
     if (kinds < 2) {
         // Nothing to share with: the page loads now, not when first drawn in play.
-        for (size_t id : order) PageOf(static_cast<size_t>(entries_[id].page));
+        for (const Item& item : items) PageOf(static_cast<size_t>(item.page));
         return;
     }
-    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
-        const Entry &ea = entries_[a], &eb = entries_[b];
-        return ea.h != eb.h ? ea.h > eb.h : ea.w > eb.w;
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.h != b.h ? a.h > b.h : a.w > b.w; });
     // Shelves, tallest first, at the width that needs the least area on one page.
     auto pack = [&](int width, std::vector<std::pair<int, int>>* at) {
         int x = 0, y = 0, shelf = 0;
-        for (size_t id : order) {
-            const Entry& e = entries_[id];
-            const int w = e.w + 2 * kPad, h = e.h + 2 * kPad;
+        for (const Item& item : items) {
+            const int w = item.w + 2 * kPad, h = item.h + 2 * kPad;
             if (x + w > width) {
                 x = 0;
                 y += shelf;
@@ -145,12 +183,44 @@ void SdlImageStore::ShareRigPages() {
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
         maxSide = std::min({maxSide, info.max_texture_width, info.max_texture_height});
     int bestW = 0, bestH = 0;
-    for (int width = (widest + 15) / 16 * 16; width <= maxSide; width += 16) {
-        const int height = pack(width, nullptr);
-        if (height <= maxSide && (bestW == 0 || long(width) * height < long(bestW) * bestH)) {
-            bestW = width;
-            bestH = height;
+    auto choose = [&] {
+        bestW = bestH = 0;
+        int widest = 0;
+        for (const Item& item : items) widest = std::max(widest, item.w + 2 * kPad);
+        for (int width = (widest + 15) / 16 * 16; width <= maxSide; width += 16) {
+            const int height = pack(width, nullptr);
+            if (height <= maxSide && (bestW == 0 || long(width) * height < long(bestW) * bestH)) {
+                bestW = width;
+                bestH = height;
+            }
         }
+    };
+    choose();
+    if (bestW == 0) {
+        // Too much for one page with every lighter variant: the fewest of the largest left out
+        // that lets the rest fit (none at worst).
+        const std::vector<Item> all = items;
+        std::vector<size_t> lighter;  // largest first, as sorted
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].lighter) lighter.push_back(i);
+        auto without = [&](size_t dropped) {
+            std::vector<bool> drop(all.size(), false);
+            for (size_t k = 0; k < dropped; ++k) drop[lighter[k]] = true;
+            items.clear();
+            for (size_t i = 0; i < all.size(); ++i)
+                if (!drop[i]) items.push_back(all[i]);
+            choose();
+            return bestW > 0;
+        };
+        size_t lo = 0, hi = lighter.size();  // lo fails, hi is to be tried
+        if (!without(hi)) return;
+        while (hi - lo > 1) {
+            const size_t mid = (lo + hi) / 2;
+            (without(mid) ? hi : lo) = mid;
+        }
+        without(hi);
+        std::fill(from.begin(), from.end(), false);
+        for (const Item& item : items) from[static_cast<size_t>(item.page)] = true;
     }
     if (bestW == 0) return;
     SDL_Texture* page =
@@ -161,7 +231,7 @@ void SdlImageStore::ShareRigPages() {
     // Page by page: decoded from its file, its images' boxes and gutters uploaded, and freed, so
     // no more than one page's pixels are held beside the shared page (no render target either,
     // which the GL driver would keep a second copy of).
-    std::vector<bool> copied(order.size(), false);
+    std::vector<bool> copied(items.size(), false);
     for (size_t p = 0; p < from.size(); ++p) {
         if (!from[p]) continue;
         SDL_Surface* loaded = IMG_Load(Path(pages_[p].file).c_str());
@@ -176,10 +246,10 @@ void SdlImageStore::ShareRigPages() {
             continue;
         }
         SDL_LockSurface(pixels);
-        for (size_t i = 0; i < order.size(); ++i) {
-            const Entry& e = entries_[order[i]];
-            if (e.page != static_cast<int>(p)) continue;
-            const SDL_Rect src{e.x - kPad, e.y - kPad, e.w + 2 * kPad, e.h + 2 * kPad};
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Item& item = items[i];
+            if (item.page != static_cast<int>(p)) continue;
+            const SDL_Rect src{item.x - kPad, item.y - kPad, item.w + 2 * kPad, item.h + 2 * kPad};
             if (src.x < 0 || src.y < 0 || src.x + src.w > pixels->w || src.y + src.h > pixels->h) continue;
             const SDL_Rect dst{at[i].first - kPad, at[i].second - kPad, src.w, src.h};
             const auto* first = static_cast<const uint8_t*>(pixels->pixels) +
@@ -201,10 +271,22 @@ void SdlImageStore::ShareRigPages() {
     made.height = bestH;
     made.lastDrawn = frame_;
     pages_.push_back(made);
-    for (size_t i = 0; i < order.size(); ++i) {
-        Entry& e = entries_[order[i]];
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].lighter) continue;
+        Entry& e = entries_[items[i].id];
         e.fresh = false;
         if (copied[i]) Place(e, shared, at[i].first, at[i].second, bestW, bestH);
+    }
+    // The lighter variants of the images now on the shared page: drawn from the same page.
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].lighter || !copied[i]) continue;
+        Entry& e = entries_[items[i].id];
+        const AtlasPlace* place = atlas_.Find(e.lighterFile);
+        if (!place || e.page != shared) continue;
+        auto region = std::make_unique<TextureRegion>();
+        SetBox(*region, *place);
+        SetUv(*region, shared, at[i].first, at[i].second, items[i].w, items[i].h, bestW, bestH);
+        e.lighter = std::move(region);
     }
     // The pages copied from, when nothing else draws from them now.
     std::vector<bool> used(pages_.size(), false);
@@ -219,9 +301,17 @@ void SdlImageStore::ShareRigPages() {
     ReturnFreedMemory();
 }
 
+void SdlImageStore::Place(Entry& entry, int page, int x, int y, int pageW, int pageH) {
+    entry.page = page;
+    entry.x = x;
+    entry.y = y;
+    SetUv(entry.region, page, x, y, entry.w, entry.h, pageW, pageH);
+}
+
 void SdlImageStore::Unshare(size_t page) {
     for (Entry& e : entries_) {
         if (e.page != static_cast<int>(page) || e.basePage < 0) continue;
+        e.lighter.reset();
         if (const AtlasPlace* place = atlas_.Find(e.loaded))
             Place(e, e.basePage, e.baseX, e.baseY, place->pageW, place->pageH);
     }
@@ -263,16 +353,8 @@ bool SdlImageStore::Load(Entry& entry, int id) {
         entry.baseX = place->x;
         entry.baseY = place->y;
         Place(entry, static_cast<int>(page), place->x, place->y, place->pageW, place->pageH);
-        TextureRegion& r = entry.region;
-        r.left = static_cast<float>(place->left);
-        r.top = static_cast<float>(place->top);
-        r.right = static_cast<float>(place->left + place->w);
-        r.bottom = static_cast<float>(place->top + place->h);
-        r.fullW = static_cast<float>(place->fullW);
-        r.fullH = static_cast<float>(place->fullH);
-        r.opaque = false;
-        r.mesh = place->mesh.empty() ? nullptr : place->mesh.data();
-        r.meshCount = static_cast<int>(place->mesh.size());
+        SetBox(entry.region, *place);
+        entry.lighter.reset();
         return true;
     }
     bool opaque = false;
@@ -281,6 +363,7 @@ bool SdlImageStore::Load(Entry& entry, int id) {
     if (entry.texture) SDL_DestroyTexture(entry.texture);
     entry.texture = texture;
     entry.page = -1;
+    entry.lighter.reset();
     entry.region = TextureRegion{};
     entry.region.page = id;
     entry.region.opaque = opaque;
@@ -356,7 +439,10 @@ const AlphaMap* SdlImageStore::Alpha(int texture) {
 
 TextureRegion SdlImageStore::Region(int texture) {
     if (texture < 0 || static_cast<size_t>(texture) >= entries_.size()) return TextureRegion{};
-    return entries_[static_cast<size_t>(texture)].region;
+    const Entry& e = entries_[static_cast<size_t>(texture)];
+    TextureRegion r = e.region;
+    r.lighter = e.lighter.get();
+    return r;
 }
 
 void SdlImageStore::ReleaseUnused() {
@@ -442,6 +528,14 @@ SDL_Texture* SdlImageStore::PageTexture(int page) {
 std::string SdlImageStore::LoadedFile(int texture) const {
     if (texture < 0 || static_cast<size_t>(texture) >= entries_.size()) return {};
     return entries_[static_cast<size_t>(texture)].loaded;
+}
+
+std::vector<std::string> SdlImageStore::LoadedFiles(int texture) const {
+    if (texture < 0 || static_cast<size_t>(texture) >= entries_.size()) return {};
+    const Entry& e = entries_[static_cast<size_t>(texture)];
+    std::vector<std::string> files{e.loaded};
+    if (e.lighter) files.push_back(e.lighterFile);
+    return files;
 }
 
 std::string SdlImageStore::PageFile(int texture) const {

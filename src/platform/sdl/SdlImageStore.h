@@ -4,6 +4,7 @@
 // A variant that artgen packed into an atlas page is drawn from the page: the page loads once for
 // every image on it, and the image's own file is never decoded.
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -54,6 +55,12 @@ class SdlImageStore : public ImageStore {
 
     /// The file that was actually loaded for an id ("A@2.png"), for tests and logs.
     std::string LoadedFile(int texture) const;
+    /// Every variant file held for an id: the loaded one, and the lighter one drawn when it is
+    /// small, when it has one.
+    std::vector<std::string> LoadedFiles(int texture) const;
+    /// Whether enemy rigs keep a lighter variant beside their own on the shared page (by default
+    /// on a filtering renderer, not on SDL's software one); set before the rigs are found.
+    void SetLighterRigs(bool lighter) { lighterRigs_ = lighter; }
     /// The atlas page an id is drawn from, empty when it is drawn from its own file.
     std::string PageFile(int texture) const;
     /// Textures held: single images and atlas pages.
@@ -80,6 +87,9 @@ class SdlImageStore : public ImageStore {
         int w = 0, h = 0;
         int basePage = -1;  // the page artgen packed it on, and its place there
         int baseX = 0, baseY = 0;
+        // A rig's next smaller variant, on the shared page beside it (see ShareRigPages).
+        std::string lighterFile;
+        std::unique_ptr<TextureRegion> lighter;
     };
     struct Page {
         std::string file;  // variant file of the page
@@ -95,7 +105,9 @@ class SdlImageStore : public ImageStore {
     std::string Path(const std::string& file) const;
     /// Copies the rig images of every kind found since the last time onto one page (on the GPU),
     /// so a street of mixed kinds draws in one batch; the kinds' pages load one at a time to be
-    /// copied and are freed. Skipped when they do not fit.
+    /// copied and are freed. Each image's next smaller variant goes beside it, so a zombie far down
+    /// the street samples art of about its drawn size from the same page. Skipped when they do
+    /// not fit.
     void ShareRigPages();
     /// Puts the images of a released shared page back on their own pages (loaded when drawn).
     void Unshare(size_t page);
@@ -113,6 +125,7 @@ class SdlImageStore : public ImageStore {
     std::unordered_set<std::string> missing_;
     uint64_t frame_ = 1;
     bool sharePending_ = false;
+    bool lighterRigs_ = true;
     int loads_ = 0;
 };
 
