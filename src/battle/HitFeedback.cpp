@@ -131,6 +131,11 @@ void PrepareHitFeedback(BattleState& b) {
     b.game.particles.Prepare(kBloodDrop.texture, 64, 64, kBloodDrop.mask);
     const size_t marks = 4 * static_cast<size_t>(MostPellets(b));
     b.game.particles.Prepare(kGunShotMark.texture, marks, marks, kGunShotMark.mask);
+    // Their images stay loaded while no mark shows, as the rigs' do.
+    if (b.Layers.GetPreloadLayer()) {
+        for (const char* file : {kGunShotMark.texture, Partical::kMaskFile})
+            b.rt.NewImage(b.Layers.GetPreloadLayer().get(), file);
+    }
     if (b.Layers.GetDecalLayer()) b.Layers.GetDecalLayer()->Reserve(128);
 }
 

@@ -178,6 +178,9 @@ TEST_F(ReuseTest, AFlashLeftFromTheLastLifeDoesNotCutTheNextOneShort) {
 
 TEST_F(ReuseTest, SplashesAndCrowbarsAreUsedAgainAndStartAfresh) {
     b().Pools.grown = 0;
+    // A stage none of whose kinds throws has no crowbar made ahead: the first is made when asked.
+    const int madeInPlay = b().Pools.crowbars.empty() ? 1 : 0;
+    const ThrownObject* firstCrowbar = nullptr;
     // Six rounds of 300 ms: a fade or removal left running from the first would show in the fourth.
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
@@ -200,6 +203,8 @@ TEST_F(ReuseTest, SplashesAndCrowbarsAreUsedAgainAndStartAfresh) {
 
         CreateProjectile(b(), attack::Crowbar, 240, 290);
         auto* crowbar = ObjectsOf<ThrownObject>().at(0);
+        if (!firstCrowbar) firstCrowbar = crowbar;
+        EXPECT_EQ(crowbar, firstCrowbar) << "a crowbar was made again";
         EXPECT_FLOAT_EQ(crowbar->rotation, 0);
         EXPECT_DOUBLE_EQ(crowbar->Life, 5);
         EXPECT_TRUE(crowbar->Destructable);
@@ -208,7 +213,7 @@ TEST_F(ReuseTest, SplashesAndCrowbarsAreUsedAgainAndStartAfresh) {
         crowbar->RemoveSelf();
         Frames(1);
     }
-    EXPECT_EQ(b().Pools.grown, 0) << "the pools made at the build were enough";
+    EXPECT_EQ(b().Pools.grown, madeInPlay) << "the pools made at the build were enough";
 }
 
 }  // namespace bm::testing

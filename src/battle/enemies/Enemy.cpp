@@ -260,13 +260,16 @@ std::shared_ptr<Enemy> NewEnemy(EnemyHost& b, KindId kind) {
 }
 
 void BuildEnemyPools(EnemyHost& b, int zombies, int crowbars, int splashes) {
+    bool throwing = false;
     for (KindId kind : kKindIds) {
         const size_t k = static_cast<size_t>(kind);
         if (k >= b.Stage.KindWeights.size() || b.Stage.KindWeights[k] <= 0) continue;
+        throwing = throwing || RowOf(kind).behaviour.throws;
         auto& pool = b.Pools.zombies[k];
         pool.reserve(static_cast<size_t>(zombies) * 2);
         while (pool.size() < static_cast<size_t>(zombies)) pool.push_back(BuildEnemy(b, kind));
     }
+    if (!throwing) crowbars = 0;  // no kind here throws one
     b.Pools.crowbars.reserve(static_cast<size_t>(crowbars) * 2);
     while (b.Pools.crowbars.size() < static_cast<size_t>(crowbars)) b.Pools.crowbars.push_back(NewCrowbar(b));
     b.Pools.splashes.reserve(static_cast<size_t>(splashes) * 2);
