@@ -93,6 +93,14 @@ class TextMetrics {
     /// Size in logical points of one line of text at a point size.
     virtual void Measure(const std::string& text, const std::string& face, float size, float& width,
                          float& height) const = 0;
+    /// Texts of this face will show at shownSize (points on the screen: the size times the scale)
+    /// with these letters (UTF-8): a renderer may rasterise them ahead, so that the frames that
+    /// show or change such texts later cost nothing.
+    virtual void Expect(const std::string& face, float shownSize, const std::string& letters) const {
+        (void)face;
+        (void)shownSize;
+        (void)letters;
+    }
 };
 
 /// Numbered channels from 1; channels 1 and 2 are reserved for music (never picked for "any"), and

@@ -20,36 +20,6 @@ namespace {
 
 constexpr int kW = 480, kH = 320;
 
-/// A renderer to draw on: SDL's software one on a surface, or a hidden window's accelerated one.
-struct Target {
-    SDL_Surface* surface = nullptr;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    ~Target() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-        if (window) SDL_DestroyWindow(window);
-    }
-};
-
-std::unique_ptr<Target> OpenTarget(bool window) {
-    auto t = std::make_unique<Target>();
-    if (!window) {
-        t->surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (t->surface) t->renderer = SDL_CreateSoftwareRenderer(t->surface);
-        return t;
-    }
-    // The window's renderer is checked under X (ctest's sdl_window_drawing runs it under Xvfb);
-    // without a display SDL would fall back to an off-screen GL context that proves nothing here.
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const char* display = std::getenv("DISPLAY");
-    if ((driver && std::string(driver) == "dummy") || !display || !*display) return t;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return t;
-    t->window = SDL_CreateWindow("blend", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
-    if (t->window) t->renderer = SDL_CreateRenderer(t->window, -1, SDL_RENDERER_ACCELERATED);
-    return t;
-}
-
 class BlendTest : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
@@ -58,7 +28,7 @@ class BlendTest : public ::testing::TestWithParam<bool> {
         // The result screens' panel: a dark slate at 249/255.
         ASSERT_TRUE(
             test::WriteSolid(dir_.File("Panel.png"), 8, 8, (40u << 24) | (45u << 16) | (53u << 8) | 249u));
-        target_ = OpenTarget(GetParam());
+        target_ = test::OpenRenderTarget(GetParam(), kW, kH);
         if (!target_->renderer) GTEST_SKIP() << "no such renderer here: " << SDL_GetError();
     }
 
@@ -75,15 +45,10 @@ class BlendTest : public ::testing::TestWithParam<bool> {
         return image;
     }
 
-    uint32_t Pixel(int x, int y) {
-        uint32_t argb = 0;
-        SDL_Rect one{x, y, 1, 1};
-        SDL_RenderReadPixels(target_->renderer, &one, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
-        return (argb << 8) | 0xff;  // as 0xRRGGBBAA
-    }
+    uint32_t Pixel(int x, int y) const { return target_->Pixel(x, y); }
 
     test::ScratchDir dir_;
-    std::unique_ptr<Target> target_;
+    std::unique_ptr<test::RenderTarget> target_;
 };
 
 TEST_P(BlendTest, APanelLetsThroughOnlyWhatItsOpacityLeaves) {
@@ -125,10 +90,7 @@ TEST_P(BlendTest, APanelLetsThroughOnlyWhatItsOpacityLeaves) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, BlendTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) {
-                             return p.param ? std::string("Window") : std::string("Software");
-                         });
+INSTANTIATE_TEST_SUITE_P(Renderers, BlendTest, ::testing::Values(false, true), test::RendererName);
 
 }  // namespace
 }  // namespace bm

@@ -134,7 +134,7 @@ TEST_F(OffscreenTest, AMaskedGroupShowsOnlyWhereTheMaskIsOpaque) {
     EXPECT_TRUE(IsBlack(off.PixelAt(270, 160)));
 }
 
-TEST_F(OffscreenTest, TextIsDrawnInItsColourAndSteadyFramesRenderNoText) {
+TEST_F(OffscreenTest, TextIsDrawnInItsColourAndEachLetterIsRasterisedOnce) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(renderer, nullptr);
@@ -153,10 +153,12 @@ TEST_F(OffscreenTest, TextIsDrawnInItsColourAndSteadyFramesRenderNoText) {
         label->xScale = label->yScale = 0.5f;
         stage.Add(label);
 
+        // Its letters go into the glyph atlas once; no string is rasterised whole.
         drawer.Draw(stage, 960, 640);
-        EXPECT_EQ(drawer.LastStats().textRenders, 1);
-        drawer.Draw(stage, 960, 640);
+        EXPECT_EQ(drawer.LastStats().glyphRenders, 4) << "H, E, L, O";
         EXPECT_EQ(drawer.LastStats().textRenders, 0);
+        drawer.Draw(stage, 960, 640);
+        EXPECT_EQ(drawer.LastStats().glyphRenders, 0);
         SDL_RenderFlush(renderer);
 
         // Some green inside the label's box, none outside.
@@ -175,11 +177,15 @@ TEST_F(OffscreenTest, TextIsDrawnInItsColourAndSteadyFramesRenderNoText) {
         EXPECT_GT(inside, 50);
         EXPECT_EQ(outside, 0);
 
-        // A new string is rasterised once, then cached again.
+        // A new string rasterises only its letters not seen before at that size, once.
         label->SetText("WORLD");
         drawer.Draw(stage, 960, 640);
-        EXPECT_EQ(drawer.LastStats().textRenders, 1);
+        EXPECT_EQ(drawer.LastStats().glyphRenders, 3) << "W, R, D";
         drawer.Draw(stage, 960, 640);
+        EXPECT_EQ(drawer.LastStats().glyphRenders, 0);
+        label->SetText("HOLLOW WORD");
+        drawer.Draw(stage, 960, 640);
+        EXPECT_EQ(drawer.LastStats().glyphRenders, 0) << "a space has no image";
         EXPECT_EQ(drawer.LastStats().textRenders, 0);
     }
     SDL_DestroyRenderer(renderer);

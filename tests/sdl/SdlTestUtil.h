@@ -3,12 +3,15 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -139,6 +142,53 @@ inline void PushWindowEvent(Uint8 event) {
     e.type = SDL_WINDOWEVENT;
     e.window.event = event;
     SDL_PushEvent(&e);
+}
+
+/// A renderer to draw on: SDL's software one on a surface (the harness's screenshots), or a hidden
+/// window's accelerated one.
+struct RenderTarget {
+    SDL_Surface* surface = nullptr;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    RenderTarget() = default;
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+    ~RenderTarget() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        if (window) SDL_DestroyWindow(window);
+    }
+    /// The drawn output's pixel at (x, y) as 0xRRGGBBAA.
+    uint32_t Pixel(int x, int y) const {
+        uint32_t argb = 0;
+        SDL_Rect one{x, y, 1, 1};
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
+        return (argb << 8) | 0xff;
+    }
+};
+
+/// No renderer in it when the kind is not available here. The window's renderer is checked under X
+/// (ctest's sdl_window_drawing runs the "Window" cases under Xvfb); without a display SDL would
+/// fall back to an off-screen GL context that proves nothing.
+inline std::unique_ptr<RenderTarget> OpenRenderTarget(bool window, int width, int height) {
+    auto t = std::make_unique<RenderTarget>();
+    if (!window) {
+        t->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (t->surface) t->renderer = SDL_CreateSoftwareRenderer(t->surface);
+        return t;
+    }
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* display = std::getenv("DISPLAY");
+    if ((driver && std::string(driver) == "dummy") || !display || !*display) return t;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return t;
+    t->window = SDL_CreateWindow("test", 0, 0, width, height, SDL_WINDOW_HIDDEN);
+    if (t->window) t->renderer = SDL_CreateRenderer(t->window, -1, SDL_RENDERER_ACCELERATED);
+    return t;
+}
+
+/// "Window" or "Software", for tests run on both renderers.
+inline std::string RendererName(const ::testing::TestParamInfo<bool>& p) {
+    return p.param ? "Window" : "Software";
 }
 
 inline uint8_t Red(uint32_t c) { return static_cast<uint8_t>(c >> 24); }

@@ -1,8 +1,11 @@
-// A steady frame of the SDL drawing path (draw list, text cache, image lookups) allocates nothing.
+// The SDL drawing path (draw list, text, image lookups) allocates nothing in a steady frame, nor in
+// a frame where a battle's texts change (a new score, a lost armour point), on either renderer.
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -11,13 +14,57 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlText.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BM_NO_MALLOC_HOOK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define BM_NO_MALLOC_HOOK 1
+#endif
+#endif
+
 namespace {
 std::atomic<long> gAllocations{0};
+// The C library's allocations too (SDL, SDL_ttf and its shaper use those), on the counting thread.
+std::atomic<bool> gCountingMalloc{false};
+pthread_t gCountingThread{};
+std::atomic<long> gMallocs{0}, gNews{0};
+
+inline bool OnCountingThread() {
+    return gCountingMalloc.load(std::memory_order_relaxed) && pthread_equal(pthread_self(), gCountingThread);
+}
+inline void NoteMalloc() {
+    if (OnCountingThread()) gMallocs.fetch_add(1, std::memory_order_relaxed);
+}
+
+/// Allocations of operator new and of malloc on this thread from here to Stop() (a GL driver's own
+/// threads allocate as they please).
+class Counting {
+  public:
+    Counting() : news_(gNews.load()), mallocs_(gMallocs.load()) {
+        gCountingThread = pthread_self();
+        gCountingMalloc.store(true);
+    }
+    ~Counting() { Stop(); }
+    void Stop() { gCountingMalloc.store(false); }
+    long News() const { return gNews.load() - news_; }
+    long Mallocs() const { return gMallocs.load() - mallocs_; }
+    static bool MallocCounted() {
+#ifdef BM_NO_MALLOC_HOOK
+        return false;
+#else
+        return true;
+#endif
+    }
+
+  private:
+    long news_, mallocs_;
+};
 }  // namespace
 
 // Counts every allocation of this test program.
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (OnCountingThread()) gNews.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -26,6 +73,29 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+#ifndef BM_NO_MALLOC_HOOK
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void __libc_free(void* p);
+
+void* malloc(size_t size) {
+    NoteMalloc();
+    return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) {
+    NoteMalloc();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* old, size_t size) {
+    NoteMalloc();
+    return __libc_realloc(old, size);
+}
+void free(void* p) { __libc_free(p); }
+}
+#endif
 
 namespace bm {
 namespace {
@@ -83,6 +153,112 @@ TEST(SteadyFrameTest, DrawingAnUnchangedStageAllocatesNothing) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
+
+class ChangedTextTest : public ::testing::TestWithParam<bool> {
+  protected:
+    static constexpr int kW = 960, kH = 640;
+    void SetUp() override {
+        test::CopyFonts(dir_);
+        target_ = test::OpenRenderTarget(GetParam(), kW, kH);
+        if (!target_->renderer) GTEST_SKIP() << "no such renderer here: " << SDL_GetError();
+    }
+    /// Brightest red of the output in a box (the texts are white on black).
+    int Brightest(int x1, int y1, int x2, int y2) const {
+        int most = 0;
+        for (int y = y1; y < y2; y += 2)
+            for (int x = x1; x < x2; x += 2) most = std::max<int>(most, test::Red(target_->Pixel(x, y)));
+        return most;
+    }
+    test::ScratchDir dir_;
+    std::unique_ptr<test::RenderTarget> target_;
+};
+
+// The HUD's way: texts drawn at twice their size and shown at half, the score right-aligned. Once
+// the battle has said which letters its texts show, every later frame that changes them, measuring
+// included, allocates nothing and rasterises nothing.
+TEST_P(ChangedTextTest, AFrameWhereBattleTextsChangeAllocatesNothing) {
+    SdlImageStore images(target_->renderer, dir_.Path(), 2);
+    SdlText text(dir_.Path());
+    ASSERT_TRUE(text.Ready());
+    SdlRenderer drawer(target_->renderer, images, text);
+    Group stage;
+    stage.isRoot = true;
+    auto label = [&](const char* face, float size, float x, float y, float anchorX) {
+        auto t = std::make_shared<Text>(&text);
+        t->SetFont(face, size * 2);
+        t->SetScale(0.5f);
+        t->anchorX = anchorX;
+        t->SetPosition(x, y);
+        stage.Add(t);
+        return t;
+    };
+    auto score = label("Helvetica-BoldOblique", 27.5f, 470, 40, 1);
+    auto armour = label("Helvetica-BoldOblique", 23, 300, 20, 0);
+    auto count = label("Helvetica-Oblique", 13, 200, 200, 1);
+    score->SetText("000000 pts");
+    armour->SetText("1000");
+    count->SetText("x3");
+    text.Expect("Helvetica-BoldOblique", 27.5f, "0123456789 pts");
+    text.Expect("Helvetica-BoldOblique", 23, "0123456789");
+    text.Expect("Helvetica-Oblique", 13, "x0123456789");
+    drawer.Draw(stage, kW, kH);  // the frame that builds the scene rasterises what it said
+    EXPECT_GT(drawer.LastStats().glyphRenders, 20);
+
+    SDL_RenderPresent(target_->renderer);
+
+    long news = 0, mallocs = 0;
+    int rasterised = 0, calls = 0;
+    char line[32];
+    for (int i = 1; i <= 120; ++i) {
+        Counting counting;
+        std::snprintf(line, sizeof line, "%06d pts", i * 37 % 1000000);
+        score->SetText(line);
+        armour->SetText(std::to_string(1000 - i));
+        count->SetText(i % 2 ? "x2" : "x10");
+        drawer.Draw(stage, kW, kH);
+        counting.Stop();
+        // The present is the driver's (SDL takes its queue's commands back there), not counted.
+        if (i < 120) SDL_RenderPresent(target_->renderer);
+        news += counting.News();
+        mallocs += counting.Mallocs();
+        rasterised += drawer.LastStats().glyphRenders + drawer.LastStats().textRenders;
+        calls += drawer.LastStats().batches;
+    }
+    EXPECT_EQ(news, 0) << "operator new in 120 frames of changing texts";
+    if (Counting::MallocCounted()) {
+        EXPECT_EQ(mallocs, 0) << "malloc in 120 frames of changing texts";
+    }
+    EXPECT_EQ(rasterised, 0);
+    EXPECT_EQ(calls, 3 * 120) << "one draw a text";
+    // And they did draw: the score's box has white letters, the space between the texts none.
+    EXPECT_GT(Brightest(760, 60, 940, 100), 200) << "the score";
+    EXPECT_GT(Brightest(600, 25, 700, 55), 200) << "the armour";
+    EXPECT_LT(Brightest(100, 480, 300, 560), 10);
+}
+
+// Measuring a string of new digits (what every SetText does) goes through no shaper.
+TEST(SteadyFrameTest, MeasuringAChangedStringAllocatesNothing) {
+    if (!Counting::MallocCounted()) GTEST_SKIP() << "no malloc hook under the sanitizers";
+    test::ScratchDir dir;
+    test::CopyFonts(dir);
+    SdlText text(dir.Path());
+    ASSERT_TRUE(text.Ready());
+    float width = 0, height = 0, total = 0;
+    const std::string strings[] = {"000128 pts", "999", "x1.0", "TAP TO SHOOT", "LVL: 10 AXE", "$12,345"};
+    const std::string faces[] = {"Helvetica-Oblique", "Helvetica-BoldOblique"};
+    Counting counting;
+    for (int round = 0; round < 50; ++round) {
+        for (const std::string& s : strings) {
+            text.Measure(s, faces[round % 2], 10.0f + static_cast<float>(round), width, height);
+            total += width;
+        }
+    }
+    counting.Stop();
+    EXPECT_EQ(counting.Mallocs(), 0);
+    EXPECT_GT(total, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, ChangedTextTest, ::testing::Values(false, true), test::RendererName);
 
 }  // namespace
 }  // namespace bm

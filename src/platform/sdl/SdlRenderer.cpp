@@ -35,17 +35,28 @@ class MappedStore : public ImageStore {
     const std::vector<int>& map_;
 };
 
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlImageStore& images, const SdlText& text)
-    : renderer_(renderer), images_(images), text_(text) {
+    : software_(IsSoftware(renderer)),
+      renderer_(renderer),
+      images_(images),
+      text_(text),
+      atlas_(renderer, text, software_) {
     clipped_.reserve(8192);
     splitScratch_.reserve(8192);
-    SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    placed_.reserve(256);
+    glyphVertices_.reserve(1024);
+    glyphIndices_.reserve(1536);
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (composed_) SDL_DestroyTexture(composed_);
     for (auto& [key, entry] : textsByKey_) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
@@ -98,25 +109,99 @@ SdlRenderer::TextEntry* SdlRenderer::TextTexture(const Text& text, int pixelSize
     return entry;
 }
 
-void SdlRenderer::FitText(const DrawBatch& batch, const TextEntry& entry) {
-    // The quad has the box of the tree's metrics; place the rasterised string's own box on the
-    // same origin and axes, so a tree measured by other metrics still shows undistorted text.
+bool SdlRenderer::FrameOf(const DrawBatch& batch, TextFrame& f) const {
+    // The quad has the box of the tree's metrics: its edges give the text's axes per point.
     const Text& text = *batch.text;
-    DrawVertex* v = &list_.vertices[static_cast<size_t>(list_.indices[batch.firstIndex])];
+    const DrawVertex* v = &list_.vertices[static_cast<size_t>(list_.indices[batch.firstIndex])];
     const float w = text.Width(), h = text.Height();
-    if (w <= 0 || h <= 0 || entry.pixelSize <= 0) return;
-    const float exX = (v[1].x - v[0].x) / w, exY = (v[1].y - v[0].y) / w;
-    const float eyX = (v[3].x - v[0].x) / h, eyY = (v[3].y - v[0].y) / h;
-    const float ox = v[0].x + text.anchorX * w * exX + text.anchorY * h * eyX;
-    const float oy = v[0].y + text.anchorX * w * exY + text.anchorY * h * eyY;
+    if (w <= 0 || h <= 0) return false;
+    f.exX = (v[1].x - v[0].x) / w;
+    f.exY = (v[1].y - v[0].y) / w;
+    f.eyX = (v[3].x - v[0].x) / h;
+    f.eyY = (v[3].y - v[0].y) / h;
+    f.ox = v[0].x + text.anchorX * w * f.exX + text.anchorY * h * f.eyX;
+    f.oy = v[0].y + text.anchorX * w * f.exY + text.anchorY * h * f.eyY;
+    return true;
+}
+
+void SdlRenderer::FitText(const DrawBatch& batch, const TextEntry& entry) {
+    // Place the rasterised string's own box on the same origin and axes as the tree's, so a tree
+    // measured by other metrics still shows undistorted text.
+    const Text& text = *batch.text;
+    TextFrame f;
+    if (entry.pixelSize <= 0 || !FrameOf(batch, f)) return;
+    DrawVertex* v = &list_.vertices[static_cast<size_t>(list_.indices[batch.firstIndex])];
     const float rw = static_cast<float>(entry.width) * text.Size() / entry.pixelSize;
     const float rh = static_cast<float>(entry.height) * text.Size() / entry.pixelSize;
     const float left = -text.anchorX * rw, right = left + rw, top = -text.anchorY * rh, bottom = top + rh;
     const float xs[4] = {left, right, right, left}, ys[4] = {top, top, bottom, bottom};
     for (int i = 0; i < 4; ++i) {
-        v[i].x = ox + xs[i] * exX + ys[i] * eyX;
-        v[i].y = oy + xs[i] * exY + ys[i] * eyY;
+        v[i].x = f.ox + xs[i] * f.exX + ys[i] * f.eyX;
+        v[i].y = f.oy + xs[i] * f.exY + ys[i] * f.eyY;
     }
+}
+
+bool SdlRenderer::DrawGlyphs(const DrawBatch& batch, int pixelSize, float width, float height) {
+    const Text& text = *batch.text;
+    TextFrame f;
+    if (!IsPlainQuad(batch) || !FrameOf(batch, f)) return false;
+    const int face = SdlText::FaceIndex(text.Face());
+    GlyphAtlas::Table* table = atlas_.Get(face, pixelSize);
+    if (!table) return false;
+    placed_.clear();
+    bool complete = true;
+    const LineBox box = LayOutLine(
+        text.GetText(), table->ascent, table->height,
+        [&](uint32_t ch) {
+            const GlyphAtlas::Glyph* glyph = atlas_.GlyphOf(*table, ch);
+            complete = complete && glyph;
+            return glyph;
+        },
+        [&](uint32_t a, uint32_t b) { return text_.Kerning(face, a, b, pixelSize); },
+        [&](const GlyphAtlas::Glyph& g, int x, int y) {
+            if (g.page >= 0) placed_.push_back(PlacedGlyph{g.page, g.x, g.y, g.width, g.rows, x, y});
+        });
+    if (!complete) return false;
+    if (software_) return DrawComposed(batch, f, box, pixelSize, width, height);
+
+    // The letters where the string rasterised whole would have them, its box placed as FitText
+    // places it; each quad reaches a texel beyond its image, so its edge filters the same way.
+    const float k = text.Size() / static_cast<float>(pixelSize);  // points per pixel of the line
+    const float left = -text.anchorX * static_cast<float>(box.Width()) * k;
+    const float top = -text.anchorY * static_cast<float>(box.Height()) * k;
+    const DrawVertex& colour = list_.vertices[static_cast<size_t>(list_.indices[batch.firstIndex])];
+    constexpr float g = GlyphAtlas::kGutter, page = GlyphAtlas::kPageSize;
+    uint32_t pages = 0;
+    for (const PlacedGlyph& p : placed_) pages |= 1u << p.page;
+    for (int at = 0; pages != 0; ++at) {
+        if ((pages & (1u << at)) == 0) continue;
+        pages &= ~(1u << at);
+        glyphVertices_.clear();
+        glyphIndices_.clear();
+        for (const PlacedGlyph& p : placed_) {
+            if (p.page != at) continue;
+            const float x0 = left + (static_cast<float>(p.x - box.minX) - g) * k;
+            const float x1 = left + (static_cast<float>(p.x - box.minX + p.width) + g) * k;
+            const float y0 = top + (static_cast<float>(p.y - box.minY) - g) * k;
+            const float y1 = top + (static_cast<float>(p.y - box.minY + p.rows) + g) * k;
+            const float u0 = (static_cast<float>(p.u) - g) / page,
+                        u1 = (static_cast<float>(p.u + p.width) + g) / page;
+            const float v0 = (static_cast<float>(p.v) - g) / page,
+                        v1 = (static_cast<float>(p.v + p.rows) + g) / page;
+            const int base = static_cast<int>(glyphVertices_.size());
+            const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+            const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+            for (int i = 0; i < 4; ++i) {
+                glyphVertices_.push_back(DrawVertex{f.ox + xs[i] * f.exX + ys[i] * f.eyX,
+                                                    f.oy + xs[i] * f.exY + ys[i] * f.eyY, us[i], vs[i],
+                                                    colour.r, colour.g, colour.b, colour.a});
+            }
+            for (int i : {0, 1, 2, 0, 2, 3}) glyphIndices_.push_back(base + i);
+        }
+        Submit(atlas_.Page(at), false, glyphVertices_.data(), static_cast<int>(glyphVertices_.size()),
+               glyphIndices_.data(), static_cast<int>(glyphIndices_.size()), width, height);
+    }
+    return true;
 }
 
 void SdlRenderer::EvictTexts() {
@@ -171,16 +256,105 @@ void SdlRenderer::Replay(SDL_Renderer* renderer, const Capture& c) {
     }
 }
 
+bool SdlRenderer::DrawComposed(const DrawBatch& batch, const TextFrame& f, const LineBox& box, int pixelSize,
+                               float width, float height) {
+    const int w = box.Width(), h = box.Height();
+    if (w <= 0 || h <= 0) return true;  // spaces only
+    if (w > kComposedWidth || h > kComposedHeight) return false;
+    if (!composed_) {
+        composed_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      kComposedWidth, kComposedHeight);
+        if (!composed_) return false;
+        SDL_SetTextureBlendMode(composed_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(composed_, SDL_ScaleModeLinear);
+        composedTexels_.resize(static_cast<size_t>(kComposedWidth) * kComposedHeight);
+    }
+    // Coverage joined as SDL_ttf joins it, by or-ing each letter's into the string's.
+    std::fill_n(composedTexels_.begin(), static_cast<size_t>(w) * static_cast<size_t>(h), 0x00FFFFFFu);
+    for (const PlacedGlyph& p : placed_) {
+        const uint8_t* alpha = atlas_.Alpha(p.page);
+        if (!alpha) return false;
+        for (int r = 0; r < p.rows; ++r) {
+            const uint8_t* from = alpha + static_cast<size_t>(p.v + r) * GlyphAtlas::kPageSize + p.u;
+            uint32_t* to = composedTexels_.data() +
+                           static_cast<size_t>(p.y - box.minY + r) * static_cast<size_t>(w) +
+                           (p.x - box.minX);
+            for (int c = 0; c < p.width; ++c) to[c] |= static_cast<uint32_t>(from[c]) << 24;
+        }
+    }
+    const SDL_Rect rect{0, 0, w, h};
+    SDL_UpdateTexture(composed_, &rect, composedTexels_.data(), w * 4);
+
+    const Text& text = *batch.text;
+    const float k = text.Size() / static_cast<float>(pixelSize);
+    const float rw = static_cast<float>(w) * k, rh = static_cast<float>(h) * k;
+    const float left = -text.anchorX * rw, right = left + rw, top = -text.anchorY * rh, bottom = top + rh;
+    const float u1 = static_cast<float>(w) / kComposedWidth, v1 = static_cast<float>(h) / kComposedHeight;
+    const float xs[4] = {left, right, right, left}, ys[4] = {top, top, bottom, bottom};
+    const float us[4] = {0, u1, u1, 0}, vs[4] = {0, 0, v1, v1};
+    const DrawVertex& colour = list_.vertices[static_cast<size_t>(list_.indices[batch.firstIndex])];
+    glyphVertices_.clear();
+    glyphIndices_.clear();
+    for (int i = 0; i < 4; ++i) {
+        glyphVertices_.push_back(DrawVertex{f.ox + xs[i] * f.exX + ys[i] * f.eyX,
+                                            f.oy + xs[i] * f.exY + ys[i] * f.eyY, us[i], vs[i], colour.r,
+                                            colour.g, colour.b, colour.a});
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) glyphIndices_.push_back(i);
+    Submit(composed_, false, glyphVertices_.data(), 4, glyphIndices_.data(), 6, width, height);
+    return true;
+}
+
+void SdlRenderer::Submit(SDL_Texture* texture, bool copy, const DrawVertex* v, int vertexCount,
+                         const int* indices, int indexCount, float w, float h) {
+    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    if (!software_ && InsideTarget(v, indices, static_cast<uint32_t>(indexCount), w, h)) {
+        SDL_RenderGeometryRaw(renderer_, texture, &v->x, sizeof(DrawVertex),
+                              reinterpret_cast<const SDL_Color*>(&v->r), sizeof(DrawVertex), &v->u,
+                              sizeof(DrawVertex), vertexCount, indices, indexCount, sizeof(int));
+        if (capture_) Record(texture, !copy, v, vertexCount, indices, indexCount);
+    } else {
+        // See ClipTriangles.h: the software rasteriser gets small triangles inside its target.
+        clipped_.clear();
+        ClipTrianglesToRect(v, indices, static_cast<uint32_t>(indexCount), w, h, clipped_);
+        if (clipped_.empty()) {
+            if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            return;
+        }
+        if (software_ && texture) SplitLargeTriangles(clipped_, kSoftwareMaxEdge, splitScratch_);
+        const DrawVertex* c = clipped_.data();
+        SDL_RenderGeometryRaw(renderer_, texture, &c->x, sizeof(DrawVertex),
+                              reinterpret_cast<const SDL_Color*>(&c->r), sizeof(DrawVertex), &c->u,
+                              sizeof(DrawVertex), static_cast<int>(clipped_.size()), nullptr, 0, 0);
+        if (capture_) Record(texture, !copy, c, static_cast<int>(clipped_.size()), nullptr, 0);
+    }
+    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    ++stats_.batches;
+}
+
 void SdlRenderer::Draw(const Group& stage, int outputWidth, int outputHeight,
                        const std::vector<int>* textureMap) {
     ++frame_;
     stats_ = Stats{};
+    const uint64_t rasterised = atlas_.Rasterised();
     images_.BeginFrame();
     list_.Clear();
     if (capture_) capture_->Clear();
     captureListAt_ = -1;
     const float sx = static_cast<float>(outputWidth) / kLogicalWidth;
     const float sy = static_cast<float>(outputHeight) / kLogicalHeight;
+    // Text sizes follow the output's height: a new height makes them again. The letters the
+    // scene said it will show are rasterised now, not in the frame that first shows them.
+    if (atlas_.TrimIfFull() || outputHeight != warmedHeight_) {
+        if (warmedHeight_ != 0) atlas_.Clear();
+        warmedHeight_ = outputHeight;
+        warmedRevision_ = ~0ull;
+    }
+    if (warmedRevision_ != text_.ExpectedRevision()) {
+        for (const SdlText::Expected& e : text_.ExpectedTexts())
+            atlas_.Warm(e.face, static_cast<int>(std::lround(e.shownSize * sy)), e.letters);
+        warmedRevision_ = text_.ExpectedRevision();
+    }
     if (textureMap) {
         MappedStore mapped(images_, *textureMap);
         BuildDrawList(stage, sx, sy, &mapped, list_);
@@ -193,6 +367,7 @@ void SdlRenderer::Draw(const Group& stage, int outputWidth, int outputHeight,
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     const int vertexCount = static_cast<int>(list_.vertices.size());
+    const float w = static_cast<float>(outputWidth), h = static_cast<float>(outputHeight);
     for (const DrawBatch& batch : list_.batches) {
         if (batch.indexCount == 0) continue;
         SDL_Texture* texture = nullptr;
@@ -203,45 +378,21 @@ void SdlRenderer::Draw(const Group& stage, int outputWidth, int outputHeight,
         } else if (batch.source == DrawBatch::Source::Text) {
             const int pixelSize = std::min(PixelSizeOf(batch, sx, sy), kMaxTextPixels);
             if (pixelSize <= 0) continue;
+            if (DrawGlyphs(batch, pixelSize, w, h)) continue;
             const TextEntry* entry = TextTexture(*batch.text, pixelSize);
             if (!entry->texture) continue;
             if (IsPlainQuad(batch)) FitText(batch, *entry);
             texture = entry->texture;
         }
-        const DrawVertex* v = list_.vertices.data();
-        const int* indices = list_.indices.data() + batch.firstIndex;
-        const float w = static_cast<float>(outputWidth), h = static_cast<float>(outputHeight);
         // Opaque images at full alpha need no blending: a plain copy fills faster.
-        const bool copy = texture && !batch.blend;
-        if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        if (!software_ && InsideTarget(v, indices, batch.indexCount, w, h)) {
-            SDL_RenderGeometryRaw(renderer_, texture, &v->x, sizeof(DrawVertex),
-                                  reinterpret_cast<const SDL_Color*>(&v->r), sizeof(DrawVertex), &v->u,
-                                  sizeof(DrawVertex), vertexCount, indices,
-                                  static_cast<int>(batch.indexCount), sizeof(int));
-            if (capture_) Record(texture, !copy, v, vertexCount, indices, static_cast<int>(batch.indexCount));
-        } else {
-            // See ClipTriangles.h: the software rasteriser gets small triangles inside its target.
-            clipped_.clear();
-            ClipTrianglesToRect(v, indices, batch.indexCount, w, h, clipped_);
-            if (clipped_.empty()) {
-                if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-                continue;
-            }
-            if (software_ && texture) SplitLargeTriangles(clipped_, kSoftwareMaxEdge, splitScratch_);
-            const DrawVertex* c = clipped_.data();
-            SDL_RenderGeometryRaw(renderer_, texture, &c->x, sizeof(DrawVertex),
-                                  reinterpret_cast<const SDL_Color*>(&c->r), sizeof(DrawVertex), &c->u,
-                                  sizeof(DrawVertex), static_cast<int>(clipped_.size()), nullptr, 0, 0);
-            if (capture_) Record(texture, !copy, c, static_cast<int>(clipped_.size()), nullptr, 0);
-        }
-        if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        ++stats_.batches;
+        Submit(texture, texture && !batch.blend, list_.vertices.data(), vertexCount,
+               list_.indices.data() + batch.firstIndex, static_cast<int>(batch.indexCount), w, h);
     }
     stats_.vertices = vertexCount;
     stats_.hidden = list_.hidden;
     if (frame_ % 60 == 0 && !keepTexts_) EvictTexts();
     stats_.cachedTexts = static_cast<int>(textsByKey_.size());
+    stats_.glyphRenders = static_cast<int>(atlas_.Rasterised() - rasterised);
 }
 
 }  // namespace bm

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/DrawList.h"
+#include "platform/sdl/GlyphAtlas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -33,9 +34,10 @@ class SdlRenderer {
     struct Stats {
         int batches = 0;  // geometry calls of the last frame
         int vertices = 0;
-        int textRenders = 0;  // strings rasterised during the last frame
-        int cachedTexts = 0;  // text textures held
-        int hidden = 0;       // objects left out as covered or off the output
+        int textRenders = 0;   // strings rasterised whole during the last frame
+        int glyphRenders = 0;  // letters rasterised into the glyph atlas during the last frame
+        int cachedTexts = 0;   // whole-string text textures held
+        int hidden = 0;        // objects left out as covered or off the output
     };
     const Stats& LastStats() const { return stats_; }
 
@@ -63,6 +65,7 @@ class SdlRenderer {
     static void Replay(SDL_Renderer* renderer, const Capture& capture);
     /// While true no text texture is freed, so a captured frame's textures stay valid.
     void KeepTexts(bool keep) { keepTexts_ = keep; }
+    const GlyphAtlas& Atlas() const { return atlas_; }
 
   private:
     struct TextEntry {
@@ -79,7 +82,23 @@ class SdlRenderer {
         uint64_t lastUsed = 0;
     };
     TextEntry* TextTexture(const Text& text, int pixelSize);
+    /// Where a text's own box goes on the output: the origin and the local axes of its quad.
+    struct TextFrame {
+        float ox = 0, oy = 0, exX = 0, exY = 0, eyX = 0, eyY = 0;
+    };
+    bool FrameOf(const DrawBatch& batch, TextFrame& frame) const;
     void FitText(const DrawBatch& batch, const TextEntry& entry);
+    /// Draws the text as quads of its letters from the glyph atlas; false when it must be drawn
+    /// whole (the built-in letters, a size past the atlas's, a masked text, no room).
+    bool DrawGlyphs(const DrawBatch& batch, int pixelSize, float width, float height);
+    /// SDL's software rasteriser copies each upright quad to whole pixels on its own, so quads of
+    /// letters would not land as the string's one quad does: there the letters are composed into
+    /// one string on the CPU, as SDL_ttf composes them, and drawn as that one quad.
+    bool DrawComposed(const DrawBatch& batch, const TextFrame& frame, const LineBox& box, int pixelSize,
+                      float width, float height);
+    /// One geometry call, cut for the software rasteriser where it needs that.
+    void Submit(SDL_Texture* texture, bool copy, const DrawVertex* v, int vertexCount, const int* indices,
+                int indexCount, float width, float height);
     int PixelSizeOf(const DrawBatch& batch, float sx, float sy) const;
     bool IsPlainQuad(const DrawBatch& batch) const;
     void EvictTexts();
@@ -102,6 +121,20 @@ class SdlRenderer {
     uint64_t frame_ = 0;
     std::unordered_map<std::string, TextEntry> textsByKey_;
     std::unordered_map<const Text*, TextSlot> textsByObject_;
+    GlyphAtlas atlas_;
+    /// A text's letters as laid out, and their quads; both keep their capacity between frames.
+    struct PlacedGlyph {
+        int page, u, v, width, rows;  // the image in the atlas
+        int x, y;                     // where it goes in the line's pixels
+    };
+    std::vector<PlacedGlyph> placed_;
+    std::vector<DrawVertex> glyphVertices_;
+    std::vector<int> glyphIndices_;
+    int warmedHeight_ = 0;             // the output height the atlas's sizes are for
+    uint64_t warmedRevision_ = ~0ull;  // the expected texts it holds
+    static constexpr int kComposedWidth = 2048, kComposedHeight = 512;
+    SDL_Texture* composed_ = nullptr;  // the software rasteriser's string of the moment
+    std::vector<uint32_t> composedTexels_;
 };
 
 }  // namespace bm

@@ -18,6 +18,11 @@ namespace {
 // Metrics are taken at this pixel size and scaled, so that whole-pixel rounding stays small.
 constexpr int kMeasurePixels = 128;
 constexpr int kMaxPixelSize = 512;
+// Kerning comes in whole pixels: taken at this size (the em of most fonts, where a pixel is one
+// font unit) and scaled down, it keeps the fractions the shaper places letters by.
+constexpr int kKerningPixels = 2048;
+
+int FloorDiv(long long a, long long b) { return static_cast<int>(a >= 0 ? a / b : -((-a + b - 1) / b)); }
 
 bool ReadWhole(const std::string& path, std::vector<char>& out) {
     std::ifstream in(path, std::ios::binary);
@@ -70,15 +75,38 @@ bool SdlText::Open(Face& face, const std::string& path) {
     const int bytes = static_cast<int>(data.size());
     TTF_Font* measure = TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), bytes), 1, kMeasurePixels);
     TTF_Font* render = measure ? TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), bytes), 1, 12) : nullptr;
-    if (!measure || !render) {
-        if (measure) TTF_CloseFont(measure);
+    TTF_Font* kerning =
+        render ? TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), bytes), 1, kKerningPixels) : nullptr;
+    if (!measure || !render || !kerning) {
+        for (TTF_Font* f : {measure, render}) {
+            if (f) TTF_CloseFont(f);
+        }
         return false;
     }
     face.data = std::move(data);
     face.measure = measure;
     face.render = render;
+    face.kerning = kerning;
     face.renderSize = 12;
+    Prepare(face);
     return true;
+}
+
+void SdlText::Prepare(Face& face) {
+    face.ascent = TTF_FontAscent(face.measure);
+    face.height = TTF_FontHeight(face.measure);
+    for (uint32_t i = 0; i < kAsciiCount; ++i) {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (TTF_GlyphMetrics32(face.measure, kFirstAscii + i, &minX, &maxX, &minY, &maxY, &advance) == 0)
+            face.ascii[i] = GlyphMetrics{minX, maxY, maxX - minX, maxY - minY, advance};
+    }
+    face.asciiKerning.assign(kAsciiCount * kAsciiCount, 0);
+    for (uint32_t a = 0; a < kAsciiCount; ++a) {
+        for (uint32_t b = 0; b < kAsciiCount; ++b) {
+            const int k = TTF_GetFontKerningSizeGlyphs32(face.kerning, kFirstAscii + a, kFirstAscii + b);
+            face.asciiKerning[a * kAsciiCount + b] = static_cast<int16_t>(k == -1 ? 0 : k);
+        }
+    }
 }
 
 namespace {
@@ -178,8 +206,9 @@ std::string SdlText::FallbackOf(const std::string& face) const {
 
 SdlText::~SdlText() {
     for (Face* f : {&italic_, &boldItalic_}) {
-        if (f->measure) TTF_CloseFont(f->measure);
-        if (f->render) TTF_CloseFont(f->render);
+        for (TTF_Font* font : {f->measure, f->render, f->kerning}) {
+            if (font) TTF_CloseFont(font);
+        }
     }
     if (ttfStarted_) TTF_Quit();
 }
@@ -202,10 +231,20 @@ void SdlText::Measure(const std::string& text, const std::string& face, float si
         height = std::max(size, 0.0f) * 1.15f;
         return;
     }
-    int w = 0, h = 0;
-    if (!text.empty()) TTF_SizeUTF8(f->measure, text.c_str(), &w, &h);
-    width = static_cast<float>(w) * size / kMeasurePixels;
-    height = static_cast<float>(TTF_FontHeight(f->measure)) * size / kMeasurePixels;
+    GlyphMetrics other;
+    const LineBox box = LayOutLine(
+        text, f->ascent, f->height,
+        [&](uint32_t ch) -> const GlyphMetrics* {
+            if (ch - kFirstAscii < kAsciiCount) return &f->ascii[ch - kFirstAscii];
+            int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+            if (TTF_GlyphMetrics32(f->measure, ch, &minX, &maxX, &minY, &maxY, &advance) != 0) return nullptr;
+            other = GlyphMetrics{minX, maxY, maxX - minX, maxY - minY, advance};
+            return &other;
+        },
+        [&](uint32_t a, uint32_t b) { return Kerning(*f, a, b, kMeasurePixels); },
+        [](const GlyphMetrics&, int, int) {});
+    width = static_cast<float>(box.Width()) * size / kMeasurePixels;
+    height = static_cast<float>(f->height) * size / kMeasurePixels;
 }
 
 SDL_Surface* SdlText::Render(const std::string& text, const std::string& face, int pixelSize) const {
@@ -213,11 +252,116 @@ SDL_Surface* SdlText::Render(const std::string& text, const std::string& face, i
     const Face* f = FaceFor(face);
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     if (f->builtIn || !f->render) return RenderBuiltIn(text, pixelSize);
-    if (f->renderSize != pixelSize) {
-        TTF_SetFontSize(f->render, pixelSize);
-        f->renderSize = pixelSize;
-    }
+    SetRenderSize(*f, pixelSize);
     return TTF_RenderUTF8_Blended(f->render, text.c_str(), SDL_Color{255, 255, 255, 255});
+}
+
+void SdlText::Expect(const std::string& face, float shownSize, const std::string& letters) const {
+    const int index = FaceIndex(face);
+    Expected* entry = nullptr;
+    for (Expected& e : expected_) {
+        if (e.face == index && e.shownSize == shownSize) entry = &e;
+    }
+    if (!entry) entry = &expected_.emplace_back(Expected{index, shownSize, {}});
+    bool added = false;
+    for (size_t i = 0; i < letters.size();) {
+        const size_t at = i;
+        NextCodePoint(letters, i);
+        const std::string_view letter(letters.data() + at, i - at);
+        if (entry->letters.find(letter) != std::string::npos) continue;
+        entry->letters.append(letter);
+        added = true;
+    }
+    if (added) ++expectedRevision_;
+}
+
+int SdlText::FaceIndex(const std::string& face) { return face == "Helvetica-BoldOblique" ? 1 : 0; }
+
+const SdlText::Face* SdlText::FaceAt(int face) const { return face == 1 ? &boldItalic_ : &italic_; }
+
+bool SdlText::HasFont(int face) const {
+    const Face* f = FaceAt(face);
+    return !f->builtIn && f->render;
+}
+
+bool SdlText::SetRenderSize(const Face& face, int pixelSize) const {
+    if (face.builtIn || !face.render) return false;
+    if (face.renderSize != pixelSize) {
+        TTF_SetFontSize(face.render, pixelSize);
+        face.renderSize = pixelSize;
+    }
+    return true;
+}
+
+bool SdlText::LineMetrics(int face, int pixelSize, int& ascent, int& height) const {
+    const Face* f = FaceAt(face);
+    if (!SetRenderSize(*f, pixelSize)) return false;
+    ascent = TTF_FontAscent(f->render);
+    height = TTF_FontHeight(f->render);
+    return true;
+}
+
+bool SdlText::Glyph(int face, int pixelSize, uint32_t ch, GlyphMetrics& out) const {
+    const Face* f = FaceAt(face);
+    if (!SetRenderSize(*f, pixelSize)) return false;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(f->render, ch, &minX, &maxX, &minY, &maxY, &advance) != 0) return false;
+    out = GlyphMetrics{minX, maxY, maxX - minX, maxY - minY, advance};
+    return true;
+}
+
+SDL_Surface* SdlText::RenderGlyph(int face, int pixelSize, uint32_t ch, const GlyphMetrics& m, int& x,
+                                  int& y) const {
+    const Face* f = FaceAt(face);
+    if (!SetRenderSize(*f, pixelSize)) return nullptr;
+    // A one-letter line: its box starts at the pen, or at the image where that reaches further
+    // left or above the ascent.
+    const int ascent = TTF_FontAscent(f->render);
+    x = m.left - std::min(0, m.left);
+    y = ascent - m.top - std::min(0, ascent - m.top);
+    return TTF_RenderGlyph32_Blended(f->render, ch, SDL_Color{255, 255, 255, 255});
+}
+
+int SdlText::Kerning(int face, uint32_t previous, uint32_t ch, int pixelSize) const {
+    return Kerning(*FaceAt(face), previous, ch, pixelSize);
+}
+
+int SdlText::Kerning(const Face& face, uint32_t previous, uint32_t ch, int pixelSize) {
+    int k = 0;
+    if (previous - kFirstAscii < kAsciiCount && ch - kFirstAscii < kAsciiCount) {
+        k = face.asciiKerning[(previous - kFirstAscii) * kAsciiCount + (ch - kFirstAscii)];
+    } else if (face.kerning) {
+        k = TTF_GetFontKerningSizeGlyphs32(face.kerning, previous, ch);
+        if (k == -1) k = 0;  // no such letter
+    }
+    // Scaled as the shaper scales font units, rounding halves up.
+    return FloorDiv(static_cast<long long>(k) * pixelSize * 64 + kKerningPixels / 2, kKerningPixels);
+}
+
+uint32_t NextCodePoint(std::string_view text, size_t& i) {
+    constexpr uint32_t kReplacement = 0xFFFD;
+    const auto byte = [&](size_t at) { return static_cast<uint8_t>(text[at]); };
+    const uint8_t lead = byte(i++);
+    if (lead < 0x80) return lead;
+    int more = 0;
+    uint32_t cp = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        more = 1;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        more = 2;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        more = 3;
+        cp = lead & 0x07;
+    } else {
+        return kReplacement;
+    }
+    for (int k = 0; k < more; ++k) {
+        if (i >= text.size() || (byte(i) & 0xC0) != 0x80) return kReplacement;
+        cp = (cp << 6) | (byte(i++) & 0x3F);
+    }
+    return cp;
 }
 
 }  // namespace bm
