@@ -327,6 +327,8 @@ struct RealRun {
     // runtime's handler list allocates for each handler added) or end it.
     uint64_t ticksAllocating = 0, handlerTicks = 0, handlerTickAllocations = 0;
     int poolsGrown = 0;
+    // Text rasterised in play: letters into the glyph atlas and strings whole, and the frames doing it.
+    uint64_t lettersRasterised = 0, stringsRasterised = 0, framesRasterisingText = 0, drawAllocations = 0;
 };
 
 double Percentile(std::vector<double> v, double p) {
@@ -426,6 +428,11 @@ RealRun RealBattle(const Window& win, SdlImageStore& images, SdlText& text, Fill
         drawer.SetCapture(nullptr);
         run.allocations += made;
         run.tickAllocations += mid - before;
+        run.drawAllocations += made - (mid - before);
+        const SdlRenderer::Stats& drawn = drawer.LastStats();
+        run.lettersRasterised += static_cast<uint64_t>(drawn.glyphRenders);
+        run.stringsRasterised += static_cast<uint64_t>(drawn.textRenders);
+        run.framesRasterisingText += drawn.glyphRenders + drawn.textRenders > 0 ? 1 : 0;
         run.framesAllocating += made > 0 ? 1 : 0;
         run.worstFrame = std::max(run.worstFrame, made);
         const Fill f = Filled(capture, win.width, win.height);
@@ -594,7 +601,8 @@ Allocs CountAllocations() {
             drawer.Draw(world.rt.Stage(), 960, 640);
             StopCounting();
             a.rasteriser += Allocations() - r0;
-            a.framesRenderingText += drawer.LastStats().textRenders > 0 ? 1 : 0;
+            a.framesRenderingText +=
+                drawer.LastStats().textRenders + drawer.LastStats().glyphRenders > 0 ? 1 : 0;
             total += made;
             a.framesAllocating += made > 0 ? 1 : 0;
         }
@@ -864,6 +872,12 @@ int WindowTable(const char* self) {
             static_cast<unsigned long>(counted.ticksAllocating),
             static_cast<unsigned long>(counted.handlerTicks),
             static_cast<unsigned long>(counted.handlerTickAllocations), counted.poolsGrown);
+        Row("real: frames rasterising text", std::to_string(counted.framesRasterisingText),
+            std::to_string(counted.frames), "-", "0 (ref: frames)", counted.framesRasterisingText == 0);
+        std::printf("|   (%lu letters into the glyph atlas, %lu strings whole; %lu allocations in drawing)\n",
+                    static_cast<unsigned long>(counted.lettersRasterised),
+                    static_cast<unsigned long>(counted.stringsRasterised),
+                    static_cast<unsigned long>(counted.drawAllocations));
     }
     const Allocs a = CountAllocations();
     if (a.steady >= 0) {

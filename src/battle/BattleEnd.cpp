@@ -30,6 +30,7 @@ constexpr long long kGunsOnlyAchievement = 1038682;
 constexpr long long kKnifeOnlyAchievement = 1038712;
 constexpr int64_t kTimeMeritMs = 25000;
 constexpr float kResultColumnX = 300;
+constexpr float kNumberSize = 65, kMultiplierSize = 50;  // drawn; shown at half
 
 // Texts of these screens are sized as drawn; they show at half that.
 TextRef ScreenText(BattleState& b, Group* parent, const std::string& text, float drawnSize, float x,
@@ -90,19 +91,21 @@ void BuildResultScreen(BattleState& b, bool newBest) {
         box->stopAtFrame(merits[n - 1] ? 2 : 1);
     }
     const int earned = b.End.GetMeritTime() + b.End.GetMeritHeadshots() + b.End.GetMeritNoHealing();
-    b.End.SetResultScoreText(ScreenText(b, layer, ResultNumber(0), 65, kResultColumnX, 60));
+    b.End.SetResultScoreText(ScreenText(b, layer, ResultNumber(0), kNumberSize, kResultColumnX, 60));
     b.End.GetResultScoreText()->name = "ResultScore";
-    ScreenText(b, layer, ResultNumber(50.0 * earned), 65, kResultColumnX, 105)->name = "ResultMerits";
-    ScreenText(b, layer, MultiplierLabel(b.End.GetScoreMultiplier()), 50, kResultColumnX - 95, 150)->name =
-        "ResultMultiplier";
-    b.End.SetResultTotalText(ScreenText(b, layer, ResultNumber(0), 65, kResultColumnX, 150));
+    ScreenText(b, layer, ResultNumber(50.0 * earned), kNumberSize, kResultColumnX, 105)->name =
+        "ResultMerits";
+    ScreenText(b, layer, MultiplierLabel(b.End.GetScoreMultiplier()), kMultiplierSize, kResultColumnX - 95,
+               150)
+        ->name = "ResultMultiplier";
+    b.End.SetResultTotalText(ScreenText(b, layer, ResultNumber(0), kNumberSize, kResultColumnX, 150));
     b.End.GetResultTotalText()->name = "ResultTotal";
-    ScreenText(b, layer, ResultNumber(b.End.GetDailyScoreMax()), 65, kResultColumnX, 200)->name =
+    ScreenText(b, layer, ResultNumber(b.End.GetDailyScoreMax()), kNumberSize, kResultColumnX, 200)->name =
         "ResultPreviousBest";
     ScreenText(b, layer,
                newBest ? ResultNumber(b.End.GetResultScore() - static_cast<double>(b.End.GetDailyScoreMax()))
                        : "00000",
-               65, kResultColumnX, 245)
+               kNumberSize, kResultColumnX, 245)
         ->name = "ResultCash";
     b.End.SetContinueButton(
         ScreenButton(b, layer, "HUDGraphics/continue.png", "HUDGraphics/continue.png", 390, 290,
@@ -295,6 +298,11 @@ void Defeat(BattleState& b) {
     b.End.SetDefeatTurn(1);
     b.End.SetDefeatFalling(false);
     b.rt.AddFrameHandler(kDefeatAnimation, Guarded(b, DefeatAnimation));
+}
+
+void ExpectResultTexts(BattleState& b) {
+    b.rt.Metrics().Expect(kBold, kNumberSize / 2, "0123456789");
+    b.rt.Metrics().Expect(kBold, kMultiplierSize / 2, "x0123456789.");
 }
 
 void ShowGameOver(BattleState& b) {

@@ -18,6 +18,9 @@ void Victory(BattleState& b);
 void Defeat(BattleState& b);
 /// The game-over screen, once the view has fallen.
 void ShowGameOver(BattleState& b);
+/// Tells the renderer the letters of the result screen's texts as the battle is built, so that
+/// showing and counting them up rasterises none.
+void ExpectResultTexts(BattleState& b);
 
 /// Quit (pause and game-over screens): saves, stops the music, to the main menu.
 void ExitGame(BattleState& b, ui::Button* pressed);

@@ -102,6 +102,8 @@ void ShowFirstBattleHint(BattleState& b) {
     const bool gun = b.Weapon.GetWeaponClass() == weaponclass::Range;
     TextRef label =
         ui::NewLabel(rt, hint.get(), gun ? "TAP TO SHOOT" : "SWIPE TO SLASH", "Helvetica-BoldOblique", 13);
+    // The other lesson's words may replace these while playing.
+    rt.Metrics().Expect("Helvetica-BoldOblique", 13, "TAP TO SHOOT SWIPE TO SLASH");
     label->SetPosition(0, 15);
     label->color = {0.95f, 0.92f, 0.84f};
     rt.AddFrameHandler(kHandlerName, Guarded(b, Follow));

@@ -139,6 +139,9 @@ struct HudBuild {
         b.Hud.ArmorText =
             ui::NewLabel(rt, panel, std::to_string(b.Vitals.GetArmor()), "Helvetica-BoldOblique", 46 / 2.0f);
         b.Hud.ArmorText->SetPosition(kArmorX + 14, kLifeY);
+        // Both change through the battle: their letters are rasterised now, not while playing.
+        rt.Metrics().Expect("Helvetica-BoldOblique", 55 / 2.0f, "0123456789 pts");
+        rt.Metrics().Expect("Helvetica-BoldOblique", 46 / 2.0f, "0123456789");
 
         std::vector<std::string> icons;
         for (int i = 1; i <= varibles::GetWeaponsLevelSize(); ++i) {

@@ -18,6 +18,7 @@ namespace bm {
 namespace {
 
 constexpr const char* kPlain = "Helvetica-Oblique";
+constexpr float kCountSize = 13, kLevelSize = 16;
 constexpr float kRowY[3] = {110, 170, 230};
 constexpr float kIconX = 60, kUseButtonX = 250, kLevelTextX = 175, kRightButtonsX = 400;
 // A count stands in its icon's light lower right corner, as on the setup screen, clear of the art.
@@ -131,7 +132,7 @@ void PauseScreen(BattleState& b) {
     for (int row = 0; row < 3; ++row) {
         const float y = kRowY[row];
         rt.NewImage(layer, kIcons[row], 60, 48)->SetPosition(kIconX, y);
-        TextRef count = ui::NewLabel(rt, layer, CountText(b, static_cast<Supply>(row)), kPlain, 13);
+        TextRef count = ui::NewLabel(rt, layer, CountText(b, static_cast<Supply>(row)), kPlain, kCountSize);
         count->color = Color{0, 0, 0};
         count->anchorX = 1;
         count->SetPosition(kIconX + kCountRightInset, y + kCountDropY);
@@ -139,7 +140,7 @@ void PauseScreen(BattleState& b) {
         ScreenButton(b, layer, "SetupGraphics/Button.png", "SetupGraphics/ButtonPressed.png", kUseButtonX, y,
                      kUse[row])
             ->name = kUseNames[row];
-        TextRef level = ui::NewLabel(rt, layer, LevelText(b, static_cast<Supply>(row)), kPlain, 16);
+        TextRef level = ui::NewLabel(rt, layer, LevelText(b, static_cast<Supply>(row)), kPlain, kLevelSize);
         level->color = Color{1, 1, 1};
         level->SetPosition(kLevelTextX, y);
         level->name = kLevel[row];
@@ -153,6 +154,11 @@ void PauseScreen(BattleState& b) {
     ScreenButton(b, layer, "HUDGraphics/Quit.png", "HUDGraphics/QuitPressed.png", kRightButtonsX, 230,
                  [](BattleState& s, ui::Button* self) { ExitGame(s, self); })
         ->name = "QuitButton";
+}
+
+void ExpectPauseTexts(BattleState& b) {
+    b.rt.Metrics().Expect(kPlain, kCountSize, "x0123456789");
+    b.rt.Metrics().Expect(kPlain, kLevelSize, "0123456789/");
 }
 
 void RemovePauseScreen(BattleState& b) { b.Layers.GetResultLayer()->Clear(); }

@@ -9,6 +9,9 @@ namespace bm {
 /// The pause button's action; does nothing while paused or once the battle has ended.
 void PauseF(BattleState& b);
 void PauseScreen(BattleState& b);
+/// Tells the renderer the letters of the pause screen's texts as the battle is built, so that
+/// opening it rasterises none.
+void ExpectPauseTexts(BattleState& b);
 /// Removes every child of ResultLayer, last to first.
 void RemovePauseScreen(BattleState& b);
 void ResumeGame(BattleState& b);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "audio/AudioSystem.h"
+#include "battle/BattleEnd.h"
 #include "battle/Camera.h"
 #include "battle/FirstBattleHint.h"
 #include "battle/Handlers.h"
@@ -134,6 +135,8 @@ GroupRef gameplay::New() {
     b.Layers.SetTrailLayer(layer(&rt.Stage(), "SwipeTrail"));
 
     BuildHud(b);
+    ExpectPauseTexts(b);
+    ExpectResultTexts(b);
     BuildStage(b);
     LoadStageData(b);
     PreloadRigImages(b);
