@@ -6,6 +6,7 @@
 // logical points; rates are per frame.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,9 @@ struct BattleState : std::enable_shared_from_this<BattleState>, EnemyHost {
     std::vector<LineRef> TrailLines;
     /// Where a shot's pellets land, kept between shots (Weapons.cpp).
     std::vector<TrailPoint> PelletPoints;
+    /// What the slash sounds' pause timer runs (Weapons.cpp), made once: the timer takes it by
+    /// reference, so a slash sound makes nothing. gameplay::Clean cancels the timer.
+    std::function<void()> SlashSoundRearm;
     /// The flashes' and stars' group (HitFeedback.cpp), made at the build and put into WorldGroup
     /// at the first blow.
     GroupRef HitFeedbackLayer;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "audio/AudioSystem.h"
 #include "battle/FirstBattleHint.h"
@@ -64,16 +65,21 @@ bool EnemyLayerExists(const BattleState& b) {
 // The end of a touch, however it ended; a cancelled touch leaves no finger on the screen either.
 bool TouchOver(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled; }
 
+void MakeSlashSoundRearm(BattleState& b) {
+    b.SlashSoundRearm = Guarded(b, [](BattleState& s) {
+        s.Weapon.SetSlashSoundReady(true);
+        s.Weapon.SetSlashSoundTimer(0);
+    });
+}
+
 void SlashSound(BattleState& b, float x, float y, float distance) {
     if (b.Weapon.GetSwipeTrail().empty() || !b.Weapon.GetSlashSoundReady() || !SoundOn(b)) return;
     const TrailPoint& newest = b.Weapon.GetSwipeTrail().front();
     if (std::hypot(x - newest.x, y - newest.y) <= distance) return;
     playRandomSlashSound(b);
     b.Weapon.SetSlashSoundReady(false);
-    b.Weapon.SetSlashSoundTimer(b.rt.After(WeaponInHand::kSlashSoundPauseMs, Guarded(b, [](BattleState& s) {
-                                               s.Weapon.SetSlashSoundReady(true);
-                                               s.Weapon.SetSlashSoundTimer(0);
-                                           })));
+    if (!b.SlashSoundRearm) MakeSlashSoundRearm(b);
+    b.Weapon.SetSlashSoundTimer(b.rt.After(WeaponInHand::kSlashSoundPauseMs, std::ref(b.SlashSoundRearm)));
 }
 
 float Toward(float from, float to) { return from == to ? from : (from < to ? from - 1 : from + 1); }
@@ -429,6 +435,7 @@ void PrepareSwipeTrail(BattleState& b) {
 }
 
 void PreloadWeaponSounds(BattleState& b) {
+    MakeSlashSoundRearm(b);
     for (const char* sound : kSlashFiles) b.game.audio.PreloadEffect(sound);
     for (const ItemRow& item : kItems) {
         const WeaponSounds& s = item.weapon.sounds;
