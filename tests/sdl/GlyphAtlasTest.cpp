@@ -127,7 +127,7 @@ TEST_P(GlyphAtlasTest, LettersLandWhereTheWholeLineWouldRightAlignedOrNot) {
 }
 
 // Without the game's fonts a font of the system draws from the atlas as they would; without any
-// font the built-in letters still draw, whole.
+// font the built-in letters do.
 TEST_P(GlyphAtlasTest, FacesThatStandInForMissingFontsStillDraw) {
     test::ScratchDir empty, system;
     std::filesystem::create_directories(system.File("truetype"));
@@ -145,12 +145,8 @@ TEST_P(GlyphAtlasTest, FacesThatStandInForMissingFontsStillDraw) {
         const InkBox ink = InkOnOutput();
         EXPECT_TRUE(ink.Any()) << (anyFont ? "a system font" : "the built-in letters");
         EXPECT_GT(ink.x2 - ink.x1, 80) << (anyFont ? "a system font" : "the built-in letters");
-        if (anyFont) {
-            EXPECT_EQ(drawer.LastStats().glyphRenders, 8) << "C, A, N, O, T, S, V, E and no space";
-            EXPECT_EQ(drawer.LastStats().textRenders, 0);
-        } else {
-            EXPECT_EQ(drawer.LastStats().textRenders, 1);
-        }
+        EXPECT_EQ(drawer.LastStats().glyphRenders, 8) << "C, A, N, O, T, S, V, E and no space";
+        EXPECT_EQ(drawer.LastStats().textRenders, 0);
         SDL_RenderPresent(target_->renderer);
     }
 }

@@ -281,6 +281,33 @@ TEST_F(TextTest, LettersLandWhereSdlTtfRastersTheWholeLine) {
     }
 }
 
+// Without any font the built-in letters are put together the same way, cell by cell, into what
+// the whole string's raster of them is.
+TEST_F(TextTest, BuiltInLettersPutTogetherAreTheWholeLine) {
+    test::ScratchDir empty;
+    SdlText text(empty.Path(), nullptr, {});
+    ASSERT_EQ(text.FallbackOf("Helvetica-Oblique"), "built-in");
+    for (int pixels : {9, 13, 26, 55, 110}) {
+        for (const char* line : {"CANNOT READ SAVE", "x10", "0 pts", "ok?"}) {
+            SDL_Surface* whole = text.Render(line, "Helvetica-Oblique", pixels);
+            ASSERT_NE(whole, nullptr);
+            LineBox box;
+            const std::vector<uint8_t> mine = Compose(text, 0, pixels, line, box);
+            ASSERT_EQ(box.Width(), whole->w) << line << " at " << pixels;
+            ASSERT_EQ(box.Height(), whole->h) << line << " at " << pixels;
+            int differ = 0;
+            for (int y = 0; y < whole->h; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(
+                    static_cast<const uint8_t*>(whole->pixels) + y * whole->pitch);
+                for (int x = 0; x < whole->w; ++x)
+                    differ += mine[static_cast<size_t>(y * whole->w + x)] != (row[x] >> 24) ? 1 : 0;
+            }
+            EXPECT_EQ(differ, 0) << line << " at " << pixels;
+            SDL_FreeSurface(whole);
+        }
+    }
+}
+
 // What the HUD relies on: digits all advance alike (a score keeps its width as it counts), pairs
 // that overhang are drawn closer, and a line at twice the size is about twice as wide.
 TEST_F(TextTest, AdvancesAndKerningAreSane) {

@@ -142,7 +142,7 @@ bool GlyphAtlas::Make(Table& table, uint32_t ch, Glyph& glyph) {
 }
 
 GlyphAtlas::Table* GlyphAtlas::Get(int face, int pixelSize) {
-    if (pixelSize <= 0 || pixelSize > kMaxPixels || !text_.HasFont(face)) return nullptr;
+    if (pixelSize <= 0 || pixelSize > kMaxPixels || !text_.HasLetters(face)) return nullptr;
     for (const std::unique_ptr<Table>& t : tables_) {
         if (t->face == face && t->pixelSize == pixelSize) return t.get();
     }

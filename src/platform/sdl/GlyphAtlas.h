@@ -47,8 +47,8 @@ class GlyphAtlas {
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-    /// The table of a face at a pixel size, made empty when first asked for; null for the built-in
-    /// letters or a size past kMaxPixels.
+    /// The table of a face at a pixel size, made empty when first asked for; null for a face with
+    /// no letters at all or a size past kMaxPixels.
     Table* Get(int face, int pixelSize);
     /// Rasterises the letters (UTF-8) of a face at a pixel size that are not made yet, on one page
     /// where they fit.

@@ -89,7 +89,7 @@ class SdlRenderer {
     bool FrameOf(const DrawBatch& batch, TextFrame& frame) const;
     void FitText(const DrawBatch& batch, const TextEntry& entry);
     /// Draws the text as quads of its letters from the glyph atlas; false when it must be drawn
-    /// whole (the built-in letters, a size past the atlas's, a masked text, no room).
+    /// whole (a size past the atlas's, a masked text, no room).
     bool DrawGlyphs(const DrawBatch& batch, int pixelSize, float width, float height);
     /// SDL's software rasteriser copies each upright quad to whole pixels on its own, so quads of
     /// letters would not land as the string's one quad does: there the letters are composed into

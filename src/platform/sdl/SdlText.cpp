@@ -279,10 +279,41 @@ int SdlText::FaceIndex(const std::string& face) { return face == "Helvetica-Bold
 
 const SdlText::Face* SdlText::FaceAt(int face) const { return face == 1 ? &boldItalic_ : &italic_; }
 
-bool SdlText::HasFont(int face) const {
+bool SdlText::HasLetters(int face) const {
     const Face* f = FaceAt(face);
-    return !f->builtIn && f->render;
+    return f->builtIn || f->render;
 }
+
+namespace {
+
+// The built-in letters at a pixel size: dots of a whole number of pixels, a cell's 9 rows one
+// pixel size high, with the same room below as the fonts (as RenderBuiltIn draws them).
+int BuiltInDot(int pixelSize) {
+    return std::max(1, static_cast<int>(std::lround(std::clamp(pixelSize, 1, kMaxPixelSize) /
+                                                    static_cast<double>(bitmapfont::kCellHeight))));
+}
+
+std::string Utf8Of(uint32_t ch) {
+    std::string out;
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (ch >> 18));
+        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+    return out;
+}
+
+}  // namespace
 
 bool SdlText::SetRenderSize(const Face& face, int pixelSize) const {
     if (face.builtIn || !face.render) return false;
@@ -295,6 +326,11 @@ bool SdlText::SetRenderSize(const Face& face, int pixelSize) const {
 
 bool SdlText::LineMetrics(int face, int pixelSize, int& ascent, int& height) const {
     const Face* f = FaceAt(face);
+    if (f->builtIn) {
+        ascent = bitmapfont::kCellHeight * BuiltInDot(pixelSize);
+        height = ascent + static_cast<int>(std::lround(0.15 * ascent));
+        return true;
+    }
     if (!SetRenderSize(*f, pixelSize)) return false;
     ascent = TTF_FontAscent(f->render);
     height = TTF_FontHeight(f->render);
@@ -303,6 +339,13 @@ bool SdlText::LineMetrics(int face, int pixelSize, int& ascent, int& height) con
 
 bool SdlText::Glyph(int face, int pixelSize, uint32_t ch, GlyphMetrics& out) const {
     const Face* f = FaceAt(face);
+    if (f->builtIn) {
+        // Each letter a whole cell, its dots from the cell's top; a space has none.
+        const int dot = BuiltInDot(pixelSize), rows = bitmapfont::kCellHeight * dot;
+        const int width = bitmapfont::kCellWidth * dot;
+        out = ch == ' ' ? GlyphMetrics{0, 0, 0, 0, width} : GlyphMetrics{0, rows, width, rows, width};
+        return true;
+    }
     if (!SetRenderSize(*f, pixelSize)) return false;
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
     if (TTF_GlyphMetrics32(f->render, ch, &minX, &maxX, &minY, &maxY, &advance) != 0) return false;
@@ -313,6 +356,10 @@ bool SdlText::Glyph(int face, int pixelSize, uint32_t ch, GlyphMetrics& out) con
 SDL_Surface* SdlText::RenderGlyph(int face, int pixelSize, uint32_t ch, const GlyphMetrics& m, int& x,
                                   int& y) const {
     const Face* f = FaceAt(face);
+    if (f->builtIn) {
+        x = y = 0;
+        return RenderBuiltIn(Utf8Of(ch), pixelSize);
+    }
     if (!SetRenderSize(*f, pixelSize)) return nullptr;
     // A one-letter line: its box starts at the pen, or at the image where that reaches further
     // left or above the ascent.
@@ -323,7 +370,8 @@ SDL_Surface* SdlText::RenderGlyph(int face, int pixelSize, uint32_t ch, const Gl
 }
 
 int SdlText::Kerning(int face, uint32_t previous, uint32_t ch, int pixelSize) const {
-    return Kerning(*FaceAt(face), previous, ch, pixelSize);
+    const Face* f = FaceAt(face);
+    return f->builtIn || f->asciiKerning.empty() ? 0 : Kerning(*f, previous, ch, pixelSize);
 }
 
 int SdlText::Kerning(const Face& face, uint32_t previous, uint32_t ch, int pixelSize) {

@@ -111,11 +111,11 @@ class SdlText : public TextMetrics {
     // that is not the bold one), 1 the bold oblique.
     static constexpr int kFaces = 2;
     static int FaceIndex(const std::string& face);
-    /// The face has a font (not the built-in letters).
-    bool HasFont(int face) const;
-    /// The line's ascent and height at a pixel size; false without a font.
+    /// The face's letters can be drawn one by one: a font's or the built-in ones.
+    bool HasLetters(int face) const;
+    /// The line's ascent and height at a pixel size; false without letters.
     bool LineMetrics(int face, int pixelSize, int& ascent, int& height) const;
-    /// A letter's metrics at a pixel size; false without a font.
+    /// A letter's metrics at a pixel size; false without letters.
     bool Glyph(int face, int pixelSize, uint32_t ch, GlyphMetrics& out) const;
     /// The letter drawn white with its coverage as alpha, in a surface the caller frees; its image
     /// of m.width x m.rows (m from Glyph at the same size) starts at (x, y) in it.
