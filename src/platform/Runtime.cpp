@@ -204,16 +204,16 @@ void Runtime::Tick() {
     s.alerts.KeepOnTop();
 }
 
-void Runtime::AddFrameHandler(const std::string& name, std::function<void()> handler) {
+void Runtime::AddFrameHandler(std::string_view name, FrameFn handler) {
     impl_->scheduler.FrameHandlers().Add(name, std::move(handler), impl_->scheduler.Owner());
 }
-void Runtime::AddPersistentFrameHandler(const std::string& name, std::function<void()> handler) {
+void Runtime::AddPersistentFrameHandler(std::string_view name, FrameFn handler) {
     impl_->scheduler.FrameHandlers().Add(name, std::move(handler), kRunWide);
 }
-void Runtime::RemoveFrameHandler(const std::string& name) {
+void Runtime::RemoveFrameHandler(std::string_view name) {
     impl_->scheduler.FrameHandlers().Remove(name, impl_->scheduler.Owner());
 }
-bool Runtime::HasFrameHandler(const std::string& name) const {
+bool Runtime::HasFrameHandler(std::string_view name) const {
     return impl_->scheduler.FrameHandlers().Has(name, impl_->scheduler.Owner());
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "platform/Scheduler.h"
 #include "platform/Services.h"
 #include "platform/Tween.h"
 
@@ -85,11 +86,11 @@ class Runtime {
     /// callback's owner. Names are per owner: adding a name again replaces the owner's own entry,
     /// and removing a name removes the owner's entry (else a run-wide one of that name). What is
     /// registered before any scene exists, or by a run-wide callback, stays for the whole run.
-    void AddFrameHandler(const std::string& name, std::function<void()> handler);
+    void AddFrameHandler(std::string_view name, FrameFn handler);
     /// A handler that stays across scene changes (for services that outlive every scene).
-    void AddPersistentFrameHandler(const std::string& name, std::function<void()> handler);
-    void RemoveFrameHandler(const std::string& name);
-    bool HasFrameHandler(const std::string& name) const;
+    void AddPersistentFrameHandler(std::string_view name, FrameFn handler);
+    void RemoveFrameHandler(std::string_view name);
+    bool HasFrameHandler(std::string_view name) const;
 
     /// One-shot timer, fired at the first tick whose clock is at least now + ms; never fired once
     /// its scene is left.

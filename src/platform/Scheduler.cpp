@@ -27,7 +27,7 @@ void Scheduler::RunPendingScenes() {
 }
 
 void Scheduler::RunFrameHandlers() {
-    frameHandlers_.ForEach([&](std::function<void()>& fn, OwnerId owner) {
+    frameHandlers_.ForEach([&](FrameFn& fn, OwnerId owner) {
         Invoke(owner, [&] { fn(); });
         return false;
     });

@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
+#include <sstream>
+#include <string>
 
 #include "CaseName.h"
 #include "TestRuntime.h"
@@ -140,6 +143,82 @@ TEST(FrameHandlers, ChangesInsideAPassAreSafe) {
     rig.rt.Tick();
     EXPECT_EQ(order, "srRn");
     EXPECT_EQ(selfRuns, 1);
+}
+
+// Order after each step of a sequence: "+x" adds x, "=x" adds x again (a new callback, shown as
+// X), "-x" removes x, "|" runs a pass and records what ran.
+TEST(FrameHandlers, OrderHoldsAcrossRemoveAndReAdd) {
+    struct Row {
+        const char* steps;
+        const char* ran;  // each pass's run, separated by "|"
+    } rows[] = {
+        {"+a +b +c |", "abc"},
+        {"+a +b +c -b |", "ac"},
+        {"+a +b -a +a |", "ba"},
+        {"+a +b +c =a |", "Abc"},
+        {"+a +b +c -b +d +b |", "acdb"},
+        {"+a +b +c -a -b -c +c +b +a |", "cba"},
+        {"+a +b | -a +c | +a |", "ab|bc|bca"},
+        {"+a +b +c | =b -a | +a =c |", "abc|Bc|BCa"},
+        {"+a | -a | +b +a | -b +c |", "a||ba|ac"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.steps);
+        test::HeadlessRig rig;
+        std::string ran;
+        std::string passes;
+        std::istringstream in(row.steps);
+        for (std::string step; in >> step;) {
+            if (step == "|") {
+                ran.clear();
+                rig.rt.Tick();
+                passes += ran + "|";
+                continue;
+            }
+            const char name[2] = {step[1], 0};
+            const char shown = step[0] == '=' ? static_cast<char>(step[1] - 'a' + 'A') : step[1];
+            if (step[0] == '-') {
+                rig.rt.RemoveFrameHandler(name);
+            } else {
+                rig.rt.AddFrameHandler(name, [&ran, shown] { ran += shown; });
+            }
+        }
+        if (!passes.empty()) passes.pop_back();
+        EXPECT_EQ(passes, row.ran);
+    }
+}
+
+// A battle's handlers capture a weak pointer and a function; their names are longer than a short
+// string holds. Once the list has seen as many at once, adding and removing them allocates nothing.
+TEST(FrameHandlers, AddingAndRemovingAfterWarmUpAllocatesNothing) {
+    test::HeadlessRig rig;
+    auto owner = std::make_shared<int>(0);
+    std::weak_ptr<int> weak = owner;
+    void (*step)(int&) = [](int& n) { ++n; };
+    const std::string names[] = {"PanCameraAnimation", "ShakeCameraAnimation", "GameAnimation",
+                                 "HitFeedbackLayerFollow", "a"};
+    auto handler = [weak, step] {
+        if (auto held = weak.lock()) step(*held);
+    };
+    auto cycle = [&] {
+        for (const std::string& name : names) rig.rt.AddFrameHandler(name, handler);
+        rig.rt.Tick();
+        rig.rt.AddFrameHandler(names[1], handler);  // replaces in place
+        rig.rt.RemoveFrameHandler(names[0]);
+        rig.rt.Tick();
+        rig.rt.AddFrameHandler(names[0], handler);
+        rig.rt.AddFrameHandler("replacer", [&rig] { rig.rt.AddFrameHandler("replacer", [] {}); });
+        rig.rt.Tick();
+        for (const std::string& name : names) rig.rt.RemoveFrameHandler(name);
+        rig.rt.RemoveFrameHandler("replacer");
+        rig.rt.Tick();
+    };
+    cycle();
+    const long before = gAllocations.load();
+    for (int i = 0; i < 20; ++i) cycle();
+    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(*owner, 21 * (5 + 4 + 5));
+    EXPECT_FALSE(rig.rt.HasFrameHandler(names[2]));
 }
 
 TEST(Easing, PureValues) {
