@@ -30,6 +30,7 @@
 #include "AllocHook.h"
 #include "CrowdedField.h"
 #include "platform/DrawList.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlImageStore.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlText.h"
@@ -326,6 +327,9 @@ struct RealRun {
     // Ticks that allocate, and those of them that begin play, a camera move or a shake (the
     // runtime's handler list allocates for each handler added) or end it.
     uint64_t ticksAllocating = 0, handlerTicks = 0, handlerTickAllocations = 0;
+    // The frame play ends in builds the result screen and saves: counted, and told apart.
+    uint64_t endAllocations = 0, playFramesAllocating = 0;
+    const char* audioDriver = "";
     int poolsGrown = 0;
     // Text rasterised in play: letters into the glyph atlas and strings whole, and the frames doing it.
     uint64_t lettersRasterised = 0, stringsRasterised = 0, framesRasterisingText = 0, drawAllocations = 0;
@@ -377,9 +381,13 @@ RealRun RealBattle(const Window& win, SdlImageStore& images, SdlText& text, Fill
                    bool countAllocations) {
     RealRun run;
     SdlRenderer drawer(win.renderer, images, text);
-    test::SdlBattle world(TempDocs("real"), images, &text);
+    // Sound on, through the mixer the window uses (its silent driver where there is no sound card).
+    SdlAudio audio(BM_ASSETS_DIR, nullptr);
+    run.audioDriver = audio.Open() ? (audio.Silent() ? "silent driver" : "sound device") : "no audio";
+    test::SdlBattle world(TempDocs("real"), images, &text, &audio);
     world.profile.SetHighestLevelUnlocked(5);
-    world.profile.SetSoundOn(false);
+    world.profile.SetSoundOn(true);
+    world.profile.SetMusicOn(true);
     BattleState& b = world.Build(4, 10, 5);
     // The frame that builds the battle draws it too; play starts with the next.
     drawer.Draw(world.rt.Stage(), win.width, win.height);
@@ -400,6 +408,7 @@ RealRun RealBattle(const Window& win, SdlImageStore& images, SdlText& text, Fill
         if (b.Stage.GameState == "Gameplay" && !world.rt.HasFrameHandler("GameAnimation")) break;
         drawer.SetCapture(&capture);
         const std::string handlersBefore = HandlersOf(world.rt);
+        bool ends = false;
         const double t0 = NowMs();
         const uint64_t before = Allocations();
         if (run.counted) StartCounting();
@@ -409,8 +418,9 @@ RealRun RealBattle(const Window& win, SdlImageStore& images, SdlText& text, Fill
         if (run.counted) {
             StopCounting();
             const std::string handlersAfter = HandlersOf(world.rt);
-            bool added =
+            ends =
                 handlersBefore.find('g') != std::string::npos && handlersAfter.find('g') == std::string::npos;
+            bool added = false;
             for (char c : handlersAfter) added = added || handlersBefore.find(c) == std::string::npos;
             run.ticksAllocating += mid > before ? 1 : 0;
             if (added && mid > before) {
@@ -434,7 +444,12 @@ RealRun RealBattle(const Window& win, SdlImageStore& images, SdlText& text, Fill
         run.stringsRasterised += static_cast<uint64_t>(drawn.textRenders);
         run.framesRasterisingText += drawn.glyphRenders + drawn.textRenders > 0 ? 1 : 0;
         run.framesAllocating += made > 0 ? 1 : 0;
-        run.worstFrame = std::max(run.worstFrame, made);
+        if (ends) {
+            run.endAllocations += made;
+        } else {
+            run.playFramesAllocating += made > 0 ? 1 : 0;
+            run.worstFrame = std::max(run.worstFrame, made);
+        }
         const Fill f = Filled(capture, win.width, win.height);
         run.fills.push_back(f);
         calls.push_back(drawer.LastStats().batches);
@@ -859,16 +874,25 @@ int WindowTable(const char* self) {
                     r.maxZombies);
     }
     if (counted.counted) {
-        Row("real: frames allocating, whole battle", std::to_string(counted.framesAllocating),
-            std::to_string(counted.frames), "-", "0 (ref: frames)", counted.framesAllocating == 0);
-        std::printf("|   (%lu allocations in all, %lu in ticks; the worst frame %lu; the present left out)\n",
-                    static_cast<unsigned long>(counted.allocations),
-                    static_cast<unsigned long>(counted.tickAllocations),
-                    static_cast<unsigned long>(counted.worstFrame));
+        Row("real: frames allocating, whole battle", std::to_string(counted.playFramesAllocating),
+            std::to_string(counted.frames), "-", "0 (ref: frames)", counted.playFramesAllocating == 0);
         std::printf(
-            "|   (ticks: %lu allocate, %lu of them begin play, a camera move or a shake or end play, with "
-            "%lu "
-            "allocations; the pools grew by %d)\n",
+            "|   (every frame counted, sound and music on (%s), the present left out: %lu allocations in "
+            "all, "
+            "%lu in ticks; the worst frame of play %lu)\n",
+            counted.audioDriver, static_cast<unsigned long>(counted.allocations),
+            static_cast<unsigned long>(counted.tickAllocations),
+            static_cast<unsigned long>(counted.worstFrame));
+        std::printf(
+            "|   (ends play: 1 frame, %lu allocations: the result screen, the profile's save and "
+            "achievements; "
+            "%lu frames allocate with it)\n",
+            static_cast<unsigned long>(counted.endAllocations),
+            static_cast<unsigned long>(counted.framesAllocating));
+        std::printf(
+            "|   (ticks: %lu allocate, %lu of them begin play, a camera move or a shake, with %lu "
+            "allocations; "
+            "the pools grew by %d)\n",
             static_cast<unsigned long>(counted.ticksAllocating),
             static_cast<unsigned long>(counted.handlerTicks),
             static_cast<unsigned long>(counted.handlerTickAllocations), counted.poolsGrown);

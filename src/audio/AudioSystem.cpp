@@ -45,6 +45,7 @@ AudioSystem::AudioSystem(Runtime& rt, varibles& profile)
       sever_{kSevers, kHitGapMs[3]},
       death_{kDeaths, kHitGapMs[4]},
       crowbar_{kCrowbarKnocks, kHitGapMs[5]} {
+    motorFile_.reserve(64);
     for (const char* file : {kChaChing, kPressed, kSlide, kFade, kClick, kError, kEnemyMetalPipe, kEnemyMetal,
                              kEnemyBlunt, kEnemySlash, kRifleShot, kShotgunShot})
         PreloadEffect(file);
@@ -83,41 +84,61 @@ void AudioSystem::StopMusic(int channel, Audio::Handle& stream) {
 void AudioSystem::PlayMenuMusic() { StartMusic(kMenuChannel, menuStream_, kMenuMusic); }
 void AudioSystem::StopMenuMusic() { StopMusic(kMenuChannel, menuStream_); }
 
+namespace {
+std::string LevelMusicFile(int area) { return "Sound/Level" + std::to_string(area) + ".mp3"; }
+}  // namespace
+
 void AudioSystem::StartLevelMusic(int area) {
-    StartMusic(kLevelChannel, levelStream_, "Sound/Level" + std::to_string(area) + ".mp3");
+    if (levelStream_ >= 0 && levelArea_ == area && !audio_.IsActive(kLevelChannel)) {
+        audio_.SetVolume(kLevelChannel, 1.0f);
+        audio_.Play(levelStream_, kLevelChannel, -1);
+        return;
+    }
+    StartMusic(kLevelChannel, levelStream_, LevelMusicFile(area));
+    levelArea_ = area;
+}
+
+void AudioSystem::PrepareLevelMusic(int area) {
+    if (audio_.IsActive(kLevelChannel) || (levelStream_ >= 0 && levelArea_ == area)) return;
+    if (levelStream_ >= 0) audio_.Dispose(levelStream_);
+    levelStream_ = audio_.LoadStream(LevelMusicFile(area));
+    levelArea_ = area;
 }
 void AudioSystem::StopLevelMusic() { StopMusic(kLevelChannel, levelStream_); }
 
 // ---- effects
 
-Audio::Handle AudioSystem::Effect(const std::string& file) {
+Audio::Handle AudioSystem::Effect(std::string_view file) {
     auto it = effects_.find(file);
     if (it != effects_.end()) return it->second;
     // Kept even when it failed to load, so a missing file is tried (and reported) once.
-    const Audio::Handle handle = audio_.LoadSound(file);
-    effects_.emplace(file, handle);
+    std::string name(file);
+    const Audio::Handle handle = audio_.LoadSound(name);
+    effects_.emplace(std::move(name), handle);
     return handle;
 }
 
-void AudioSystem::PreloadEffect(const std::string& file) { Effect(file); }
+void AudioSystem::PreloadEffect(std::string_view file) { Effect(file); }
 
-void AudioSystem::PlayEffect(const std::string& file) {
+void AudioSystem::PlayEffect(std::string_view file) {
     if (!profile_.GetSoundOn()) return;
     const Audio::Handle handle = Effect(file);
     if (handle >= 0) audio_.Play(handle, 0, 0);
 }
 
-void AudioSystem::RunMotor(const std::string& file, bool running) {
+void AudioSystem::RunMotor(std::string_view file, bool running) {
     if (!running || !profile_.GetSoundOn()) {
         StopMotor();
         return;
     }
-    if (motorOn_ && audio_.IsActive(kMotorChannel) && audio_.FileOn(kMotorChannel) == file) {
+    // While motorOn_ only the motor plays on its channel, so the file it loops is the one kept here.
+    if (motorOn_ && audio_.IsActive(kMotorChannel) && motorFile_ == file) {
         if (audio_.IsPaused(kMotorChannel)) audio_.Resume(kMotorChannel);
         return;
     }
     const Audio::Handle handle = Effect(file);
     motorOn_ = handle >= 0 && audio_.Play(handle, kMotorChannel, -1) == kMotorChannel;
+    if (motorOn_) motorFile_.assign(file);
 }
 
 void AudioSystem::StopMotor() {

@@ -5,7 +5,9 @@
 // the callers (they check MusicOn).
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +35,8 @@ class AudioSystem {
     void StopMenuMusic();
     /// Plays "Sound/Level<area>.mp3" on channel 2, looping.
     void StartLevelMusic(int area);
+    /// Opens that stream ahead (at a battle's build), so that starting it in play only plays it.
+    void PrepareLevelMusic(int area);
     /// Does nothing (and keeps the stream) when channel 2 is not active.
     void StopLevelMusic();
 
@@ -67,13 +71,13 @@ class AudioSystem {
 
     /// Any other effect file ("Sound/slash1.mp3"), once on a free channel when SoundOn is on.
     /// Loaded on first use and kept; call PreloadEffect outside play to keep loads off the frame.
-    void PlayEffect(const std::string& file);
-    void PreloadEffect(const std::string& file);
+    void PlayEffect(std::string_view file);
+    void PreloadEffect(std::string_view file);
 
     /// A motor's sound follows its state: while `running` (and SoundOn) `file` loops on channel 3,
     /// otherwise no motor sounds there (an effect may then use the channel). Repeating the same state changes
     /// nothing, so the loop never restarts or stacks however often it is asked.
-    void RunMotor(const std::string& file, bool running);
+    void RunMotor(std::string_view file, bool running);
     /// Silences any motor, as RunMotor with running false.
     void StopMotor();
 
@@ -89,7 +93,7 @@ class AudioSystem {
         size_t last = SIZE_MAX;
     };
     void PlayTake(Takes& takes);
-    Audio::Handle Effect(const std::string& file);
+    Audio::Handle Effect(std::string_view file);
     void StartMusic(int channel, Audio::Handle& stream, const std::string& file);
     void StopMusic(int channel, Audio::Handle& stream);
 
@@ -98,10 +102,17 @@ class AudioSystem {
     Audio& audio_;
     Takes blade_, saw_, gun_, sever_, death_, crowbar_;
     uint32_t takeRng_ = 0x9E3779B9u;
-    std::unordered_map<std::string, Audio::Handle> effects_;
+    // Looked up by the caller's own text: playing a loaded effect makes no string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, Audio::Handle, NameHash, std::equal_to<>> effects_;
     Audio::Handle menuStream_ = -1;
     Audio::Handle levelStream_ = -1;
-    bool motorOn_ = false;  // channel 3 carries the motor's loop, not an effect
+    int levelArea_ = -1;     // whose music levelStream_ is
+    bool motorOn_ = false;   // channel 3 carries the motor's loop, not an effect
+    std::string motorFile_;  // what it loops, while motorOn_
 };
 
 }  // namespace bm

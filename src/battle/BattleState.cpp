@@ -6,7 +6,10 @@ int NextSpawnPattern(BattleState& b) { return b.Stage.SpawnPatternCycle.Next(); 
 int NextSide(BattleState& b) { return b.Stage.SideCycle.Next(); }
 int NextCamPopsCount(BattleState& b) { return b.Stage.CamPopsCycle.Next(); }
 
-void ResetCamSpawnPoints(BattleState& b) { b.Stage.CamSpawnPoints = {1, 2, 3, 4, 5, 6, 7, 8}; }
+void ResetCamSpawnPoints(BattleState& b) {
+    b.Stage.CamSpawnPoints = {1, 2, 3, 4, 5, 6, 7, 8};
+    static_assert(kCamSpawnPoints == 8);
+}
 
 int BattleState::CameraX() const { return Camera.GetCameraOffset(); }
 bool BattleState::CameraIdle() const { return Camera.GetCameraMode() == camera::Idle; }

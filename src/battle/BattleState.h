@@ -70,6 +70,8 @@ struct BattleState : std::enable_shared_from_this<BattleState>, EnemyHost {
 int NextSpawnPattern(BattleState& b);
 int NextSide(BattleState& b);
 int NextCamPopsCount(BattleState& b);
+/// The camera's spawn points, refilled for each wave (room for them is made at the build).
+inline constexpr size_t kCamSpawnPoints = 8;
 void ResetCamSpawnPoints(BattleState& b);
 bool LongsSpawnPossible(BattleState& b);
 /// Sets SpawnPointIndex to a spawn point in the view's inner band, other than the last one.

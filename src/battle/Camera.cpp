@@ -24,15 +24,8 @@ struct CameraOps {
 };
 namespace {
 
-// Names kept as strings: an effect that ends inside a frame then frees nothing and allocates nothing.
-const std::string& PanName() {
-    static const std::string name = kPanCameraAnimation;
-    return name;
-}
-const std::string& ShakeName() {
-    static const std::string name = kShakeCameraAnimation;
-    return name;
-}
+constexpr std::string_view PanName() { return kPanCameraAnimation; }
+constexpr std::string_view ShakeName() { return kShakeCameraAnimation; }
 
 int WorldX(const BattleState& b) { return static_cast<int>(std::lround(b.Layers.GetWorldGroup()->x)); }
 void SetWorldX(BattleState& b, int x) { b.Layers.GetWorldGroup()->x = static_cast<float>(x); }

@@ -142,6 +142,9 @@ GroupRef gameplay::New() {
     PreloadRigImages(b);
     // Every zombie, crowbar and splash the battle shows is made now, so play makes none.
     BuildEnemyPools(b, MostZombiesAtOnce(), kCrowbarsAtOnce, kSplashesAtOnce);
+    b.Stage.CamSpawnPoints.reserve(kCamSpawnPoints);
+    // Opened now so that play starting only starts it.
+    if (b.game.profile.GetMusicOn()) b.game.audio.PrepareLevelMusic(b.Stage.Level);
     PrepareHitFeedback(b);
     PrepareSwipeTrail(b);
     EquipWeapon(b, b.Weapon.GetStartingWeapon());

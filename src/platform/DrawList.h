@@ -2,6 +2,7 @@
 // Flattens the display tree into triangles, the one drawing path of the window, the screenshots and
 // the benchmark. Buffers keep their capacity between frames, so a steady frame allocates nothing.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,18 @@ struct DrawQuad {
 };
 
 struct DrawList {
+    /// Room from the start for about three times a busy battle's frame (some 330 quads, 26 batches),
+    /// so that not even its first frames grow a buffer.
+    static constexpr size_t kReservedQuads = 1024;
+    DrawList() { Reserve(kReservedQuads); }
+    void Reserve(size_t quadCount) {
+        vertices.reserve(quadCount * 4);
+        indices.reserve(quadCount * 6);
+        scratch.reserve(quadCount * 6);
+        quads.reserve(quadCount);
+        batches.reserve(quadCount / 8);
+    }
+
     std::vector<DrawVertex> vertices;
     std::vector<int> indices;
     std::vector<DrawBatch> batches;

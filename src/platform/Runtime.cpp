@@ -85,8 +85,9 @@ struct Runtime::Impl {
     Alerts alerts;
     InputRouter input;
     SceneManager scenes;
-    NamedList<std::function<void()>> lowMemoryListeners;
-    NamedList<std::function<void(bool)>> awayListeners;
+    // Inline callables, so that a battle registering its listener as play starts allocates nothing.
+    NamedList<InlineFn<void()>> lowMemoryListeners;
+    NamedList<InlineFn<void(bool)>> awayListeners;
     bool away = false;
 };
 
@@ -249,16 +250,16 @@ void Runtime::AddShakeListener(const std::string& name, std::function<void(const
 void Runtime::RemoveShakeListener(const std::string& name) {
     impl_->input.ShakeListeners().Remove(name, impl_->scheduler.Owner());
 }
-void Runtime::AddLowMemoryListener(const std::string& name, std::function<void()> listener) {
+void Runtime::AddLowMemoryListener(std::string_view name, InlineFn<void()> listener) {
     impl_->lowMemoryListeners.Add(name, std::move(listener), impl_->scheduler.Owner());
 }
-void Runtime::RemoveLowMemoryListener(const std::string& name) {
+void Runtime::RemoveLowMemoryListener(std::string_view name) {
     impl_->lowMemoryListeners.Remove(name, impl_->scheduler.Owner());
 }
-void Runtime::AddAwayListener(const std::string& name, std::function<void(bool away)> listener) {
+void Runtime::AddAwayListener(std::string_view name, InlineFn<void(bool away)> listener) {
     impl_->awayListeners.Add(name, std::move(listener), impl_->scheduler.Owner());
 }
-void Runtime::RemoveAwayListener(const std::string& name) {
+void Runtime::RemoveAwayListener(std::string_view name) {
     impl_->awayListeners.Remove(name, impl_->scheduler.Owner());
 }
 
@@ -273,7 +274,7 @@ void Runtime::HandleShake() { impl_->input.HandleShake(); }
 
 void Runtime::HandleLowMemory() {
     Impl& s = *impl_;
-    s.lowMemoryListeners.ForEach([&](std::function<void()>& fn, OwnerId owner) {
+    s.lowMemoryListeners.ForEach([&](InlineFn<void()>& fn, OwnerId owner) {
         s.scheduler.Invoke(owner, [&] { fn(); });
         return false;
     });
@@ -283,7 +284,7 @@ void Runtime::HandleAway(bool away) {
     Impl& s = *impl_;
     if (s.away == away) return;
     s.away = away;
-    s.awayListeners.ForEach([&](std::function<void(bool)>& fn, OwnerId) {
+    s.awayListeners.ForEach([&](InlineFn<void(bool)>& fn, OwnerId) {
         s.scheduler.Invoke([&] { fn(away); });
         return false;
     });

@@ -112,12 +112,12 @@ class Runtime {
     void RemoveTapListener(const std::string& name);
     void AddShakeListener(const std::string& name, std::function<void(const ShakeEvent&)> listener);
     void RemoveShakeListener(const std::string& name);
-    void AddLowMemoryListener(const std::string& name, std::function<void()> listener);
-    void RemoveLowMemoryListener(const std::string& name);
+    void AddLowMemoryListener(std::string_view name, InlineFn<void()> listener);
+    void RemoveLowMemoryListener(std::string_view name);
     /// The player left (away true: the window lost its focus, was minimised or hidden, the app went
     /// to the background) or came back (false). Called only when that changes.
-    void AddAwayListener(const std::string& name, std::function<void(bool away)> listener);
-    void RemoveAwayListener(const std::string& name);
+    void AddAwayListener(std::string_view name, InlineFn<void(bool away)> listener);
+    void RemoveAwayListener(std::string_view name);
 
     /// Later phases of the touch go to this object (and to nothing else) wherever the finger is.
     /// nullptr releases; a capture also ends with its touch and on a scene change.

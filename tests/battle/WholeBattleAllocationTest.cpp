@@ -40,9 +40,12 @@ struct WholeBattle {
     int worstFrame = -1;
     long worst = 0;
     // Frames in which the battle registered a frame handler (play starting, a camera move or shake
-    // beginning) or ended: the runtime's handler list allocates for each entry it adds.
+    // beginning): counted with the rest, and told apart to show where an allocation came from.
     int registrationFrames = 0;
     long registrationAllocations = 0;
+    // The frame play ends in builds the result screen and saves the profile: not play, told apart.
+    long endAllocations = 0;
+    size_t sounds = 0;
     int grown = 0;
 };
 
@@ -94,8 +97,8 @@ class WholeBattleAllocationTest : public BattleTest {
         s.armor = 1000;
         s.ammo = 100000;
         s.fuel = 100000;
-        s.sound = false;
-        s.music = false;
+        s.sound = true;  // every blow, sever and death plays its take, and the level's music runs
+        s.music = true;
         BattleState& b = Start(s);
         ScriptedPlayer player(rt(), 8);
         Shooter shooter(rt());
@@ -122,10 +125,13 @@ class WholeBattleAllocationTest : public BattleTest {
             bool registered = false;
             for (char c : after) registered = registered || before.find(c) == std::string::npos;
             const bool ended = before.find('g') != std::string::npos && after.find('g') == std::string::npos;
-            if (registered || ended) {
+            if (ended) {
+                run.endAllocations += made;
+                continue;
+            }
+            if (registered) {
                 run.registrationFrames += 1;
                 run.registrationAllocations += made;
-                continue;
             }
             run.allocations += made;
             run.framesAllocating += made > 0 ? 1 : 0;
@@ -137,6 +143,7 @@ class WholeBattleAllocationTest : public BattleTest {
         run.kills = b.Stage.EnemiesKilled;
         run.won = b.Vitals.GetPlayerLife() > 0 && b.Stage.WavePhase == 2;
         run.grown = b.Pools.grown;
+        run.sounds = TakePlayed().size();
         return run;
     }
 };
@@ -152,15 +159,19 @@ TEST_F(WholeBattleAllocationTest, NoFrameOfPlayAllocates) {
         const WholeBattle run = Play(f.level, f.weapon, f.taps);
         std::printf(
             "%s: %d frames, %d kills%s; %d frames allocate (%ld allocations, the worst frame %d with %ld); "
-            "%d frames register a handler or end play (%ld allocations); pools grew by %d\n",
+            "of them %d register a handler (%ld allocations); ending play %ld; %zu sounds; pools grew by "
+            "%d\n",
             f.name, run.frames, run.kills, run.won ? ", won" : "", run.framesAllocating, run.allocations,
-            run.worstFrame, run.worst, run.registrationFrames, run.registrationAllocations, run.grown);
+            run.worstFrame, run.worst, run.registrationFrames, run.registrationAllocations,
+            run.endAllocations, run.sounds, run.grown);
         EXPECT_GE(run.kills, 20);
+        EXPECT_GE(run.sounds, 20u) << "the battle played with sound on";
         EXPECT_EQ(run.framesAllocating, 0) << "the worst, frame " << run.worstFrame << ", made " << run.worst;
         EXPECT_EQ(run.allocations, 0);
         EXPECT_EQ(run.grown, 0) << "the pools made at the build fell short";
-        // Play starting, a handful of camera moves and shakes, and the end.
-        EXPECT_LT(run.registrationFrames, 40);
+        // Play starting and the camera's moves and shakes did happen, and cost nothing.
+        EXPECT_GT(run.registrationFrames, 0);
+        EXPECT_EQ(run.registrationAllocations, 0);
         TearDown();
         SetUp();
     }

@@ -15,10 +15,14 @@
 namespace bm::test {
 
 struct SdlBattle : HeadlessWorld {
-    SdlBattle(const std::string& docs, ImageStore& images, TextMetrics* text = nullptr)
-        : HeadlessWorld(docs, [&images, text](HeadlessBackend&, Backend& b) {
+    /// With an audio, sound goes through it (the SDL mixer, to hear the real path) instead of the
+    /// headless recorder.
+    SdlBattle(const std::string& docs, ImageStore& images, TextMetrics* text = nullptr,
+              Audio* audio = nullptr)
+        : HeadlessWorld(docs, [&images, text, audio](HeadlessBackend&, Backend& b) {
               b.images = &images;
               if (text) b.text = text;
+              if (audio) b.audio = audio;
           }) {
         rt.RegisterScene(scene::Gameplay, [this] { return MakeGameplay(game); });
         rt.RegisterScene(scene::MainMenu, [this] { return MakeMainMenu(game); });

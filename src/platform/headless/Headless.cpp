@@ -254,7 +254,12 @@ double Mp3LengthMs(const std::vector<unsigned char>& d) {
 HeadlessAudio::HeadlessAudio(std::string assetsDir, Console* console, int channels)
     : assetsDir_(std::move(assetsDir)),
       console_(console),
-      channels_(static_cast<size_t>(std::max(channels, 4))) {}
+      channels_(static_cast<size_t>(std::max(channels, 4))) {
+    // Room enough up front that playing allocates nothing.
+    played_.reserve(kRecordLimit);
+    allPlayed_.reserve(kRecordLimit);
+    for (Channel& ch : channels_) ch.file.reserve(kFileReserve);
+}
 
 Audio::Handle HeadlessAudio::Load(const std::string& file, bool stream) {
     Clip clip;
@@ -318,12 +323,13 @@ int HeadlessAudio::Play(Handle handle, int channel, int loops) {
     ch->loops = loops;
     ch->lengthMs = clip.lengthMs;
     ch->playedMs = 0;
-    Record(allPlayed_, clip.file);
-    if (channel > 2) Record(played_, clip.file);
+    Record(allPlayed_, handle);
+    if (channel > 2) Record(played_, handle);
+    ++plays_;
     return channel;
 }
 
-void HeadlessAudio::Record(std::vector<std::string>& record, const std::string& file) {
+void HeadlessAudio::Record(std::vector<Handle>& record, Handle file) {
     // A long run (a soak, a script nobody dumps) would otherwise keep every file for ever: past the
     // limit the older half goes, so the newest entries are always there.
     if (record.size() >= kRecordLimit) record.erase(record.begin(), record.begin() + kRecordLimit / 2);
@@ -389,8 +395,19 @@ void HeadlessAudio::OnTick(int64_t nowMs) {
 
 std::vector<std::string> HeadlessAudio::TakePlayed() {
     std::vector<std::string> out;
-    out.swap(played_);
+    out.reserve(played_.size());
+    for (Handle h : played_) out.push_back(clips_[static_cast<size_t>(h)].file);
+    played_.clear();
     return out;
+}
+
+const std::vector<std::string>& HeadlessAudio::AllPlayed() const {
+    if (namedPlays_ != plays_) {
+        allPlayedNames_.clear();
+        for (Handle h : allPlayed_) allPlayedNames_.push_back(clips_[static_cast<size_t>(h)].file);
+        namedPlays_ = plays_;
+    }
+    return allPlayedNames_;
 }
 
 // ---- HeadlessDevice

@@ -92,7 +92,7 @@ class HeadlessAudio : public Audio {
     float Volume(int channel) const;
     int Loops(int channel) const;
     /// Every file started since creation (the newest kRecordLimit at most).
-    const std::vector<std::string>& AllPlayed() const { return allPlayed_; }
+    const std::vector<std::string>& AllPlayed() const;
 
   private:
     struct Clip {
@@ -111,7 +111,8 @@ class HeadlessAudio : public Audio {
         double playedMs = 0;  // time played of the current pass set
     };
     Handle Load(const std::string& file, bool stream);
-    static void Record(std::vector<std::string>& record, const std::string& file);
+    static void Record(std::vector<Handle>& record, Handle file);
+    static constexpr size_t kFileReserve = 64;
     // The game counts channels from 1; null outside them.
     Channel* At(int channel) {
         return channel >= 1 && channel <= ChannelCount() ? &channels_[static_cast<size_t>(channel - 1)]
@@ -123,8 +124,12 @@ class HeadlessAudio : public Audio {
     Console* console_;
     std::vector<Clip> clips_;
     std::vector<Channel> channels_;
-    std::vector<std::string> played_;
-    std::vector<std::string> allPlayed_;
+    // Handles, not names, so that recording a play allocates nothing; names are made when asked.
+    std::vector<Handle> played_;
+    std::vector<Handle> allPlayed_;
+    uint64_t plays_ = 0;
+    mutable uint64_t namedPlays_ = UINT64_MAX;
+    mutable std::vector<std::string> allPlayedNames_;
     std::vector<std::string> missingLogged_;
     int64_t lastMs_ = 0;  // the runtime clock starts at 0
 };

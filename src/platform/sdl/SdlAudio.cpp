@@ -55,6 +55,7 @@ SdlAudio::SdlAudio(std::string assetsDir, Console* console, int channels)
         }
     }
     fileOn_.assign(static_cast<size_t>(channels_) + 1, std::string());
+    for (std::string& file : fileOn_) file.reserve(64);  // playing then copies no name onto the heap
     volume_.assign(static_cast<size_t>(channels_) + 1, 1.0f);
     handleOn_.assign(static_cast<size_t>(channels_) + 1, -1);
 }
