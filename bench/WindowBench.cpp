@@ -328,7 +328,7 @@ struct RealRun {
     // runtime's handler list allocates for each handler added) or end it.
     uint64_t ticksAllocating = 0, handlerTicks = 0, handlerTickAllocations = 0;
     // The frame play ends in builds the result screen and saves: counted, and told apart.
-    uint64_t endAllocations = 0, playFramesAllocating = 0;
+    uint64_t endAllocations = 0, playFramesAllocating = 0, saveAllocations = 0;
     const char* audioDriver = "";
     int poolsGrown = 0;
     // Text rasterised in play: letters into the glyph atlas and strings whole, and the frames doing it.
@@ -466,6 +466,14 @@ RealRun RealBattle(const Window& win, SdlImageStore& images, SdlText& text, Fill
         }
     }
     run.won = b.Vitals.GetPlayerLife() > 0 && b.Stage.WavePhase == 2;
+    if (run.counted) {
+        // What the profile's save costs on its own, to tell it from the result screen's build.
+        const uint64_t before = Allocations();
+        StartCounting();
+        world.profile.SaveGameData();
+        StopCounting();
+        run.saveAllocations = Allocations() - before;
+    }
     run.poolsGrown = b.Pools.grown;
     run.medianMs = Median(times);
     run.p99Ms = Percentile(times, 0.99);
@@ -884,10 +892,10 @@ int WindowTable(const char* self) {
             static_cast<unsigned long>(counted.tickAllocations),
             static_cast<unsigned long>(counted.worstFrame));
         std::printf(
-            "|   (ends play: 1 frame, %lu allocations: the result screen, the profile's save and "
-            "achievements; "
-            "%lu frames allocate with it)\n",
+            "|   (ends play: 1 frame, %lu allocations: the result screen's build, the profile's save and the "
+            "achievements; a save alone makes %lu; frames allocating with it: %lu)\n",
             static_cast<unsigned long>(counted.endAllocations),
+            static_cast<unsigned long>(counted.saveAllocations),
             static_cast<unsigned long>(counted.framesAllocating));
         std::printf(
             "|   (ticks: %lu allocate, %lu of them begin play, a camera move or a shake, with %lu "
