@@ -267,10 +267,11 @@ class Flattener {
         quad.y1 = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
         quad.y2 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
         quad.upright = Upright(p);
-        quad.occluder = plain && opaque && (quad.upright || NearlyUpright(p));
+        // Turned by a camera's roll too: the street's panels under a shake still hide the backdrop.
+        quad.occluder = plain && opaque;
         if (quad.occluder) {
-            // The middle two of the corners' x and of their y: inside a rectangle turned a little
-            // (a camera's roll), the whole box when upright.
+            // The middle two of the corners' x and of their y: inside a rectangle turned less than
+            // an eighth of a turn, the whole box when upright.
             std::array<float, 4> xs{p[0].x, p[1].x, p[2].x, p[3].x}, ys{p[0].y, p[1].y, p[2].y, p[3].y};
             std::sort(xs.begin(), xs.end());
             std::sort(ys.begin(), ys.end());
@@ -279,6 +280,7 @@ class Flattener {
             quad.oy1 = quad.upright ? quad.y1 : ys[1];
             quad.oy2 = quad.upright ? quad.y2 : ys[2];
             if (!quad.upright) {
+                quad.occluder = quad.ox2 > quad.ox1 && quad.oy2 > quad.oy1;
                 const Point box[4] = {
                     {quad.ox1, quad.oy1}, {quad.ox2, quad.oy1}, {quad.ox2, quad.oy2}, {quad.ox1, quad.oy2}};
                 for (const Point& c : box) quad.occluder = quad.occluder && Inside(p, c);
@@ -298,20 +300,6 @@ class Flattener {
             positive = positive || cross > 1e-3f;
         }
         return !(negative && positive);
-    }
-
-    /// Each edge within about six degrees of an axis.
-    static bool NearlyUpright(const std::array<Point, 4>& p) {
-        for (size_t i = 0; i < 4; ++i) {
-            const Point& a = p[i];
-            const Point& b = p[(i + 1) % 4];
-            const float dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
-            if (!(dx <= 0.1f * dy || dy <= 0.1f * dx)) return false;
-        }
-        // Opposite edges along the same axis: a rectangle's shape, not a bow tie.
-        const bool firstAcross = std::abs(p[1].x - p[0].x) > std::abs(p[1].y - p[0].y);
-        const bool thirdAcross = std::abs(p[3].x - p[2].x) > std::abs(p[3].y - p[2].y);
-        return firstAcross == thirdAcross;
     }
 
     static bool Upright(const std::array<Point, 4>& p) {
@@ -470,6 +458,20 @@ bool DrawOnlyStrips(DrawList& out, DrawQuad& quad, const std::array<Box, kMaxPie
     return true;
 }
 
+float Area(const Box& b) { return (b.x2 - b.x1) * (b.y2 - b.y1); }
+
+/// Keeps the largest occluders, largest first: cut away first, the big panels leave a backdrop
+/// whole strips, not the pieces a small one in front (a bar of the HUD) would split them into.
+template <size_t N>
+void AddOccluder(std::array<Box, N>& occluders, size_t& count, const Box& box) {
+    size_t at = count;
+    while (at > 0 && Area(occluders[at - 1]) < Area(box)) --at;
+    if (at == N) return;
+    if (count < N) ++count;
+    for (size_t i = count - 1; i > at; --i) occluders[i] = occluders[i - 1];
+    occluders[at] = box;
+}
+
 /// Leaves out the objects that opaque upright images drawn after them cover within the output.
 void DropHidden(DrawList& out, float width, float height) {
     constexpr size_t kMaxOccluders = 8;
@@ -501,8 +503,7 @@ void DropHidden(DrawList& out, float width, float height) {
                     any = true;
             }
         }
-        if (quad.occluder && count < kMaxOccluders)
-            occluders[count++] = Box{quad.ox1, quad.oy1, quad.ox2, quad.oy2};
+        if (quad.occluder) AddOccluder(occluders, count, Box{quad.ox1, quad.oy1, quad.ox2, quad.oy2});
     }
     if (!any) return;
     // The index list again without the hidden objects, batch by batch (a cut quad's strips come

@@ -583,7 +583,33 @@ TEST(DrawListOverdraw, AnOpaqueBackdropMostlyCoveredDrawsOnlyTheStripLeft) {
     }
 }
 
-TEST(DrawListOverdraw, APanelTurnedALittleStillHidesWhatItSurelyCovers) {
+TEST(DrawListOverdraw, ABarInFrontOfThePanelsDoesNotSplitTheBackdropsStrips) {
+    AtlasStore store;
+    Group root;
+    AddImage(root, 240, 160, 480, 320, 4);  // opaque backdrop over the whole output
+    AddImage(root, 240, 160, 440, 320, 4);  // a panel leaving a strip of 20 on either side
+    AddImage(root, 200, 20, 200, 20, 4);    // a bar in front of it, clear of the strips
+    DrawList list;
+    BuildDrawList(root, 1, 1, &store, list);
+    ASSERT_EQ(list.batches.size(), 1u);
+    // The backdrop's two strips, a pixel wider under the panel, then the panel and the bar.
+    ASSERT_EQ(list.batches[0].indexCount, 24u);
+    float x1 = 1e9f, x2 = -1e9f, y1 = 1e9f, y2 = -1e9f;
+    for (int k = 0; k < 12; ++k) {
+        const DrawVertex& v = list.vertices[static_cast<size_t>(list.indices[static_cast<size_t>(k)])];
+        x1 = std::min(x1, v.x);
+        x2 = std::max(x2, v.x);
+        y1 = std::min(y1, v.y);
+        y2 = std::max(y2, v.y);
+        EXPECT_TRUE(v.x <= 21 || v.x >= 459) << v.x;
+    }
+    EXPECT_FLOAT_EQ(x1, 0);
+    EXPECT_FLOAT_EQ(x2, 480);
+    EXPECT_FLOAT_EQ(y1, 0);
+    EXPECT_FLOAT_EQ(y2, 320);
+}
+
+TEST(DrawListOverdraw, APanelTurnedByAShakeStillHidesWhatItSurelyCovers) {
     AtlasStore store;
     DrawList list;
     struct Case {
@@ -591,9 +617,12 @@ TEST(DrawListOverdraw, APanelTurnedALittleStillHidesWhatItSurelyCovers) {
         int hidden;
         uint32_t backdropIndices;  // 0: hidden
     };
-    // Larger than the output and turned 2 degrees: the backdrop is hidden. The output's size and
-    // turned: only the strips along the edges are left. Turned 20 degrees: no cover is assumed.
-    for (const Case& c : {Case{560, 400, 2, 1, 0}, Case{480, 320, 2, 0, 24}, Case{560, 400, 20, 0, 6}}) {
+    // Larger than the output and turned 2 degrees, or by a hard hit's shake (6, 10, -10): the
+    // backdrop is hidden. The output's size and turned: only the strips along the edges are left.
+    // Turned 20 degrees: what it surely covers is less than half the backdrop, drawn whole.
+    for (const Case& c : {Case{560, 400, 2, 1, 0}, Case{640, 480, 6, 1, 0}, Case{700, 560, 10, 1, 0},
+                          Case{700, 560, -10, 1, 0}, Case{480, 320, 2, 0, 24}, Case{480, 320, 8, 0, 24},
+                          Case{560, 400, 20, 0, 6}}) {
         Group root;
         AddImage(root, 240, 160, 480, 320, 4);
         AddImage(root, 240, 160, c.w, c.h, 4)->rotation = c.rotation;
