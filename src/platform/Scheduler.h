@@ -60,7 +60,10 @@ class InlineFn<R(Args...), Size> {
     ~InlineFn() { Reset(); }
 
     explicit operator bool() const { return ops_ != nullptr; }
-    R operator()(Args... args) { return ops_->call(buf_, std::forward<Args>(args)...); }
+    R operator()(Args... args) {
+        if (ops_ == nullptr) throw std::bad_function_call();  // as an empty std::function does
+        return ops_->call(buf_, std::forward<Args>(args)...);
+    }
     void Reset() {
         if (ops_ == nullptr) return;
         const Ops* ops = ops_;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <sstream>
@@ -219,6 +221,26 @@ TEST(FrameHandlers, AddingAndRemovingAfterWarmUpAllocatesNothing) {
     EXPECT_EQ(gAllocations.load() - before, 0);
     EXPECT_EQ(*owner, 21 * (5 + 4 + 5));
     EXPECT_FALSE(rig.rt.HasFrameHandler(names[2]));
+}
+
+// What the frame handlers hold: a small capture inline, a large one boxed, both moved whole; an
+// empty one reports its call as an empty std::function does.
+TEST(InlineFn, CallsWhatItHoldsAndMovesIt) {
+    int calls = 0;
+    std::array<long, 16> big{};
+    big[15] = 7;
+    InlineFn<void()> small = [&calls] { ++calls; };
+    InlineFn<void()> large = [&calls, big] { calls += static_cast<int>(big[15]); };
+    small();
+    large();
+    EXPECT_EQ(calls, 8);
+    InlineFn<void()> moved = std::move(large);
+    EXPECT_FALSE(static_cast<bool>(large));
+    moved();
+    EXPECT_EQ(calls, 15);
+    InlineFn<void()> empty = std::function<void()>();
+    EXPECT_FALSE(static_cast<bool>(empty));
+    EXPECT_THROW(empty(), std::bad_function_call);
 }
 
 TEST(Easing, PureValues) {
