@@ -71,6 +71,13 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     float alpha = 1;
     bool visible = true;
 
+  private:
+    // Beside the fields above, on the cache line a frame's walk of the tree reads for each object.
+    friend class Group;
+    Kind kind_;
+    Group* parent_ = nullptr;
+
+  public:
     void SetPosition(float nx, float ny) {
         x = nx;
         y = ny;
@@ -100,11 +107,6 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
     /// Free-form tag for debugging and dumps.
     std::string name;
-
-  private:
-    friend class Group;
-    Kind kind_;
-    Group* parent_ = nullptr;
 };
 
 using ObjectRef = std::shared_ptr<DisplayObject>;
@@ -165,7 +167,6 @@ using GroupRef = std::shared_ptr<Group>;
 class Image : public DisplayObject {
   public:
     Image() : DisplayObject(Kind::Image) {}
-    std::string file;
     float width = 0, height = 0;
     /// Which point of the image box sits at the origin, 0..1 on each axis (0.5: centred).
     float anchorX = 0.5f, anchorY = 0.5f;
@@ -174,6 +175,8 @@ class Image : public DisplayObject {
     /// Colour multiplier.
     Color tint;
     bool missing = false;
+    // After the fields drawing reads, which then share its cache lines.
+    std::string file;
     Rect LocalBounds() const override;
 };
 

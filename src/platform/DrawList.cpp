@@ -60,6 +60,32 @@ constexpr int kMaxMaskCells = 32;
 // pixel: fewer texels read for the same picture (at one a pixel its edges would soften a little).
 constexpr float kLighterTexelsPerPixel = 1.2f;
 
+// The tree's objects lie apart in memory and a frame's fill leaves none of them in the caches: the
+// walk asks for the lines of the siblings a few ahead of the one it visits, so that their misses
+// overlap rather than follow one another.
+constexpr size_t kPrefetchAhead = 6;
+
+void Prefetch(const DisplayObject* object) {
+    const char* p = reinterpret_cast<const char*>(object);
+    // Its transform, visibility and kind; then an image's size, texture and tint after them.
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 63);
+    __builtin_prefetch(p + sizeof(DisplayObject));
+    __builtin_prefetch(p + sizeof(DisplayObject) + 40);
+}
+
+void PrefetchChildList(const DisplayObject& object) {
+    if (object.GetKind() != DisplayObject::Kind::Group || !object.visible) return;
+    const std::vector<ObjectRef>& children = static_cast<const Group&>(object).Children();
+    if (!children.empty()) __builtin_prefetch(children.data());
+}
+
+void PrefetchFirstChildren(const DisplayObject& object) {
+    if (object.GetKind() != DisplayObject::Kind::Group || !object.visible) return;
+    const std::vector<ObjectRef>& children = static_cast<const Group&>(object).Children();
+    for (size_t i = 0; i < children.size() && i < 2; ++i) Prefetch(children[i].get());
+}
+
 class Flattener {
   public:
     Flattener(ImageStore* images, DrawList& out) : images_(images), out_(out) {}
@@ -96,7 +122,16 @@ class Flattener {
                 pushed = true;
             }
         }
-        for (const ObjectRef& child : group.Children()) Visit(*child, m, alpha);
+        const std::vector<ObjectRef>& children = group.Children();
+        const size_t n = children.size();
+        for (size_t i = 0; i < n && i < kPrefetchAhead; ++i) Prefetch(children[i].get());
+        for (size_t i = 0; i < n; ++i) {
+            // Further ahead the object, nearer the list of a group's children, then its first ones.
+            if (i + kPrefetchAhead < n) Prefetch(children[i + kPrefetchAhead].get());
+            if (i + kPrefetchAhead / 2 < n) PrefetchChildList(*children[i + kPrefetchAhead / 2]);
+            if (i + 1 < n) PrefetchFirstChildren(*children[i + 1]);
+            Visit(*children[i], m, alpha);
+        }
         if (pushed) --maskCount_;
     }
 
