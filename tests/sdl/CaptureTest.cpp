@@ -1,8 +1,9 @@
-// The renderer's capture of a frame holds every call it made: replayed alone it draws the same
-// pixels (the benchmark's bare program depends on it).
+// The renderer's capture of a frame holds every call it made, in the software renderer and the
+// window's: replayed alone it draws the same pixels (the benchmark's bare program depends on it).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -20,16 +21,18 @@ std::vector<uint32_t> Pixels(SDL_Renderer* renderer, int w, int h) {
     return out;
 }
 
-TEST(CaptureTest, ReplayingACapturedFrameDrawsTheSamePixels) {
+class CaptureTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CaptureTest, ReplayingACapturedFrameDrawsTheSamePixels) {
     test::ScratchDir dir;
     ASSERT_TRUE(test::WriteImage(dir.File("A.png"), 32, 32, [](int x, int y) {
         return 0xff000000u | (uint32_t(x * 8) << 16) | (uint32_t(y * 4) << 8) | 0x80u;
     }));
     ASSERT_TRUE(test::WriteImage(dir.File("B.png"), 16, 16, [](int, int) { return 0x20c040ffu; }));
     test::CopyFonts(dir);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 480, 320, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(renderer, nullptr);
+    const std::unique_ptr<test::RenderTarget> target = test::OpenRenderTarget(GetParam(), 480, 320);
+    SDL_Renderer* renderer = target->renderer;
+    if (!renderer) GTEST_SKIP() << "no such renderer here: " << SDL_GetError();
     {
         SdlImageStore images(renderer, dir.Path(), 1);
         SdlText text(dir.Path());
@@ -62,6 +65,14 @@ TEST(CaptureTest, ReplayingACapturedFrameDrawsTheSamePixels) {
         drawer.SetCapture(nullptr);
         EXPECT_EQ(static_cast<int>(capture.calls.size()), drawer.LastStats().batches);
         ASSERT_GE(capture.calls.size(), 3u);
+        // SDL looks at every vertex a call is given: an indexed call is given just those it names.
+        for (const SdlRenderer::Call& call : capture.calls) {
+            if (call.indexCount == 0) continue;
+            const int* first = capture.indices.data() + call.firstIndex;
+            const auto [lo, hi] = std::minmax_element(first, first + call.indexCount);
+            EXPECT_EQ(*lo, 0);
+            EXPECT_EQ(*hi + 1, static_cast<int>(call.vertexCount));
+        }
         const std::vector<uint32_t> drawn = Pixels(renderer, 480, 320);
         SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
         SDL_RenderClear(renderer);
@@ -79,9 +90,9 @@ TEST(CaptureTest, ReplayingACapturedFrameDrawsTheSamePixels) {
         drawer.Draw(stage, 480, 320);
         EXPECT_EQ(capture.calls.size(), calls);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, CaptureTest, ::testing::Bool(), test::RendererName);
 
 }  // namespace
 }  // namespace bm

@@ -35,6 +35,27 @@ class MappedStore : public ImageStore {
     const std::vector<int>& map_;
 };
 
+// Geometry reaching further than this many output sizes past an edge is cut to the output first,
+// as for the software rasteriser; nearer, the GL driver clips it itself at no cost of ours.
+constexpr float kGpuReach = 2;
+
+/// Whether the indexed vertices lie within kGpuReach of the w x h output; lo and hi: the least and
+/// greatest index.
+bool WithinReach(const DrawVertex* v, const int* indices, int indexCount, float w, float h, int& lo,
+                 int& hi) {
+    const float rx = kGpuReach * w, ry = kGpuReach * h;
+    lo = indexCount > 0 ? indices[0] : 0;
+    hi = lo;
+    for (int k = 0; k < indexCount; ++k) {
+        const int i = indices[k];
+        const DrawVertex& p = v[i];
+        if (!(p.x >= -rx && p.x <= w + rx && p.y >= -ry && p.y <= h + ry)) return false;
+        lo = std::min(lo, i);
+        hi = std::max(hi, i);
+    }
+    return indexCount > 0;
+}
+
 bool IsSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -50,6 +71,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlImageStore& images, const Sd
       atlas_(renderer, text, software_) {
     clipped_.reserve(8192);
     splitScratch_.reserve(8192);
+    rebased_.reserve(8192);
     placed_.reserve(256);
     glyphVertices_.reserve(1024);
     glyphIndices_.reserve(1536);
@@ -228,13 +250,17 @@ void SdlRenderer::Record(SDL_Texture* texture, bool blend, const DrawVertex* v, 
     call.vertexCount = static_cast<uint32_t>(vertexCount);
     call.firstIndex = static_cast<uint32_t>(capture_->indices.size());
     call.indexCount = static_cast<uint32_t>(indexCount);
-    // Indexed calls all name the frame's one vertex list: copied once.
-    if (indices && v == list_.vertices.data() && captureListAt_ >= 0) {
-        call.firstVertex = static_cast<uint32_t>(captureListAt_);
+    // Indexed calls all name spans of the frame's one vertex list: copied once.
+    const DrawVertex* list = list_.vertices.data();
+    if (indices && v >= list && v < list + list_.vertices.size()) {
+        if (captureListAt_ < 0) {
+            captureListAt_ = static_cast<int>(capture_->vertices.size());
+            capture_->vertices.insert(capture_->vertices.end(), list_.vertices.begin(), list_.vertices.end());
+        }
+        call.firstVertex = static_cast<uint32_t>(captureListAt_ + (v - list));
     } else {
         call.firstVertex = static_cast<uint32_t>(capture_->vertices.size());
         capture_->vertices.insert(capture_->vertices.end(), v, v + vertexCount);
-        if (indices && v == list_.vertices.data()) captureListAt_ = static_cast<int>(call.firstVertex);
     }
     if (indices) capture_->indices.insert(capture_->indices.end(), indices, indices + indexCount);
     capture_->calls.push_back(call);
@@ -308,11 +334,24 @@ bool SdlRenderer::DrawComposed(const DrawBatch& batch, const TextFrame& f, const
 void SdlRenderer::Submit(SDL_Texture* texture, bool copy, const DrawVertex* v, int vertexCount,
                          const int* indices, int indexCount, float w, float h) {
     if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    if (!software_ && InsideTarget(v, indices, static_cast<uint32_t>(indexCount), w, h)) {
-        SDL_RenderGeometryRaw(renderer_, texture, &v->x, sizeof(DrawVertex),
-                              reinterpret_cast<const SDL_Color*>(&v->r), sizeof(DrawVertex), &v->u,
-                              sizeof(DrawVertex), vertexCount, indices, indexCount, sizeof(int));
-        if (capture_) Record(texture, !copy, v, vertexCount, indices, indexCount);
+    int lo = 0, hi = -1;
+    if (!software_ && WithinReach(v, indices, indexCount, w, h, lo, hi)) {
+        // SDL checks every vertex it is given on each call: only the span the batch's indices
+        // name, counted from its start.
+        const DrawVertex* first = v;
+        const int* at = indices;
+        int count = vertexCount;
+        if (lo > 0 || hi + 1 < vertexCount) {
+            rebased_.resize(static_cast<size_t>(indexCount));
+            for (int k = 0; k < indexCount; ++k) rebased_[static_cast<size_t>(k)] = indices[k] - lo;
+            first = v + lo;
+            count = hi - lo + 1;
+            at = rebased_.data();
+        }
+        SDL_RenderGeometryRaw(renderer_, texture, &first->x, sizeof(DrawVertex),
+                              reinterpret_cast<const SDL_Color*>(&first->r), sizeof(DrawVertex), &first->u,
+                              sizeof(DrawVertex), count, at, indexCount, sizeof(int));
+        if (capture_) Record(texture, !copy, first, count, at, indexCount);
     } else {
         // See ClipTriangles.h: the software rasteriser gets small triangles inside its target.
         clipped_.clear();

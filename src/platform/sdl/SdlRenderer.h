@@ -104,6 +104,8 @@ class SdlRenderer {
     void EvictTexts();
     /// Triangles of the batch being drawn, cut to the target; both keep their capacity between frames.
     std::vector<DrawVertex> clipped_, splitScratch_;
+    /// A batch's indices counted from the first vertex they name; keeps its capacity too.
+    std::vector<int> rebased_;
     /// SDL's software rasteriser, which needs its geometry prepared (see ClipTriangles.h).
     bool software_ = false;
     static constexpr float kSoftwareMaxEdge = 192;
