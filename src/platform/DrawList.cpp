@@ -540,6 +540,11 @@ void DropHidden(DrawList& out, float width, float height) {
         }
         if (quad.occluder) AddOccluder(occluders, count, Box{quad.ox1, quad.oy1, quad.ox2, quad.oy2});
     }
+    // Opaque images wholly over the output: whatever was there before is overwritten.
+    if (count > 0) {
+        std::array<Box, kMaxPieces> pieces{};
+        out.covered = Remaining(Box{0, 0, width, height}, occluders.data(), count, pieces) == 0;
+    }
     if (!any) return;
     // The index list again without the hidden objects, batch by batch (a cut quad's strips come
     // from the end of the list).

@@ -58,12 +58,14 @@ struct DrawList {
     std::vector<DrawQuad> quads;
     std::vector<int> scratch;  // the index list being rebuilt without hidden objects
     int hidden = 0;            // objects left out because opaque images drawn later cover them
+    bool covered = false;      // opaque images at full alpha cover the whole output
     void Clear() {
         vertices.clear();
         indices.clear();
         batches.clear();
         quads.clear();
         hidden = 0;
+        covered = false;
     }
 };
 

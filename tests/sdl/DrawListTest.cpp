@@ -526,6 +526,7 @@ TEST(DrawListOverdraw, WhatOpaquePanelsCoverOnTheWholeOutputIsLeftOut) {
     for (const DrawBatch& b : list.batches) drawn += b.indexCount;
     EXPECT_EQ(drawn, 18u);
     EXPECT_EQ(list.indices.size(), 18u);
+    EXPECT_TRUE(list.covered) << "the panels overwrite every pixel: no clear is needed";
 
     // A gap between the panels, or a panel drawn at half alpha, keeps the backdrop.
     for (float gapX : {392.0f, 390.0f}) {
@@ -537,6 +538,7 @@ TEST(DrawListOverdraw, WhatOpaquePanelsCoverOnTheWholeOutputIsLeftOut) {
         list.Clear();
         BuildDrawList(again, 2, 2, &store, list);
         EXPECT_EQ(list.hidden, 0) << gapX;
+        EXPECT_FALSE(list.covered) << "what shows through needs the clear under it";
     }
 }
 

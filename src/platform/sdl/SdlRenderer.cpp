@@ -267,8 +267,10 @@ void SdlRenderer::Record(SDL_Texture* texture, bool blend, const DrawVertex* v, 
 }
 
 void SdlRenderer::Replay(SDL_Renderer* renderer, const Capture& c) {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    if (c.cleared) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     for (const Call& call : c.calls) {
         const DrawVertex* v = c.vertices.data() + call.firstVertex;
@@ -401,8 +403,13 @@ void SdlRenderer::Draw(const Group& stage, int outputWidth, int outputHeight,
         BuildDrawList(stage, sx, sy, &images_, list_);
     }
 
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // A clear is a screen of fill of its own: not when opaque images overwrite every pixel anyway.
+    const bool clear = software_ || !list_.covered;
+    if (clear) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    if (capture_) capture_->cleared = clear;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     const int vertexCount = static_cast<int>(list_.vertices.size());

@@ -25,7 +25,8 @@ class SdlRenderer {
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    /// Clears the output and draws the tree over outputWidth x outputHeight pixels; does not present.
+    /// Clears the output (unless opaque images cover it all) and draws the tree over outputWidth x
+    /// outputHeight pixels; does not present.
     /// textureMap, when given, turns the tree's texture ids into this store's (a tree built on
     /// another backend's image store); ids it does not cover draw as missing.
     void Draw(const Group& stage, int outputWidth, int outputHeight,
@@ -52,6 +53,7 @@ class SdlRenderer {
         std::vector<DrawVertex> vertices;
         std::vector<int> indices;
         std::vector<Call> calls;
+        bool cleared = true;  // the frame cleared the output first
         void Clear() {
             vertices.clear();
             indices.clear();
@@ -60,8 +62,8 @@ class SdlRenderer {
     };
     /// Records every later frame's calls into capture (cleared each frame) until set to null.
     void SetCapture(Capture* capture) { capture_ = capture; }
-    /// Clears the output and issues a capture's calls again, nothing else (the bare program of the
-    /// benchmark); the textures must still live.
+    /// Clears the output where the frame did and issues a capture's calls again, nothing else (the
+    /// bare program of the benchmark); the textures must still live.
     static void Replay(SDL_Renderer* renderer, const Capture& capture);
     /// While true no text texture is freed, so a captured frame's textures stay valid.
     void KeepTexts(bool keep) { keepTexts_ = keep; }
