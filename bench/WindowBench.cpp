@@ -882,8 +882,11 @@ int WindowTable(const char* self) {
                     r.maxZombies);
     }
     if (counted.counted) {
-        Row("real: frames allocating, whole battle", std::to_string(counted.playFramesAllocating),
+        Row("real: frames of play allocating", std::to_string(counted.playFramesAllocating),
             std::to_string(counted.frames), "-", "0 (ref: frames)", counted.playFramesAllocating == 0);
+        // The frame play ends in belongs to the battle too: it is held to the same target.
+        Row("real: allocations, frame play ends in", std::to_string(counted.endAllocations), "-", "-", "0",
+            counted.endAllocations == 0);
         std::printf(
             "|   (every frame counted, sound and music on (%s), the present left out: %lu allocations in "
             "all, "
