@@ -10,23 +10,7 @@
 #include "BattleFixture.h"
 #include "ScriptedPlayer.h"
 #include "battle/Camera.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Counts this program's allocations while a test asks for it.
-void* operator new(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingNew.h"
 
 namespace bm::battletest {
 namespace {
@@ -111,16 +95,14 @@ class WholeBattleAllocationTest : public BattleTest {
         for (; run.frames < 30 * 60 * 5; ++run.frames) {
             if (b.Stage.GameState == "Gameplay" && !rt().HasFrameHandler(kGameAnimation)) break;
             const std::string before = handlers();
-            gAllocations = 0;
-            gCounting = true;
+            const long allocationsBefore = test::Allocations();
             if (taps) {
                 shooter.Act(b);
             } else {
                 player.Act(b);
             }
             rt().Tick();
-            gCounting = false;
-            const long made = gAllocations.load();
+            const long made = test::Allocations() - allocationsBefore;
             const std::string after = handlers();
             bool registered = false;
             for (char c : after) registered = registered || before.find(c) == std::string::npos;

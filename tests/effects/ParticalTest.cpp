@@ -12,25 +12,7 @@
 #include "platform/Runtime.h"
 #include "platform/TestRuntime.h"
 #include "platform/headless/Headless.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingNew.h"
 
 namespace bm {
 namespace {
@@ -324,9 +306,9 @@ TEST(HitMarkSteadyState, ARunningFrameAllocatesNothingOnceWarm) {
     ASSERT_TRUE(w.particles.Decals().empty());
 
     volley();
-    const long before = gAllocations.load();
+    const long before = test::Allocations();
     for (int i = 0; i < 20; ++i) w.particles.UpdateParticles();
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(test::Allocations() - before, 0);
     EXPECT_TRUE(w.particles.Decals().empty());
 }
 

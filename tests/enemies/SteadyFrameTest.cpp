@@ -7,20 +7,7 @@
 #include <new>
 
 #include "EnemyFixture.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Counts heap allocations while a test asks for it.
-void* operator new(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingNew.h"
 
 namespace bm::testing {
 namespace {
@@ -43,14 +30,12 @@ TEST_F(EnemyTest, SteadyFramesAllocateNothing) {
     }
     Frames(5);  // the scratch lists grow once
 
-    gAllocations = 0;
-    gCounting = true;
+    const long allocationsBefore = test::Allocations();
     const auto start = std::chrono::steady_clock::now();
     const int frames = 300;
     Frames(frames);
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(test::Allocations() - allocationsBefore, 0);
     const double usPerFrame = std::chrono::duration<double, std::micro>(elapsed).count() / frames;
     std::printf("enemy loop, 40 zombies and 10 splashes: %.1f us per frame\n", usPerFrame);
     RecordProperty("enemy_loop_us_per_frame", std::to_string(usPerFrame));

@@ -11,16 +11,7 @@
 
 #include "CaseName.h"
 #include "TestRuntime.h"
-
-// Counts heap allocations so a test can hold the tick to none in steady state.
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountingNew.h"
 
 namespace bm {
 namespace {
@@ -216,9 +207,9 @@ TEST(FrameHandlers, AddingAndRemovingAfterWarmUpAllocatesNothing) {
         rig.rt.Tick();
     };
     cycle();
-    const long before = gAllocations.load();
+    const long before = bm::test::Allocations();
     for (int i = 0; i < 20; ++i) cycle();
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(bm::test::Allocations() - before, 0);
     EXPECT_EQ(*owner, 21 * (5 + 4 + 5));
     EXPECT_FALSE(rig.rt.HasFrameHandler(names[2]));
 }
@@ -368,12 +359,12 @@ TEST(SteadyState, TickAllocatesNothing) {
     rig.rt.To(img, TweenSpec{.time = 100000, .rotation = 360.0f});
     rig.rt.To(img, TweenSpec{.time = 100000, .delay = 50, .alpha = 0.0f});
     rig.Ticks(5);
-    long probe = gAllocations.load();
+    long probe = bm::test::Allocations();
     auto check = std::make_unique<int>(1);  // the counter does see allocations
-    ASSERT_GT(gAllocations.load(), probe);
-    long before = gAllocations.load();
+    ASSERT_GT(bm::test::Allocations(), probe);
+    long before = bm::test::Allocations();
     rig.Ticks(300);
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(bm::test::Allocations() - before, 0);
     EXPECT_EQ(counter, 305);
 }
 
