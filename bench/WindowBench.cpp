@@ -40,6 +40,8 @@ namespace {
 
 constexpr int kWarmFrames = 120;
 constexpr int kFrames = 200;
+// Frames measured between two blocks of the fill probe's.
+constexpr int kBlock = 20;
 
 std::string TempDocs(const char* tag) {
     auto dir = std::filesystem::temp_directory_path() /
@@ -205,8 +207,9 @@ struct FillLimit {
     double Of(const Fill& f) const { return fixedMs + f.blended * blendedMs + f.opaque * opaqueMs; }
 };
 
-/// The probe's frames are spread over the measured ones (one after each), so that what else the
-/// machine does weighs on both alike; Fit gives the limit of all it has drawn.
+/// The probe's frames are spread over the measured ones in short blocks, so that what else the
+/// machine does weighs on both alike, yet a measured frame follows frames of its own art, as in
+/// play, not the probe's window-sized textures; Fit gives the limit of all it has drawn.
 class FillProbe {
   public:
     /// ownArt false: every quad from the same texture, whose texels the caches then keep (a
@@ -457,7 +460,8 @@ RealRun RealBattle(const Window& win, SdlImageStore& images, SdlText& text, Fill
         for (const ObjectRef& child : b.Layers.GetEnemyLayer()->Children())
             zombies += dynamic_cast<const Enemy*>(child.get()) ? 1 : 0;
         run.maxZombies = std::max(run.maxZombies, zombies);
-        probe.Step();
+        if ((run.frames + 1) % kBlock == 0)
+            for (int j = 0; j < kBlock; ++j) probe.Step();
         // Held once the street is busy: the battle's own frame against the replay of it.
         if (!held && (zombies >= 4 || run.frames >= 600) && b.Stage.GameState == "Gameplay") {
             held = true;
@@ -547,7 +551,8 @@ SizeFigures Frames(int w, int h, bool countAllocations) {
             win.Finish();
             SDL_RenderPresent(win.renderer);
         }
-        // Interleaved frame by frame, so that what else the machine does weighs on both alike.
+        // Interleaved, so that what else the machine does weighs on all alike: the frame and its
+        // replay one after the other, the probes in a block after every kBlock of them.
         std::vector<double> ours, replay;
         for (int i = 0; i < kFrames; ++i) {
             step(&ours);
@@ -556,8 +561,10 @@ SizeFigures Frames(int w, int h, bool countAllocations) {
             win.Finish();
             SDL_RenderPresent(win.renderer);
             replay.push_back(NowMs() - t0);
-            probe.Step();
-            cached.Step();
+            if ((i + 1) % kBlock == 0) {
+                for (int j = 0; j < kBlock; ++j) probe.Step();
+                for (int j = 0; j < kBlock; ++j) cached.Step();
+            }
         }
         drawer.KeepTexts(false);
         f.oursMs = Median(ours);

@@ -56,6 +56,43 @@ bool WithinReach(const DrawVertex* v, const int* indices, int indexCount, float 
     return indexCount > 0;
 }
 
+/// Whether every indexed triangle puts its texels one to one on whole output pixels: moved, not
+/// turned or scaled, by a whole number of pixels (to within kExactSlack, which also takes in the
+/// atlas's inset of its regions). Sampled nearest, such a triangle shows the same texels a filter
+/// would give, and a software GL fills it about a quarter faster.
+bool PixelExact(const DrawVertex* v, const int* indices, int indexCount, float texW, float texH) {
+    constexpr float kExactSlack = 1.0f / 64;
+    auto whole = [](float f) { return std::fabs(f - std::round(f)) <= kExactSlack; };
+    for (int k = 0; k + 2 < indexCount; k += 3) {
+        const DrawVertex& a = v[indices[k]];
+        const float ox = a.x - a.u * texW, oy = a.y - a.v * texH;
+        if (!whole(ox) || !whole(oy)) return false;
+        for (int j = 1; j < 3; ++j) {
+            const DrawVertex& b = v[indices[k + j]];
+            if (std::fabs(b.x - b.u * texW - ox) > kExactSlack ||
+                std::fabs(b.y - b.v * texH - oy) > kExactSlack)
+                return false;
+        }
+    }
+    return indexCount >= 3;
+}
+
+/// Gives the texture the filter a call needs. SDL sets a texture's filter at once, not in its
+/// queue of calls: any calls queued before are run first, so they keep the filter they were given.
+void UseFilter(SDL_Renderer* renderer, SDL_Texture* texture, bool nearest) {
+    if (!texture) return;
+    const SDL_ScaleMode want = nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    SDL_ScaleMode now = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(texture, &now) != 0 || now == want) return;
+    SDL_RenderFlush(renderer);
+    SDL_SetTextureScaleMode(texture, want);
+}
+
+bool SampledNearest(SDL_Texture* texture) {
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    return texture && SDL_GetTextureScaleMode(texture, &mode) == 0 && mode == SDL_ScaleModeNearest;
+}
+
 bool IsSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -72,6 +109,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlImageStore& images, const Sd
     clipped_.reserve(8192);
     splitScratch_.reserve(8192);
     rebased_.reserve(8192);
+    filters_.reserve(64);
     placed_.reserve(256);
     glyphVertices_.reserve(1024);
     glyphIndices_.reserve(1536);
@@ -242,11 +280,12 @@ void SdlRenderer::EvictTexts() {
     }
 }
 
-void SdlRenderer::Record(SDL_Texture* texture, bool blend, const DrawVertex* v, int vertexCount,
+void SdlRenderer::Record(SDL_Texture* texture, bool blend, bool nearest, const DrawVertex* v, int vertexCount,
                          const int* indices, int indexCount) {
     Call call;
     call.texture = texture;
     call.blend = blend;
+    call.nearest = nearest;
     call.vertexCount = static_cast<uint32_t>(vertexCount);
     call.firstIndex = static_cast<uint32_t>(capture_->indices.size());
     call.indexCount = static_cast<uint32_t>(indexCount);
@@ -267,6 +306,7 @@ void SdlRenderer::Record(SDL_Texture* texture, bool blend, const DrawVertex* v, 
 }
 
 void SdlRenderer::Replay(SDL_Renderer* renderer, const Capture& c) {
+    for (const Call& call : c.calls) UseFilter(renderer, call.texture, call.nearest);
     if (c.cleared) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
@@ -353,7 +393,7 @@ void SdlRenderer::Submit(SDL_Texture* texture, bool copy, const DrawVertex* v, i
         SDL_RenderGeometryRaw(renderer_, texture, &first->x, sizeof(DrawVertex),
                               reinterpret_cast<const SDL_Color*>(&first->r), sizeof(DrawVertex), &first->u,
                               sizeof(DrawVertex), count, at, indexCount, sizeof(int));
-        if (capture_) Record(texture, !copy, first, count, at, indexCount);
+        if (capture_) Record(texture, !copy, SampledNearest(texture), first, count, at, indexCount);
     } else {
         // See ClipTriangles.h: the software rasteriser gets small triangles inside its target.
         clipped_.clear();
@@ -367,10 +407,34 @@ void SdlRenderer::Submit(SDL_Texture* texture, bool copy, const DrawVertex* v, i
         SDL_RenderGeometryRaw(renderer_, texture, &c->x, sizeof(DrawVertex),
                               reinterpret_cast<const SDL_Color*>(&c->r), sizeof(DrawVertex), &c->u,
                               sizeof(DrawVertex), static_cast<int>(clipped_.size()), nullptr, 0, 0);
-        if (capture_) Record(texture, !copy, c, static_cast<int>(clipped_.size()), nullptr, 0);
+        if (capture_) Record(texture, !copy, false, c, static_cast<int>(clipped_.size()), nullptr, 0);
     }
     if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     ++stats_.batches;
+}
+
+void SdlRenderer::ChooseFilters() {
+    // One filter a page for the whole frame, set before its first call is queued: nearest when
+    // every quad the frame draws from it lands one to one on whole pixels.
+    filters_.clear();
+    for (const DrawBatch& batch : list_.batches) {
+        if (batch.source != DrawBatch::Source::Texture || batch.indexCount == 0) continue;
+        SDL_Texture* texture = images_.PageTexture(batch.texture);
+        if (!texture) continue;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        auto page = std::find_if(filters_.begin(), filters_.end(),
+                                 [texture](const PageFilter& f) { return f.texture == texture; });
+        if (page == filters_.end()) {
+            filters_.push_back({texture, true});
+            page = filters_.end() - 1;
+        }
+        page->nearest =
+            page->nearest &&
+            PixelExact(list_.vertices.data(), list_.indices.data() + batch.firstIndex,
+                       static_cast<int>(batch.indexCount), static_cast<float>(tw), static_cast<float>(th));
+    }
+    for (const PageFilter& f : filters_) UseFilter(renderer_, f.texture, f.nearest);
 }
 
 void SdlRenderer::Draw(const Group& stage, int outputWidth, int outputHeight,
@@ -402,6 +466,8 @@ void SdlRenderer::Draw(const Group& stage, int outputWidth, int outputHeight,
     } else {
         BuildDrawList(stage, sx, sy, &images_, list_);
     }
+
+    if (!software_) ChooseFilters();
 
     // A clear is a screen of fill of its own: not when opaque images overwrite every pixel anyway.
     const bool clear = software_ || !list_.covered;

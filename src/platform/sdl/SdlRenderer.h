@@ -46,6 +46,7 @@ class SdlRenderer {
     struct Call {
         SDL_Texture* texture = nullptr;
         bool blend = true;
+        bool nearest = false;  // sampled nearest: its texels land one to one on whole pixels
         uint32_t firstVertex = 0, vertexCount = 0;
         uint32_t firstIndex = 0, indexCount = 0;  // none: the vertices are whole triangles
     };
@@ -108,6 +109,16 @@ class SdlRenderer {
     std::vector<DrawVertex> clipped_, splitScratch_;
     /// A batch's indices counted from the first vertex they name; keeps its capacity too.
     std::vector<int> rebased_;
+    /// The filter each page drawn this frame is sampled with (see ChooseFilters).
+    struct PageFilter {
+        SDL_Texture* texture = nullptr;
+        bool nearest = false;
+    };
+    std::vector<PageFilter> filters_;
+    /// Art whose texels land one to one on whole pixels looks the same sampled nearest, which a
+    /// software GL fills faster: each page drawn only so this frame is sampled nearest, every
+    /// other page filtered.
+    void ChooseFilters();
     /// SDL's software rasteriser, which needs its geometry prepared (see ClipTriangles.h).
     bool software_ = false;
     static constexpr float kSoftwareMaxEdge = 192;
@@ -120,8 +131,8 @@ class SdlRenderer {
     Capture* capture_ = nullptr;
     bool keepTexts_ = false;
     int captureListAt_ = -1;  // where this frame's vertex list starts in the capture
-    void Record(SDL_Texture* texture, bool blend, const DrawVertex* v, int vertexCount, const int* indices,
-                int indexCount);
+    void Record(SDL_Texture* texture, bool blend, bool nearest, const DrawVertex* v, int vertexCount,
+                const int* indices, int indexCount);
     uint64_t frame_ = 0;
     std::unordered_map<std::string, TextEntry> textsByKey_;
     std::unordered_map<const Text*, TextSlot> textsByObject_;
