@@ -25,6 +25,10 @@ namespace {
 
 constexpr const char* kCountUp = "ResultCountUp";
 constexpr const char* kDefeatAnimation = "DefeatAnimation";
+constexpr const char* kGameOverButtons = "GameOverButtons";
+constexpr double kGameOverDelayMs = 100, kGameOverMs = 500;
+// More than any screen over the battle shows at once.
+constexpr size_t kResultLayerRoom = 32;
 constexpr const char* kBold = "Helvetica-BoldOblique";
 constexpr long long kGunsOnlyAchievement = 1038682;
 constexpr long long kKnifeOnlyAchievement = 1038712;
@@ -74,13 +78,25 @@ void CountUp(BattleState& b) {
     b.End.GetResultTotalText()->SetText(ResultNumber(b.End.GetShownResult()));
 }
 
-void BuildResultScreen(BattleState& b, bool newBest) {
+// Moves a prepared screen's objects, in their order, onto the result layer (room made at build).
+void ShowScreen(BattleState& b, Group& screen) {
+    Group& layer = *b.Layers.GetResultLayer();
+    while (screen.NumChildren() > 0) layer.Add(screen.ChildRefAt(0));
+}
+
+GroupRef ScreenGroup(Runtime& rt, Group* holder, const char* name) {
+    GroupRef group = rt.NewGroup(holder);
+    group->name = name;
+    return group;
+}
+
+void BuildResultScreen(BattleState& b, Group* holder, EndScreens& screens) {
     Runtime& rt = b.rt;
-    Group* layer = b.Layers.GetResultLayer().get();
+    screens.victory = ScreenGroup(rt, holder, "VictoryScreen");
+    Group* layer = screens.victory.get();
     ImageRef background = rt.NewImage(layer, "HUDGraphics/VictoryScreenBG.png", 480, 360);
     background->SetPosition(240, 160);
     TakeEveryTouch(*background);
-    const int merits[3] = {b.End.GetMeritTime(), b.End.GetMeritHeadshots(), b.End.GetMeritNoHealing()};
     const float meritY[3] = {120, 182, 244};
     for (int n = 1; n <= 3; ++n) {
         const std::string base = "HUDGraphics/Merit" + std::to_string(n) + "Box";
@@ -88,30 +104,44 @@ void BuildResultScreen(BattleState& b, bool newBest) {
         auto box = movieclip::newAnim(rt, layer, {base + ".png", base + "Earned.png"}, 1, &size, &size);
         box->name = "Merit" + std::to_string(n) + "Box";
         box->SetPosition(55, meritY[n - 1]);
-        box->stopAtFrame(merits[n - 1] ? 2 : 1);
+        screens.meritBoxes[n - 1] = box;
     }
-    const int earned = b.End.GetMeritTime() + b.End.GetMeritHeadshots() + b.End.GetMeritNoHealing();
     b.End.SetResultScoreText(ScreenText(b, layer, ResultNumber(0), kNumberSize, kResultColumnX, 60));
     b.End.GetResultScoreText()->name = "ResultScore";
-    ScreenText(b, layer, ResultNumber(50.0 * earned), kNumberSize, kResultColumnX, 105)->name =
-        "ResultMerits";
-    ScreenText(b, layer, MultiplierLabel(b.End.GetScoreMultiplier()), kMultiplierSize, kResultColumnX - 95,
-               150)
-        ->name = "ResultMultiplier";
+    screens.merits = ScreenText(b, layer, ResultNumber(0), kNumberSize, kResultColumnX, 105);
+    screens.merits->name = "ResultMerits";
+    screens.multiplier = ScreenText(b, layer, MultiplierLabel(b.End.GetScoreMultiplier()), kMultiplierSize,
+                                    kResultColumnX - 95, 150);
+    screens.multiplier->name = "ResultMultiplier";
     b.End.SetResultTotalText(ScreenText(b, layer, ResultNumber(0), kNumberSize, kResultColumnX, 150));
     b.End.GetResultTotalText()->name = "ResultTotal";
-    ScreenText(b, layer, ResultNumber(b.End.GetDailyScoreMax()), kNumberSize, kResultColumnX, 200)->name =
-        "ResultPreviousBest";
-    ScreenText(b, layer,
-               newBest ? ResultNumber(b.End.GetResultScore() - static_cast<double>(b.End.GetDailyScoreMax()))
-                       : "00000",
-               kNumberSize, kResultColumnX, 245)
-        ->name = "ResultCash";
+    screens.previousBest = ScreenText(b, layer, ResultNumber(0), kNumberSize, kResultColumnX, 200);
+    screens.previousBest->name = "ResultPreviousBest";
+    screens.cash = ScreenText(b, layer, ResultNumber(0), kNumberSize, kResultColumnX, 245);
+    screens.cash->name = "ResultCash";
     b.End.SetContinueButton(
         ScreenButton(b, layer, "HUDGraphics/continue.png", "HUDGraphics/continue.png", 390, 290,
                      [](BattleState& s, ui::Button* self) { ExitGamePlayComic(s, self); }));
     b.End.GetContinueButton()->name = "ContinueButton";
     b.End.GetContinueButton()->visible = false;
+}
+
+// The result screen's values, then the screen shown; the continue button waits for the count-up.
+void ShowResultScreen(BattleState& b, bool newBest) {
+    const EndScreens& screens = b.End.GetEndScreens();
+    const int merits[3] = {b.End.GetMeritTime(), b.End.GetMeritHeadshots(), b.End.GetMeritNoHealing()};
+    for (int n = 0; n < 3; ++n) screens.meritBoxes[n]->stopAtFrame(merits[n] ? 2 : 1);
+    const int earned = merits[0] + merits[1] + merits[2];
+    b.End.GetResultScoreText()->SetText(ResultNumber(0));
+    screens.merits->SetText(ResultNumber(50.0 * earned));
+    screens.multiplier->SetText(MultiplierLabel(b.End.GetScoreMultiplier()));
+    b.End.GetResultTotalText()->SetText(ResultNumber(0));
+    screens.previousBest->SetText(ResultNumber(b.End.GetDailyScoreMax()));
+    screens.cash->SetText(
+        newBest ? ResultNumber(b.End.GetResultScore() - static_cast<double>(b.End.GetDailyScoreMax()))
+                : "00000");
+    b.End.GetContinueButton()->visible = false;
+    ShowScreen(b, *screens.victory);
 }
 
 // ---- defeat
@@ -165,6 +195,13 @@ void DefeatAnimation(BattleState& b) {
         world.Clear();
         ShowGameOver(b);
     }
+}
+
+// The replay and quit buttons come once the game-over zombie's arm has swung down.
+void GameOverButtons(BattleState& b) {
+    if (b.rt.NowMs() < b.End.GetGameOverButtonsTime()) return;
+    b.rt.RemoveFrameHandler(kGameOverButtons);
+    ShowScreen(b, *b.End.GetEndScreens().gameOverButtons);
 }
 
 }  // namespace
@@ -236,7 +273,7 @@ void Victory(BattleState& b) {
         profile.SetPlayerHighScore(
             varibles::CappedSum(profile.GetPlayerHighScore(), earned, varibles::kCashCap));
     }
-    BuildResultScreen(b, newBest);
+    ShowResultScreen(b, newBest);
 
     if (level < 5) {
         if (profile.GetHighestLevelUnlocked() < level + 1) profile.SetHighestLevelUnlocked(level + 1);
@@ -277,18 +314,7 @@ void Defeat(BattleState& b) {
     world.pivotX = static_cast<float>(480 - b.Camera.GetCameraOffset());
     world.pivotY = 320;
 
-    // The closing bars grow from the screen's top edge and from a line under the bottom one's centre.
-    ImageRef top = b.rt.NewImage(b.Layers.GetResultLayer().get(), "HUDGraphics/FadeoutTop.png", 480, 181);
-    top->SetPosition(240, 90);
-    top->pivotY = -90;
-    top->yScale = 0.01f;
-    top->name = "FadeoutTop";
-    ImageRef bottom =
-        b.rt.NewImage(b.Layers.GetResultLayer().get(), "HUDGraphics/FadeoutBottom.png", 480, 181);
-    bottom->SetPosition(240, 270);
-    bottom->pivotY = 45;
-    bottom->yScale = 0.01f;
-    bottom->name = "FadeoutBottom";
+    ShowScreen(b, *b.End.GetEndScreens().defeatBars);
 
     b.Layers.GetGoreOverlay()->alpha = 0.1f;
     b.Layers.GetGoreOverlay()->SetScale(2);
@@ -306,38 +332,74 @@ void ExpectResultTexts(BattleState& b) {
 }
 
 void ShowGameOver(BattleState& b) {
+    const EndScreens& screens = b.End.GetEndScreens();
+    ShowScreen(b, *screens.gameOver);
     Runtime& rt = b.rt;
-    Group* layer = b.Layers.GetResultLayer().get();
+    rt.To(screens.gameOverArm,
+          TweenSpec{.time = kGameOverMs, .delay = kGameOverDelayMs, .ease = Ease::InQuad, .rotation = 45.0f});
+    rt.To(screens.gameOverZombie, TweenSpec{.time = kGameOverMs, .delay = kGameOverDelayMs, .x = 360.0f});
+    rt.To(screens.gameOverText,
+          TweenSpec{
+              .time = kGameOverMs, .delay = kGameOverDelayMs, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
+    b.End.SetGameOverButtonsTime(rt.NowMs() + static_cast<int64_t>(kGameOverDelayMs + kGameOverMs));
+    rt.AddFrameHandler(kGameOverButtons, Guarded(b, GameOverButtons));
+}
+
+void PrepareEndScreens(BattleState& b) {
+    Runtime& rt = b.rt;
+    // In the hidden preload layer: drawn by nothing, touched by nothing, and its textures in use,
+    // so no release of unused memory takes them before they show.
+    GroupRef holder = rt.NewGroup(b.Layers.GetPreloadLayer().get());
+    holder->name = "EndScreens";
+    EndScreens screens;
+    BuildResultScreen(b, holder.get(), screens);
+
+    // The closing bars grow from the screen's top edge and from a line under the bottom one's centre.
+    screens.defeatBars = ScreenGroup(rt, holder.get(), "DefeatBars");
+    ImageRef top = rt.NewImage(screens.defeatBars.get(), "HUDGraphics/FadeoutTop.png", 480, 181);
+    top->SetPosition(240, 90);
+    top->pivotY = -90;
+    top->yScale = 0.01f;
+    top->name = "FadeoutTop";
+    ImageRef bottom = rt.NewImage(screens.defeatBars.get(), "HUDGraphics/FadeoutBottom.png", 480, 181);
+    bottom->SetPosition(240, 270);
+    bottom->pivotY = 45;
+    bottom->yScale = 0.01f;
+    bottom->name = "FadeoutBottom";
+
+    screens.gameOver = ScreenGroup(rt, holder.get(), "GameOverScreen");
+    Group* layer = screens.gameOver.get();
     ImageRef background = rt.NewImage(layer, "HUDGraphics/GameOverScreenBG.png", 480, 360);
     background->SetPosition(240, 160);
     TakeEveryTouch(*background);
-    GroupRef zombie = rt.NewGroup(layer);
-    zombie->name = "GameOverZombie";
-    zombie->SetPosition(500, 160);
-    ImageRef arm = rt.NewImage(zombie.get(), "HUDGraphics/GameOverZombieArm.png", 90, 183);
-    arm->SetPosition(-54, 35);
-    arm->pivotX = 25;
-    arm->pivotY = -70;
-    arm->name = "GameOverZombieArm";
-    rt.NewImage(zombie.get(), "HUDGraphics/GameOverZombie.png", 254, 320);
-    ImageRef text = rt.NewImage(layer, "HUDGraphics/GameOverText.png", 181, 83);
-    text->SetPosition(115, 60);
-    text->SetScale(3);
-    text->alpha = 0;
-    text->name = "GameOverText";
+    screens.gameOverZombie = rt.NewGroup(layer);
+    screens.gameOverZombie->name = "GameOverZombie";
+    screens.gameOverZombie->SetPosition(500, 160);
+    screens.gameOverArm =
+        rt.NewImage(screens.gameOverZombie.get(), "HUDGraphics/GameOverZombieArm.png", 90, 183);
+    screens.gameOverArm->SetPosition(-54, 35);
+    screens.gameOverArm->pivotX = 25;
+    screens.gameOverArm->pivotY = -70;
+    screens.gameOverArm->name = "GameOverZombieArm";
+    rt.NewImage(screens.gameOverZombie.get(), "HUDGraphics/GameOverZombie.png", 254, 320);
+    screens.gameOverText = rt.NewImage(layer, "HUDGraphics/GameOverText.png", 181, 83);
+    screens.gameOverText->SetPosition(115, 60);
+    screens.gameOverText->SetScale(3);
+    screens.gameOverText->alpha = 0;
+    screens.gameOverText->name = "GameOverText";
 
-    rt.To(arm, TweenSpec{.time = 500, .delay = 100, .ease = Ease::InQuad, .rotation = 45.0f},
-          Guarded(b, [](BattleState& s) {
-              Group* l = s.Layers.GetResultLayer().get();
-              ScreenButton(s, l, "HUDGraphics/Replay.png", "HUDGraphics/ReplayPressed.png", 100, 155,
-                           [](BattleState& st, ui::Button*) { RestartGame(st); })
-                  ->name = "ReplayButton";
-              ScreenButton(s, l, "HUDGraphics/Quit.png", "HUDGraphics/QuitPressed.png", 100, 210,
-                           [](BattleState& st, ui::Button* self) { ExitGame(st, self); })
-                  ->name = "QuitButton";
-          }));
-    rt.To(zombie, TweenSpec{.time = 500, .delay = 100, .x = 360.0f});
-    rt.To(text, TweenSpec{.time = 500, .delay = 100, .xScale = 1.0f, .yScale = 1.0f, .alpha = 1.0f});
+    screens.gameOverButtons = ScreenGroup(rt, holder.get(), "GameOverButtons");
+    ScreenButton(b, screens.gameOverButtons.get(), "HUDGraphics/Replay.png", "HUDGraphics/ReplayPressed.png",
+                 100, 155, [](BattleState& s, ui::Button*) { RestartGame(s); })
+        ->name = "ReplayButton";
+    ScreenButton(b, screens.gameOverButtons.get(), "HUDGraphics/Quit.png", "HUDGraphics/QuitPressed.png", 100,
+                 210, [](BattleState& s, ui::Button* self) { ExitGame(s, self); })
+        ->name = "QuitButton";
+
+    // Room on the result layer for the largest screen (the pause screen's), so that moving a
+    // screen onto it allocates nothing.
+    b.Layers.GetResultLayer()->Reserve(kResultLayerRoom);
+    b.End.SetEndScreens(std::move(screens));
 }
 
 // ---- ways out: each writes fuel and ammunition and saves before it leaves

@@ -18,6 +18,8 @@ void Victory(BattleState& b);
 void Defeat(BattleState& b);
 /// The game-over screen, once the view has fallen.
 void ShowGameOver(BattleState& b);
+/// Builds the result, defeat and game-over screens as the battle is built, hidden until its end.
+void PrepareEndScreens(BattleState& b);
 /// Tells the renderer the letters of the result screen's texts as the battle is built, so that
 /// showing and counting them up rasterises none.
 void ExpectResultTexts(BattleState& b);

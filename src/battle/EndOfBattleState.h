@@ -15,9 +15,23 @@ namespace bm {
 namespace ui {
 class Button;
 }
+namespace movieclip {
+class Anim;
+}
 namespace menus {
 class SettingsToggles;
 }
+
+/// The screens a battle's end shows, built with the battle and kept hidden (their textures loaded)
+/// until they are needed, so that the frames a battle ends in make none of them. Each group holds
+/// its screen's objects in drawing order until they are moved onto the result layer.
+struct EndScreens {
+    GroupRef victory, defeatBars, gameOver, gameOverButtons;
+    std::shared_ptr<movieclip::Anim> meritBoxes[3];
+    TextRef merits, multiplier, previousBest, cash;
+    GroupRef gameOverZombie;
+    ImageRef gameOverArm, gameOverText;
+};
 
 /// Read and set through its accessors (the result screen and the defeat fall step it frame by frame).
 class EndOfBattleState {
@@ -64,6 +78,10 @@ class EndOfBattleState {
     void SetDefeatTurn(double value) { DefeatTurn = value; }
     bool GetDefeatFalling() const { return DefeatFalling; }
     void SetDefeatFalling(bool value) { DefeatFalling = value; }
+    int64_t GetGameOverButtonsTime() const { return GameOverButtonsTime; }
+    void SetGameOverButtonsTime(int64_t value) { GameOverButtonsTime = value; }
+    const EndScreens& GetEndScreens() const { return Screens; }
+    void SetEndScreens(EndScreens value) { Screens = std::move(value); }
 
   private:
     int BattleScore = 0;
@@ -87,6 +105,9 @@ class EndOfBattleState {
     int DefeatCounter = 0;
     double DefeatLift = 0, DefeatTurn = 0;
     bool DefeatFalling = false;
+    /// When the game-over screen's buttons come: once its arm has swung down.
+    int64_t GameOverButtonsTime = 0;
+    EndScreens Screens;
 };
 
 /// The pause: whether the battle is paused, since when, the paused time added up over the battle

@@ -137,6 +137,7 @@ GroupRef gameplay::New() {
     BuildHud(b);
     ExpectPauseTexts(b);
     ExpectResultTexts(b);
+    PrepareEndScreens(b);
     BuildStage(b);
     LoadStageData(b);
     PreloadRigImages(b);

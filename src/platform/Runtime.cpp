@@ -49,6 +49,13 @@ struct Runtime::Impl {
 
     /// After a scene change: the images only the left scene drew (a menu's art in a battle).
     std::function<void()> releaseLeft;
+    /// Kept between releases (a battle's end makes one) with room for every image of the game, so
+    /// that a release allocates nothing.
+    std::vector<bool> texturesInUse = [] {
+        std::vector<bool> inUse;
+        inUse.reserve(1024);
+        return inUse;
+    }();
 
     void Log(std::string_view line) {
         if (backend.console != nullptr) backend.console->Log(line);
@@ -312,7 +319,8 @@ void MarkTexturesInUse(const DisplayObject& object, std::vector<bool>& inUse) {
 
 void Runtime::ReleaseUnusedMemory() {
     if (impl_->backend.images == nullptr) return;
-    std::vector<bool> inUse;
+    std::vector<bool>& inUse = impl_->texturesInUse;
+    inUse.assign(inUse.size(), false);
     MarkTexturesInUse(*impl_->stage, inUse);
     impl_->backend.images->ReleaseUnused(inUse);
 }

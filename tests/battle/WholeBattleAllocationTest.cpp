@@ -1,5 +1,6 @@
 // A whole real battle, counted frame by frame: once it is built, its frames of play allocate
 // nothing. Zombies, splashes, crowbars, hit marks and the swipe trail come from what the build made.
+// Its end allocates nothing either: the result, defeat and game-over screens were built with it.
 
 #include <atomic>
 #include <cstdio>
@@ -9,8 +10,10 @@
 
 #include "BattleFixture.h"
 #include "ScriptedPlayer.h"
+#include "battle/BattleEnd.h"
 #include "battle/Camera.h"
 #include "support/CountingNew.h"
+#include "support/Find.h"
 
 namespace bm::battletest {
 namespace {
@@ -154,6 +157,110 @@ TEST_F(WholeBattleAllocationTest, NoFrameOfPlayAllocates) {
         // Play starting and the camera's moves and shakes did happen, and cost nothing.
         EXPECT_GT(run.registrationFrames, 0);
         EXPECT_EQ(run.registrationAllocations, 0);
+        TearDown();
+        SetUp();
+    }
+}
+
+// The frames from the one play ends in to the end screen's buttons and a second beyond them.
+struct BattleEnd {
+    bool won = false, lost = false;
+    int frames = 0;
+    long allocations = 0;  // every one of those frames, the save and the unlocks included
+    int worstFrame = -1;   // counted from the frame play ends in
+    long worst = 0;
+    bool buttonsShown = false;
+    // What the profile's save makes on its own, and the achievements reported in these frames.
+    long saveAlone = 0;
+    size_t unlocks = 0;
+};
+
+struct Ending {
+    const char* name;
+    int level;
+    int armor;
+    bool fights;  // the player swipes; else the zombies are left to kill him
+};
+
+class BattleEndAllocationTest : public BattleTest {
+  protected:
+    BattleEnd PlayToTheEnd(const Ending& e) {
+        BattleSetup s;
+        s.level = e.level;
+        s.weapon = 4;  // the axe: no achievement of a weapon alone
+        s.weaponLevels = {1, 0, 0, 10, 0, 0, 0};
+        s.armor = e.armor;
+        s.ammo = 100000;
+        s.fuel = 100000;
+        BattleState& b = Start(s);
+        // The save in the victory then costs what a save alone costs after it: the captured
+        // console at its full size grows no more, and the files have been written once.
+        for (size_t i = 0; i < CaptureConsole::kLineLimit; ++i) rt().Log("-");
+        profile().SaveGameData();
+        ScriptedPlayer player(rt(), 8);
+        BattleEnd end;
+        size_t reportedBefore = 0;
+        int after = -1;  // frames left once the buttons show
+        for (int frame = 0; frame < 30 * 60 * 8 && after != 0; ++frame) {
+            const bool over = b.End.GetBattleOver();
+            if (!over) reportedBefore = services().service.ReportedThisRun().size();
+            if (e.fights && !over) player.Act(b);
+            const long before = test::Allocations();
+            rt().Tick();
+            const long made = test::Allocations() - before;
+            if (!b.End.GetBattleOver()) continue;
+            if (end.frames == 0) {
+                end.won = b.Vitals.GetPlayerLife() > 0;
+                end.lost = !end.won;
+            }
+            if (made > end.worst) {
+                end.worst = made;
+                end.worstFrame = end.frames;
+            }
+            end.allocations += made;
+            ++end.frames;
+            if (after > 0) {
+                --after;
+            } else if (ButtonsShown(b)) {
+                end.buttonsShown = true;
+                after = 30;
+            }
+        }
+        end.unlocks = services().service.ReportedThisRun().size() - reportedBefore;
+        const long before = test::Allocations();
+        profile().SaveGameData();
+        end.saveAlone = test::Allocations() - before;
+        return end;
+    }
+
+  private:
+    bool ButtonsShown(BattleState& b) {
+        const char* name = b.Vitals.GetPlayerLife() > 0 ? "ContinueButton" : "ReplayButton";
+        const DisplayObject* button = test::Named(*b.Layers.GetResultLayer(), name, test::Hidden::Invisible);
+        return button != nullptr && button->IsShown();
+    }
+};
+
+TEST_F(BattleEndAllocationTest, NeitherEndOfABattleAllocates) {
+    const Ending endings[] = {
+        {"won on level 1", 1, 1000, true},
+        {"lost on level 1", 1, 0, false},
+        {"lost on level 5", 5, 0, false},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.name);
+        const BattleEnd end = PlayToTheEnd(e);
+        std::printf(
+            "%s: %d frames from the end of play to a second past the buttons, %ld allocations (the worst "
+            "frame %d with %ld), a save alone makes %ld, %zu achievements reported\n",
+            e.name, end.frames, end.allocations, end.worstFrame, end.worst, end.saveAlone, end.unlocks);
+        ASSERT_EQ(end.won, e.fights) << "the battle ended as the case says";
+        EXPECT_TRUE(end.buttonsShown);
+        // Neither way reports an achievement here, and only a victory saves: whatever else these
+        // frames make is the end screens' own.
+        EXPECT_EQ(end.unlocks, 0u);
+        EXPECT_EQ(end.allocations - (end.won ? end.saveAlone : 0), 0)
+            << "the worst, frame " << end.worstFrame << " from the end of play, made " << end.worst;
         TearDown();
         SetUp();
     }

@@ -16,6 +16,7 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlText.h"
 #include "support/Find.h"
+#include "widgets/ui.h"
 
 namespace bm {
 namespace {
@@ -69,7 +70,8 @@ TEST(BattleTextTest, NoFrameOfABattleRasterisesTextAfterItsBuild) {
             for (int i = 0; i < 30; ++i) frame();
             resumed = !b.Pause.GetPaused();
         }
-        if (b.End.GetBattleOver() && b.End.GetContinueButton()) {
+        // The result screen, made with the battle, shows on the result layer once it is won.
+        if (b.End.GetBattleOver() && b.End.GetContinueButton()->Parent() == b.Layers.GetResultLayer().get()) {
             for (int i = 0; i < 300; ++i) frame();  // the count-up and its pause
             result = true;
         }

@@ -44,7 +44,7 @@ class BattleLayers {
 
   private:
     GroupRef BattleGroup;
-    GroupRef PreloadLayer;   // hidden; one copy of every rig image in use
+    GroupRef PreloadLayer;   // hidden; one copy of every rig image in use, and the end screens
     GroupRef BackdropLayer;  // fixed far backdrop
     GroupRef WorldGroup;     // moved by the camera: StageLayer, EnemyLayer, DecalLayer
     GroupRef StageLayer;
