@@ -120,6 +120,11 @@ FolderFiles::FolderFiles(std::string folder, FileSystem& fs, bool makeshift)
     : folder_(std::move(folder)), fs_(fs), makeshift_(makeshift) {
     while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
     MakeFolder();
+    // Room for the paths of any name the game writes, with a temporary file's ending: no save
+    // allocates for them, the first one included.
+    constexpr size_t kPathRoom = 128;
+    targetPath_.reserve(folder_.size() + kPathRoom);
+    tempPath_.reserve(folder_.size() + kPathRoom);
 }
 
 std::string FolderFiles::PathOf(const std::string& name) const { return folder_ + "/" + name; }
@@ -180,8 +185,10 @@ FileWrite FolderFiles::WriteThrough(const std::string& name, Fill fill) {
     if (!IsPlainFileName(name)) return {false, "not a plain file name"};
     if (std::string why; guard_ && !guard_->StillAlone(why)) return {false, why};
     static const uint64_t salt = Salt();
-    const std::string target = PathOf(name);
-    std::string temp;
+    // Both paths are built in kept room, made when the folder is.
+    std::string& target = targetPath_;
+    target.assign(folder_).append("/").append(name);
+    std::string& temp = tempPath_;
     int fd = -1;
     bool madeFolder = false;
     // A fresh name each time, created here and now: an existing file or a planted link of that
@@ -190,7 +197,7 @@ FileWrite FolderFiles::WriteThrough(const std::string& name, Fill fill) {
         char unique[64];
         std::snprintf(unique, sizeof unique, ".%d.%llu.%llx.tmp", static_cast<int>(::getpid()),
                       static_cast<unsigned long long>(++serial_), static_cast<unsigned long long>(salt));
-        temp = folder_ + "/." + name + unique;
+        temp.assign(folder_).append("/.").append(name).append(unique);
         fd = fs_.Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0) break;
         const int error = errno;

@@ -74,6 +74,8 @@ class FolderFiles : public Files {
     bool makeshift_;
     uint64_t serial_ = 0;
     FolderGuard* guard_ = nullptr;
+    /// The paths of the write under way.
+    std::string targetPath_, tempPath_;
 };
 
 /// True for a plain file name: not empty, no '/', '\\', no "." or "..".

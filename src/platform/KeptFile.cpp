@@ -108,8 +108,13 @@ bool KeptFile::Save(const std::string& content) {
 
 void KeptFile::RetryOthers() {
     Files* files = &rt_.GetFiles();
+    auto waiting = [this, files](const KeptFile* other) {
+        return other != this && other->unsaved_ && &other->rt_.GetFiles() == files;
+    };
+    // Almost every save finds none waiting, and then takes no copy of the list.
+    if (std::none_of(Kept().begin(), Kept().end(), waiting)) return;
     for (KeptFile* other : std::vector<KeptFile*>(Kept())) {
-        if (other == this || !other->unsaved_ || &other->rt_.GetFiles() != files) continue;
+        if (!waiting(other)) continue;
         const std::string content = *other->unsaved_;
         other->Write(content);
     }

@@ -236,6 +236,8 @@ void varibles::LoadGameData() {
             break;
     }
 
+    KeepRoomForSaving();
+
     rt_.Log("INITIALLY ASSIGNING SAVE DATA...");
     rt_.Log("Game stats are as follows:");
     rt_.Log("Selected Level - " + std::to_string(GetSelectedLevel()) + " High Level: " +
@@ -347,10 +349,27 @@ bool varibles::MendGameData() {
     return mended;
 }
 
+void varibles::KeepRoomForSaving() {
+    // Only cash and the high score reach sixteen digits, past what a string holds without room of
+    // its own; every other number is at most ten.
+    constexpr size_t kLongestNumber = 16;
+    const auto& slots = Slots();
+    gameNumbers_.reserve(kGameDataCount);
+    size_t text = 0;
+    for (size_t i = 0; i < gameNumbers_.size(); ++i) {
+        if (i < slots.size() && slots[i].wide) gameNumbers_[i].reserve(kLongestNumber);
+        text += gameNumbers_[i].size() + 1;
+    }
+    saveText_.reserve(text + kGameDataCount * (kLongestNumber + 1));
+    saveLine_.reserve(64);
+}
+
 void varibles::SaveGameData() {
     rt_.Log("Saving game data....");
     if (gameNumbers_.size() < static_cast<size_t>(kGameDataCount)) gameNumbers_.resize(kGameDataCount);
     const auto& slots = Slots();
+    // Into room made ahead (KeepRoomForSaving): a save at the end of a battle allocates nothing.
+    char digits[24];
     for (int p = 1; p <= kGameDataCount; ++p) {
         int64_t value = At(p);
         if (value < 0) {
@@ -359,13 +378,23 @@ void varibles::SaveGameData() {
                     " is negative; saved as 0");
             value = 0;
         }
-        gameNumbers_[p - 1] = std::to_string(value);
-        if (p >= kDailyScore)
-            rt_.Log("Saving Daily Score Max for level " + std::to_string(p - kDailyScore + 1) +
-                    " at value: " + std::to_string(value));
+        std::string& number = gameNumbers_[p - 1];
+        number.assign(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+        if (p >= kDailyScore) {
+            saveLine_.assign("Saving Daily Score Max for level ");
+            saveLine_.append(digits, std::to_chars(digits, digits + sizeof digits, p - kDailyScore + 1).ptr);
+            saveLine_.append(" at value: ").append(number);
+            rt_.Log(saveLine_);
+        }
     }
-    gameFile_.Save(Join(gameNumbers_));
-    rt_.Log(std::to_string(gameNumbers_.size()));
+    saveText_.clear();
+    for (size_t i = 0; i < gameNumbers_.size(); ++i) {
+        if (i) saveText_ += ' ';
+        saveText_ += gameNumbers_[i];
+    }
+    gameFile_.Save(saveText_);
+    const char* end = std::to_chars(digits, digits + sizeof digits, gameNumbers_.size()).ptr;
+    rt_.Log(std::string_view(digits, static_cast<size_t>(end - digits)));
 }
 
 }  // namespace bm

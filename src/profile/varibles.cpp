@@ -19,6 +19,7 @@ varibles::varibles(Runtime& rt, GameService& service)
       settingsFile_(rt, kSettingsFile, "settings file", kSaveFileLimit),
       gameFile_(rt, kGameDataFile, "saved game", kSaveFileLimit) {
     ResetGameData();
+    KeepRoomForSaving();
 }
 
 int64_t varibles::CappedSum(int64_t a, int64_t b, int64_t cap) {

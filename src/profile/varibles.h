@@ -192,6 +192,9 @@ class varibles {
     void ResetGameData();
     /// True when anything was mended.
     bool MendGameData();
+    /// Sizes what a save writes into, so that no save allocates, the first one included (at the end
+    /// of the first battle).
+    void KeepRoomForSaving();
     void ReportWeaponRule(int value);
     void ReportMeritRule();
 
@@ -210,6 +213,9 @@ class varibles {
 
     std::vector<std::string> settingsWords_;
     std::vector<std::string> gameNumbers_;
+    /// The game data file's text and a console line, kept for their room.
+    std::string saveText_;
+    std::string saveLine_;
     KeptFile settingsFile_;
     KeptFile gameFile_;
 };
