@@ -152,6 +152,13 @@ const std::vector<AchievementInfo>& GameService::Achievements() {
 GameService::GameService(Runtime& rt)
     : rt_(rt), stateFile_(rt, kStateFile, "achievements file", kStateLimit) {
     ReadState();
+    // Room for every achievement of the game to be unlocked in play, and for many battles' reports,
+    // so that an unlock at the end of a battle allocates nothing.
+    const size_t all = Achievements().size();
+    unlocked_.reserve(unlocked_.size() + all);
+    pending_.reserve(pending_.size() + all);
+    reported_.reserve(kReportedRoom);
+    stateText_.reserve(kLongestStateLine * (unlocked_.capacity() + pending_.capacity()));
 }
 
 GameService::~GameService() = default;
@@ -254,11 +261,28 @@ void GameService::ReadState() {
 }
 
 void GameService::WriteState() {
-    std::string out;
-    for (const Unlock& u : unlocked_)
-        out += "unlocked " + std::to_string(u.id) + " " + std::to_string(u.date) + "\n";
-    for (long long id : pending_) out += "pending " + std::to_string(id) + "\n";
-    unsaved_ = !stateFile_.Save(out);
+    // Room was made for every achievement of the game; ids beyond them make more.
+    const size_t most = kLongestStateLine * (unlocked_.size() + pending_.size());
+    if (stateText_.capacity() < most)
+        stateText_.reserve(most + kLongestStateLine * 2 * Achievements().size());
+    stateText_.clear();
+    char number[24];
+    auto append = [&](auto value) {
+        stateText_.append(number, std::to_chars(number, number + sizeof number, value).ptr);
+    };
+    for (const Unlock& u : unlocked_) {
+        stateText_ += "unlocked ";
+        append(u.id);
+        stateText_ += ' ';
+        append(u.date);
+        stateText_ += '\n';
+    }
+    for (long long id : pending_) {
+        stateText_ += "pending ";
+        append(id);
+        stateText_ += '\n';
+    }
+    unsaved_ = !stateFile_.Save(stateText_);
 }
 
 void GameService::UnlockAchievement(long long id) {

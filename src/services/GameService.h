@@ -91,6 +91,12 @@ class GameService {
     std::vector<Unlock> unlocked_;
     std::vector<long long> pending_;
     std::vector<long long> reported_;
+    /// Reports of a run kept before the list must grow: a battle's end reports a dozen or so.
+    static constexpr size_t kReportedRoom = 1024;
+    /// The unlocks' file text, kept for its room.
+    std::string stateText_;
+    /// "unlocked ", a 64-bit id, a space, a 32-bit date and the newline.
+    static constexpr size_t kLongestStateLine = 9 + 20 + 1 + 11 + 1;
     /// The last write of the unlocks failed.
     bool unsaved_ = false;
 
