@@ -1,5 +1,6 @@
 // The SDL drawing path (draw list, text, image lookups) allocates nothing in a steady frame, nor in
-// a frame where a battle's texts change (a new score, a lost armour point), on either renderer.
+// a frame where a battle's texts change (a new score, a lost armour point), on either renderer; nor
+// does the release of unused images a battle's end makes.
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -9,8 +10,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "SdlBattle.h"
 #include "SdlTestUtil.h"
 #include "platform/sdl/SdlImageStore.h"
+#include "platform/sdl/SdlOffscreen.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlText.h"
 
@@ -259,6 +262,23 @@ TEST(SteadyFrameTest, MeasuringAChangedStringAllocatesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, ChangedTextTest, ::testing::Values(false, true), test::RendererName);
+
+TEST(SteadyFrameTest, ReleasingUnusedImagesInBattleAllocatesNothing) {
+    test::ScratchDir docs;
+    SdlOffscreen screen(BM_ASSETS_DIR, 480, 320);
+    ASSERT_TRUE(screen.Ok());
+    test::SdlBattle world(docs.Path(), screen.Images(), &screen.Text());
+    world.StartPlay();
+    for (int i = 0; i < 10; ++i) world.rt.Tick();
+    ASSERT_TRUE(screen.Draw(world.rt.Stage()));
+    Counting counting;
+    world.rt.ReleaseUnusedMemory();
+    counting.Stop();
+    EXPECT_EQ(counting.News(), 0);
+    if (Counting::MallocCounted()) {
+        EXPECT_EQ(counting.Mallocs(), 0);
+    }
+}
 
 }  // namespace
 }  // namespace bm

@@ -35,6 +35,7 @@ SdlImageStore::SdlImageStore(SDL_Renderer* renderer, std::string assetsDir, doub
       console_(console) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (useAtlases) atlas_.Load(assetsDir_);
+    pageInUse_.reserve(256);
     // SDL's software renderer takes the nearest texel, so the picture of an image drawn small
     // hangs on which texels it lands on: there the lighter art would show. A filtering renderer
     // draws the same picture from either while the lighter one has a texel for every pixel.
@@ -464,7 +465,8 @@ void SdlImageStore::ReleaseUnused() {
 }
 
 void SdlImageStore::ReleaseUnused(const std::vector<bool>& inUse) {
-    std::vector<bool> pageInUse(pages_.size(), false);
+    std::vector<bool>& pageInUse = pageInUse_;
+    pageInUse.assign(pages_.size(), false);
     for (size_t id = 0; id < entries_.size(); ++id) {
         Entry& e = entries_[id];
         const bool used = id < inUse.size() && inUse[id];

@@ -120,6 +120,9 @@ class SdlImageStore : public ImageStore {
     AtlasIndex atlas_;
     std::vector<Entry> entries_;
     std::vector<Page> pages_;
+    /// ReleaseUnused's marks, kept between calls (a battle's end makes one) so a release allocates
+    /// nothing.
+    std::vector<bool> pageInUse_;
     std::unordered_map<std::string, int> byFile_;
     std::unordered_map<std::string, int> pageByFile_;
     std::unordered_set<std::string> missing_;
