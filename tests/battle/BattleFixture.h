@@ -60,9 +60,12 @@ class BattleTest : public ::testing::Test {
                 ("bm-battle-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(docs_);
         std::filesystem::create_directories(docs_);
-        services_ = std::make_unique<Services>(docs_.string());
+        services_ = std::make_unique<Services>(docs_.string(), Adaptation());
         rt().RegisterScene("gameplay", [this] { return MakeGameplay(services_->game); });
     }
+
+    /// Swaps services of the backend before the world is made; none by default.
+    virtual Services::Adapt Adaptation() { return nullptr; }
 
     void TearDown() override {
         services_.reset();

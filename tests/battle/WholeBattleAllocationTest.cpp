@@ -2,11 +2,13 @@
 // nothing. Zombies, splashes, crowbars, hit marks and the swipe trail come from what the build made.
 // Its end allocates nothing either: the result, defeat and game-over screens were built with it.
 
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "BattleFixture.h"
 #include "ScriptedPlayer.h"
@@ -164,13 +166,13 @@ TEST_F(WholeBattleAllocationTest, NoFrameOfPlayAllocates) {
 
 // The frames from the one play ends in to the end screen's buttons and a second beyond them.
 struct BattleEnd {
-    bool won = false, lost = false;
+    bool won = false;
     int frames = 0;
-    long allocations = 0;  // every one of those frames, the save and the unlocks included
+    long allocations = 0;  // every one of those frames, the save and the achievements included
     int worstFrame = -1;   // counted from the frame play ends in
     long worst = 0;
     bool buttonsShown = false;
-    // What the profile's save makes on its own, and the achievements reported in these frames.
+    // Told apart: what the profile's save makes on its own, and the achievements reported.
     long saveAlone = 0;
     size_t unlocks = 0;
 };
@@ -178,25 +180,42 @@ struct BattleEnd {
 struct Ending {
     const char* name;
     int level;
+    int difficulty;
     int armor;
-    bool fights;  // the player swipes; else the zombies are left to kill him
+    bool fights;   // the player swipes; else the zombies are left to kill him
+    bool unlocks;  // the victory earns achievements
+};
+
+/// Keeps the newest console lines in room made up front, as the game's own console (standard
+/// error) costs nothing a line; the harness's console keeps a copy of each.
+class RoomyConsole : public Console {
+  public:
+    RoomyConsole() {
+        for (std::string& line : ring_) line.reserve(512);
+    }
+    void Log(std::string_view line) override { ring_[written_++ % ring_.size()].assign(line); }
+
+  private:
+    std::array<std::string, 64> ring_;
+    size_t written_ = 0;
 };
 
 class BattleEndAllocationTest : public BattleTest {
   protected:
+    Services::Adapt Adaptation() override {
+        return [this](HeadlessBackend&, Backend& b) { b.console = &console_; };
+    }
+
     BattleEnd PlayToTheEnd(const Ending& e) {
         BattleSetup s;
         s.level = e.level;
+        s.difficulty = e.difficulty;
         s.weapon = 4;  // the axe: no achievement of a weapon alone
         s.weaponLevels = {1, 0, 0, 10, 0, 0, 0};
         s.armor = e.armor;
         s.ammo = 100000;
         s.fuel = 100000;
         BattleState& b = Start(s);
-        // The save in the victory then costs what a save alone costs after it: the captured
-        // console at its full size grows no more, and the files have been written once.
-        for (size_t i = 0; i < CaptureConsole::kLineLimit; ++i) rt().Log("-");
-        profile().SaveGameData();
         ScriptedPlayer player(rt(), 8);
         BattleEnd end;
         size_t reportedBefore = 0;
@@ -209,10 +228,7 @@ class BattleEndAllocationTest : public BattleTest {
             rt().Tick();
             const long made = test::Allocations() - before;
             if (!b.End.GetBattleOver()) continue;
-            if (end.frames == 0) {
-                end.won = b.Vitals.GetPlayerLife() > 0;
-                end.lost = !end.won;
-            }
+            if (end.frames == 0) end.won = b.Vitals.GetPlayerLife() > 0;
             if (made > end.worst) {
                 end.worst = made;
                 end.worstFrame = end.frames;
@@ -239,27 +255,29 @@ class BattleEndAllocationTest : public BattleTest {
         const DisplayObject* button = test::Named(*b.Layers.GetResultLayer(), name, test::Hidden::Invisible);
         return button != nullptr && button->IsShown();
     }
+    RoomyConsole console_;
 };
 
 TEST_F(BattleEndAllocationTest, NeitherEndOfABattleAllocates) {
     const Ending endings[] = {
-        {"won on level 1", 1, 1000, true},
-        {"lost on level 1", 1, 0, false},
-        {"lost on level 5", 5, 0, false},
+        {"won on level 1", 1, 1, 1000, true, false},
+        // The last area at the top difficulty: its completion and a high score earn achievements.
+        {"won on level 5", 5, 100, 1000, true, true},
+        {"lost on level 1", 1, 1, 0, false, false},
+        {"lost on level 5", 5, 100, 0, false, false},
     };
     for (const Ending& e : endings) {
         SCOPED_TRACE(e.name);
         const BattleEnd end = PlayToTheEnd(e);
         std::printf(
             "%s: %d frames from the end of play to a second past the buttons, %ld allocations (the worst "
-            "frame %d with %ld), a save alone makes %ld, %zu achievements reported\n",
+            "frame %d with %ld); a save alone makes %ld; %zu achievements reported\n",
             e.name, end.frames, end.allocations, end.worstFrame, end.worst, end.saveAlone, end.unlocks);
         ASSERT_EQ(end.won, e.fights) << "the battle ended as the case says";
         EXPECT_TRUE(end.buttonsShown);
-        // Neither way reports an achievement here, and only a victory saves: whatever else these
-        // frames make is the end screens' own.
-        EXPECT_EQ(end.unlocks, 0u);
-        EXPECT_EQ(end.allocations - (end.won ? end.saveAlone : 0), 0)
+        EXPECT_EQ(end.unlocks > 0, e.unlocks);
+        EXPECT_EQ(end.saveAlone, 0);
+        EXPECT_EQ(end.allocations, 0)
             << "the worst, frame " << end.worstFrame << " from the end of play, made " << end.worst;
         TearDown();
         SetUp();
