@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "CaseName.h"
 #include "ProfileWorld.h"
+#include "platform/FolderFiles.h"
 #include "support/CountingNew.h"
 
 namespace bm::testing {
@@ -103,6 +105,8 @@ struct SaveAllocationCase {
     const char* name;
     /// The game data file before the game starts; null for a first run.
     const char* file;
+    /// Writes first prove the folder is this copy's alone, as they do in the game.
+    bool locked = false;
 };
 
 void PrintTo(const SaveAllocationCase& c, std::ostream* os) { *os << c.name; }
@@ -114,7 +118,13 @@ TEST_P(SaveAllocations, NoneInAnySaveAndTheSameBytes) {
     Folder folder;
     std::vector<std::string> numbers = Split(c.file ? c.file : kFirstRunGameData);
     if (c.file) std::ofstream(folder.path / varibles::kGameDataFile, std::ios::binary) << c.file;
+    std::optional<FolderLock> lock;
     QuietProfile w(folder);
+    if (c.locked) {
+        lock.emplace(folder.path.string());
+        ASSERT_EQ(lock->GetState(), FolderLock::State::Held);
+        w.hb.files.SetGuard(&*lock);
+    }
     w.profile.LoadSavedSettings();
     w.profile.LoadGameData();
     ASSERT_EQ(GameDataOnDisk(folder), Join(numbers));
@@ -150,7 +160,7 @@ TEST_P(SaveAllocations, NoneInAnySaveAndTheSameBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveAllocations,
     ::testing::Values(
-        SaveAllocationCase{"FirstRun", nullptr},
+        SaveAllocationCase{"FirstRun", nullptr}, SaveAllocationCase{"FirstRunInALockedFolder", nullptr, true},
         // Area 3 reached, every weapon owned, and numbers after the game's own that every save keeps.
         SaveAllocationCase{
             "KeptNumbersAfterTheOwn",
