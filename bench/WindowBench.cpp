@@ -27,6 +27,7 @@
 
 #include "../tests/battle/ScriptedPlayer.h"
 #include "../tests/sdl/SdlBattle.h"
+#include "../tests/support/RoomyConsole.h"
 #include "AllocHook.h"
 #include "CrowdedField.h"
 #include "platform/DrawList.h"
@@ -330,7 +331,8 @@ struct RealRun {
     // Ticks that allocate, and those of them that begin play, a camera move or a shake (the
     // runtime's handler list allocates for each handler added) or end it.
     uint64_t ticksAllocating = 0, handlerTicks = 0, handlerTickAllocations = 0;
-    // The frame play ends in builds the result screen and saves: counted, and told apart.
+    // The frame play ends in shows the result screen (made with the battle), saves and reports
+    // achievements: counted, and told apart.
     uint64_t endAllocations = 0, playFramesAllocating = 0, saveAllocations = 0;
     const char* audioDriver = "";
     int poolsGrown = 0;
@@ -387,7 +389,9 @@ RealRun RealBattle(const Window& win, SdlImageStore& images, SdlText& text, Fill
     // Sound on, through the mixer the window uses (its silent driver where there is no sound card).
     SdlAudio audio(BM_ASSETS_DIR, nullptr);
     run.audioDriver = audio.Open() ? (audio.Silent() ? "silent driver" : "sound device") : "no audio";
-    test::SdlBattle world(TempDocs("real"), images, &text, &audio);
+    // Logged as the game logs, at no cost a line: the harness's console would copy each line.
+    test::RoomyConsole console;
+    test::SdlBattle world(TempDocs("real"), images, &text, &audio, &console);
     world.profile.SetHighestLevelUnlocked(5);
     world.profile.SetSoundOn(true);
     world.profile.SetMusicOn(true);
@@ -471,7 +475,7 @@ RealRun RealBattle(const Window& win, SdlImageStore& images, SdlText& text, Fill
     }
     run.won = b.Vitals.GetPlayerLife() > 0 && b.Stage.WavePhase == 2;
     if (run.counted) {
-        // What the profile's save costs on its own, to tell it from the result screen's build.
+        // What the profile's save costs on its own, to tell it from the rest of that frame.
         const uint64_t before = Allocations();
         StartCounting();
         world.profile.SaveGameData();
@@ -902,8 +906,9 @@ int WindowTable(const char* self) {
             static_cast<unsigned long>(counted.tickAllocations),
             static_cast<unsigned long>(counted.worstFrame));
         std::printf(
-            "|   (ends play: 1 frame, %lu allocations: the result screen's build, the profile's save and the "
-            "achievements; a save alone makes %lu; frames allocating with it: %lu)\n",
+            "|   (ends play: 1 frame, %lu allocations: the result screen shown, the profile's save and the "
+            "achievements; a save alone makes %lu; frames allocating with it: %lu; the game's log lines "
+            "to a console that costs nothing a line, as standard error)\n",
             static_cast<unsigned long>(counted.endAllocations),
             static_cast<unsigned long>(counted.saveAllocations),
             static_cast<unsigned long>(counted.framesAllocating));

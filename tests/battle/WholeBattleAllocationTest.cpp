@@ -2,13 +2,11 @@
 // nothing. Zombies, splashes, crowbars, hit marks and the swipe trail come from what the build made.
 // Its end allocates nothing either: the result, defeat and game-over screens were built with it.
 
-#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
-#include <string_view>
 
 #include "BattleFixture.h"
 #include "ScriptedPlayer.h"
@@ -16,6 +14,7 @@
 #include "battle/Camera.h"
 #include "support/CountingNew.h"
 #include "support/Find.h"
+#include "support/RoomyConsole.h"
 
 namespace bm::battletest {
 namespace {
@@ -32,7 +31,8 @@ struct WholeBattle {
     // beginning): counted with the rest, and told apart to show where an allocation came from.
     int registrationFrames = 0;
     long registrationAllocations = 0;
-    // The frame play ends in builds the result screen and saves the profile: not play, told apart.
+    // The frame play ends in shows the result screen and saves the profile: not play, told apart
+    // (and held to nothing by BattleEndAllocationTest).
     long endAllocations = 0;
     size_t sounds = 0;
     int grown = 0;
@@ -186,20 +186,6 @@ struct Ending {
     bool unlocks;  // the victory earns achievements
 };
 
-/// Keeps the newest console lines in room made up front, as the game's own console (standard
-/// error) costs nothing a line; the harness's console keeps a copy of each.
-class RoomyConsole : public Console {
-  public:
-    RoomyConsole() {
-        for (std::string& line : ring_) line.reserve(512);
-    }
-    void Log(std::string_view line) override { ring_[written_++ % ring_.size()].assign(line); }
-
-  private:
-    std::array<std::string, 64> ring_;
-    size_t written_ = 0;
-};
-
 class BattleEndAllocationTest : public BattleTest {
   protected:
     Services::Adapt Adaptation() override {
@@ -255,7 +241,8 @@ class BattleEndAllocationTest : public BattleTest {
         const DisplayObject* button = test::Named(*b.Layers.GetResultLayer(), name, test::Hidden::Invisible);
         return button != nullptr && button->IsShown();
     }
-    RoomyConsole console_;
+    // The game logs its save; the harness console would keep a copy of each line.
+    test::RoomyConsole console_;
 };
 
 TEST_F(BattleEndAllocationTest, NeitherEndOfABattleAllocates) {

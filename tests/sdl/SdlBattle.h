@@ -16,13 +16,14 @@ namespace bm::test {
 
 struct SdlBattle : HeadlessWorld {
     /// With an audio, sound goes through it (the SDL mixer, to hear the real path) instead of the
-    /// headless recorder.
+    /// headless recorder; with a console, the game logs to it instead of the harness's.
     SdlBattle(const std::string& docs, ImageStore& images, TextMetrics* text = nullptr,
-              Audio* audio = nullptr)
-        : HeadlessWorld(docs, [&images, text, audio](HeadlessBackend&, Backend& b) {
+              Audio* audio = nullptr, Console* console = nullptr)
+        : HeadlessWorld(docs, [&images, text, audio, console](HeadlessBackend&, Backend& b) {
               b.images = &images;
               if (text) b.text = text;
               if (audio) b.audio = audio;
+              if (console) b.console = console;
           }) {
         rt.RegisterScene(scene::Gameplay, [this] { return MakeGameplay(game); });
         rt.RegisterScene(scene::MainMenu, [this] { return MakeMainMenu(game); });
