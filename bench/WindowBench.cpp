@@ -35,6 +35,7 @@
 #include "platform/sdl/SdlImageStore.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlText.h"
+#include "widgets/ui.h"
 
 namespace bm::bench {
 namespace {
@@ -334,6 +335,9 @@ struct RealRun {
     // The frame play ends in shows the result screen (made with the battle), saves and reports
     // achievements: counted, and told apart.
     uint64_t endAllocations = 0, playFramesAllocating = 0, saveAllocations = 0;
+    // The result screen's frames after it: its count-up, to the continue button and a second on.
+    uint64_t resultFrames = 0, resultAllocations = 0;
+    bool continueShown = false;
     const char* audioDriver = "";
     int poolsGrown = 0;
     // Text rasterised in play: letters into the glyph atlas and strings whole, and the frames doing it.
@@ -474,6 +478,24 @@ RealRun RealBattle(const Window& win, SdlImageStore& images, SdlText& text, Fill
         }
     }
     run.won = b.Vitals.GetPlayerLife() > 0 && b.Stage.WavePhase == 2;
+    if (run.counted && run.won) {
+        for (int left = -1; left != 0 && run.resultFrames < 30 * 20; ++run.resultFrames) {
+            const uint64_t before = Allocations();
+            StartCounting();
+            world.rt.Tick();
+            drawer.Draw(world.rt.Stage(), win.width, win.height);
+            StopCounting();
+            run.resultAllocations += Allocations() - before;
+            win.Finish();
+            SDL_RenderPresent(win.renderer);
+            if (left > 0) {
+                --left;
+            } else if (b.End.GetContinueButton() && b.End.GetContinueButton()->IsShown()) {
+                run.continueShown = true;
+                left = kTicksPerSecond;
+            }
+        }
+    }
     if (run.counted) {
         // What the profile's save costs on its own, to tell it from the rest of that frame.
         const uint64_t before = Allocations();
@@ -898,6 +920,9 @@ int WindowTable(const char* self) {
         // The frame play ends in belongs to the battle too: it is held to the same target.
         Row("real: allocations, frame play ends in", std::to_string(counted.endAllocations), "-", "-", "0",
             counted.endAllocations == 0);
+        Row("real: allocations, result screen's count-up", std::to_string(counted.resultAllocations),
+            std::to_string(counted.resultFrames), "-", "0 (ref: frames)",
+            counted.continueShown && counted.resultAllocations == 0);
         std::printf(
             "|   (every frame counted, sound and music on (%s), the present left out: %lu allocations in "
             "all, "
