@@ -11,30 +11,10 @@
 #include "ProfileWorld.h"
 #include "platform/FolderFiles.h"
 #include "support/CountingNew.h"
+#include "support/RoomyConsole.h"
 
 namespace bm::testing {
 namespace {
-
-/// Keeps the newest console lines in room made up front, so that a line logged costs nothing.
-class RoomyConsole : public Console {
-  public:
-    RoomyConsole() {
-        for (std::string& line : ring_) line.reserve(kLineRoom);
-    }
-    void Log(std::string_view line) override { ring_[written_++ % ring_.size()].assign(line); }
-    size_t Written() const { return written_; }
-    /// The lines written since mark, oldest first.
-    std::vector<std::string> Since(size_t mark) const {
-        std::vector<std::string> out;
-        for (size_t i = mark; i < written_; ++i) out.push_back(ring_[i % ring_.size()]);
-        return out;
-    }
-
-  private:
-    static constexpr size_t kLineRoom = 512;
-    std::array<std::string, 64> ring_;
-    size_t written_ = 0;
-};
 
 /// The profile on a real folder, logging to the roomy console.
 struct QuietProfile {
@@ -46,7 +26,7 @@ struct QuietProfile {
         return b;
     }
     HeadlessBackend hb;
-    RoomyConsole console;
+    test::RoomyConsole console;
     Runtime rt;
     GameService service;
     varibles profile;
