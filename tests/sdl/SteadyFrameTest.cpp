@@ -3,7 +3,6 @@
 // does the release of unused images a battle's end makes.
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <atomic>
 #include <cstdio>
@@ -16,58 +15,33 @@
 #include "platform/sdl/SdlOffscreen.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlText.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define BM_NO_MALLOC_HOOK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define BM_NO_MALLOC_HOOK 1
-#endif
-#endif
+#include "support/MallocHook.h"
 
 namespace {
 std::atomic<long> gAllocations{0};
-// The C library's allocations too (SDL, SDL_ttf and its shaper use those), on the counting thread.
-std::atomic<bool> gCountingMalloc{false};
-pthread_t gCountingThread{};
-std::atomic<long> gMallocs{0}, gNews{0};
-
-inline bool OnCountingThread() {
-    return gCountingMalloc.load(std::memory_order_relaxed) && pthread_equal(pthread_self(), gCountingThread);
-}
-inline void NoteMalloc() {
-    if (OnCountingThread()) gMallocs.fetch_add(1, std::memory_order_relaxed);
-}
-
+// operator new on the counting thread (the malloc hook's count includes it where it runs).
+std::atomic<long> gNews{0};
 /// Allocations of operator new and of malloc on this thread from here to Stop() (a GL driver's own
 /// threads allocate as they please).
 class Counting {
   public:
-    Counting() : news_(gNews.load()), mallocs_(gMallocs.load()) {
-        gCountingThread = pthread_self();
-        gCountingMalloc.store(true);
-    }
+    Counting() : news_(gNews.load()), mallocs_(bm::test::Mallocs()) { bm::test::StartCountingMallocs(); }
     ~Counting() { Stop(); }
-    void Stop() { gCountingMalloc.store(false); }
+    void Stop() { bm::test::StopCountingMallocs(); }
     long News() const { return gNews.load() - news_; }
-    long Mallocs() const { return gMallocs.load() - mallocs_; }
-    static bool MallocCounted() {
-#ifdef BM_NO_MALLOC_HOOK
-        return false;
-#else
-        return true;
-#endif
-    }
+    long Mallocs() const { return static_cast<long>(bm::test::Mallocs() - mallocs_); }
+    static bool MallocCounted() { return bm::test::MallocsCounted(); }
 
   private:
-    long news_, mallocs_;
+    long news_;
+    uint64_t mallocs_;
 };
 }  // namespace
 
 // Counts every allocation of this test program.
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (OnCountingThread()) gNews.fetch_add(1, std::memory_order_relaxed);
+    if (bm::test::OnCountingThread()) gNews.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -76,29 +50,6 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-#ifndef BM_NO_MALLOC_HOOK
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void __libc_free(void* p);
-
-void* malloc(size_t size) {
-    NoteMalloc();
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-    NoteMalloc();
-    return __libc_calloc(count, size);
-}
-void* realloc(void* old, size_t size) {
-    NoteMalloc();
-    return __libc_realloc(old, size);
-}
-void free(void* p) { __libc_free(p); }
-}
-#endif
 
 namespace bm {
 namespace {
