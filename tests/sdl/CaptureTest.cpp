@@ -15,12 +15,6 @@
 namespace bm {
 namespace {
 
-std::vector<uint32_t> Pixels(SDL_Renderer* renderer, int w, int h) {
-    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
-    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, out.data(), w * 4);
-    return out;
-}
-
 class CaptureTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(CaptureTest, ReplayingACapturedFrameDrawsTheSamePixels) {
@@ -73,11 +67,11 @@ TEST_P(CaptureTest, ReplayingACapturedFrameDrawsTheSamePixels) {
             EXPECT_EQ(*lo, 0);
             EXPECT_EQ(*hi + 1, static_cast<int>(call.vertexCount));
         }
-        const std::vector<uint32_t> drawn = Pixels(renderer, 480, 320);
+        const std::vector<uint32_t> drawn = target->Pixels();
         SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
         SDL_RenderClear(renderer);
         SdlRenderer::Replay(renderer, capture);
-        const std::vector<uint32_t> replayed = Pixels(renderer, 480, 320);
+        const std::vector<uint32_t> replayed = target->Pixels();
         size_t differ = 0, lit = 0;
         for (size_t i = 0; i < drawn.size(); ++i) {
             differ += drawn[i] != replayed[i] ? 1 : 0;

@@ -39,6 +39,15 @@ std::shared_ptr<Image> Put(Group& stage, int texture, const Placed& p) {
     return image;
 }
 
+// One frame of the stage drawn over the 480 x 320 output, its calls captured.
+SdlRenderer::Capture DrawCaptured(SdlRenderer& drawer, const Group& stage) {
+    SdlRenderer::Capture capture;
+    drawer.SetCapture(&capture);
+    drawer.Draw(stage, 480, 320);
+    drawer.SetCapture(nullptr);
+    return capture;
+}
+
 // Whether the drawn row through the middle of a stripes image at (left, top) shows only pure
 // texels (each pixel black or white, red or blue), and whether they follow the art column by column.
 struct Row {
@@ -98,10 +107,7 @@ TEST_P(FilterTest, OnlyArtOnWholePixelsIsSampledNearestAndEachShowsItsArt) {
         SCOPED_TRACE(c.what);
         Group stage;
         Put(stage, stripes, c.at);
-        SdlRenderer::Capture capture;
-        drawer.SetCapture(&capture);
-        drawer.Draw(stage, 480, 320);
-        drawer.SetCapture(nullptr);
+        const SdlRenderer::Capture capture = DrawCaptured(drawer, stage);
         ASSERT_EQ(capture.calls.size(), 1u);
         EXPECT_EQ(capture.calls[0].nearest, c.nearest);
         if (c.at.scale == 1 && c.at.rotation == 0 && c.at.y == 100) {  // the stripes run down
@@ -143,17 +149,13 @@ TEST_P(FilterTest, APageIsSampledNearestInFramesWhereAllItsQuadsLandOnWholePixel
         Put(stage, redBlue, {100, 200});
         Put(stage, stripes, {f.secondX, 60});
         Put(stage, redBlue, {200, 200});
-        SdlRenderer::Capture capture;
-        drawer.SetCapture(&capture);
-        drawer.Draw(stage, 480, 320);
-        drawer.SetCapture(nullptr);
+        const SdlRenderer::Capture capture = DrawCaptured(drawer, stage);
         ASSERT_EQ(capture.calls.size(), 4u);
         EXPECT_EQ(capture.calls[0].nearest, f.stripesNearest);
         EXPECT_EQ(capture.calls[2].nearest, f.stripesNearest);
         EXPECT_TRUE(capture.calls[1].nearest);
         EXPECT_TRUE(capture.calls[3].nearest);
-        std::vector<uint32_t> drawn(480 * 320);
-        SDL_RenderReadPixels(target_->renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, drawn.data(), 480 * 4);
+        const std::vector<uint32_t> drawn = target_->Pixels();
         // On whole pixels an image shows its own texels whichever filter its page has.
         EXPECT_EQ(ReadRow(*target_, 100 - kSize / 2, 60 - kSize / 2, Stripe).matching, kSize - 4);
         EXPECT_EQ(ReadRow(*target_, 100 - kSize / 2, 200 - kSize / 2, RedBlue).matching, kSize - 4);
@@ -167,9 +169,7 @@ TEST_P(FilterTest, APageIsSampledNearestInFramesWhereAllItsQuadsLandOnWholePixel
         // The capture replayed alone draws the same pixels.
         SDL_RenderPresent(target_->renderer);
         SdlRenderer::Replay(target_->renderer, capture);
-        std::vector<uint32_t> replayed(480 * 320);
-        SDL_RenderReadPixels(target_->renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, replayed.data(), 480 * 4);
-        EXPECT_EQ(replayed, drawn);
+        EXPECT_EQ(target_->Pixels(), drawn);
         SDL_RenderPresent(target_->renderer);
     }
 }

@@ -158,6 +158,14 @@ struct RenderTarget {
         if (surface) SDL_FreeSurface(surface);
         if (window) SDL_DestroyWindow(window);
     }
+    /// The whole drawn output, row by row, as 0xRRGGBBAA.
+    std::vector<uint32_t> Pixels() const {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, out.data(), w * 4);
+        return out;
+    }
     /// The drawn output's pixel at (x, y) as 0xRRGGBBAA.
     uint32_t Pixel(int x, int y) const {
         uint32_t argb = 0;

@@ -251,6 +251,18 @@ std::vector<uint8_t> Compose(const SdlText& text, int face, int pixels, const st
     return out;
 }
 
+/// Texels whose coverage differs between a composed line and a whole line's ARGB raster.
+int CoverageDiffers(const std::vector<uint8_t>& mine, const SDL_Surface* argb) {
+    int differ = 0;
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            differ += mine[static_cast<size_t>(y * argb->w + x)] != (row[x] >> 24) ? 1 : 0;
+    }
+    return differ;
+}
+
 // Advances, kerning and bearings together: every line put together from its letters is, texel for
 // texel, the string SDL_ttf rasterises whole, at the sizes the game shows its texts at and between.
 TEST_F(TextTest, LettersLandWhereSdlTtfRastersTheWholeLine) {
@@ -266,14 +278,7 @@ TEST_F(TextTest, LettersLandWhereSdlTtfRastersTheWholeLine) {
                 const std::vector<uint8_t> mine = Compose(text, face, pixels, line, box);
                 ASSERT_EQ(box.Width(), argb->w) << line << " at " << pixels;
                 ASSERT_EQ(box.Height(), argb->h) << line << " at " << pixels;
-                int differ = 0;
-                for (int y = 0; y < argb->h; ++y) {
-                    const auto* row = reinterpret_cast<const uint32_t*>(
-                        static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-                    for (int x = 0; x < argb->w; ++x)
-                        differ += mine[static_cast<size_t>(y * argb->w + x)] != (row[x] >> 24) ? 1 : 0;
-                }
-                EXPECT_EQ(differ, 0) << line << " at " << pixels << " in face " << face;
+                EXPECT_EQ(CoverageDiffers(mine, argb), 0) << line << " at " << pixels << " in face " << face;
                 SDL_FreeSurface(argb);
                 SDL_FreeSurface(whole);
             }
@@ -295,14 +300,7 @@ TEST_F(TextTest, BuiltInLettersPutTogetherAreTheWholeLine) {
             const std::vector<uint8_t> mine = Compose(text, 0, pixels, line, box);
             ASSERT_EQ(box.Width(), whole->w) << line << " at " << pixels;
             ASSERT_EQ(box.Height(), whole->h) << line << " at " << pixels;
-            int differ = 0;
-            for (int y = 0; y < whole->h; ++y) {
-                const auto* row = reinterpret_cast<const uint32_t*>(
-                    static_cast<const uint8_t*>(whole->pixels) + y * whole->pitch);
-                for (int x = 0; x < whole->w; ++x)
-                    differ += mine[static_cast<size_t>(y * whole->w + x)] != (row[x] >> 24) ? 1 : 0;
-            }
-            EXPECT_EQ(differ, 0) << line << " at " << pixels;
+            EXPECT_EQ(CoverageDiffers(mine, whole), 0) << line << " at " << pixels;
             SDL_FreeSurface(whole);
         }
     }
