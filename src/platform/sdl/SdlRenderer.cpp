@@ -196,8 +196,8 @@ void SdlRenderer::FitText(const DrawBatch& batch, const TextEntry& entry) {
     const float left = -text.anchorX * rw, right = left + rw, top = -text.anchorY * rh, bottom = top + rh;
     const float xs[4] = {left, right, right, left}, ys[4] = {top, top, bottom, bottom};
     for (int i = 0; i < 4; ++i) {
-        v[i].x = f.ox + xs[i] * f.exX + ys[i] * f.eyX;
-        v[i].y = f.oy + xs[i] * f.exY + ys[i] * f.eyY;
+        v[i].x = f.X(xs[i], ys[i]);
+        v[i].y = f.Y(xs[i], ys[i]);
     }
 }
 
@@ -252,8 +252,7 @@ bool SdlRenderer::DrawGlyphs(const DrawBatch& batch, int pixelSize, float width,
             const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
             const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
             for (int i = 0; i < 4; ++i) {
-                glyphVertices_.push_back(DrawVertex{f.ox + xs[i] * f.exX + ys[i] * f.eyX,
-                                                    f.oy + xs[i] * f.exY + ys[i] * f.eyY, us[i], vs[i],
+                glyphVertices_.push_back(DrawVertex{f.X(xs[i], ys[i]), f.Y(xs[i], ys[i]), us[i], vs[i],
                                                     colour.r, colour.g, colour.b, colour.a});
             }
             for (int i : {0, 1, 2, 0, 2, 3}) glyphIndices_.push_back(base + i);
@@ -364,8 +363,7 @@ bool SdlRenderer::DrawComposed(const DrawBatch& batch, const TextFrame& f, const
     glyphVertices_.clear();
     glyphIndices_.clear();
     for (int i = 0; i < 4; ++i) {
-        glyphVertices_.push_back(DrawVertex{f.ox + xs[i] * f.exX + ys[i] * f.eyX,
-                                            f.oy + xs[i] * f.exY + ys[i] * f.eyY, us[i], vs[i], colour.r,
+        glyphVertices_.push_back(DrawVertex{f.X(xs[i], ys[i]), f.Y(xs[i], ys[i]), us[i], vs[i], colour.r,
                                             colour.g, colour.b, colour.a});
     }
     for (int i : {0, 1, 2, 0, 2, 3}) glyphIndices_.push_back(i);

@@ -88,6 +88,9 @@ class SdlRenderer {
     /// Where a text's own box goes on the output: the origin and the local axes of its quad.
     struct TextFrame {
         float ox = 0, oy = 0, exX = 0, exY = 0, eyX = 0, eyY = 0;
+        /// Where the point (x, y) of the text's box, in points from its origin, lands.
+        float X(float x, float y) const { return ox + x * exX + y * eyX; }
+        float Y(float x, float y) const { return oy + x * exY + y * eyY; }
     };
     bool FrameOf(const DrawBatch& batch, TextFrame& frame) const;
     void FitText(const DrawBatch& batch, const TextEntry& entry);
