@@ -129,8 +129,9 @@ class NamedList {
 
     /// Names are the owner's own: the same name under another owner is another entry.
     void Add(std::string_view name, Fn fn, OwnerId owner) {
-        for (auto& slot : entries_) {
-            Slot& s = *slot;
+        // By index: taking a slot may grow entries_, which would leave a reference into it dangling.
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            Slot& s = *entries_[i];
             if (!s.live || s.owner != owner || s.name != name) continue;
             if (s.running == 0) {
                 s.fn = std::move(fn);
@@ -139,8 +140,8 @@ class NamedList {
             // Replacing itself while running: the running one stays alive until the pass ends.
             std::unique_ptr<Slot> fresh = TakeSlot(name, std::move(fn), owner);
             s.live = false;
-            retired_.push_back(std::move(slot));
-            slot = std::move(fresh);
+            retired_.push_back(std::move(entries_[i]));
+            entries_[i] = std::move(fresh);
             dirty_ = true;
             return;
         }

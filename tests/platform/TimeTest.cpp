@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <sstream>
 #include <string>
 
@@ -136,6 +133,24 @@ TEST(FrameHandlers, ChangesInsideAPassAreSafe) {
     rig.rt.Tick();
     EXPECT_EQ(order, "srRn");
     EXPECT_EQ(selfRuns, 1);
+}
+
+// With every slot the list made in use, a handler replacing itself while running makes the list
+// grow in the middle of the replacement: the new one still runs from the next pass, in its place.
+TEST(FrameHandlers, AHandlerReplacesItselfWhenEverySlotIsInUse) {
+    test::HeadlessRig rig;
+    std::string order;
+    constexpr int kOthers = 64;  // more than the list holds at first
+    for (int i = 0; i < kOthers; ++i) rig.rt.AddFrameHandler("other" + std::to_string(i), [] {});
+    rig.rt.AddFrameHandler("replacer", [&] {
+        order += "r";
+        rig.rt.AddFrameHandler("replacer", [&] { order += "R"; });
+    });
+    rig.rt.AddFrameHandler("last", [&] { order += "L"; });
+    rig.rt.Tick();
+    rig.rt.Tick();
+    rig.rt.Tick();
+    EXPECT_EQ(order, "rLRLRL");
 }
 
 // Order after each step of a sequence: "+x" adds x, "=x" adds x again (a new callback, shown as
