@@ -2,15 +2,11 @@
 // nothing. Zombies, splashes, crowbars, hit marks and the swipe trail come from what the build made.
 // Its end allocates nothing either: the result, defeat and game-over screens were built with it.
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "BattleFixture.h"
 #include "ScriptedPlayer.h"
-#include "battle/BattleEnd.h"
 #include "battle/Camera.h"
 #include "support/CountingNew.h"
 #include "support/Find.h"

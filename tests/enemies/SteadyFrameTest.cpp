@@ -1,10 +1,7 @@
 // A steady battle frame of the enemy loop allocates nothing and loads no image.
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 
 #include "EnemyFixture.h"
 #include "support/CountingNew.h"

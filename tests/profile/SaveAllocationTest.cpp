@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <optional>
-#include <string_view>
 
 #include "CaseName.h"
 #include "ProfileWorld.h"
