@@ -108,12 +108,18 @@ using namespace savelayout;
 
 namespace {
 
-std::string Join(const std::vector<std::string>& words) {
-    std::string out;
+/// The words with a space between each, into out (its room kept, so a warm save allocates nothing).
+void JoinInto(const std::vector<std::string>& words, std::string& out) {
+    out.clear();
     for (size_t i = 0; i < words.size(); ++i) {
         if (i) out += ' ';
         out += words[i];
     }
+}
+
+std::string Join(const std::vector<std::string>& words) {
+    std::string out;
+    JoinInto(words, out);
     return out;
 }
 
@@ -204,7 +210,9 @@ void varibles::SaveSettings() {
     if (settingsWords_.size() < kSettingsCount) settingsWords_.resize(kSettingsCount);
     const bool switches[kSettingsCount] = {musicOn_, soundOn_, bloodOn_, vibrationOn_};
     for (int i = 0; i < kSettingsCount; ++i) settingsWords_[i] = switches[i] ? "true" : "false";
-    settingsFile_.Save(Join(settingsWords_));
+    // The options in the pause screen save from within a battle: into the kept room too.
+    JoinInto(settingsWords_, saveText_);
+    settingsFile_.Save(saveText_);
 }
 
 // ---- game data
@@ -387,11 +395,7 @@ void varibles::SaveGameData() {
             rt_.Log(saveLine_);
         }
     }
-    saveText_.clear();
-    for (size_t i = 0; i < gameNumbers_.size(); ++i) {
-        if (i) saveText_ += ' ';
-        saveText_ += gameNumbers_[i];
-    }
+    JoinInto(gameNumbers_, saveText_);
     gameFile_.Save(saveText_);
     const char* end = std::to_chars(digits, digits + sizeof digits, gameNumbers_.size()).ptr;
     rt_.Log(std::string_view(digits, static_cast<size_t>(end - digits)));

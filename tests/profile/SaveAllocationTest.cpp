@@ -30,8 +30,8 @@ struct QuietProfile {
     varibles profile;
 };
 
-std::string GameDataOnDisk(const Folder& folder) {
-    std::ifstream in(folder.path / varibles::kGameDataFile, std::ios::binary);
+std::string OnDisk(const Folder& folder, const char* file) {
+    std::ifstream in(folder.path / file, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -105,7 +105,7 @@ TEST_P(SaveAllocations, NoneInAnySaveAndTheSameBytes) {
     }
     w.profile.LoadSavedSettings();
     w.profile.LoadGameData();
-    ASSERT_EQ(GameDataOnDisk(folder), Join(numbers));
+    ASSERT_EQ(OnDisk(folder, varibles::kGameDataFile), Join(numbers));
 
     for (const BattleEnd& battle : kBattleEnds) {
         SCOPED_TRACE(battle.cash);
@@ -116,7 +116,7 @@ TEST_P(SaveAllocations, NoneInAnySaveAndTheSameBytes) {
         const long made = test::Allocations() - before;
         EXPECT_EQ(made, 0) << "allocations in one save";
         ExpectBattleEnd(numbers, battle);
-        EXPECT_EQ(GameDataOnDisk(folder), Join(numbers));
+        EXPECT_EQ(OnDisk(folder, varibles::kGameDataFile), Join(numbers));
         std::vector<std::string> lines = {"Saving game data...."};
         for (int slot = 1; slot <= 6; ++slot)
             lines.push_back("Saving Daily Score Max for level " + std::to_string(slot) +
@@ -133,6 +133,37 @@ TEST_P(SaveAllocations, NoneInAnySaveAndTheSameBytes) {
     EXPECT_FALSE(std::filesystem::exists(folder.path / (std::string(varibles::kGameDataFile) + ".damaged")));
     for (const std::string& line : again.console.Since(mark))
         EXPECT_FALSE(line.starts_with("Game data ")) << line;
+}
+
+// The options in the pause screen save the settings from within a battle: each switch turned
+// there allocates nothing and leaves the four switches on disk, music, sound, blood, vibration.
+TEST(SettingsSaveAllocations, EachSwitchTurnedInBattleAllocatesNothing) {
+    Folder folder;
+    QuietProfile w(folder);
+    w.profile.LoadSavedSettings();
+    w.profile.LoadGameData();
+    struct Turn {
+        void (varibles::*set)(bool);
+        bool on;
+        const char* onDisk;
+    };
+    const Turn turns[] = {
+        // A first run has every switch on but vibration.
+        {&varibles::SetMusicOn, false, "false true true false"},
+        {&varibles::SetSoundOn, false, "false false true false"},
+        {&varibles::SetBloodOn, false, "false false false false"},
+        {&varibles::SetVibrationOn, true, "false false false true"},
+        {&varibles::SetMusicOn, true, "true false false true"},
+        {&varibles::SetSoundOn, true, "true true false true"},
+    };
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.onDisk);
+        (w.profile.*t.set)(t.on);
+        const long before = test::Allocations();
+        w.profile.SaveSettings();
+        EXPECT_EQ(test::Allocations() - before, 0) << "allocations in one settings save";
+        EXPECT_EQ(OnDisk(folder, varibles::kSettingsFile), t.onDisk);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
