@@ -178,8 +178,15 @@ TEST_F(ReuseTest, AFlashLeftFromTheLastLifeDoesNotCutTheNextOneShort) {
 
 TEST_F(ReuseTest, SplashesAndCrowbarsAreUsedAgainAndStartAfresh) {
     b().Pools.grown = 0;
-    // A stage none of whose kinds throws has no crowbar made ahead: the first is made when asked.
-    const int madeInPlay = b().Pools.crowbars.empty() ? 1 : 0;
+    // Crowbars are made ahead where a kind the stage fields throws them; elsewhere the first is made
+    // when asked.
+    bool throwing = false;
+    for (KindId kind : kKindIds) {
+        const size_t k = static_cast<size_t>(kind);
+        if (k < b().Stage.KindWeights.size() && b().Stage.KindWeights[k] > 0)
+            throwing = throwing || RowOf(kind).behaviour.throws;
+    }
+    const int madeInPlay = throwing ? 0 : 1;
     const ThrownObject* firstCrowbar = nullptr;
     // Six rounds of 300 ms: a fade or removal left running from the first would show in the fourth.
     for (int round = 0; round < 6; ++round) {
