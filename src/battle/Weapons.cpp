@@ -30,26 +30,6 @@ constexpr float kShotTop = 44;
 
 bool SoundOn(const BattleState& b) { return b.game.profile.GetSoundOn(); }
 
-// A weapon's sound file as the audio system takes it: each made once, so a blow or a shot
-// builds no name.
-const std::string& SoundFile(std::string_view file) {
-    static const std::vector<std::string> files = [] {
-        std::vector<std::string> all(std::begin(kSlashFiles), std::end(kSlashFiles));
-        for (const ItemRow& item : kItems) {
-            const WeaponSounds& s = item.weapon.sounds;
-            for (std::string_view sound : {s.motor, s.stroke, s.empty, s.shot})
-                if (!sound.empty()) all.emplace_back(sound);
-        }
-        return all;
-    }();
-    for (const std::string& known : files) {
-        if (known == file) return known;
-    }
-    static std::string other;
-    other = file;
-    return other;
-}
-
 // The row of the weapon in hand (the knife's before the first EquipWeapon).
 const WeaponNumbers& InHand(const BattleState& b) {
     const ItemRow* item = ItemAt(b.Weapon.GetEquippedIndex());
@@ -129,11 +109,11 @@ void MotorSound(BattleState& b) {
             if (!item.weapon.sounds.motor.empty()) return item.weapon.sounds.motor;
         return std::string_view{};
     }();
-    b.game.audio.RunMotor(SoundFile(kMotor), b.Weapon.GetChainsawRunning() && b.Weapon.GetAttackInputLive());
+    b.game.audio.RunMotor(kMotor, b.Weapon.GetChainsawRunning() && b.Weapon.GetAttackInputLive());
 }
 
 void PlayChainsawEmpty(BattleState& b) {
-    if (SoundOn(b)) b.game.audio.PlayEffect(SoundFile(InHand(b).sounds.empty));
+    if (SoundOn(b)) b.game.audio.PlayEffect(InHand(b).sounds.empty);
 }
 
 // A swing's or a blow's cost; spending the last of it leaves the player winded.
@@ -378,7 +358,7 @@ bool OnRangedTap(BattleState& b, const TapEvent& event) {
     if (event.y < kShotTop || b.Vitals.GetAmmo() <= 0 || !EnemyLayerExists(b)) return true;
     b.Vitals.SpendRound();
     SetUsageBar(b);
-    b.game.audio.PlayEffect(SoundFile(InHand(b).sounds.shot));
+    b.game.audio.PlayEffect(InHand(b).sounds.shot);
     const double n = PelletFactor(b.Weapon.GetWeaponDamage(), b.Weapon.GetWeaponSplash());
     const int pellets = static_cast<int>(n);
     std::vector<TrailPoint>& points = b.PelletPoints;
@@ -409,10 +389,10 @@ void HitEnemyPart(BattleState& b, const std::string& partName, Enemy& enemy, Ene
 void playRandomSlashSound(BattleState& b) {
     if (!SoundOn(b)) return;
     if (const std::string_view stroke = InHand(b).sounds.stroke; !stroke.empty()) {
-        b.game.audio.PlayEffect(SoundFile(stroke));
+        b.game.audio.PlayEffect(stroke);
         return;
     }
-    b.game.audio.PlayEffect(SoundFile(kSlashFiles[b.rt.Rng().Int(1, 3) - 1]));
+    b.game.audio.PlayEffect(kSlashFiles[b.rt.Rng().Int(1, 3) - 1]);
 }
 
 int MostPellets(const BattleState& b) {
@@ -440,7 +420,7 @@ void PreloadWeaponSounds(BattleState& b) {
     for (const ItemRow& item : kItems) {
         const WeaponSounds& s = item.weapon.sounds;
         for (std::string_view sound : {s.motor, s.stroke, s.empty})
-            if (!sound.empty()) b.game.audio.PreloadEffect(SoundFile(sound));
+            if (!sound.empty()) b.game.audio.PreloadEffect(sound);
     }
 }
 
