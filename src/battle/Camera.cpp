@@ -24,9 +24,6 @@ struct CameraOps {
 };
 namespace {
 
-constexpr std::string_view PanName() { return kPanCameraAnimation; }
-constexpr std::string_view ShakeName() { return kShakeCameraAnimation; }
-
 int WorldX(const BattleState& b) { return static_cast<int>(std::lround(b.Layers.GetWorldGroup()->x)); }
 void SetWorldX(BattleState& b, int x) { b.Layers.GetWorldGroup()->x = static_cast<float>(x); }
 
@@ -59,13 +56,17 @@ void ReturnTo(BattleState& b, int rest, double& ease, CameraStage& state) {
     ease += 1;
 }
 
-void RegisterPan(BattleState& b) { b.rt.AddFrameHandler(PanName(), Guarded(b, PanCameraAnimation)); }
-void RegisterShake(BattleState& b) { b.rt.AddFrameHandler(ShakeName(), Guarded(b, ShakeCameraAnimation)); }
+void RegisterPan(BattleState& b) {
+    b.rt.AddFrameHandler(kPanCameraAnimation, Guarded(b, PanCameraAnimation));
+}
+void RegisterShake(BattleState& b) {
+    b.rt.AddFrameHandler(kShakeCameraAnimation, Guarded(b, ShakeCameraAnimation));
+}
 
 void EndShake(BattleState& b) {
     CameraOps::Of(b.Camera).CameraMode = camera::Idle;
     CameraOps::Of(b.Camera).CameraShake.state = CameraStage::Done;
-    b.rt.RemoveFrameHandler(ShakeName());
+    b.rt.RemoveFrameHandler(kShakeCameraAnimation);
 }
 
 // One frame of the wobble; the rotation only ever takes whole or half degrees, so it meets 0 exactly.
@@ -189,7 +190,7 @@ void PanCamera(BattleState& b, int target) {
 void PanCameraAnimation(BattleState& b) {
     if (StepPan(b)) {
         CameraOps::Of(b.Camera).CameraMode = camera::Idle;
-        b.rt.RemoveFrameHandler(PanName());
+        b.rt.RemoveFrameHandler(kPanCameraAnimation);
     }
 }
 
@@ -233,9 +234,9 @@ void ShakeCameraAnimation(BattleState& b) {
 
 void StopCameraEffect(BattleState& b) {
     if (CameraOps::Of(b.Camera).CameraMode == camera::Pan) {
-        b.rt.RemoveFrameHandler(PanName());
+        b.rt.RemoveFrameHandler(kPanCameraAnimation);
     } else if (CameraOps::Of(b.Camera).CameraMode == camera::Shake) {
-        b.rt.RemoveFrameHandler(ShakeName());
+        b.rt.RemoveFrameHandler(kShakeCameraAnimation);
     }
 }
 

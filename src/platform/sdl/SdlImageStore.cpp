@@ -398,8 +398,7 @@ ImageInfo SdlImageStore::Find(const std::string& file) {
         } else {
             SDL_QueryTexture(entry.texture, nullptr, nullptr, &tw, &th);
         }
-        const size_t at = entry.loaded.find_last_of('@');
-        const int scale = at == std::string::npos ? 1 : std::max(1, entry.loaded[at + 1] - '0');
+        const int scale = ScaleOf(entry.loaded);
         entry.naturalWidth = static_cast<float>(tw) / scale;
         entry.naturalHeight = static_cast<float>(th) / scale;
     }
