@@ -129,7 +129,7 @@ void InputRouter::DispatchTouch(TouchEvent ev) {
     if (useScratch) hitScratchInUse_ = false;
     if (handled) return;
     ev.target = nullptr;
-    touchListeners_.ForEach([&](TouchListener& fn, OwnerId owner) {
+    touchListeners_.ForEach([&](TouchFn& fn, OwnerId owner) {
         bool wideHandled = false;
         scheduler_.Invoke(owner, [&] { wideHandled = fn(ev); });
         return wideHandled;
@@ -148,7 +148,7 @@ void InputRouter::DispatchTap(float px, float py) {
         if (handled) return;
     }
     ev.target = nullptr;
-    tapListeners_.ForEach([&](TapListener& fn, OwnerId owner) {
+    tapListeners_.ForEach([&](TapFn& fn, OwnerId owner) {
         bool handled = false;
         scheduler_.Invoke(owner, [&] { handled = fn(ev); });
         return handled;
@@ -157,7 +157,7 @@ void InputRouter::DispatchTap(float px, float py) {
 
 void InputRouter::HandleShake() {
     ShakeEvent ev;
-    shakeListeners_.ForEach([&](std::function<void(const ShakeEvent&)>& fn, OwnerId owner) {
+    shakeListeners_.ForEach([&](ShakeFn& fn, OwnerId owner) {
         scheduler_.Invoke(owner, [&] { fn(ev); });
         return false;
     });

@@ -20,9 +20,14 @@ class InputRouter {
     /// transitioning tells whether a scene transition runs (touches then reach no scene).
     InputRouter(Group& stage, Scheduler& scheduler, Alerts& alerts, std::function<bool()> transitioning);
 
-    NamedList<TouchListener>& TouchListeners() { return touchListeners_; }
-    NamedList<TapListener>& TapListeners() { return tapListeners_; }
-    NamedList<std::function<void(const ShakeEvent&)>>& ShakeListeners() { return shakeListeners_; }
+    // Held inline: a battle registers its attack input each time a weapon is taken up or play
+    // resumes, and that must allocate nothing.
+    using TouchFn = InlineFn<bool(const TouchEvent&)>;
+    using TapFn = InlineFn<bool(const TapEvent&)>;
+    using ShakeFn = InlineFn<void(const ShakeEvent&)>;
+    NamedList<TouchFn>& TouchListeners() { return touchListeners_; }
+    NamedList<TapFn>& TapListeners() { return tapListeners_; }
+    NamedList<ShakeFn>& ShakeListeners() { return shakeListeners_; }
 
     void SetFocus(DisplayObject* object);
     DisplayObject* Focus() const { return focus_.lock().get(); }
@@ -49,9 +54,9 @@ class InputRouter {
     Scheduler& scheduler_;
     Alerts& alerts_;
     std::function<bool()> transitioning_;
-    NamedList<TouchListener> touchListeners_;
-    NamedList<TapListener> tapListeners_;
-    NamedList<std::function<void(const ShakeEvent&)>> shakeListeners_;
+    NamedList<TouchFn> touchListeners_;
+    NamedList<TapFn> tapListeners_;
+    NamedList<ShakeFn> shakeListeners_;
     Track track_;
     std::weak_ptr<DisplayObject> focus_;
     // Reused by the hit tests so a stream of moved events allocates nothing once warm.

@@ -239,19 +239,19 @@ TweenId Runtime::To(const ObjectRef& target, const TweenSpec& motion, std::funct
 void Runtime::CancelTween(TweenId id) { impl_->tweens.Cancel(id); }
 void Runtime::CancelTweensOf(const DisplayObject* target) { impl_->tweens.CancelOf(target); }
 
-void Runtime::AddTouchListener(const std::string& name, TouchListener listener) {
+void Runtime::AddTouchListener(const std::string& name, InlineFn<bool(const TouchEvent&)> listener) {
     impl_->input.TouchListeners().Add(name, std::move(listener), impl_->scheduler.Owner());
 }
 void Runtime::RemoveTouchListener(const std::string& name) {
     impl_->input.TouchListeners().Remove(name, impl_->scheduler.Owner());
 }
-void Runtime::AddTapListener(const std::string& name, TapListener listener) {
+void Runtime::AddTapListener(const std::string& name, InlineFn<bool(const TapEvent&)> listener) {
     impl_->input.TapListeners().Add(name, std::move(listener), impl_->scheduler.Owner());
 }
 void Runtime::RemoveTapListener(const std::string& name) {
     impl_->input.TapListeners().Remove(name, impl_->scheduler.Owner());
 }
-void Runtime::AddShakeListener(const std::string& name, std::function<void(const ShakeEvent&)> listener) {
+void Runtime::AddShakeListener(const std::string& name, InlineFn<void(const ShakeEvent&)> listener) {
     impl_->input.ShakeListeners().Add(name, std::move(listener), impl_->scheduler.Owner());
 }
 void Runtime::RemoveShakeListener(const std::string& name) {

@@ -106,11 +106,11 @@ class Runtime {
     void CancelTweensOf(const DisplayObject* target);
 
     // ---- input (screen-wide listeners run after the object listeners under the point)
-    void AddTouchListener(const std::string& name, TouchListener listener);
+    void AddTouchListener(const std::string& name, InlineFn<bool(const TouchEvent&)> listener);
     void RemoveTouchListener(const std::string& name);
-    void AddTapListener(const std::string& name, TapListener listener);
+    void AddTapListener(const std::string& name, InlineFn<bool(const TapEvent&)> listener);
     void RemoveTapListener(const std::string& name);
-    void AddShakeListener(const std::string& name, std::function<void(const ShakeEvent&)> listener);
+    void AddShakeListener(const std::string& name, InlineFn<void(const ShakeEvent&)> listener);
     void RemoveShakeListener(const std::string& name);
     void AddLowMemoryListener(std::string_view name, InlineFn<void()> listener);
     void RemoveLowMemoryListener(std::string_view name);

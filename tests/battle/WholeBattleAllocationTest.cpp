@@ -8,6 +8,7 @@
 #include "BattleFixture.h"
 #include "ScriptedPlayer.h"
 #include "battle/Camera.h"
+#include "battle/Weapons.h"
 #include "support/CountingNew.h"
 #include "support/Find.h"
 #include "support/RoomyConsole.h"
@@ -155,6 +156,35 @@ TEST_F(WholeBattleAllocationTest, NoFrameOfPlayAllocates) {
         // Play starting and the camera's moves and shakes did happen, and cost nothing.
         EXPECT_GT(run.registrationFrames, 0);
         EXPECT_EQ(run.registrationAllocations, 0);
+        TearDown();
+        SetUp();
+    }
+}
+
+// The attack input is registered again each time play resumes from the pause screen or a weapon
+// is taken up: after the first time that allocates nothing, a blade's touch and a gun's tap alike.
+TEST_F(WholeBattleAllocationTest, TheAttackInputRegisteredAgainAllocatesNothing) {
+    const Fight weapons[] = {{"the axe's touch", 1, 4, false}, {"the shotgun's tap", 1, 6, true}};
+    for (const Fight& f : weapons) {
+        SCOPED_TRACE(f.name);
+        BattleSetup s;
+        s.level = f.level;
+        s.weapon = f.weapon;
+        s.weaponLevels = {1, 0, 0, 0, 0, 0, 0};
+        s.weaponLevels[static_cast<size_t>(f.weapon - 1)] = 1;
+        s.ammo = 100;
+        BattleState& b = StartPlay(s);
+        DisableWeapon(b);
+        EnableWeapon(b);  // the first time may size what it needs
+        long made = 0;
+        for (int i = 0; i < 5; ++i) {
+            const long before = test::Allocations();
+            DisableWeapon(b);
+            EnableWeapon(b);
+            made += test::Allocations() - before;
+        }
+        EXPECT_EQ(made, 0);
+        EXPECT_TRUE(b.Weapon.GetAttackInputLive());
         TearDown();
         SetUp();
     }
